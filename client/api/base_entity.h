@@ -1,0 +1,24 @@
+#pragma once
+
+#include "common/json.h"
+
+#include <QString>
+
+#include <optional>
+
+// The reply envelope every service call answers with.
+struct BaseEntity {
+    std::optional<qint64> code;
+    std::optional<Json> info;
+    std::optional<qint64> total;
+    std::optional<QString> roleStr;
+    std::optional<QString> token;
+
+    // Nothing when a present "code"/"total" is not a JSON integer or a present
+    // "roleStr"/"token" is not a JSON string: such an answer is unusable.
+    static std::optional<BaseEntity> fromJson(const Json &object);
+
+    bool isSuccess() const { return code == 200; }
+    // `info` as the text of a toast ("" when absent).
+    QString message() const;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+
+// A page's controller: owns the page's state and signals every change of it.
+class Controller : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    // Runs once, when the controller is first put into the registry.
+    virtual void onInit() {}
+
+    friend class ControllerRegistry;
+};
+
+// The process-wide registry of controllers, put and found by type. The first
+// controller put of a type stays for the rest of the run; a later put of the
+// same type keeps the first and drops the new one.
+class ControllerRegistry {
+public:
+    // Registers `controller` unless one of its type is there; answers the one
+    // that is registered afterwards.
+    template <class T>
+    static T *put(std::unique_ptr<T> controller)
+    {
+        const std::type_index type(typeid(T));
+        auto &entries = map();
+        if (auto it = entries.find(type); it != entries.end()) {
+            return static_cast<T *>(it->second.get());
+        }
+        T *raw = controller.get();
+        entries.emplace(type, std::move(controller));
+        static_cast<Controller *>(raw)->onInit();
+        return raw;
+    }
+
+    // Constructs a T only when none is registered yet.
+    template <class T, class... Args>
+    static T *putIfAbsent(Args &&...args)
+    {
+        if (T *existing = find<T>()) {
+            return existing;
+        }
+        return put(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+
+    // The registered controller of type T, or nullptr.
+    template <class T>
+    static T *find()
+    {
+        auto &entries = map();
+        auto it = entries.find(std::type_index(typeid(T)));
+        return it == entries.end() ? nullptr : static_cast<T *>(it->second.get());
+    }
+
+    // Tests only: forgets (and deletes) every controller.
+    static void resetForTesting() { map().clear(); }
+
+private:
+    static std::unordered_map<std::type_index, std::unique_ptr<Controller>> &map()
+    {
+        static std::unordered_map<std::type_index, std::unique_ptr<Controller>> entries;
+        return entries;
+    }
+};

@@ -1,0 +1,22 @@
+#include "common/link_opener.h"
+
+#include <QDesktopServices>
+
+namespace {
+std::function<bool(const QUrl &)> &override_()
+{
+    static std::function<bool(const QUrl &)> fn;
+    return fn;
+}
+} // namespace
+
+bool LinkOpener::open(const QUrl &url)
+{
+    const auto &fn = override_();
+    return fn ? fn(url) : QDesktopServices::openUrl(url);
+}
+
+void LinkOpener::setForTesting(std::function<bool(const QUrl &)> opener)
+{
+    override_() = std::move(opener);
+}

@@ -1,0 +1,1 @@
+#include "booking_service.h"

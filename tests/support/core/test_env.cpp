@@ -1,0 +1,30 @@
+#include "test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+namespace {
+QTemporaryDir *dir()
+{
+    static QTemporaryDir *d = new QTemporaryDir(); // lives for the whole test program
+    return d;
+}
+} // namespace
+
+void TestEnv::isolate()
+{
+    const QString base = dir()->path();
+    const QString runtime = base + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("/config")).toLocal8Bit());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, base + QStringLiteral("/config"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, base + QStringLiteral("/config"));
+}
+
+QString TestEnv::root()
+{
+    return dir()->path();
+}

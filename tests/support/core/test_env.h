@@ -1,0 +1,45 @@
+#pragma once
+
+#include "common/feedback.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+// Points the preferences store and the XDG config and runtime folders at a fresh temporary
+// folder for one test program. Create it before anything touches QSettings
+// (QTEST_*_MAIN's initMain, or the first line of main).
+class TestEnv {
+public:
+    static void isolate();
+    // The folder every per-user file of this test program lives in.
+    static QString root();
+};
+
+// A Feedback that remembers what a controller asked the user to see.
+class RecordingFeedback final : public Feedback {
+public:
+    struct Toast {
+        ToastKind kind;
+        QString message;
+    };
+
+    RecordingFeedback() { Feedback::install(this); }
+    ~RecordingFeedback() override { Feedback::install(nullptr); }
+
+    void toast(ToastKind kind, const QString &message) override { toasts.append({kind, message}); }
+    void closeDialog() override { ++dialogsClosed; }
+    void go(const QString &route) override { routes.append(route); }
+
+    QString lastToast() const { return toasts.isEmpty() ? QString() : toasts.last().message; }
+    void clear()
+    {
+        toasts.clear();
+        routes.clear();
+        dialogsClosed = 0;
+    }
+
+    QList<Toast> toasts;
+    QList<QString> routes;
+    int dialogsClosed = 0;
+};
