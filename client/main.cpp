@@ -1,11 +1,40 @@
+#include "app/main_window.h"
+#include "app/my_program.h"
+#include "tools/storage_utils.h"
+#include "widget/loading_utils.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QObject>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
+    MyProgram::prepareEnvironment();
     QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("Korvel"));
-    placeholder.resize(1366, 768);
-    placeholder.show();
+
+    LoadingUtils::configLoading();
+
+    const MyProgram program;
+    std::unique_ptr<MainWindow> window(program.build());
+    // The window exists: title, minimum size, size, centred, shown.
+    window->showReady();
+
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { StorageUtils::flush(); });
+
+    // Benchmark seam for benchmarks/cold_start.sh, not a user setting: print
+    // when the first frame was painted (wall clock, ns) and quit.
+    if (qEnvironmentVariableIsSet("KORVEL_BENCH_FIRST_FRAME")) {
+        QObject::connect(window.get(), &MainWindow::firstFramePainted, &app, [&app] {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::printf("first-frame-ns %lld\n",
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            std::fflush(stdout);
+            app.quit();
+        });
+    }
+
     return app.exec();
 }

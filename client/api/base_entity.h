@@ -17,6 +17,9 @@ struct BaseEntity {
     // Nothing when a present "code"/"total" is not a JSON integer or a present
     // "roleStr"/"token" is not a JSON string: such an answer is unusable.
     static std::optional<BaseEntity> fromJson(const Json &object);
+    // The same, taking the payload over instead of copying it (a long list
+    // would otherwise be built twice).
+    static std::optional<BaseEntity> fromJson(Json &&object);
 
     bool isSuccess() const { return code == 200; }
     // `info` as the text of a toast ("" when absent).

@@ -1,9 +1,48 @@
 #include "common/json.h"
 
+namespace {
+
+// The reader's writer, copy and comparison recurse once per level of nesting:
+// a reply nested deeper than any the service sends is refused before it is
+// read, so that it cannot exhaust the stack later.
+constexpr int kMaxDepth = 512;
+
+bool nestedTooDeep(QByteArrayView bytes)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) {
+                return true;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 namespace JsonUtils {
 
 std::optional<Json> parse(QByteArrayView bytes)
 {
+    if (nestedTooDeep(bytes)) {
+        return std::nullopt;
+    }
     Json value = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) {
         return std::nullopt;

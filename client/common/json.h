@@ -15,7 +15,8 @@ using Json = nlohmann::ordered_json;
 
 namespace JsonUtils {
 
-// Parses `bytes`; nothing when they are not one complete JSON value.
+// Parses `bytes`; nothing when they are not one complete JSON value, or when
+// it is nested more than 512 levels deep.
 std::optional<Json> parse(QByteArrayView bytes);
 
 QString toQString(const std::string &text);

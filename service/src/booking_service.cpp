@@ -1,1 +1,309 @@
 #include "booking_service.h"
+
+#include "http_front.h"
+#include "json_web_token.h"
+#include "password_hash.h"
+#include "reply_error.h"
+#include "service_context.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QUrl>
+
+using namespace booking;
+
+namespace {
+
+const RouteTable &routeTable()
+{
+    static const RouteTable table = [] {
+        RouteTable routes;
+        addAccountRoutes(routes);
+        addMemberRoutes(routes);
+        addSettingRoutes(routes);
+        addReportRoutes(routes);
+        return routes;
+    }();
+    return table;
+}
+
+QByteArray toBytes(const Json &envelope)
+{
+    const std::string text = envelope.dump();
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+Json failure(int code, const QString &message)
+{
+    return Json{{"code", code}, {"info", str(message)}};
+}
+
+QString randomText(int length)
+{
+    static const QString alphabet = QStringLiteral("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text.append(alphabet.at(int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))));
+    return text;
+}
+
+QString md5Hex(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+// The demo organisation of a new database, so that a client has something to
+// show from its first sign-in.
+BookingService::Administrator seedDemo(const ServiceDatabase &db, const QDateTime &now)
+{
+    const qint64 at = now.toSecsSinceEpoch();
+    BookingService::Administrator admin{QStringLiteral("13800138000"), randomText(12)};
+
+    Transaction transaction(db);
+    const qint64 orgId = db.run(QStringLiteral("INSERT INTO orgs (name, org_type, tel, email, province, city, district, "
+                                               "address, created_at) VALUES (:name, 3, :tel, :email, '广东省', '深圳市', "
+                                               "'南山区', '科技园路 1 号', :at)"),
+                                {{"name", QStringLiteral("星河体育中心")},
+                                 {"tel", admin.account},
+                                 {"email", QStringLiteral("admin@korvel.example")},
+                                 {"at", at}})
+                             .lastInsertId()
+                             .toLongLong();
+    db.run(QStringLiteral("INSERT INTO employees (org_id, name, mobile, email, password_hash, gender, role, status, "
+                          "join_date, created_at) VALUES (:org, '管理员', :mobile, :email, :hash, 1, 1, 1, :joined, :at)"),
+           {{"org", orgId},
+            {"mobile", admin.account},
+            {"email", QStringLiteral("admin@korvel.example")},
+            {"hash", PasswordHash::make(md5Hex(admin.password))},
+            {"joined", dateText(now.date())},
+            {"at", at}});
+    seedRolePermissions(db, orgId);
+
+    struct CardTypeSeed {
+        int kind;
+        const char *name;
+        int validityDays;
+        double value;
+        double price;
+        double initialQuantity;
+        int status;
+        const char *description;
+    };
+    const CardTypeSeed cardTypes[] = {
+        {1, "500元储值卡", 365, 500, 500, 500, 1, "充值500元，订场按会员价扣费"},
+        {1, "1000元储值卡", 365, 1000, 1000, 1100, 1, "充1000元送100元"},
+        {2, "10次卡", 180, 300, 30, 10, 1, "可订场10次"},
+        {3, "20小时卡", 365, 800, 40, 20, 1, "可订场20小时"},
+        {2, "体验次卡", 30, 50, 25, 2, 0, "已停用的体验卡"},
+    };
+    int sort = 1;
+    for (const CardTypeSeed &type : cardTypes) {
+        db.run(QStringLiteral("INSERT INTO card_types (org_id, kind, name, validity_days, value, price, sort, status, "
+                              "initial_quantity, description, created_at) VALUES (:org, :kind, :name, :days, :value, "
+                              ":price, :sort, :status, :initial, :desc, :at)"),
+               {{"org", orgId},
+                {"kind", type.kind},
+                {"name", QString::fromUtf8(type.name)},
+                {"days", type.validityDays},
+                {"value", type.value},
+                {"price", type.price},
+                {"sort", sort++},
+                {"status", type.status},
+                {"initial", type.initialQuantity},
+                {"desc", QString::fromUtf8(type.description)},
+                {"at", at}});
+    }
+    const std::pair<const char *, int> payments[] = {{"现金", 1}, {"微信", 1}, {"支付宝", 1}, {"银行卡", 0}};
+    for (const auto &[name, status] : payments) {
+        db.run(QStringLiteral("INSERT INTO payment_patterns (org_id, name, status, created_at) "
+                              "VALUES (:org, :name, :status, :at)"),
+               {{"org", orgId}, {"name", QString::fromUtf8(name)}, {"status", status}, {"at", at}});
+    }
+    transaction.commit();
+    return admin;
+}
+
+} // namespace
+
+BookingService::BookingService(QObject *parent) : QObject(parent), m_state(std::make_unique<ServiceState>())
+{
+    m_state->mailer = [this](const QString &email, const QString &code) {
+        qInfo().noquote() << QStringLiteral("code for %1: %2").arg(email, code);
+        emit codeMailed(email, code);
+    };
+}
+
+BookingService::~BookingService()
+{
+    stop();
+}
+
+void BookingService::setJwtSecret(const QString &secret)
+{
+    m_fixedSecret = secret;
+}
+
+bool BookingService::start(const QString &databasePath, quint16 port, QString *error)
+{
+    stop();
+    m_seededAdministrator.reset();
+    const QFileInfo file(databasePath);
+    if (!file.absoluteDir().exists() && !QDir().mkpath(file.absolutePath())) {
+        if (error)
+            *error = QStringLiteral("cannot create the folder %1").arg(file.absolutePath());
+        return false;
+    }
+    // Listen first: a database created and seeded by a start that then could
+    // not listen would keep an administrator password that nobody was shown.
+    auto server = std::make_unique<HttpFront>([this](const QHttpServerRequest &request) { return answer(request); });
+    const quint16 chosen = server->listen(QHostAddress::LocalHost, port);
+    if (chosen == 0) {
+        if (error)
+            *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port);
+        return false;
+    }
+    bool created = false;
+    if (!m_state->database.open(databasePath, &created, error))
+        return false;
+    try {
+        if (created)
+            m_seededAdministrator = seedDemo(m_state->database, m_state->now());
+        if (!m_fixedSecret.isEmpty()) {
+            m_state->jwtSecret = m_fixedSecret.toUtf8();
+        } else {
+            QString secret = m_state->database.setting(QStringLiteral("jwt_secret"));
+            if (secret.isEmpty()) {
+                QByteArray bytes(32, Qt::Uninitialized);
+                QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+                secret = QString::fromLatin1(bytes.toBase64());
+                m_state->database.setSetting(QStringLiteral("jwt_secret"), secret);
+            }
+            m_state->jwtSecret = secret.toUtf8();
+        }
+    } catch (const ReplyError &failure) {
+        if (error)
+            *error = failure.message;
+        m_state->database.close();
+        return false;
+    }
+
+    m_server = std::move(server);
+    m_port = chosen;
+    return true;
+}
+
+void BookingService::stop()
+{
+    if (m_server) {
+        for (QTcpServer *server : m_server->servers())
+            server->close();
+        m_server.reset();
+    }
+    m_port = 0;
+    m_state->database.close();
+    m_state->jwtSecret.clear();
+}
+
+bool BookingService::isRunning() const
+{
+    return m_server != nullptr;
+}
+
+quint16 BookingService::port() const
+{
+    return m_port;
+}
+
+QString BookingService::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+std::optional<BookingService::Administrator> BookingService::seededAdministrator() const
+{
+    return m_seededAdministrator;
+}
+
+QString BookingService::lastMailedCode(const QString &email) const
+{
+    return m_state->codes.lastCode(email);
+}
+
+void BookingService::setClockForTesting(std::function<QDateTime()> clock)
+{
+    m_state->clock = std::move(clock);
+}
+
+void BookingService::setCodeGeneratorForTesting(std::function<QString()> generator)
+{
+    m_state->codeGenerator = std::move(generator);
+}
+
+QString BookingService::defaultDatabasePath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.korvel-service");
+    return folder + QStringLiteral("/korvel-service.sqlite");
+}
+
+QByteArray BookingService::answer(const QHttpServerRequest &request)
+{
+    const QString path = request.url().path(QUrl::FullyDecoded);
+    const auto route = routeTable().constFind(path);
+    if (route == routeTable().cend())
+        return toBytes(failure(CodeNotFound, QStringLiteral("接口不存在")));
+
+    const bool isGet = request.method() == QHttpServerRequest::Method::Get;
+    const bool isPost = request.method() == QHttpServerRequest::Method::Post;
+    if ((route->method == Method::Get && !isGet) || (route->method == Method::Post && !isPost))
+        return toBytes(failure(CodeMethodNotAllowed, QStringLiteral("请求方式不支持")));
+
+    const QByteArray encoded = isGet ? request.url().query(QUrl::FullyEncoded).toLatin1() : request.body();
+    RequestContext context{*m_state, RequestParams(FormFields::decode(encoded))};
+    try {
+        if (route->needsToken) {
+            const QByteArray token = request.value(QByteArrayLiteral("authorization")).trimmed();
+            const QString expired = QStringLiteral("登录已失效，请重新登录");
+            const auto payload = JsonWebToken::verify(token, m_state->jwtSecret);
+            if (!payload)
+                throw ReplyError{CodeUnauthorized, expired};
+            const auto employeeId = payload->find("employeeId");
+            const auto orgId = payload->find("orgId");
+            const auto expiry = payload->find("exp");
+            if (employeeId == payload->end() || !employeeId->is_number_integer() || orgId == payload->end()
+                || !orgId->is_number_integer() || expiry == payload->end() || !expiry->is_number_integer()
+                || expiry->get<qint64>() <= m_state->now().toSecsSinceEpoch())
+                throw ReplyError{CodeUnauthorized, expired};
+            context.employeeId = employeeId->get<qint64>();
+            context.orgId = orgId->get<qint64>();
+            // A token outlives nothing it names: a removed or disabled employee,
+            // or one moved to another organisation, is signed out.
+            const QVariant status = m_state->database.scalar(
+                QStringLiteral("SELECT status FROM employees WHERE id = :id AND org_id = :org"),
+                {{"id", context.employeeId}, {"org", context.orgId}});
+            if (!status.isValid() || status.toInt() != 1)
+                throw ReplyError{CodeUnauthorized, expired};
+        }
+        Json envelope = Json::object();
+        Json extra = Json::object();
+        Json info = route->handler(context, extra);
+        envelope["code"] = int(CodeOk);
+        envelope["info"] = std::move(info);
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            envelope[it.key()] = it.value();
+        return toBytes(envelope);
+    } catch (const ReplyError &error) {
+        return toBytes(failure(error.code, error.message));
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "request" << path << "failed:" << error.what();
+        return toBytes(failure(CodeInternal, QStringLiteral("服务器内部错误")));
+    }
+}

@@ -1,5 +1,8 @@
 #include "test_env.h"
 
+#include "tools/secret_store.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -22,6 +25,9 @@ void TestEnv::isolate()
     qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("/config")).toLocal8Bit());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, base + QStringLiteral("/config"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, base + QStringLiteral("/config"));
+    // Test programs may share one keyring (they run in parallel): each keeps
+    // its secrets under a service name of its own.
+    SecretStore::instance().setServiceForTesting(QStringLiteral("Korvel-test-%1").arg(QCoreApplication::applicationPid()));
 }
 
 QString TestEnv::root()

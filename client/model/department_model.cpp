@@ -1,0 +1,12 @@
+#include "model/department_model.h"
+
+#include "model/record_reader.h"
+
+std::optional<DepartmentModel> DepartmentModel::fromJson(const Json &object)
+{
+    if (!object.is_object()) {
+        return std::nullopt;
+    }
+    const RecordReader r(object);
+    return DepartmentModel{r.text("id"), r.text("name"), r.text("desc")};
+}

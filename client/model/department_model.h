@@ -1,0 +1,16 @@
+#pragma once
+
+#include "common/json.h"
+
+#include <QString>
+
+#include <optional>
+
+// A staff department.
+struct DepartmentModel {
+    QString id;
+    QString name;
+    QString desc;
+
+    static std::optional<DepartmentModel> fromJson(const Json &object);
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "common/json.h"
+
+#include <QString>
+
+#include <optional>
+
+// A payment method.
+struct PaymentPatternModel {
+    QString id;
+    QString typeName;
+    QString status;
+
+    static std::optional<PaymentPatternModel> fromJson(const Json &object);
+};

@@ -1,0 +1,234 @@
+#include "pages/primary/booking/booking_controller.h"
+
+#include "api/network_tool.h"
+#include "common/clock.h"
+#include "model/record_list.h"
+
+#include <QDate>
+#include <QSet>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+int intField(const Json &map, std::string_view key, int fallback)
+{
+    const Json *value = JsonUtils::find(map, key);
+    return value && value->is_number() ? value->get<int>() : fallback;
+}
+
+const Json &listField(const Json &map, std::string_view key)
+{
+    static const Json empty = Json::array();
+    const Json *value = JsonUtils::find(map, key);
+    return value && value->is_array() ? *value : empty;
+}
+
+double numberField(const Json &map, std::string_view key)
+{
+    const Json *value = JsonUtils::find(map, key);
+    return value && value->is_number() ? value->get<double>() : 0;
+}
+} // namespace
+
+BookingController::BookingController()
+    : m_selectedDate(Clock::now().date().toString(kDateFormat))
+{
+}
+
+void BookingController::setSelectedDate(const QString &date)
+{
+    if (date == m_selectedDate)
+        return;
+    m_selectedDate = date;
+    Q_EMIT changed();
+}
+
+void BookingController::loadData()
+{
+    loadProjectList();
+    getCalendar();
+    getPaymentPatternListData();
+    getCustomerListData();
+    getGroundOrderInfo();
+}
+
+Json BookingController::buildTimeSlots(double startSecs, double endSecs, int duration)
+{
+    const double first = startSecs / 3600;
+    const double last = endSecs / 3600;
+    const bool startsOnHalf = first != std::floor(first);
+    Json columns = Json::array();
+    for (int half = 0; half <= 48; ++half) {
+        const double value = half / 2.0;
+        if (value < first || value > last)
+            continue;
+        // Hour slots keep the points of the start's kind: half hours after a
+        // half-hour start, whole hours otherwise.
+        if (duration == 60 && (half % 2 == 1) != startsOnHalf)
+            continue;
+        const QString time = QStringLiteral("%1:%2")
+                                 .arg(half / 2, 2, 10, QLatin1Char('0'))
+                                 .arg(half % 2 ? 30 : 0, 2, 10, QLatin1Char('0'));
+        Json slot = Json::object();
+        slot["time"] = JsonUtils::toStdString(time);
+        if (half % 2)
+            slot["value"] = value;
+        else
+            slot["value"] = half / 2;
+        columns.push_back(slot);
+    }
+    return columns;
+}
+
+void BookingController::loadProjectList()
+{
+    NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_array())
+            return;
+        m_projectList = *reply->info;
+        if (!m_projectList.empty()) {
+            const Json *current = nullptr;
+            if (m_currentProjectId.isEmpty()) {
+                current = &m_projectList.front();
+                m_currentProjectId = JsonUtils::field(*current, "id");
+            } else {
+                for (const Json &project : m_projectList) {
+                    if (JsonUtils::field(project, "id") == m_currentProjectId)
+                        current = &project;
+                }
+            }
+            if (current) {
+                m_slotDuration = intField(*current, "duration", m_slotDuration);
+                m_minBookingCount = intField(*current, "minNum", m_minBookingCount);
+                m_priceTemplates = listField(*current, "template");
+            }
+        }
+        if (m_timeSlots.empty()) {
+            if (m_projectList.empty()) {
+                Q_EMIT changed();
+                return;
+            }
+            const Json &first = m_projectList.front();
+            m_timeSlots = buildTimeSlots(numberField(first, "startTime"),
+                                         numberField(first, "endTime"),
+                                         intField(first, "duration", 0));
+        }
+        Q_EMIT changed();
+        loadGroundList();
+    });
+}
+
+void BookingController::getCalendar()
+{
+    const QDate selected = QDate::fromString(m_selectedDate, kDateFormat);
+    static const QStringList weekStringList{
+        QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
+        QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"),
+        QStringLiteral("周日")};
+    m_weekDays.clear();
+    if (selected.isValid()) {
+        for (int i = 1; i <= 7; ++i) {
+            const QDate day = selected.addDays(i - selected.dayOfWeek());
+            m_weekDays.append(WeekModel(weekStringList.at(i - 1), day.toString(QStringLiteral("dd")),
+                                        day.toString(kDateFormat)));
+        }
+    }
+    Q_EMIT changed();
+    loadGroundList();
+}
+
+void BookingController::loadGroundList()
+{
+    const FormData query{
+        {QStringLiteral("projectid"), m_currentProjectId},
+        {QStringLiteral("search"), ""},
+    };
+    NetworkTool::instance().get(QStringLiteral("/setting/get_venue_list"), query, this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!reply)
+            return;
+        if (reply->isSuccess() && reply->info && reply->info->is_array()) {
+            QSet<QString> priced;
+            for (const Json &entry : m_priceTemplates) {
+                for (const QString &id : JsonUtils::field(entry, "grounds").split(QLatin1Char(',')))
+                    priced.insert(id);
+            }
+            Json grounds = Json::array();
+            for (Json ground : *reply->info) {
+                if (!ground.is_object() || !priced.contains(JsonUtils::field(ground, "id")))
+                    continue;
+                ground["allLocked"] = false;
+                grounds.push_back(ground);
+            }
+            m_groundList = grounds;
+            Q_EMIT changed();
+        }
+        getGroundOrderInfo();
+    });
+}
+
+void BookingController::getGroundOrderInfo()
+{
+    const FormData query{
+        {QStringLiteral("date"), m_selectedDate},
+        {QStringLiteral("projectId"), m_currentProjectId},
+    };
+    NetworkTool::instance().get(QStringLiteral("/booking/get_booking_info"), query, this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_object())
+            return;
+        m_occupyList = listField(*reply->info, "occupys");
+        m_orderList = listField(*reply->info, "orders");
+        const size_t slotCount = m_timeSlots.size();
+        for (Json &ground : m_groundList) {
+            const QString id = JsonUtils::field(ground, "id");
+            size_t locks = 0;
+            for (const Json &lock : m_occupyList) {
+                if (JsonUtils::field(lock, "groundId") == id)
+                    ++locks;
+            }
+            ground["allLocked"] = locks == slotCount;
+        }
+        Q_EMIT changed();
+    });
+}
+
+void BookingController::getPaymentPatternListData()
+{
+    const FormData query{{QStringLiteral("availableOnly"), "1"}};
+    NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), query, this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_array())
+            return;
+        m_paymentPatternList = *reply->info;
+        Q_EMIT changed();
+    });
+}
+
+void BookingController::getCustomerListData()
+{
+    const FormData query{
+        {QStringLiteral("statusId"), "1"},
+        {QStringLiteral("gender"), ""},
+        {QStringLiteral("searchType"), "5"},
+        {QStringLiteral("searchWords"), memberSearchInput.text()},
+        {QStringLiteral("page"), 0},
+        {QStringLiteral("pageSize"), 99999},
+    };
+    NetworkTool::instance().get(QStringLiteral("/member/get_customer_list"), query, this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_array())
+            return;
+        QList<CustomerModel> customers = listFromJson<CustomerModel>(*reply->info);
+        if (!selectedCustomer.id.isEmpty()) {
+            for (CustomerModel &customer : customers)
+                customer.selected = customer.id == selectedCustomer.id;
+        }
+        m_customerList = customers;
+        Q_EMIT changed();
+    });
+}

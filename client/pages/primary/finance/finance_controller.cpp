@@ -1,0 +1,122 @@
+#include "pages/primary/finance/finance_controller.h"
+
+#include "api/network_tool.h"
+
+namespace {
+QString money(const Json &map, std::string_view key)
+{
+    return QString::number(JsonUtils::field(map, key).toDouble(), 'f', 2);
+}
+
+Json listOrEmpty(const Json &map, std::string_view key)
+{
+    const Json *list = JsonUtils::find(map, key);
+    return list && list->is_array() ? *list : Json::array();
+}
+
+bool isSuccess(const std::optional<BaseEntity> &reply)
+{
+    return reply && reply->isSuccess() && reply->info;
+}
+} // namespace
+
+void FinanceController::setTabIndex(int index)
+{
+    if (index == m_tabIndex)
+        return;
+    m_tabIndex = index;
+    Q_EMIT changed();
+}
+
+void FinanceController::loadData()
+{
+    getBusinessData();
+    getIncomeElement();
+    getBusinessTendencyData();
+    getVenueBookingRankList();
+    getBillList();
+}
+
+void FinanceController::getBusinessData()
+{
+    const FormData query{
+        {QStringLiteral("type"), m_businessType},
+        {QStringLiteral("startDate"), m_businessStartDate},
+        {QStringLiteral("endDate"), m_businessEndDate},
+    };
+    NetworkTool::instance().get(QStringLiteral("/finance/business_data"), query, this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!isSuccess(reply) || !reply->info->is_object())
+            return;
+        const Json &data = *reply->info;
+        m_cardIncomeAmount = money(data, "cardIncome");
+        m_bookingIncomeAmount = money(data, "bookingIncome");
+        m_cardConsumeAmount = money(data, "cardConsume");
+        m_refundAmount = money(data, "returnCard");
+        Q_EMIT changed();
+    });
+}
+
+void FinanceController::getIncomeElement()
+{
+    NetworkTool::instance().get(QStringLiteral("/finance/income_element"), this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!isSuccess(reply) || !reply->info->is_array())
+            return;
+        m_incomeElementList = *reply->info;
+        Q_EMIT changed();
+    });
+}
+
+void FinanceController::getBusinessTendencyData()
+{
+    // "stardDate" is the service's spelling of the key.
+    const FormData query{
+        {QStringLiteral("type"), m_trendType},
+        {QStringLiteral("stardDate"),
+         m_trendStartDate.isEmpty() ? QString() : m_trendStartDate + QStringLiteral(" 00:00:00")},
+        {QStringLiteral("endDate"),
+         m_trendEndDate.isEmpty() ? QString() : m_trendEndDate + QStringLiteral(" 23:59:59")},
+    };
+    NetworkTool::instance().get(QStringLiteral("/home/range_report"), query, this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!isSuccess(reply))
+            return;
+        m_incomeList = listOrEmpty(*reply->info, "income");
+        m_bookingList = listOrEmpty(*reply->info, "booking");
+        Q_EMIT changed();
+    });
+}
+
+void FinanceController::getVenueBookingRankList()
+{
+    NetworkTool::instance().get(QStringLiteral("/finance/venue_rank"), this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!isSuccess(reply))
+            return;
+        m_topVenueList = listOrEmpty(*reply->info, "top3");
+        m_lastVenueList = listOrEmpty(*reply->info, "last3");
+        Q_EMIT changed();
+    });
+}
+
+void FinanceController::getBillList()
+{
+    const FormData query{
+        {QStringLiteral("type"), m_billType},
+        {QStringLiteral("startDate"), m_billStartDate},
+        {QStringLiteral("endDate"), m_billEndDate},
+        {QStringLiteral("page"), m_billPage},
+        {QStringLiteral("pageSize"), m_billPageSize},
+    };
+    NetworkTool::instance().get(QStringLiteral("/finance/get_bill_list"), query, this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!isSuccess(reply) || !reply->info->is_object())
+            return;
+        m_billTotal = reply->total.value_or(0);
+        m_billIncome = money(*reply->info, "income");
+        m_billExpend = money(*reply->info, "expend");
+        m_billList = listOrEmpty(*reply->info, "list");
+        Q_EMIT changed();
+    });
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "common/controller_registry.h"
+#include "common/json.h"
+
+#include <QString>
+
+// The finance page's state: the operating figures, the trend, the venue
+// ranking, the income composition and the bill list.
+class FinanceController : public Controller {
+    Q_OBJECT
+public:
+    FinanceController() = default;
+
+    // Starts the page's five loads without waiting for any.
+    void loadData();
+
+    void getBusinessData();
+    void getIncomeElement();
+    void getBusinessTendencyData();
+    void getVenueBookingRankList();
+    void getBillList();
+
+    int tabIndex() const { return m_tabIndex; }
+    void setTabIndex(int index);
+
+    int businessType() const { return m_businessType; }
+    const QString &businessStartDate() const { return m_businessStartDate; }
+    const QString &businessEndDate() const { return m_businessEndDate; }
+    const QString &cardIncomeAmount() const { return m_cardIncomeAmount; }
+    const QString &bookingIncomeAmount() const { return m_bookingIncomeAmount; }
+    const QString &cardConsumeAmount() const { return m_cardConsumeAmount; }
+    const QString &refundAmount() const { return m_refundAmount; }
+
+    int trendType() const { return m_trendType; }
+    const QString &trendStartDate() const { return m_trendStartDate; }
+    const QString &trendEndDate() const { return m_trendEndDate; }
+    const Json &incomeList() const { return m_incomeList; }
+    const Json &bookingList() const { return m_bookingList; }
+    double axisStep() const { return m_axisStep; }
+
+    const Json &incomeElementList() const { return m_incomeElementList; }
+    const Json &topVenueList() const { return m_topVenueList; }
+    const Json &lastVenueList() const { return m_lastVenueList; }
+
+    int billType() const { return m_billType; }
+    const QString &billStartDate() const { return m_billStartDate; }
+    const QString &billEndDate() const { return m_billEndDate; }
+    const Json &billList() const { return m_billList; }
+    const QString &billIncome() const { return m_billIncome; }
+    const QString &billExpend() const { return m_billExpend; }
+    qint64 billTotal() const { return m_billTotal; }
+    int billPage() const { return m_billPage; }
+    int billPageSize() const { return m_billPageSize; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    int m_tabIndex = 0;
+
+    int m_businessType = 0;
+    QString m_businessStartDate;
+    QString m_businessEndDate;
+    QString m_cardIncomeAmount = QStringLiteral("0.0");
+    QString m_bookingIncomeAmount = QStringLiteral("0.0");
+    QString m_cardConsumeAmount = QStringLiteral("0.0");
+    QString m_refundAmount = QStringLiteral("0.0");
+
+    int m_trendType = 0;
+    QString m_trendStartDate;
+    QString m_trendEndDate;
+    Json m_incomeList = Json::array();
+    Json m_bookingList = Json::array();
+    double m_axisStep = 1000;
+
+    Json m_incomeElementList = Json::array();
+    Json m_topVenueList = Json::array();
+    Json m_lastVenueList = Json::array();
+
+    int m_billType = 1;
+    QString m_billStartDate;
+    QString m_billEndDate;
+    Json m_billList = Json::array();
+    QString m_billIncome = QStringLiteral("0.00");
+    QString m_billExpend = QStringLiteral("0.00");
+    qint64 m_billTotal = 0;
+    int m_billPage = 0;
+    int m_billPageSize = 20;
+};

@@ -1,0 +1,93 @@
+#include "pages/primary/home/home_controller.h"
+
+#include "api/network_tool.h"
+
+namespace {
+QString money(const Json &map, std::string_view key)
+{
+    return QString::number(JsonUtils::field(map, key).toDouble(), 'f', 2);
+}
+
+const Json *listAt(const Json &map, std::string_view key)
+{
+    const Json *list = JsonUtils::find(map, key);
+    return list && list->is_array() ? list : nullptr;
+}
+} // namespace
+
+void HomeController::loadData()
+{
+    getSettingStep();
+    getIndustryNews();
+    getMessageRemindList();
+    getTodayReportInfo();
+    getHomepageRangeReportInfo();
+}
+
+void HomeController::getSettingStep()
+{
+    NetworkTool::instance().get(QStringLiteral("/home/get_setting_step"), this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_number_integer())
+            return;
+        m_settingStep = reply->info->get<int>();
+        Q_EMIT changed();
+    });
+}
+
+void HomeController::getIndustryNews()
+{
+    NetworkTool::instance().get(QStringLiteral("/home/industry_news"), this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!reply || !reply->isSuccess() || !reply->info)
+            return;
+        if (const Json *news = listAt(*reply->info, "news"))
+            m_industryNewsList = *news;
+        if (const Json *ad = listAt(*reply->info, "ad"); ad && !ad->empty())
+            m_advertisement = ad->front();
+        Q_EMIT changed();
+    });
+}
+
+void HomeController::getMessageRemindList()
+{
+    NetworkTool::instance().get(QStringLiteral("/home/message_remind"), this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_array())
+            return;
+        m_messageRemindList = *reply->info;
+        Q_EMIT changed();
+    });
+}
+
+void HomeController::getTodayReportInfo()
+{
+    NetworkTool::instance().get(QStringLiteral("/home/today_report"), this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_object())
+            return;
+        const Json &report = *reply->info;
+        m_todayBookings = JsonUtils::field(report, "bookingNum");
+        m_todayNewMembers = JsonUtils::field(report, "addMemberNum");
+        m_todayWalkIns = JsonUtils::field(report, "addCustomerNum");
+        m_todayCardIncome = money(report, "cardIncome");
+        m_todayCardConsume = money(report, "cardConsume");
+        m_todayRefunds = money(report, "return");
+        Q_EMIT changed();
+    });
+}
+
+void HomeController::getHomepageRangeReportInfo()
+{
+    const FormData query{{QStringLiteral("type"), 0}};
+    NetworkTool::instance().get(QStringLiteral("/home/range_report"), query, this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!reply || !reply->isSuccess() || !reply->info)
+            return;
+        const Json *income = listAt(*reply->info, "income");
+        const Json *booking = listAt(*reply->info, "booking");
+        m_incomeList = income ? *income : Json::array();
+        m_bookingList = booking ? *booking : Json::array();
+        Q_EMIT changed();
+    });
+}

@@ -1,0 +1,88 @@
+#include "pages/primary/member/member_controller.h"
+
+#include "api/network_tool.h"
+#include "tools/storage_utils.h"
+
+namespace {
+// A paged list reply: the rows of the page and the full row count.
+bool takePage(const std::optional<BaseEntity> &reply, Json &rows, qint64 &total)
+{
+    if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_array())
+        return false;
+    total = reply->total.value_or(0);
+    rows = *reply->info;
+    return true;
+}
+} // namespace
+
+void MemberController::onInit()
+{
+    m_orgId = StorageUtils::getString(QStringLiteral("org_id"));
+}
+
+void MemberController::setTabIndex(int index)
+{
+    if (index == m_tabIndex)
+        return;
+    m_tabIndex = index;
+    Q_EMIT changed();
+}
+
+void MemberController::loadData()
+{
+    getCustomerListData();
+    getCardListData();
+    getCardTypeListData();
+}
+
+void MemberController::getCustomerListData()
+{
+    const FormData query{
+        {QStringLiteral("statusId"), customerStatusId},
+        {QStringLiteral("gender"), customerGender},
+        {QStringLiteral("searchType"), customerSearchType},
+        {QStringLiteral("searchWords"), customerSearchInput.text()},
+        {QStringLiteral("page"), m_customerPage},
+        {QStringLiteral("pageSize"), m_customerPageSize},
+    };
+    NetworkTool::instance().get(QStringLiteral("/member/get_customer_list"), query, this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (takePage(reply, m_customerList, m_customerTotal))
+            Q_EMIT changed();
+    });
+}
+
+void MemberController::getCardListData()
+{
+    const FormData query{
+        {QStringLiteral("cardTypeId"), cardTypeFilterId},
+        {QStringLiteral("statusId"), cardStatusId},
+        {QStringLiteral("startTime"), cardExpireStart},
+        {QStringLiteral("endTime"), cardExpireEnd},
+        {QStringLiteral("searchType"), cardSearchType},
+        {QStringLiteral("searchWords"), cardSearchInput.text()},
+        {QStringLiteral("page"), m_cardPage},
+        {QStringLiteral("pageSize"), m_cardPageSize},
+    };
+    NetworkTool::instance().get(QStringLiteral("/member/get_customer_card_list"), query, this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (takePage(reply, m_cardList, m_cardTotal))
+            Q_EMIT changed();
+    });
+}
+
+void MemberController::getCardTypeListData()
+{
+    const FormData query{
+        {QStringLiteral("cardType"), cardKindFilter},
+        {QStringLiteral("status"), cardTypeStatusId},
+        {QStringLiteral("cardTypeName"), cardTypeSearchInput.text()},
+        {QStringLiteral("page"), m_cardTypePage},
+        {QStringLiteral("pageSize"), m_cardTypePageSize},
+    };
+    NetworkTool::instance().get(QStringLiteral("/member/get_card_type_list"), query, this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (takePage(reply, m_cardTypeRows, m_cardTypeTotal))
+            Q_EMIT changed();
+    });
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "common/controller_registry.h"
+#include "common/json.h"
+#include "common/text_controller.h"
+
+#include <QString>
+
+// The settings page's state: venues, staff, payment methods and the
+// organisation profile.
+class SettingController : public Controller {
+    Q_OBJECT
+public:
+    SettingController() = default;
+
+    // Reads the signed-in employee's id, then starts the page's ten loads
+    // without waiting for any.
+    void loadData();
+
+    void getEmpList();
+    void getOrgInfo();
+    void getGroundList();
+    void getOrgProjectList();
+    void getDepartmentListData();
+    void getPaymentPatternListData();
+    void getEmployeePermissionList();
+    void getPriceRulesList();
+    void getCardTypeList();
+    void getPriceTemplateList();
+
+    int tabIndex() const { return m_tabIndex; }
+    void setTabIndex(int index);
+    int venueSegmentIndex() const { return m_venueSegmentIndex; }
+    void setVenueSegmentIndex(int index);
+
+    // The stored "employee_id" of the signed-in employee.
+    const QString &myEmployeeId() const { return m_myEmployeeId; }
+
+    const Json &employeeList() const { return m_employeeList; }
+    qint64 employeeTotal() const { return m_employeeTotal; }
+    int employeePage() const { return m_employeePage; }
+    int employeePageSize() const { return m_employeePageSize; }
+    QString employeeStatusFilter;
+    QString employeeRoleFilter;
+    QString employeeDepartmentFilter;
+    TextController employeeSearchController;
+
+    const Json &orgInfo() const { return m_orgInfo; }
+
+    int currentProjectId() const { return m_currentProjectId; }
+    const Json &projectList() const { return m_projectList; }
+    const Json &groundList() const { return m_groundList; }
+    TextController groundSearchController;
+
+    const Json &departmentList() const { return m_departmentList; }
+    TextController departmentSearchController;
+
+    const Json &paymentPatternList() const { return m_paymentPatternList; }
+    const Json &rolePermissionList() const { return m_rolePermissionList; }
+
+    const Json &priceRuleList() const { return m_priceRuleList; }
+    TextController ruleSearchController;
+    // The enabled card types, by kind: stored-value, count and hour cards.
+    const Json &valueCardTypeList() const { return m_valueCardTypeList; }
+    const Json &countCardTypeList() const { return m_countCardTypeList; }
+    const Json &hourCardTypeList() const { return m_hourCardTypeList; }
+
+    const Json &priceTemplateList() const { return m_priceTemplateList; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    int m_tabIndex = 0;
+    int m_venueSegmentIndex = 0;
+    QString m_myEmployeeId;
+
+    Json m_employeeList = Json::array();
+    qint64 m_employeeTotal = 0;
+    int m_employeePage = 0;
+    int m_employeePageSize = 20;
+
+    Json m_orgInfo = Json::object();
+
+    int m_currentProjectId = 1;
+    Json m_projectList = Json::array();
+    Json m_groundList = Json::array();
+
+    Json m_departmentList = Json::array();
+    Json m_paymentPatternList = Json::array();
+    Json m_rolePermissionList = Json::array();
+    Json m_priceRuleList = Json::array();
+    Json m_valueCardTypeList = Json::array();
+    Json m_countCardTypeList = Json::array();
+    Json m_hourCardTypeList = Json::array();
+    Json m_priceTemplateList = Json::array();
+};

@@ -1,0 +1,163 @@
+#include "pages/secondary/login/auth_form_parts.h"
+
+#include "pages/secondary/login/send_code_countdown_logic.h"
+#include "theme/theme_data.h"
+#include "widget/common_button.h"
+#include "widget/gesture_tool.h"
+#include "widget/kit_painting.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace AuthForm {
+
+QWidget *requiredLabel(const QString &text)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(kitText(text, TextStyle{QStringLiteral("PF-B"), 14, QColor(0x33, 0x33, 0x33)}));
+    layout->addWidget(kitText(QStringLiteral("*"), TextStyle{QStringLiteral("PF-B"), 14, QColor(0xFF, 0x00, 0x00)}));
+    layout->addStretch(1);
+    row->setFixedHeight(20);
+    return row;
+}
+
+CommonTextField *field(const FieldSpec &spec)
+{
+    CommonTextField::Params params;
+    params.textController = spec.text;
+    params.placeholder = spec.placeholder;
+    params.onSubmit = spec.onSubmit;
+    params.placeholderSize = 14;
+    params.textSize = 14;
+    params.inputFormatters = spec.filters;
+    params.obscureText = spec.obscure;
+    params.width = spec.width;
+    params.height = 50;
+    params.maxLength = spec.maxLength;
+    auto *box = new CommonTextField(params);
+    box->setObjectName(spec.objectName);
+    return box;
+}
+
+namespace {
+
+CommonButton *button(const QString &text, int width, std::function<void()> onPressed,
+                     const QString &objectName, bool filled)
+{
+    CommonButton::Params params;
+    params.width = width;
+    params.height = 50;
+    params.onPressed = std::move(onPressed);
+    params.child = kitText(text, TextStyle{QStringLiteral("PF-R"), 14, filled ? QColor(Qt::white) : kBlue});
+    params.child->setObjectName(objectName + QStringLiteral("Text"));
+    params.backgroundColor = filled ? kBlue : QColor(Qt::white);
+    params.showBorder = !filled;
+    params.borderSide = BorderSide{kBlue, 1};
+    params.foregroundColor = filled ? QColor(Qt::white) : kBlue;
+    params.radius = 4;
+    auto *result = new CommonButton(params);
+    result->setObjectName(objectName);
+    return result;
+}
+
+} // namespace
+
+CommonButton *primaryButton(const QString &text, int width, std::function<void()> onPressed,
+                            const QString &objectName)
+{
+    return button(text, width, std::move(onPressed), objectName, true);
+}
+
+CommonButton *outlineButton(const QString &text, int width, std::function<void()> onPressed,
+                            const QString &objectName)
+{
+    return button(text, width, std::move(onPressed), objectName, false);
+}
+
+QWidget *cardHeader(const QString &title)
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    auto *logo = new QLabel;
+    logo->setObjectName(QStringLiteral("cardLogo"));
+    const QPixmap image = kitImage(QStringLiteral("assets/images/login_logo.png"));
+    if (!image.isNull()) {
+        logo->setPixmap(image.scaledToWidth(124, Qt::SmoothTransformation));
+    }
+    logo->setFixedWidth(124);
+    row->addWidget(logo);
+    row->addSpacing(25);
+    auto *divider = new QFrame;
+    divider->setFixedSize(1, 30);
+    divider->setStyleSheet(QStringLiteral("background: #E1E6F0; border: none;"));
+    row->addWidget(divider);
+    row->addSpacing(25);
+    auto *label = kitText(title, TextStyle{QStringLiteral("PF-B"), 22, QColor(0x33, 0x33, 0x33)});
+    label->setObjectName(QStringLiteral("cardTitle"));
+    row->addWidget(label);
+    row->addStretch(1);
+    return header;
+}
+
+QWidget *linkLine(const QList<QPair<QString, QColor>> &parts, std::function<void()> onTap,
+                  const QString &objectName)
+{
+    auto *line = new QWidget;
+    line->setObjectName(objectName);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (const auto &[text, color] : parts) {
+        row->addWidget(kitText(text, TextStyle{QStringLiteral("PF-R"), 14, color}));
+    }
+    GestureTool::wrap(line, std::move(onTap));
+    return line;
+}
+
+SendCodeButton::SendCodeButton(int width, const QString &title, std::function<void()> onPressed,
+                               const QString &objectName, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(objectName);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CommonButton::Params params;
+    params.width = width;
+    params.height = 50;
+    params.onPressed = std::move(onPressed);
+    m_label = kitText(title, TextStyle{QStringLiteral("PF-R"), 14, QColor(0x33, 0x33, 0x33)});
+    m_label->setObjectName(objectName + QStringLiteral("Text"));
+    params.child = m_label;
+    params.backgroundColor = QColor(0xF5, 0xF7, 0xFA);
+    params.showBorder = true;
+    params.borderSide = BorderSide{QColor(0xE2, 0xE9, 0xF7), 1};
+    params.radius = 4;
+    m_button = new CommonButton(params);
+    m_button->setObjectName(objectName + QStringLiteral("Button"));
+    layout->addWidget(m_button);
+    setFixedSize(width, 50);
+    setTitle(title);
+}
+
+void SendCodeButton::setTitle(const QString &title)
+{
+    const bool idle = title == SendCodeCountdown::kIdleTitle;
+    m_label->setText(title);
+    applyTextStyle(m_label, TextStyle{QStringLiteral("PF-R"), 14,
+                                      idle ? QColor(0x33, 0x33, 0x33) : QColor(0x99, 0x99, 0x99)});
+    m_button->setEnabled(idle);
+}
+
+QString SendCodeButton::title() const
+{
+    return m_label->text();
+}
+
+} // namespace AuthForm

@@ -1,0 +1,136 @@
+#include "pages/secondary/login/login_content.h"
+
+#include "common/feedback.h"
+#include "pages/secondary/login/auth_form_parts.h"
+#include "pages/secondary/login/captcha_image.h"
+#include "pages/secondary/login/login_controller.h"
+#include "theme/theme_data.h"
+#include "widget/common_button.h"
+#include "widget/gesture_tool.h"
+#include "widget/kit_painting.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The 18-pixel box of "记住密码", drawn by us so that it looks the same everywhere.
+class RememberBox : public QWidget {
+public:
+    explicit RememberBox(LoginController *controller) : m_controller(controller)
+    {
+        setObjectName(QStringLiteral("loginRemember"));
+        setFixedSize(18, 18);
+        connect(controller, &LoginController::isRememberChanged, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_controller->isRemember()) {
+            painter.setPen(QPen(AuthForm::kBlue, 1));
+            painter.setBrush(AuthForm::kBlue);
+            painter.drawRoundedRect(box, 2, 2);
+            painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPolyline(QPolygonF{{4.5, 9.0}, {7.8, 12.3}, {13.5, 5.8}});
+        } else {
+            painter.setPen(QPen(QColor(0xAF, 0xBE, 0xDC), 1));
+            painter.setBrush(Qt::white);
+            painter.drawRoundedRect(box, 2, 2);
+        }
+    }
+
+private:
+    LoginController *m_controller;
+};
+
+} // namespace
+
+AuthCard::AuthCard(QWidget *parent) : QWidget(parent), m_body(new QWidget(this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(kWidth + 2 * kShadowMargin, kHeight + 2 * kShadowMargin);
+    m_body->setGeometry(kShadowMargin, kShadowMargin, kWidth, kHeight);
+    auto *layout = new QVBoxLayout(m_body);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void AuthCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card(kShadowMargin, kShadowMargin, kWidth, kHeight);
+    KitPaint::shadow(painter, card, 10, QColor(0x1A, 0x27, 0x40, 77), 0, 5, QPointF(2, 2));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawPath(KitPaint::roundedRect(card, BorderRadius::all(10)));
+}
+
+QWidget *buildLoginContent(LoginController *controller)
+{
+    auto *card = new QWidget;
+    card->setObjectName(QStringLiteral("loginCard"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(50, 50, 50, 36);
+    column->setSpacing(0);
+    const auto submit = [controller] { controller->loginBtnDidClick(); };
+
+    column->addWidget(AuthForm::cardHeader(QStringLiteral("账号登录")));
+    column->addSpacing(40);
+
+    column->addWidget(AuthForm::requiredLabel(QStringLiteral("账号")));
+    column->addSpacing(10);
+    column->addWidget(AuthForm::field({&controller->accountController, QStringLiteral("请输入手机号码或邮箱"),
+                                       350, false, std::nullopt, {}, submit, QStringLiteral("loginAccount")}));
+    column->addSpacing(20);
+
+    column->addWidget(AuthForm::requiredLabel(QStringLiteral("密码")));
+    column->addSpacing(10);
+    column->addWidget(AuthForm::field({&controller->passwordController, QStringLiteral("请输入密码"), 350, true,
+                                       std::nullopt, {}, submit, QStringLiteral("loginPassword")}));
+    column->addSpacing(20);
+
+    column->addWidget(AuthForm::requiredLabel(QStringLiteral("验证码")));
+    column->addSpacing(10);
+    auto *codeRow = new QHBoxLayout;
+    codeRow->setSpacing(0);
+    codeRow->addWidget(AuthForm::field({&controller->codeController, QStringLiteral("请输入验证码"), 180, false,
+                                        ImageCaptchaController::kLength, {}, submit, QStringLiteral("loginCode")}));
+    codeRow->addSpacing(20);
+    codeRow->addWidget(new CaptchaImage(&controller->captchaController));
+    codeRow->addStretch(1);
+    column->addLayout(codeRow);
+    column->addSpacing(20);
+
+    auto *optionsRow = new QHBoxLayout;
+    optionsRow->setSpacing(0);
+    const auto toggle = [controller] { controller->setIsRemember(!controller->isRemember()); };
+    optionsRow->addWidget(GestureTool::wrap(new RememberBox(controller), toggle));
+    optionsRow->addSpacing(8);
+    auto *rememberText = kitText(QStringLiteral("记住密码"), TextStyle{QStringLiteral("PF-R"), 14, QColor(0x66, 0x66, 0x66)});
+    rememberText->setObjectName(QStringLiteral("loginRememberText"));
+    optionsRow->addWidget(GestureTool::wrap(rememberText, toggle));
+    optionsRow->addStretch(1);
+    auto *forgot = kitText(QStringLiteral("忘记密码?"), TextStyle{QStringLiteral("PF-R"), 14, AuthForm::kBlue});
+    forgot->setObjectName(QStringLiteral("loginForgot"));
+    optionsRow->addWidget(GestureTool::wrap(forgot, [] { Feedback::current().go(QStringLiteral("/resetpwd")); }));
+    column->addLayout(optionsRow);
+
+    column->addStretch(1);
+    column->addWidget(AuthForm::primaryButton(QStringLiteral("立即登录"), 350, submit, QStringLiteral("loginSubmit")));
+    column->addSpacing(20);
+    auto *registerRow = new QHBoxLayout;
+    registerRow->addStretch(1);
+    registerRow->addWidget(AuthForm::linkLine({{QStringLiteral("还没有账号？点击"), QColor(0x99, 0x99, 0x99)},
+                                               {QStringLiteral("立即注册"), AuthForm::kBlue}},
+                                              [controller] { controller->openRegister(); },
+                                              QStringLiteral("loginToRegister")));
+    registerRow->addStretch(1);
+    column->addLayout(registerRow);
+    return card;
+}

@@ -1,0 +1,393 @@
+#include "pages/secondary/login/login_controller.h"
+
+#include "api/network_tool.h"
+#include "common/constants.h"
+#include "common/feedback.h"
+#include "pages/secondary/login/token_payload_logic.h"
+#include "pages/secondary/navigation/navigation_controller.h"
+#include "tools/check_validity.h"
+#include "tools/code_utils.h"
+#include "tools/storage_utils.h"
+
+#include <QJsonValue>
+
+namespace {
+
+// A text of the reply's `info` as it is stored: the text, or nothing when
+// the service left the key out.
+QJsonValue infoText(const std::optional<Json> &info, std::string_view key)
+{
+    if (!info) {
+        return QJsonValue(QJsonValue::Null);
+    }
+    const std::optional<QString> text = JsonUtils::optionalField(*info, key);
+    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+LoginController::LoginController() : m_countdown(this)
+{
+    connect(&m_countdown, &SendCodeCountdown::titleChanged, this,
+            &LoginController::sendBtnTitleChanged);
+}
+
+void LoginController::onInit()
+{
+    // Codes 1 to 19 in order, "其他" (code 0) last.
+    m_industryList = kIndustryNameList.mid(1);
+    m_industryList.append(kIndustryNameList.first());
+    getLocalStorage();
+}
+
+void LoginController::setIsRemember(bool on)
+{
+    if (on == m_isRemember) {
+        return;
+    }
+    m_isRemember = on;
+    Q_EMIT isRememberChanged(on);
+}
+
+void LoginController::getLocalStorage()
+{
+    const QJsonValue remember = StorageUtils::getData(QStringLiteral("rememberPwd"));
+    if (remember == QJsonValue(QString())) {
+        return;
+    }
+    setIsRemember(remember.toBool());
+    if (m_isRemember) {
+        accountController.setText(StorageUtils::getString(QStringLiteral("account")));
+        passwordController.setText(StorageUtils::getString(QStringLiteral("password")));
+    }
+}
+
+void LoginController::clearInput()
+{
+    accountController.clear();
+    passwordController.clear();
+    codeController.clear();
+}
+
+void LoginController::openRegister()
+{
+    setCard(true, false);
+}
+
+void LoginController::setCard(bool isRegister, bool isStep2)
+{
+    if (isRegister == m_isRegister && isStep2 == m_isStep2) {
+        return;
+    }
+    m_isRegister = isRegister;
+    m_isStep2 = isStep2;
+    Q_EMIT cardChanged();
+}
+
+void LoginController::loginBtnDidClick()
+{
+    // One sign-in at a time: a second click while the first is on its way
+    // would store everything twice and go to the shell twice.
+    if (m_signingIn) {
+        return;
+    }
+    const QString account = accountController.text();
+    const QString password = passwordController.text();
+    const QString code = codeController.text();
+    if (account.isEmpty()) {
+        Feedback::warning(QStringLiteral("请输入账号"));
+        return;
+    }
+    if (!CheckValidity::isPhoneNumber(account) && !CheckValidity::isEmail(account)) {
+        Feedback::warning(QStringLiteral("无效的账号"));
+        return;
+    }
+    if (password.isEmpty()) {
+        Feedback::warning(QStringLiteral("请输入密码"));
+        return;
+    }
+    if (code.isEmpty()) {
+        Feedback::warning(QStringLiteral("请输入验证码"));
+        return;
+    }
+    switch (captchaController.validate(code)) {
+    case ImageCaptchaController::Result::Expired:
+        captchaController.refresh();
+        Feedback::warning(QStringLiteral("验证码已过期"));
+        return;
+    case ImageCaptchaController::Result::Wrong:
+        captchaController.refresh();
+        Feedback::warning(QStringLiteral("无效的验证码"));
+        return;
+    case ImageCaptchaController::Result::Valid:
+        break;
+    }
+
+    m_signingIn = true;
+    const FormData query{{QStringLiteral("account"), account},
+                         {QStringLiteral("password"), generateMD5(password)}};
+    NetworkTool::instance().get(
+        QStringLiteral("/account/login"), query, this,
+        [this, account, password](std::optional<BaseEntity> reply) {
+            m_signingIn = false;
+            if (!reply) {
+                return;
+            }
+            if (!reply->isSuccess()) {
+                Feedback::error(reply->message());
+                captchaController.refresh();
+                return;
+            }
+            signedIn(account, password, *reply);
+        });
+}
+
+void LoginController::signedIn(const QString &account, const QString &password,
+                               const BaseEntity &reply)
+{
+    const QString token = reply.token.value_or(QString());
+    const std::optional<Json> payload = TokenPayload::decode(token);
+    if (!payload) {
+        // Without its ids the shell cannot work: keep the previous sign-in's
+        // values and let the user try again.
+        Feedback::error(QStringLiteral("登录信息无效，请重新登录"));
+        captchaController.refresh();
+        return;
+    }
+
+    StorageUtils::setData(QStringLiteral("role_id"), reply.roleStr.value_or(QString()));
+    StorageUtils::setData(QStringLiteral("token"), token);
+    StorageUtils::setData(QStringLiteral("login_status"), true);
+    StorageUtils::setData(QStringLiteral("employee_id"), JsonUtils::field(*payload, "employeeId"));
+    StorageUtils::setData(QStringLiteral("org_id"), JsonUtils::field(*payload, "orgId"));
+    StorageUtils::setData(QStringLiteral("org_name"), infoText(reply.info, "orgName"));
+    StorageUtils::setData(QStringLiteral("user_icon"), infoText(reply.info, "avatar"));
+    StorageUtils::setData(QStringLiteral("user_mobile"), infoText(reply.info, "mobile"));
+    StorageUtils::setData(QStringLiteral("user_name"), infoText(reply.info, "employeeName"));
+    StorageUtils::setData(QStringLiteral("account"), account);
+
+    if (m_isRemember) {
+        StorageUtils::setData(QStringLiteral("rememberPwd"), true);
+        StorageUtils::setData(QStringLiteral("password"), password);
+        codeController.clear();
+    } else {
+        StorageUtils::removeData(QStringLiteral("rememberPwd"));
+        StorageUtils::removeData(QStringLiteral("password"));
+        clearInput();
+    }
+
+    Feedback::current().go(QStringLiteral("/home"));
+    // A shell that exists already (a sign-in after a sign-out) reloads for the
+    // new user; a shell shown for the first time runs its own start load.
+    if (NavigationController *shell = ControllerRegistry::find<NavigationController>()) {
+        shell->loadData();
+    }
+}
+
+void LoginController::selectIndustry(const QString &name)
+{
+    const qsizetype code = kIndustryNameList.indexOf(name);
+    if (code < 0) {
+        return;
+    }
+    setIndustry(name, QString::number(code));
+}
+
+void LoginController::setIndustry(const QString &name, const QString &code)
+{
+    if (name == m_industryName && code == m_venueType) {
+        return;
+    }
+    m_industryName = name;
+    m_venueType = code;
+    Q_EMIT industryChanged();
+}
+
+void LoginController::getResult()
+{
+    RegionPicker *picker = RegionPicker::current();
+    if (!picker) {
+        return;
+    }
+    picker->pick(this, [this](std::optional<RegionChoice> choice) {
+        if (choice) {
+            applyRegion(*choice);
+        }
+    });
+}
+
+void LoginController::applyRegion(const RegionChoice &choice)
+{
+    setAddress(choice.province, choice.city,
+               choice.district.isEmpty() ? choice.city : choice.district);
+}
+
+void LoginController::setAddress(const QString &province, const QString &city,
+                                 const QString &district)
+{
+    if (province == m_province && city == m_city && district == m_district) {
+        return;
+    }
+    m_province = province;
+    m_city = city;
+    m_district = district;
+    Q_EMIT addressChanged();
+}
+
+void LoginController::registerNextStep()
+{
+    if (venueNameController.text().isEmpty()) {
+        Feedback::warning(QStringLiteral("请输入场馆名称"));
+        return;
+    }
+    if (m_province.isEmpty()) {
+        Feedback::warning(QStringLiteral("请选择场馆地址"));
+        return;
+    }
+    if (detailAddressController.text().isEmpty()) {
+        Feedback::warning(QStringLiteral("请输入详细地址"));
+        return;
+    }
+    if (m_venueType.isEmpty()) {
+        Feedback::warning(QStringLiteral("请选择所属行业"));
+        return;
+    }
+    setCard(true, true);
+}
+
+void LoginController::sendCaptchaEmail()
+{
+    // The label is the button's enabled state; a click that reaches here
+    // during a countdown changes nothing.
+    if (!m_countdown.isIdle()) {
+        return;
+    }
+    const QString email = emailController.text();
+    if (email.isEmpty()) {
+        Feedback::warning(QStringLiteral("请输入邮箱"));
+        return;
+    }
+    if (!CheckValidity::isEmail(email)) {
+        Feedback::warning(QStringLiteral("邮箱格式不正确"));
+        return;
+    }
+    m_mailedCode.issue(generateCaptchaCode(), email);
+    m_countdown.start(kRegisterCountdownSecs);
+
+    const FormData query{{QStringLiteral("email"), email},
+                         {QStringLiteral("code"), m_mailedCode.code()},
+                         {QStringLiteral("type"), QStringLiteral("1")}};
+    NetworkTool::instance().get(QStringLiteral("/account/send_captcha_email"), query, this,
+                                [](std::optional<BaseEntity> reply) {
+                                    if (!reply) {
+                                        return;
+                                    }
+                                    if (reply->isSuccess()) {
+                                        Feedback::success(reply->message());
+                                    } else {
+                                        Feedback::error(reply->message());
+                                    }
+                                });
+}
+
+void LoginController::registerBtnDidClick()
+{
+    if (m_registering) {
+        return;
+    }
+    const QString email = emailController.text();
+    const QString mobile = mobileController.text();
+    const QString code = emailCodeController.text();
+    const QString password = registerPasswordController.text();
+    if (email.isEmpty()) {
+        Feedback::warning(QStringLiteral("请输入邮箱"));
+        return;
+    }
+    if (!CheckValidity::isEmail(email)) {
+        Feedback::warning(QStringLiteral("邮箱不正确"));
+        return;
+    }
+    if (mobile.isEmpty()) {
+        Feedback::warning(QStringLiteral("请输入手机号"));
+        return;
+    }
+    if (!CheckValidity::isPhoneNumber(mobile)) {
+        Feedback::warning(QStringLiteral("手机号不正确"));
+        return;
+    }
+    if (code.isEmpty()) {
+        Feedback::warning(QStringLiteral("请输入验证码"));
+        return;
+    }
+    if (!m_mailedCode.matches(code, email)) {
+        Feedback::warning(QStringLiteral("验证码不正确"));
+        return;
+    }
+    if (password.isEmpty()) {
+        Feedback::warning(QStringLiteral("请输入密码"));
+        return;
+    }
+    if (password.size() < 6) {
+        Feedback::warning(QStringLiteral("密码长度必须大于6位"));
+        return;
+    }
+
+    m_registering = true;
+    // "code" lets the service check the mailed code itself; the client's own
+    // check above only saves a round trip.
+    const FormData form{{QStringLiteral("venueName"), venueNameController.text()},
+                        {QStringLiteral("province"), m_province},
+                        {QStringLiteral("city"), m_city},
+                        {QStringLiteral("distinct"), m_district},
+                        {QStringLiteral("address"), detailAddressController.text()},
+                        {QStringLiteral("venueType"), m_venueType},
+                        {QStringLiteral("email"), email},
+                        {QStringLiteral("mobile"), mobile},
+                        {QStringLiteral("password"), generateMD5(password)},
+                        {QStringLiteral("code"), code}};
+    NetworkTool::instance().post(QStringLiteral("/account/register"), form, this,
+                                 [this](std::optional<BaseEntity> reply) {
+                                     m_registering = false;
+                                     if (!reply) {
+                                         return;
+                                     }
+                                     if (!reply->isSuccess()) {
+                                         Feedback::error(reply->message());
+                                         return;
+                                     }
+                                     setCard(false, false);
+                                     Feedback::success(reply->message());
+                                     clearRegisterInput();
+                                 });
+}
+
+void LoginController::clearRegisterInput()
+{
+    m_countdown.stop();
+    venueNameController.clear();
+    setAddress(QString(), QString(), QString());
+    detailAddressController.clear();
+    setIndustry(QString(), QString());
+    emailController.clear();
+    mobileController.clear();
+    emailCodeController.clear();
+    m_mailedCode.clear();
+    registerPasswordController.clear();
+}
+
+void LoginController::registerPreviousStep()
+{
+    setCard(true, false);
+}
+
+void LoginController::leaveRegisterKeepingInput()
+{
+    setCard(false, false);
+    m_countdown.stop();
+}
+
+void LoginController::leaveRegisterClearingInput()
+{
+    setCard(false, false);
+    clearRegisterInput();
+}

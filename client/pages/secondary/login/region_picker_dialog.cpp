@@ -1,0 +1,111 @@
+#include "pages/secondary/login/region_picker_dialog.h"
+
+#include "widget/dialog_utils.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+QListWidget *column(const QString &objectName)
+{
+    auto *list = new QListWidget;
+    list->setObjectName(objectName);
+    list->setFixedWidth(180);
+    list->setStyleSheet(QStringLiteral(
+        "QListWidget { border: 1px solid #E2E9F7; border-radius: 4px; font-size: 14px; color: #333333; }"
+        "QListWidget::item { height: 32px; padding-left: 8px; }"
+        "QListWidget::item:selected { background: #E6F0FE; color: #0966F0; }"));
+    return list;
+}
+
+void fill(QListWidget *list, const QStringList &names, const QString &preferred)
+{
+    const QSignalBlocker blocker(list);
+    list->clear();
+    list->addItems(names);
+    const qsizetype at = names.indexOf(preferred);
+    if (!names.isEmpty()) {
+        list->setCurrentRow(int(at >= 0 ? at : 0));
+    }
+}
+
+QString currentName(const QListWidget *list)
+{
+    const QListWidgetItem *item = list->currentItem();
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+const RegionData &RegionPickerDialog::data()
+{
+    static const RegionData regions = [] {
+        QFile file(QStringLiteral(":/assets/data/china_division/pca.json"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return RegionData();
+        }
+        return RegionData::fromJson(file.readAll()).value_or(RegionData());
+    }();
+    return regions;
+}
+
+void RegionPickerDialog::pick(const QObject *context, Done done)
+{
+    const RegionData &regions = data();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("regionPicker"));
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(20, 10, 20, 10);
+    row->setSpacing(10);
+    auto *provinces = column(QStringLiteral("regionProvinces"));
+    auto *cities = column(QStringLiteral("regionCities"));
+    auto *districts = column(QStringLiteral("regionDistricts"));
+    row->addWidget(provinces);
+    row->addWidget(cities);
+    row->addWidget(districts);
+
+    const auto refillDistricts = [&regions, provinces, cities, districts] {
+        fill(districts, regions.districtNames(currentName(provinces), currentName(cities)), QString());
+    };
+    const auto refillCities = [&regions, provinces, cities, refillDistricts] {
+        fill(cities, regions.cityNames(currentName(provinces)), QString());
+        refillDistricts();
+    };
+    fill(provinces, regions.provinceNames(), QString());
+    refillCities();
+    QObject::connect(provinces, &QListWidget::currentRowChanged, content, refillCities);
+    QObject::connect(cities, &QListWidget::currentRowChanged, content, refillDistricts);
+
+    // `done` runs once, and only while the asker is still there.
+    auto pending = std::make_shared<Done>(std::move(done));
+    const QPointer<const QObject> asker(context);
+    const auto finish = [pending, asker](std::optional<RegionChoice> choice) {
+        if (!*pending) {
+            return;
+        }
+        Done callback = std::move(*pending);
+        *pending = nullptr;
+        if (asker) {
+            callback(std::move(choice));
+        }
+    };
+    auto dialogRef = std::make_shared<QPointer<DialogLayer>>();
+    DialogLayer *dialog = AlertDialogUtil::showPopView(
+        content, nullptr, 420, 640, [finish] { finish(std::nullopt); },
+        [finish, provinces, cities, districts, dialogRef] {
+            if (currentName(provinces).isEmpty()) {
+                return;
+            }
+            finish(RegionChoice{currentName(provinces), currentName(cities), currentName(districts)});
+            if (*dialogRef) {
+                (*dialogRef)->dismiss();
+            }
+        },
+        nullptr, QStringLiteral("选择地址"));
+    *dialogRef = dialog;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// The frame every section page builds itself in: the page content fills an
+// area of #FCFDFF with a rounded top-left corner (radius 37) set into the
+// #1A2740 frame, a 37 x 37 corner piece of the frame colour over that corner,
+// and an inner shadow of #1A2740 at 30 % (offset 5, 5; blur 6) over the area.
+// Object name "navigationContent".
+class NavigationContent : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCornerRadius = 37;
+    static inline const QColor kFrameColor{0x1A, 0x27, 0x40};
+    static inline const QColor kAreaColor{0xFC, 0xFD, 0xFF};
+
+    // Takes ownership of `content`, which fills the whole area.
+    explicit NavigationContent(QWidget *content, QWidget *parent = nullptr);
+
+    QWidget *content() const { return m_content; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class Overlay;
+
+    QWidget *m_content;
+    Overlay *m_overlay;
+};
+
+// A section's title, top-left in its page, for a page that shows nothing else
+// yet. Object name "sectionTitle".
+QWidget *makeSectionTitle(const QString &title);

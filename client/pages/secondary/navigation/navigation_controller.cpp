@@ -1,0 +1,151 @@
+#include "pages/secondary/navigation/navigation_controller.h"
+
+#include "api/network_tool.h"
+#include "common/feedback.h"
+#include "model/record_list.h"
+#include "pages/secondary/navigation/navigation_logic.h"
+#include "tools/storage_utils.h"
+
+void NavigationController::setOrgName(const QString &name)
+{
+    if (name == m_orgName)
+        return;
+    m_orgName = name;
+    Q_EMIT orgNameChanged();
+}
+
+void NavigationController::setSelectedIndex(int index)
+{
+    if (index == m_selectedIndex)
+        return;
+    m_selectedIndex = index;
+    Q_EMIT selectedIndexChanged();
+}
+
+void NavigationController::setUserName(const QString &name)
+{
+    if (name == m_userName)
+        return;
+    m_userName = name;
+    Q_EMIT userNameChanged();
+}
+
+void NavigationController::setUserIcon(const QString &icon)
+{
+    if (icon == m_userIcon)
+        return;
+    m_userIcon = icon;
+    Q_EMIT userIconChanged();
+}
+
+void NavigationController::setModuleList(const QList<int> &modules)
+{
+    m_sectionsCurrent = true;
+    if (modules != m_moduleList) {
+        m_moduleList = modules;
+        Q_EMIT moduleListChanged();
+    }
+    if (m_sectionLoadPending) {
+        m_sectionLoadPending = false;
+        loadSections();
+    }
+}
+
+void NavigationController::onInit()
+{
+    // The full load reloads both caches itself.
+    loadData();
+}
+
+void NavigationController::loadData()
+{
+    setOrgName(NavigationSections::storedText(QStringLiteral("org_name")));
+    setUserIcon(NavigationSections::storedText(QStringLiteral("user_icon")));
+    setUserName(NavigationSections::storedText(QStringLiteral("user_name")));
+
+    // Every full load follows a sign-in (or a start already signed in), and the
+    // account may be another one than before: its caches must not show the
+    // previous account's card types and payment methods, also when one of the
+    // reloads fails.
+    if (!m_paymentTypeList.isEmpty()) {
+        m_paymentTypeList.clear();
+        Q_EMIT paymentTypeListChanged();
+    }
+    fresh();
+
+    if (m_sectionsCurrent)
+        loadSections();
+    else
+        m_sectionLoadPending = true;
+}
+
+void NavigationController::loadSections()
+{
+    for (int module : m_moduleList)
+        NavigationSections::loadSection(module);
+}
+
+void NavigationController::fresh()
+{
+    getAllCardTypeList();
+    getAllPaymentTypeList();
+}
+
+void NavigationController::getAllCardTypeList()
+{
+    if (!m_cardTypeList.isEmpty()) {
+        m_cardTypeList.clear();
+        Q_EMIT cardTypeListChanged();
+    }
+    const FormData query{
+        {QStringLiteral("cardType"), ""},
+        {QStringLiteral("status"), "1"},
+        {QStringLiteral("cardTypeName"), ""},
+        {QStringLiteral("page"), 0},
+        {QStringLiteral("pageSize"), 9999},
+    };
+    NetworkTool::instance().get(QStringLiteral("/member/get_card_type_list"), query, this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_array()
+            || reply->info->empty())
+            return;
+        // Replaced whole, so that two overlapping reloads cannot both append.
+        m_cardTypeList = listFromJson<CardTypeModel>(*reply->info);
+        Q_EMIT cardTypeListChanged();
+    });
+}
+
+void NavigationController::getAllPaymentTypeList()
+{
+    const FormData query{{QStringLiteral("availableOnly"), "1"}};
+    NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), query, this,
+                                [this](std::optional<BaseEntity> reply) {
+        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_array())
+            return;
+        m_paymentTypeList = listFromJson<PaymentPatternModel>(*reply->info);
+        Q_EMIT paymentTypeListChanged();
+    });
+}
+
+void NavigationController::selectModule(int module)
+{
+    const qsizetype position = m_moduleList.indexOf(module);
+    if (position >= 0)
+        setSelectedIndex(int(position));
+}
+
+void NavigationController::selectSection(int position)
+{
+    if (position < 0 || position >= m_moduleList.size())
+        return;
+    setSelectedIndex(position);
+    NavigationSections::loadSection(m_moduleList.at(position));
+}
+
+void NavigationController::signOut()
+{
+    StorageUtils::setData(QStringLiteral("login_status"), false);
+    m_sectionsCurrent = false;
+    setSelectedIndex(0);
+    Feedback::current().go(QStringLiteral("/login"));
+}

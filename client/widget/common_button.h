@@ -1,0 +1,52 @@
+#pragma once
+
+#include "theme/theme_data.h"
+#include "widget/kit_painting.h"
+
+#include <QAbstractButton>
+#include <QColor>
+
+#include <functional>
+#include <optional>
+
+// A sized outlined button around a child view. It looks the same in every
+// state; only the overlay colour shows under the pointer, and only when the
+// button has something to do.
+class CommonButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    struct Params {
+        std::optional<int> width{};
+        std::optional<int> height{};
+        std::function<void()> onPressed{};
+        QWidget *child = nullptr; // taken over by the button
+        std::optional<QColor> backgroundColor{};
+        bool showBorder = false;
+        QColor foregroundColor = Qt::black;
+        BorderSide borderSide{QColor(0xAF, 0xBE, 0xDC), 1};
+        qreal radius = 4;
+        std::optional<BorderRadius> borderRadius{};
+        QColor overlayColor = QColor(0x9B, 0xBA, 0xFF, 0x4C);
+    };
+
+    explicit CommonButton(Params params, QWidget *parent = nullptr);
+
+    const Params &params() const { return m_params; }
+    QWidget *child() const { return m_params.child; }
+    BorderRadius corners() const;
+    bool isInert() const { return !m_params.onPressed; }
+    // The owner's new fill, e.g. when a segment is chosen.
+    void setBackgroundColor(std::optional<QColor> color);
+    void setBorderSide(const BorderSide &side);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    Params m_params;
+};

@@ -1,0 +1,187 @@
+#include "widget/common_select_button.h"
+
+#include "widget/common_button.h"
+#include "widget/kit_painting.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+
+const QColor kBorder(0xE2, 0xE9, 0xF7);
+
+// A one-line text cut with an ellipsis when it does not fit.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
+        painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    }
+};
+
+QString menuStyleSheet()
+{
+    const TextStyle item{QStringLiteral("PF-M"), 14, QColor(0x33, 0x33, 0x33)};
+    return QStringLiteral(
+               "QMenu { background: #FFFFFF; border: 1px solid #E2E9F7; border-radius: 4px; padding: 4px 0px; }"
+               "QMenu::item { %1 padding: 7px 16px 7px 16px; background: transparent; }"
+               "QMenu::item:selected { background: #F0F5FF; }"
+               "QMenu::item:checked { color: #0966F0; }"
+               "QMenu::indicator { width: 0px; height: 0px; }")
+        .arg(item.toStyleSheet());
+}
+
+} // namespace
+
+SelectItem buttonItem(std::function<void(const QString &)> target, const QString &label,
+                      std::function<void()> onSelect)
+{
+    return SelectItem{label, label, [target = std::move(target), label, onSelect = std::move(onSelect)] {
+                          if (target)
+                              target(label);
+                          if (onSelect)
+                              onSelect();
+                      }};
+}
+
+CommonSelectButton::CommonSelectButton(Params params, QWidget *parent)
+    : QWidget(parent), m_params(std::move(params))
+{
+    setObjectName(QStringLiteral("commonSelectButton"));
+    setFixedSize(m_params.width, m_params.height);
+
+    auto *row = new QWidget;
+    row->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(10, 0, 10, 0);
+    rowLayout->setSpacing(6);
+    if (m_params.leadingImage && !m_params.leadingImage->isNull()) {
+        auto *image = new QLabel;
+        image->setObjectName(QStringLiteral("selectLeadingImage"));
+        const QPixmap pixmap = m_params.leadingImage->scaledToHeight(
+            qMin(16, m_params.leadingImage->height()), Qt::SmoothTransformation);
+        image->setPixmap(pixmap);
+        rowLayout->addWidget(image);
+    }
+    m_text = new ElidedLabel;
+    m_text->setObjectName(QStringLiteral("selectFaceText"));
+    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    rowLayout->addWidget(m_text, 1);
+    const int chevronSize = isDropDown() ? 8 : 9;
+    m_chevron = new KitGlyph(KitGlyph::Kind::ChevronDown, chevronSize, QColor(0x99, 0x99, 0x99));
+    m_chevron->setObjectName(QStringLiteral("selectChevron"));
+    rowLayout->addWidget(m_chevron);
+
+    CommonButton::Params face;
+    face.height = m_params.height;
+    face.child = row;
+    face.backgroundColor = m_params.backgroundColor;
+    face.showBorder = !m_params.squareRight;
+    face.borderSide = BorderSide{kBorder, 1};
+    face.radius = 4;
+    if (m_params.squareRight)
+        face.borderRadius = BorderRadius::left(4);
+    face.onPressed = [this] {
+        if (isDropDown())
+            openMenu();
+        else if (m_params.onTap)
+            m_params.onTap();
+    };
+    m_face = new CommonButton(std::move(face), this);
+    m_face->setObjectName(QStringLiteral("selectFace"));
+    // The face is inert only in action mode without an action.
+    if (!isDropDown() && !m_params.onTap)
+        m_face->setCursor(Qt::PointingHandCursor);
+    setCursor(Qt::PointingHandCursor);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_face);
+    refreshFace();
+}
+
+CommonSelectButton::~CommonSelectButton()
+{
+    if (m_menu)
+        m_menu->deleteLater();
+}
+
+QString CommonSelectButton::faceText() const
+{
+    return m_params.value.isEmpty() ? m_params.placeholder : m_params.value;
+}
+
+QColor CommonSelectButton::faceTextColor() const
+{
+    if (m_params.value.isEmpty())
+        return QColor(0x99, 0x99, 0x99);
+    if (m_params.value == kGoToSetUp)
+        return QColor(0x02, 0x7F, 0xFD);
+    return QColor(0x33, 0x33, 0x33);
+}
+
+void CommonSelectButton::setValue(const QString &value)
+{
+    m_params.value = value;
+    refreshFace();
+}
+
+void CommonSelectButton::setItems(std::optional<QList<SelectItem>> items)
+{
+    m_params.items = std::move(items);
+    refreshFace();
+}
+
+void CommonSelectButton::refreshFace()
+{
+    m_text->setText(faceText());
+    applyTextStyle(m_text, TextStyle{QStringLiteral("PF-M"), qreal(m_params.fontSize), faceTextColor()});
+    m_text->update();
+    // An empty list cannot be opened.
+    setEnabled(!isDropDown() || !m_params.items->isEmpty());
+}
+
+void CommonSelectButton::openMenu()
+{
+    if (!m_params.items || m_params.items->isEmpty())
+        return;
+    if (m_menu)
+        m_menu->deleteLater();
+    // Not a child: an entry's action may rebuild the view and delete this select
+    // while the list is still delivering the choice.
+    m_menu = new QMenu;
+    m_menu->setObjectName(QStringLiteral("selectMenu"));
+    m_menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_menu->setStyleSheet(menuStyleSheet());
+    m_menu->setMinimumWidth(width());
+    auto *group = new QActionGroup(m_menu);
+    group->setExclusive(true);
+    for (const SelectItem &item : std::as_const(*m_params.items)) {
+        QAction *action = m_menu->addAction(item.label);
+        action->setCheckable(true);
+        action->setChecked(item.value == m_params.value);
+        group->addAction(action);
+        // QActionGroup would swallow a second trigger of the checked entry;
+        // `triggered` still fires, so every choice reaches the entry's action.
+        connect(action, &QAction::triggered, this, [onChosen = item.onChosen] {
+            if (onChosen)
+                onChosen();
+        });
+    }
+    m_menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+    if (m_params.onTap)
+        m_params.onTap();
+}

@@ -1,0 +1,69 @@
+#include "widget/common_select_options.h"
+
+#include "common/controller_registry.h"
+#include "pages/secondary/navigation/navigation_controller.h"
+
+namespace {
+void setBoth(const SelectTextSetter &selectedName, const SelectTextSetter &selectedId,
+             const QString &name, const QString &id)
+{
+    if (selectedName)
+        selectedName(name);
+    if (selectedId)
+        selectedId(id);
+}
+} // namespace
+
+QList<SelectItem> getAllPaymentTypes(SelectTextSetter selectedName, SelectTextSetter selectedId,
+                                     std::function<void()> onChanged, bool hasAll)
+{
+    QList<SelectItem> items;
+    if (hasAll) {
+        items.append({kAllPaymentTypes, kAllPaymentTypes, [=] {
+                          setBoth(selectedName, selectedId, kAllPaymentTypes, QString());
+                          if (onChanged)
+                              onChanged();
+                      }});
+    }
+    const NavigationController *shell = ControllerRegistry::find<NavigationController>();
+    if (!shell)
+        return items;
+    for (const PaymentPatternModel &method : shell->paymentTypeList()) {
+        items.append({method.typeName, method.typeName, [=] {
+                          setBoth(selectedName, selectedId, method.typeName, method.id);
+                          if (onChanged)
+                              onChanged();
+                      }});
+    }
+    return items;
+}
+
+QList<SelectItem> getAllCardTypeItems(SelectTextSetter selectedName, SelectTextSetter selectedId,
+                                      std::function<void(const CardTypeModel &)> onChanged,
+                                      bool hasAll)
+{
+    QList<SelectItem> items;
+    if (hasAll) {
+        items.append({kAllCardTypes, kAllCardTypes, [=] {
+                          setBoth(selectedName, selectedId, kAllCardTypes, QString());
+                          if (onChanged)
+                              onChanged(CardTypeModel(QString(), QString(), QString(), QString(),
+                                                      QString(), QString(), QString(), QString(),
+                                                      QString(), QString()));
+                      }});
+    }
+    const NavigationController *shell = ControllerRegistry::find<NavigationController>();
+    if (!shell)
+        return items;
+    for (const CardTypeModel &type : shell->cardTypeList()) {
+        if (!type.cardTypeName)
+            continue;
+        const QString name = *type.cardTypeName;
+        items.append({name, name, [=] {
+                          setBoth(selectedName, selectedId, name, type.id);
+                          if (onChanged)
+                              onChanged(type);
+                      }});
+    }
+    return items;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/card_type_model.h"
+#include "widget/common_select_button.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Drop-down entries built from the shell's caches of available payment methods
+// and enabled card types, anew on every call (a view calls them again when
+// NavigationController reports a cache change). Choosing an entry writes the
+// name through `selectedName`, then the id through `selectedId`, then runs
+// `onChanged`. Needs the NavigationController in the registry; without one
+// only the all-entry is offered.
+using SelectTextSetter = std::function<void(const QString &)>;
+
+// The label of the all-entry of getAllPaymentTypes.
+inline const QString kAllPaymentTypes = QStringLiteral("全部");
+inline const QString kAllCardTypes = QStringLiteral("全部卡种");
+
+QList<SelectItem> getAllPaymentTypes(SelectTextSetter selectedName, SelectTextSetter selectedId,
+                                     std::function<void()> onChanged, bool hasAll = true);
+
+// Card types without a name are left out. The all-entry "全部卡种" runs
+// `onChanged` with the empty card type.
+QList<SelectItem> getAllCardTypeItems(SelectTextSetter selectedName, SelectTextSetter selectedId,
+                                      std::function<void(const CardTypeModel &)> onChanged,
+                                      bool hasAll = true);

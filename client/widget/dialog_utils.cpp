@@ -1,0 +1,286 @@
+#include "widget/dialog_utils.h"
+
+#include "theme/theme_data.h"
+#include "widget/common_button.h"
+#include "widget/layer_host.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCancelDelayMs = 500;
+constexpr int kHeaderHeight = 58;
+constexpr int kBottomHeight = 60;
+// The barrier behind a modal dialog (black at 54 %).
+const QColor kBarrier = QColor::fromRgba(0x8A000000);
+
+class DialogCloseIcon : public QAbstractButton {
+public:
+    explicit DialogCloseIcon(QWidget *parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("dialogClose"));
+        setFixedSize(16, 16);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x99, 0x99, 0x99), 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(2.5, 2.5), QPointF(13.5, 13.5));
+        p.drawLine(QPointF(13.5, 2.5), QPointF(2.5, 13.5));
+    }
+};
+
+class DialogCard : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+    // Clicks on the card's empty parts stay on the card.
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+};
+
+QLabel *buttonLabel(const QString &text, const QColor &color)
+{
+    auto *label = new QLabel(text);
+    label->setFont(appFont(QStringLiteral("PF-B"), 14));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+CommonButton *standardButton(const QString &objectName, const QString &text, bool primary,
+                             std::function<void()> action)
+{
+    CommonButton::Params params;
+    params.width = 80;
+    params.height = 30;
+    params.radius = 4;
+    params.onPressed = std::move(action);
+    if (primary) {
+        params.backgroundColor = QColor(0x09, 0x66, 0xF0);
+        params.showBorder = false;
+        params.child = buttonLabel(text, Qt::white);
+        params.foregroundColor = Qt::white;
+    } else {
+        params.backgroundColor = Qt::white;
+        params.showBorder = true;
+        params.borderSide = BorderSide{QColor(0xEA, 0xEA, 0xEA), 1};
+        params.child = buttonLabel(text, QColor(0x33, 0x33, 0x33));
+        params.foregroundColor = QColor(0x33, 0x33, 0x33);
+    }
+    auto *button = new CommonButton(std::move(params));
+    button->setObjectName(objectName);
+    return button;
+}
+
+} // namespace
+
+DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int height,
+                         std::function<void()> onCancel, std::function<void()> onConfirm,
+                         QWidget *subWidget, bool hasSubWidget)
+    : m_onCancel(std::move(onCancel)), m_onConfirm(std::move(onConfirm))
+{
+    setObjectName(QStringLiteral("dialogLayer"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    // Takes the keyboard from the screen beneath while it is open.
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_card = new DialogCard(this);
+    m_card->setObjectName(QStringLiteral("dialogCard"));
+    m_card->setFixedSize(width, height);
+
+    auto *column = new QVBoxLayout(m_card);
+    column->setContentsMargins(20, 0, 20, 0);
+    column->setSpacing(0);
+
+    auto *header = new QWidget(m_card);
+    header->setFixedHeight(kHeaderHeight);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    auto *titleLabel = new QLabel(title, header);
+    titleLabel->setObjectName(QStringLiteral("dialogTitle"));
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setFont(appFont(QStringLiteral("PF-B"), 18));
+    titleLabel->setStyleSheet(QStringLiteral("color: #333333; background: transparent;"));
+    headerRow->addWidget(titleLabel, 1);
+    auto *close = new DialogCloseIcon(header);
+    connect(close, &QAbstractButton::clicked, this, &DialogLayer::cancel);
+    headerRow->addWidget(close);
+    column->addWidget(header);
+
+    auto *rule = new QWidget(m_card);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background-color: #F0F5FF;"));
+    rule->setAttribute(Qt::WA_StyledBackground);
+    column->addWidget(rule);
+
+    m_body = new QWidget(m_card);
+    m_body->setObjectName(QStringLiteral("dialogBody"));
+    auto *bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(20, 20, 20, 0);
+    bodyLayout->setSpacing(0);
+    if (body)
+        bodyLayout->addWidget(body);
+    column->addWidget(m_body, 1);
+
+    column->addSpacing(10);
+
+    auto *bottom = new QWidget(m_card);
+    bottom->setObjectName(QStringLiteral("dialogBottom"));
+    bottom->setFixedHeight(kBottomHeight);
+    auto *bottomRow = new QHBoxLayout(bottom);
+    bottomRow->setContentsMargins(0, 0, 0, 0);
+    bottomRow->setSpacing(10);
+    bottomRow->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    if (hasSubWidget) {
+        if (subWidget)
+            bottomRow->addWidget(subWidget, 0, Qt::AlignHCenter | Qt::AlignTop);
+    } else {
+        bottomRow->addWidget(standardButton(QStringLiteral("dialogCancel"), QStringLiteral("取消"), false,
+                                            [this] { cancel(); }));
+        bottomRow->addWidget(standardButton(QStringLiteral("dialogConfirm"), QStringLiteral("确定"), true,
+                                            [this] {
+                                                // The action closes the dialog itself once its work succeeded.
+                                                if (m_onConfirm && !m_closed)
+                                                    m_onConfirm();
+                                            }));
+    }
+    column->addWidget(bottom);
+}
+
+void DialogLayer::dismiss()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    hide();
+    if (LayerHost *host = LayerHost::of(this))
+        host->restack();
+    Q_EMIT finished();
+    deleteLater();
+}
+
+void DialogLayer::cancel()
+{
+    if (m_closed)
+        return;
+    std::function<void()> onCancel = m_onCancel;
+    dismiss();
+    if (onCancel)
+        QTimer::singleShot(kCancelDelayMs, qApp, onCancel);
+}
+
+void DialogLayer::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), kBarrier);
+}
+
+void DialogLayer::resizeEvent(QResizeEvent *)
+{
+    layoutCard();
+}
+
+void DialogLayer::mousePressEvent(QMouseEvent *event)
+{
+    // Modal: a click beside the card neither closes it nor reaches the screen.
+    event->accept();
+}
+
+void DialogLayer::keyPressEvent(QKeyEvent *event)
+{
+    // Keys that no control of the dialog took stop here rather than reaching
+    // the screen beneath (Enter would otherwise press its default button).
+    event->accept();
+}
+
+void DialogLayer::layoutCard()
+{
+    m_card->move((width() - m_card->width()) / 2, (height() - m_card->height()) / 2);
+}
+
+DialogLayer *AlertDialogUtil::show(const QString &message, QWidget *context,
+                                   std::function<void()> onConfirm, const QString &title)
+{
+    auto *label = new QLabel(message);
+    label->setObjectName(QStringLiteral("dialogMessage"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFont(appFont(QStringLiteral("PF-M"), 14));
+    label->setStyleSheet(QStringLiteral("color: #333333; background: transparent;"));
+    return showPopView(label, context, 190, 500, {}, std::move(onConfirm), nullptr, title);
+}
+
+DialogLayer *AlertDialogUtil::showPopView(QWidget *content, QWidget *context, int height, int width,
+                                          std::function<void()> onCancel,
+                                          std::function<void()> onConfirm, QWidget *subWidget,
+                                          const QString &title)
+{
+    LayerHost *host = LayerHost::of(context);
+    auto *dialog = new DialogLayer(title, content, width, height, std::move(onCancel),
+                                   std::move(onConfirm), subWidget, subWidget != nullptr);
+    if (!host) {
+        // Nowhere to show it: close it as if dismissed so callers never wait on it.
+        dialog->deleteLater();
+        return dialog;
+    }
+    host->push(dialog, LayerHost::Band::Dialog);
+    dialog->setFocus();
+    return dialog;
+}
+
+DialogLayer *AlertDialogUtil::topmost(QWidget *context)
+{
+    LayerHost *host = LayerHost::of(context);
+    if (!host)
+        return nullptr;
+    const QList<QWidget *> dialogs = host->layers(LayerHost::Band::Dialog);
+    for (auto it = dialogs.crbegin(); it != dialogs.crend(); ++it) {
+        if (auto *dialog = qobject_cast<DialogLayer *>(*it); dialog && !dialog->isClosed())
+            return dialog;
+    }
+    return nullptr;
+}
+
+bool AlertDialogUtil::closeTopmost(QWidget *context)
+{
+    DialogLayer *dialog = topmost(context);
+    if (!dialog)
+        return false;
+    dialog->dismiss();
+    return true;
+}
+
+int AlertDialogUtil::count(QWidget *context)
+{
+    LayerHost *host = LayerHost::of(context);
+    if (!host)
+        return 0;
+    int open = 0;
+    for (QWidget *layer : host->layers(LayerHost::Band::Dialog)) {
+        if (auto *dialog = qobject_cast<DialogLayer *>(layer); dialog && !dialog->isClosed())
+            ++open;
+    }
+    return open;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// One modal dialog: a layer that covers the window (clicks outside the card
+// do nothing) with the card centred on it. Closing hides it, emits
+// `finished` and deletes it later, together with its content; so a
+// request started from a dialog passes the dialog (or its content widget)
+// as the NetworkTool context, and a reply that arrives after the dialog was
+// closed is dropped instead of touching it:
+//
+//   auto *dialog = AlertDialogUtil::showPopView(form, this, 396, 800, {}, [form] {
+//       NetworkTool::instance().post(path, data, form, [](auto reply) { ... });
+//   });
+//
+// Object names for tests: layer "dialogLayer", card "dialogCard", title
+// "dialogTitle", close icon "dialogClose", body "dialogBody", message
+// "dialogMessage", buttons "dialogCancel" and "dialogConfirm".
+class DialogLayer : public QWidget {
+    Q_OBJECT
+public:
+    DialogLayer(const QString &title, QWidget *body, int width, int height,
+                std::function<void()> onCancel, std::function<void()> onConfirm,
+                QWidget *subWidget, bool hasSubWidget);
+
+    QWidget *card() const { return m_card; }
+    QWidget *body() const { return m_body; }
+    bool isClosed() const { return m_closed; }
+
+public Q_SLOTS:
+    // Closes without running onCancel (what a command does after success).
+    void dismiss();
+    // Closes as "取消" and the close icon do: onCancel runs 500 ms later.
+    void cancel();
+
+Q_SIGNALS:
+    void finished();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void layoutCard();
+
+    QWidget *m_card = nullptr;
+    QWidget *m_body = nullptr;
+    std::function<void()> m_onCancel;
+    std::function<void()> m_onConfirm;
+    bool m_closed = false;
+};
+
+class AlertDialogUtil {
+public:
+    // The 500 x 190 confirmation: `message` as the body, "取消" and "确定".
+    // "确定" runs onConfirm and leaves the dialog open; the action closes it
+    // (Feedback::closeDialog / closeTopmost) when its work succeeds.
+    static DialogLayer *show(const QString &message, QWidget *context,
+                             std::function<void()> onConfirm,
+                             const QString &title = QStringLiteral("提示"));
+
+    // A dialog `width` x `height` around `content`. The bottom area holds
+    // `subWidget` when one is given (pass an empty QWidget for none) or else
+    // "取消" and "确定". Takes ownership of `content` and `subWidget`.
+    static DialogLayer *showPopView(QWidget *content, QWidget *context, int height, int width,
+                                    std::function<void()> onCancel = {},
+                                    std::function<void()> onConfirm = {},
+                                    QWidget *subWidget = nullptr,
+                                    const QString &title = QStringLiteral("提示"));
+
+    // Closes the topmost dialog over `context`'s window (null: the main
+    // window) without running its onCancel. False when none is open.
+    static bool closeTopmost(QWidget *context = nullptr);
+    static DialogLayer *topmost(QWidget *context = nullptr);
+    static int count(QWidget *context = nullptr);
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "theme/theme_data.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QBoxLayout;
+class QHBoxLayout;
+
+// The layout that FormInput, FormSelect and FormCustomerWidget share: a
+// label column of fixed width ending in a star that always takes its space
+// (red when required), the help icon or its transparent stand-in, the row's
+// own part, an optional unit, and 20 px under the row when asked.
+class FormRow : public QWidget {
+    Q_OBJECT
+public:
+    struct Frame {
+        QString label{};
+        int labelWidth = 0;
+        bool required = false;
+        bool bottomSpace = true;
+        TextStyle labelStyle{QStringLiteral("PF-B"), 12, QColor(0x21, 0x25, 0x31)};
+        bool showHelp = false;
+        bool reserveHelpSpace = false;
+        std::function<void()> onHelpTap{};
+        Qt::Alignment crossAxisAlignment = Qt::AlignVCenter;
+    };
+
+    static constexpr int kBottomSpace = 20;
+    static constexpr int kHelpIconSize = 13;
+
+    FormRow(const Frame &frame, QWidget *parent = nullptr);
+
+    QWidget *labelColumn() const { return m_labelColumn; }
+    QWidget *star() const { return m_star; }
+    QWidget *helpIcon() const { return m_help; }
+
+protected:
+    // Adds the row's own part (and then, when not empty, the unit).
+    void addPart(QWidget *part);
+    void addUnit(const QString &unit);
+    void finish();
+
+private:
+    Frame m_frame;
+    QHBoxLayout *m_row = nullptr;
+    QWidget *m_labelColumn = nullptr;
+    QWidget *m_star = nullptr;
+    QWidget *m_help = nullptr;
+};

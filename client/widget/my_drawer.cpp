@@ -1,0 +1,223 @@
+#include "widget/my_drawer.h"
+
+#include "widget/common_button.h"
+#include "widget/gesture_tool.h"
+#include "widget/kit_painting.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kShadowReach = 8;
+
+// The drop shadow left of the panel (#1A2740 at 30 %, blur 3, moved 5 px
+// left); it lets clicks through to the mask.
+class DrawerShadow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(width(), 0, 0, 0);
+        QColor strong(0x1A, 0x27, 0x40);
+        strong.setAlphaF(0.3);
+        QColor none = strong;
+        none.setAlphaF(0.0);
+        gradient.setColorAt(0.0, strong);
+        gradient.setColorAt(5.0 / kShadowReach, QColor(0x1A, 0x27, 0x40, 40));
+        gradient.setColorAt(1.0, none);
+        painter.fillRect(rect(), gradient);
+    }
+};
+
+// The white panel: every click inside stays inside.
+class DrawerPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::white); }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+};
+
+class Divider : public QWidget {
+public:
+    Divider()
+    {
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0xF0, 0xF5, 0xFF)); }
+};
+
+CommonButton *footerButton(const QString &text, bool confirm, std::function<void()> action)
+{
+    CommonButton::Params params;
+    params.width = 80;
+    params.height = 30;
+    params.onPressed = std::move(action);
+    params.child = kitText(text, TextStyle{QStringLiteral("PF-B"), 14,
+                                           confirm ? QColor(Qt::white) : QColor(0x33, 0x33, 0x33)});
+    params.backgroundColor = confirm ? QColor(0x09, 0x66, 0xF0) : QColor(Qt::white);
+    params.showBorder = !confirm;
+    params.borderSide = BorderSide{QColor(0xEA, 0xEA, 0xEA), 1};
+    params.radius = 4;
+    return new CommonButton(std::move(params));
+}
+
+} // namespace
+
+MyDrawer::MyDrawer(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
+{
+    setObjectName(QStringLiteral("myDrawer"));
+    const int w = m_params.width;
+
+    m_shadow = new DrawerShadow(parent);
+    m_shadow->setObjectName(QStringLiteral("drawerShadow"));
+    m_shadow->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_panel = new DrawerPanel(this);
+    m_panel->setObjectName(QStringLiteral("drawerPanel"));
+    m_panel->setFixedWidth(w);
+    auto *column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QWidget;
+    header->setObjectName(QStringLiteral("drawerHeader"));
+    header->setFixedHeight(60);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 0, 20, 0);
+    auto *title = kitText(m_params.title, TextStyle{QStringLiteral("PF-B"), 18, QColor(0x33, 0x33, 0x33)});
+    title->setObjectName(QStringLiteral("drawerTitle"));
+    headerRow->addWidget(title);
+    headerRow->addStretch(1);
+    auto *close = new KitGlyph(KitGlyph::Kind::Close, 16, QColor(0x99, 0x99, 0x99));
+    close->setObjectName(QStringLiteral("drawerClose"));
+    GestureTool::wrap(close, [this] {
+        if (m_params.onClose)
+            m_params.onClose();
+    });
+    m_close = close;
+    headerRow->addWidget(close);
+    column->addWidget(header);
+    column->addWidget(new Divider);
+
+    if (m_params.content) {
+        m_params.content->setParent(m_panel);
+        column->addWidget(m_params.content, 1);
+    } else {
+        column->addStretch(1);
+    }
+
+    if (m_params.showCancel && m_params.showConfirm) {
+        m_footer = new QWidget;
+        m_footer->setObjectName(QStringLiteral("drawerFooter"));
+        m_footer->setFixedHeight(kFooterHeight);
+        auto *footerRow = new QHBoxLayout(m_footer);
+        footerRow->setContentsMargins(0, 0, 0, 0);
+        footerRow->setSpacing(20);
+        footerRow->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+        if (m_params.footer) {
+            footerRow->addWidget(m_params.footer, 0, Qt::AlignTop);
+        } else {
+            m_cancel = footerButton(m_params.cancelText, false, [this] {
+                if (m_params.onClose)
+                    m_params.onClose();
+            });
+            m_cancel->setObjectName(QStringLiteral("drawerCancel"));
+            // Inert without an action, as a button without onPressed is.
+            std::function<void()> confirm;
+            if (m_params.onConfirm)
+                confirm = [this] { m_params.onConfirm(); };
+            m_confirm = footerButton(m_params.confirmText, true, confirm);
+            m_confirm->setObjectName(QStringLiteral("drawerConfirm"));
+            footerRow->addWidget(m_cancel, 0, Qt::AlignTop);
+            footerRow->addWidget(m_confirm, 0, Qt::AlignTop);
+        }
+        column->addWidget(m_footer);
+    } else if (m_params.footer) {
+        m_params.footer->hide();
+        m_params.footer->setParent(m_panel);
+    }
+
+    parent->installEventFilter(this);
+    m_window = window();
+    if (m_window && m_window != parent)
+        m_window->installEventFilter(this);
+    m_panelWidth = m_params.open ? w : 0;
+    place();
+}
+
+MyDrawer::~MyDrawer()
+{
+    // The shadow lives beside the drawer, in the page area.
+    delete m_shadow;
+}
+
+bool MyDrawer::isAnimating() const
+{
+    return m_animation && m_animation->state() == QAbstractAnimation::Running;
+}
+
+void MyDrawer::setOpen(bool open)
+{
+    m_params.open = open;
+    if (m_animation)
+        m_animation->stop();
+    auto *animation = new QPropertyAnimation(this, "panelWidth", this);
+    animation->setDuration(kAnimationMs);
+    animation->setEasingCurve(QEasingCurve::Linear);
+    animation->setStartValue(m_panelWidth);
+    animation->setEndValue(open ? m_params.width : 0);
+    m_animation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MyDrawer::setPanelWidth(int width)
+{
+    m_panelWidth = width;
+    place();
+}
+
+void MyDrawer::place()
+{
+    QWidget *area = parentWidget();
+    if (!area)
+        return;
+    QWidget *top = window();
+    const int windowHeight = top ? top->height() : area->height();
+    const int height = qMax(0, windowHeight - kAppBarHeight);
+    setGeometry(area->width() - m_panelWidth, 0, m_panelWidth, height);
+    m_panel->setGeometry(0, 0, m_params.width, height);
+    setVisible(m_panelWidth > 0);
+    m_shadow->setGeometry(area->width() - m_panelWidth - kShadowReach, 0, kShadowReach, height);
+    m_shadow->setVisible(m_panelWidth > 0);
+    if (m_panelWidth > 0) {
+        m_shadow->raise();
+        raise();
+    }
+}
+
+bool MyDrawer::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == parentWidget() || watched == m_window) && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MyDrawer::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}

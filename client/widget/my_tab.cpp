@@ -1,0 +1,136 @@
+#include "widget/my_tab.h"
+
+#include "theme/theme_data.h"
+#include "widget/clippers.h"
+#include "widget/gesture_tool.h"
+#include "widget/kit_painting.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kChosen(0x00, 0x6E, 0xF8);
+const QColor kOther(0x1A, 0x27, 0x40);
+
+QFont tabFont()
+{
+    QFont font = appFont(QStringLiteral("PF-B"), 18);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    return font;
+}
+
+} // namespace
+
+TitleSlider::TitleSlider(int width, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("titleSlider"));
+    setFixedSize(width, 3);
+}
+
+void TitleSlider::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(SliderClipper().getClip(size()), kChosen);
+}
+
+TabSeparator::TabSeparator(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tabSeparator"));
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TabSeparator::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), QColor(0xE1, 0xE6, 0xF0));
+}
+
+MyTab::MyTab(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
+{
+    setObjectName(QStringLiteral("myTab"));
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_current = m_params.currentIndex;
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(40);
+    for (int i = 0; i < m_params.titles.size(); ++i) {
+        auto *tab = new QWidget;
+        tab->setObjectName(QStringLiteral("tab%1").arg(i));
+        auto *column = new QVBoxLayout(tab);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        column->addStretch(1);
+        auto *title = new QLabel(m_params.titles.at(i));
+        title->setObjectName(QStringLiteral("tabTitle"));
+        title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        title->setAlignment(Qt::AlignCenter);
+        title->setFont(tabFont());
+        column->addWidget(title, 0, Qt::AlignHCenter);
+        // The underline slot keeps its 3 px whether a slider is in it or not.
+        auto *underline = new QWidget;
+        underline->setFixedHeight(3);
+        underline->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *underlineLayout = new QHBoxLayout(underline);
+        underlineLayout->setContentsMargins(0, 0, 0, 0);
+        underlineLayout->addWidget(new TitleSlider(titleWidth(m_params.titles.at(i))), 0, Qt::AlignHCenter);
+        column->addWidget(underline);
+        column->addStretch(1);
+        GestureTool::wrap(tab, [this, i] { tap(i); });
+        row->addWidget(tab);
+        m_tabs.append(tab);
+        m_titles.append(title);
+        m_underlines.append(underline);
+    }
+    row->addStretch(1);
+    refresh();
+}
+
+int MyTab::titleWidth(const QString &title)
+{
+    if (title.isEmpty())
+        return 0;
+    return QFontMetrics(tabFont()).horizontalAdvance(title);
+}
+
+TitleSlider *MyTab::slider(int index) const
+{
+    QWidget *underline = m_underlines.value(index);
+    if (!underline)
+        return nullptr;
+    auto *slider = underline->findChild<TitleSlider *>();
+    return slider && slider->isVisibleTo(underline) ? slider : nullptr;
+}
+
+void MyTab::setCurrentIndex(int index)
+{
+    m_current = index;
+    refresh();
+}
+
+void MyTab::tap(int index)
+{
+    m_current = index;
+    if (m_params.writeCurrentIndex)
+        m_params.writeCurrentIndex(index);
+    refresh();
+    if (m_params.onChange)
+        m_params.onChange(index);
+}
+
+void MyTab::refresh()
+{
+    for (int i = 0; i < m_titles.size(); ++i) {
+        QPalette palette = m_titles[i]->palette();
+        palette.setColor(QPalette::WindowText, i == m_current ? kChosen : kOther);
+        m_titles[i]->setPalette(palette);
+        if (auto *slider = m_underlines[i]->findChild<TitleSlider *>())
+            slider->setVisible(i == m_current);
+    }
+}

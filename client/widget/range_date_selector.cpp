@@ -1,0 +1,132 @@
+#include "widget/range_date_selector.h"
+
+#include "theme/theme_data.h"
+#include "widget/calendar_card.h"
+#include "widget/gesture_tool.h"
+#include "widget/kit_flyout.h"
+#include "widget/kit_painting.h"
+#include "widget/signle_date_calendar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+const QColor kLine(0xE2, 0xE9, 0xF7);
+constexpr int kTitleWidth = 68;
+} // namespace
+
+RangeDateSelector::RangeDateSelector(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
+{
+    setObjectName(QStringLiteral("rangeDateSelector"));
+    setFixedSize(kWidth, kHeight);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(0);
+    auto *title = kitText(m_params.title, TextStyle{QStringLiteral("PF-M"), 12, QColor(0x33, 0x33, 0x33)});
+    title->setObjectName(QStringLiteral("rangeDateTitle"));
+    title->setFixedWidth(kTitleWidth - 1);
+    row->addWidget(title);
+    row->addSpacing(1); // the divider, painted
+    row->addSpacing(10);
+
+    const QPixmap image = kitImage(QStringLiteral("assets/images/calendar.png"));
+    QWidget *icon;
+    if (!image.isNull()) {
+        auto *label = new QLabel;
+        label->setPixmap(image.scaledToWidth(16, Qt::SmoothTransformation));
+        icon = label;
+    } else {
+        icon = new KitGlyph(KitGlyph::Kind::Calendar, 16, QColor(0x99, 0x99, 0x99));
+    }
+    icon->setObjectName(QStringLiteral("rangeDateIcon"));
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    icon->setFixedWidth(16);
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+
+    m_area = new QWidget;
+    m_area->setObjectName(QStringLiteral("rangeDateArea"));
+    auto *areaRow = new QHBoxLayout(m_area);
+    areaRow->setContentsMargins(0, 0, 0, 0);
+    areaRow->setSpacing(0);
+    const TextStyle dateStyle{QStringLiteral("PF-M"), 12, QColor(0x99, 0x99, 0x99)};
+    m_start = kitText(QString(), dateStyle);
+    m_start->setObjectName(QStringLiteral("rangeDateStart"));
+    m_end = kitText(QString(), dateStyle);
+    m_end->setObjectName(QStringLiteral("rangeDateEnd"));
+    auto *to = kitText(QStringLiteral("至"), TextStyle{QStringLiteral("PF-M"), 12, QColor(0x33, 0x33, 0x33)});
+    to->setObjectName(QStringLiteral("rangeDateTo"));
+    m_start->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_end->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    areaRow->addWidget(m_start, 1);
+    areaRow->addWidget(to);
+    areaRow->addWidget(m_end, 1);
+    row->addWidget(m_area, 1);
+    GestureTool::wrap(m_area, [this] { openCalendar(); });
+    refresh();
+}
+
+void RangeDateSelector::setDates(const QString &startDate, const QString &endDate)
+{
+    m_params.startDate = startDate;
+    m_params.endDate = endDate;
+    refresh();
+}
+
+QString RangeDateSelector::startText() const
+{
+    return m_start->text();
+}
+
+QString RangeDateSelector::endText() const
+{
+    return m_end->text();
+}
+
+void RangeDateSelector::refresh()
+{
+    m_start->setText(m_params.startDate.isEmpty() ? QStringLiteral("开始日期") : m_params.startDate);
+    m_end->setText(m_params.endDate.isEmpty() ? QStringLiteral("结束日期") : m_params.endDate);
+}
+
+CalendarCard *RangeDateSelector::openCalendar()
+{
+    const QDate today = calendarToday();
+    CalendarCard::Params params;
+    params.mode = CalendarCard::Mode::Range;
+    params.initialSelection = initialRangeSelection(m_params.startDate, m_params.endDate);
+    params.firstDate = QDate(1970, 1, 1);
+    params.lastDate = m_params.lastDate ? m_params.lastDate->date() : defaultLastCalendarDate(today);
+    params.today = today;
+    auto onChanged = m_params.onChanged;
+    params.onConfirm = [onChanged](const QList<QDate> &days) {
+        if (!onChanged)
+            return;
+        if (days.size() >= 2)
+            onChanged(CalendarCard::dateText(days.first()), CalendarCard::dateText(days.last()));
+        else
+            onChanged(CalendarCard::dateText(days.first()), QString());
+    };
+    params.onReset = [onChanged] {
+        if (onChanged)
+            onChanged(QString(), QString());
+    };
+    auto *card = new CalendarCard(std::move(params));
+    card->setObjectName(QStringLiteral("rangeDateCalendar"));
+    KitFlyout::open(this, card);
+    return card;
+}
+
+void RangeDateSelector::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPainterPath path = KitPaint::roundedRect(box, BorderRadius::all(4));
+    painter.fillPath(path, Qt::white);
+    painter.setPen(QPen(kLine, 1));
+    painter.drawPath(path);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(kTitleWidth, 1, 1, height() - 2), kLine);
+}

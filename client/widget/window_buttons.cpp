@@ -1,0 +1,243 @@
+#include "widget/window_buttons.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace {
+
+const QColor kIconRest(0x75, 0x75, 0x75);
+const QColor kDarken = QColor::fromRgba(0x4D000000);
+const QColor kRed(0xFF, 0x00, 0x00);
+
+} // namespace
+
+WindowButton::WindowButton(Kind kind, const Colors &colors, QWidget *parent)
+    : QAbstractButton(parent), m_kind(kind), m_colors(colors)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    setFixedSize(sizeHint());
+}
+
+void WindowButton::setKind(Kind kind)
+{
+    if (m_kind == kind)
+        return;
+    m_kind = kind;
+    update();
+}
+
+QColor WindowButton::currentBackground() const
+{
+    if (isDown())
+        return m_colors.backgroundPressed;
+    return m_hovered ? m_colors.backgroundHover : m_colors.background;
+}
+
+QColor WindowButton::currentIcon() const
+{
+    if (isDown())
+        return m_colors.iconPressed;
+    return m_hovered ? m_colors.iconHover : m_colors.icon;
+}
+
+void WindowButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void WindowButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void WindowButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), currentBackground());
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(currentIcon(), 1.0);
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const QPointF c = QRectF(rect()).center();
+    const qreal h = 5; // half of the 10-px glyph
+    switch (m_kind) {
+    case Kind::Minimize:
+        p.drawLine(QPointF(c.x() - h, c.y() + 0.5), QPointF(c.x() + h, c.y() + 0.5));
+        break;
+    case Kind::Maximize:
+        p.drawRect(QRectF(c.x() - h + 0.5, c.y() - h + 0.5, 2 * h - 1, 2 * h - 1));
+        break;
+    case Kind::Restore: {
+        // Two overlapping frames; the back one shows only its top and right.
+        const QRectF front(c.x() - h + 0.5, c.y() - h + 2.5, 2 * h - 3, 2 * h - 3);
+        p.drawRect(front);
+        const qreal l = front.left() + 2, t = front.top() - 2, r = front.right() + 2, b = front.bottom() - 2;
+        p.drawLine(QPointF(l, front.top()), QPointF(l, t));
+        p.drawLine(QPointF(l, t), QPointF(r, t));
+        p.drawLine(QPointF(r, t), QPointF(r, b));
+        p.drawLine(QPointF(r, b), QPointF(front.right(), b));
+        break;
+    }
+    case Kind::Close:
+        p.drawLine(QPointF(c.x() - h, c.y() - h), QPointF(c.x() + h, c.y() + h));
+        p.drawLine(QPointF(c.x() + h, c.y() - h), QPointF(c.x() - h, c.y() + h));
+        break;
+    }
+}
+
+const WindowButton::Colors &WindowButtons::buttonColors()
+{
+    static const WindowButton::Colors colors{Qt::transparent, kDarken, kDarken,
+                                             kIconRest, Qt::white, Qt::white};
+    return colors;
+}
+
+const WindowButton::Colors &WindowButtons::closeButtonColors()
+{
+    static const WindowButton::Colors colors{Qt::transparent, kRed, kRed,
+                                             kIconRest, Qt::white, Qt::white};
+    return colors;
+}
+
+WindowButtons::WindowButtons(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("windowButtons"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    m_minimize = new WindowButton(WindowButton::Kind::Minimize, buttonColors(), this);
+    m_minimize->setObjectName(QStringLiteral("windowMinimize"));
+    m_maximize = new WindowButton(WindowButton::Kind::Maximize, buttonColors(), this);
+    m_maximize->setObjectName(QStringLiteral("windowMaximize"));
+    m_close = new WindowButton(WindowButton::Kind::Close, closeButtonColors(), this);
+    m_close->setObjectName(QStringLiteral("windowClose"));
+    row->addWidget(m_minimize);
+    row->addWidget(m_maximize);
+    row->addWidget(m_close);
+
+    connect(m_minimize, &QAbstractButton::clicked, this, [this] { window()->showMinimized(); });
+    connect(m_maximize, &QAbstractButton::clicked, this, [this] {
+        toggleMaximized(window());
+        rebuildFace();
+    });
+    // Closing the window ends the program; nothing is asked or saved first.
+    connect(m_close, &QAbstractButton::clicked, this, [this] { window()->close(); });
+}
+
+void WindowButtons::toggleMaximized(QWidget *window)
+{
+    if (window->isMaximized())
+        window->showNormal();
+    else
+        window->showMaximized();
+}
+
+void WindowButtons::showEvent(QShowEvent *event)
+{
+    // The window this row lives in is known once it is shown.
+    if (window() != m_watched) {
+        if (m_watched)
+            m_watched->removeEventFilter(this);
+        m_watched = window();
+        m_watched->installEventFilter(this);
+    }
+    rebuildFace();
+    QWidget::showEvent(event);
+}
+
+bool WindowButtons::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watched && event->type() == QEvent::WindowStateChange)
+        rebuildFace();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WindowButtons::rebuildFace()
+{
+    m_maximize->setKind(window()->isMaximized() ? WindowButton::Kind::Restore
+                                                : WindowButton::Kind::Maximize);
+}
+
+DragStrip::DragStrip(int height, const QColor &background, QWidget *parent)
+    : QWidget(parent), m_background(background)
+{
+    setObjectName(QStringLiteral("dragStrip"));
+    setFixedHeight(height);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    m_buttons = new WindowButtons(this);
+    m_buttons->setFixedHeight(height);
+    row->addWidget(m_buttons, 0, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void DragStrip::paintEvent(QPaintEvent *)
+{
+    if (m_background.alpha() == 0)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), m_background);
+}
+
+void DragStrip::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_pressed = true;
+    m_systemMove = false;
+    m_pressPos = event->globalPosition().toPoint();
+    m_windowPos = window()->pos();
+    event->accept();
+}
+
+void DragStrip::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed)
+        return;
+    const QPoint delta = event->globalPosition().toPoint() - m_pressPos;
+    if (!m_systemMove && delta.manhattanLength() < QApplication::startDragDistance())
+        return;
+    // The window manager moves the window where it can (with its snapping);
+    // the move is only done by hand where it cannot. Starting it on the first
+    // real drag keeps double clicks working.
+    if (!m_systemMove) {
+        m_systemMove = true;
+        if (QWindow *handle = window()->windowHandle(); handle && handle->startSystemMove()) {
+            m_pressed = false;
+            return;
+        }
+    }
+    if (!window()->isMaximized())
+        window()->move(m_windowPos + delta);
+    event->accept();
+}
+
+void DragStrip::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_pressed = false;
+    event->accept();
+}
+
+void DragStrip::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = false;
+        WindowButtons::toggleMaximized(window());
+    }
+    event->accept();
+}

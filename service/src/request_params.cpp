@@ -1,0 +1,100 @@
+#include "request_params.h"
+
+#include "reply_error.h"
+
+#include <QDate>
+
+namespace booking {
+
+namespace {
+
+[[noreturn]] void missing(const QString &key)
+{
+    throw ReplyError{CodeBadRequest, QStringLiteral("缺少参数：%1").arg(key)};
+}
+
+[[noreturn]] void malformed(const QString &key)
+{
+    throw ReplyError{CodeBadRequest, QStringLiteral("参数格式错误：%1").arg(key)};
+}
+
+std::optional<qint64> parseInt(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+QString RequestParams::text(const QString &key) const
+{
+    return m_fields.value(key).value_or(QString());
+}
+
+QString RequestParams::requiredText(const QString &key) const
+{
+    const auto value = m_fields.value(key);
+    if (!value)
+        missing(key);
+    return *value;
+}
+
+QString RequestParams::nonEmptyText(const QString &key, const QString &label) const
+{
+    const QString value = requiredText(key).trimmed();
+    if (value.isEmpty())
+        throw ReplyError{CodeBadRequest, QStringLiteral("请输入%1").arg(label.isEmpty() ? key : label)};
+    return value;
+}
+
+qint64 RequestParams::requiredInt(const QString &key) const
+{
+    const auto value = parseInt(requiredText(key));
+    if (!value)
+        malformed(key);
+    return *value;
+}
+
+std::optional<qint64> RequestParams::optionalInt(const QString &key) const
+{
+    const QString value = text(key).trimmed();
+    if (value.isEmpty())
+        return std::nullopt;
+    const auto number = parseInt(value);
+    if (!number)
+        malformed(key);
+    return number;
+}
+
+qint64 RequestParams::page() const
+{
+    const qint64 value = requiredInt(QStringLiteral("page"));
+    if (value < 0)
+        malformed(QStringLiteral("page"));
+    return value;
+}
+
+qint64 RequestParams::pageSize() const
+{
+    const qint64 value = requiredInt(QStringLiteral("pageSize"));
+    if (value < 1 || value > 100000)
+        malformed(QStringLiteral("pageSize"));
+    return value;
+}
+
+std::optional<QString> RequestParams::optionalDate(const QString &key) const
+{
+    const QString value = text(key).trimmed();
+    if (value.isEmpty())
+        return std::nullopt;
+    const QString datePart = value.left(10);
+    const QDate date = QDate::fromString(datePart, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid() || (value.size() > 10 && value.at(10) != QLatin1Char(' ')))
+        malformed(key);
+    return datePart;
+}
+
+} // namespace booking

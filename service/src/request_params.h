@@ -1,0 +1,44 @@
+#pragma once
+
+#include "form_decoder.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace booking {
+
+// Typed reads of a request's fields. Each getter that cannot give what the
+// handler needs throws a ReplyError with a message for the user, so handlers
+// read their keys without checking every step themselves.
+class RequestParams {
+public:
+    RequestParams() = default;
+    explicit RequestParams(FormFields fields) : m_fields(std::move(fields)) {}
+
+    bool contains(const QString &key) const { return m_fields.contains(key); }
+
+    // The text, or "" when the key is absent.
+    QString text(const QString &key) const;
+    // The text of a key the request must carry (it may be empty).
+    QString requiredText(const QString &key) const;
+    // The text of a key the request must carry with a non-empty value (trimmed).
+    QString nonEmptyText(const QString &key, const QString &label = QString()) const;
+
+    // A whole number the request must carry.
+    qint64 requiredInt(const QString &key) const;
+    // A whole number, or nothing when the key is absent or empty.
+    std::optional<qint64> optionalInt(const QString &key) const;
+    // A zero-based page and a page size (1 to 100000), both required.
+    qint64 page() const;
+    qint64 pageSize() const;
+
+    // A date "yyyy-MM-dd", possibly followed by a time (the trend chart sends
+    // " 00:00:00"); nothing when absent or empty.
+    std::optional<QString> optionalDate(const QString &key) const;
+
+private:
+    FormFields m_fields;
+};
+
+} // namespace booking

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "json_values.h"
+#include "request_params.h"
+#include "service_database.h"
+#include "verification_codes.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+namespace booking {
+
+// What every handler may use of the running service.
+struct ServiceState {
+    ServiceDatabase database;
+    QByteArray jwtSecret;
+    VerificationCodes codes;
+    std::function<QDateTime()> clock;
+    std::function<QString()> codeGenerator;
+    // Where mailed codes go: the service's log, since no mail leaves the machine.
+    std::function<void(const QString &email, const QString &code)> mailer;
+
+    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
+};
+
+// One request as a handler sees it: its fields and, for every path but the
+// sign-in ones, the employee and organisation that the token names.
+struct RequestContext {
+    ServiceState &state;
+    RequestParams params;
+    qint64 orgId = 0;
+    qint64 employeeId = 0;
+
+    const ServiceDatabase &db() const { return state.database; }
+    QDateTime now() const { return state.now(); }
+};
+
+enum class Method { Get, Post };
+
+struct Route {
+    Method method;
+    bool needsToken;
+    // Returns the envelope's `info` (code 200); keys the handler puts in
+    // `extra` ("total", the sign-in's "roleStr" and "token") follow it at the
+    // top level. Failures are thrown as ReplyError.
+    std::function<Json(RequestContext &, Json &extra)> handler;
+};
+
+using RouteTable = QHash<QString, Route>;
+
+void addAccountRoutes(RouteTable &routes);
+void addMemberRoutes(RouteTable &routes);
+void addSettingRoutes(RouteTable &routes);
+void addReportRoutes(RouteTable &routes);
+
+// A paged list reply: `extra` gets "total"; returns the rows.
+inline Json paged(Json &extra, Json rows, qint64 total)
+{
+    extra["total"] = total;
+    return rows;
+}
+
+// "%words%" for LIKE ... ESCAPE '\', with the user's own % and _ taken literally.
+QString likePattern(const QString &words);
+
+// Seeding of a new organisation: role permissions by default.
+void seedRolePermissions(const ServiceDatabase &db, qint64 orgId);
+
+// The modules of `role` that the organisation allows, joined by ",".
+QString roleModules(const ServiceDatabase &db, qint64 orgId, int role);
+
+// "元", "次" or "小时" for a card kind 1, 2 or 3.
+QString unitOfCardKind(int kind);
+
+// What the employee list shows under "password": a keyed digest of the stored
+// hash, so that the hash itself never leaves the service.
+QString employeePasswordHandle(const QByteArray &secret, qint64 employeeId, const QString &storedHash);
+
+} // namespace booking

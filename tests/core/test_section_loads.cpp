@@ -1,0 +1,295 @@
+#include "api/network_tool.h"
+#include "common/clock.h"
+#include "common/controller_registry.h"
+#include "core/scripted_http_server.h"
+#include "core/test_env.h"
+#include "pages/primary/booking/booking_controller.h"
+#include "pages/primary/finance/finance_controller.h"
+#include "pages/primary/home/home_controller.h"
+#include "pages/primary/member/member_controller.h"
+#include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/statement/statement_controller.h"
+#include "tools/storage_utils.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QByteArray refused = R"({"code":500,"info":"服务异常"})";
+
+bool settle()
+{
+    bool answered = false;
+    QObject context;
+    NetworkTool::instance().get(QStringLiteral("/probe"), &context,
+                                [&answered](std::optional<BaseEntity>) { answered = true; });
+    return QTest::qWaitFor([&answered] { return answered; }, 10000);
+}
+
+// Starts one section's loadData on a fresh controller; the controller lives
+// until the next call.
+std::unique_ptr<Controller> startLoad(const QString &section)
+{
+    if (section == "home") {
+        auto c = std::make_unique<HomeController>();
+        c->loadData();
+        return c;
+    }
+    if (section == "booking") {
+        auto c = std::make_unique<BookingController>();
+        c->loadData();
+        return c;
+    }
+    if (section == "member") {
+        auto c = std::make_unique<MemberController>();
+        c->loadData();
+        return c;
+    }
+    if (section == "statement") {
+        auto c = std::make_unique<StatementController>();
+        c->loadData();
+        return c;
+    }
+    if (section == "finance") {
+        auto c = std::make_unique<FinanceController>();
+        c->loadData();
+        return c;
+    }
+    auto c = std::make_unique<SettingController>();
+    c->loadData();
+    return c;
+}
+
+} // namespace
+
+class TestSectionLoads : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestEnv::isolate();
+        Clock::setForTesting([] { return QDateTime(QDate(2026, 3, 18), QTime(9, 30)); });
+    }
+
+    void init()
+    {
+        m_server = std::make_unique<ScriptedHttpServer>();
+        QVERIFY(m_server->listen());
+        m_server->setScript(ScriptedHttpServer::answer(200, refused));
+        NetworkTool::instance().setBaseUrlForTesting(m_server->url());
+    }
+
+    void cleanup() { m_server.reset(); }
+
+    // What a section's first load asks, with its keys and empty filters. The
+    // requests travel over parallel connections, so their arrival order is
+    // not compared.
+    void firstLoadAsks_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addRow("home") << "home" << QStringList{
+            "/home/get_setting_step", "/home/industry_news", "/home/message_remind",
+            "/home/today_report", "/home/range_report?type=0"};
+        // The grounds answer (any envelope) is followed by the day's bookings.
+        QTest::addRow("booking") << "booking" << QStringList{
+            "/setting/get_project", "/setting/get_venue_list?projectid=&search=",
+            "/setting/get_payment_pattern?availableOnly=1",
+            "/member/get_customer_list?statusId=1&gender=&searchType=5&searchWords=&page=0&pageSize=99999",
+            "/booking/get_booking_info?date=2026-03-18&projectId=",
+            "/booking/get_booking_info?date=2026-03-18&projectId="};
+        QTest::addRow("member") << "member" << QStringList{
+            "/member/get_customer_list?statusId=&gender=&searchType=&searchWords=&page=0&pageSize=20",
+            "/member/get_customer_card_list?cardTypeId=&statusId=&startTime=&endTime=&searchType=1&searchWords=&page=0&pageSize=20",
+            "/member/get_card_type_list?cardType=&status=&cardTypeName=&page=0&pageSize=20"};
+        const QString cardFilters = "?page=0&pageSize=20&startDate=&endDate=&search=&cardTypeId=&searchType=&searchText=";
+        QTest::addRow("statement") << "statement" << QStringList{
+            "/statement/get_issuing_card_list" + cardFilters,
+            "/statement/get_recharge_card_list" + cardFilters,
+            "/statement/get_account_changed_list" + cardFilters,
+            "/statement/get_extend_card_list" + cardFilters,
+            "/statement/get_return_card_list" + cardFilters,
+            "/statement/get_booking_statement_list?page=0&pageSize=20&startDate=&endDate=&search=&status=&searchType=&searchText="};
+        QTest::addRow("finance") << "finance" << QStringList{
+            "/finance/business_data?type=0&startDate=&endDate=", "/finance/income_element",
+            "/home/range_report?type=0&stardDate=&endDate=", "/finance/venue_rank",
+            "/finance/get_bill_list?type=1&startDate=&endDate=&page=0&pageSize=20"};
+        QTest::addRow("setting") << "setting" << QStringList{
+            "/setting/get_employee_list?page=0&pageSize=20&status=&roleId=&departmentId=&search=",
+            "/setting/get_org_info", "/setting/get_venue_list?projectid=1&search=",
+            "/setting/get_project", "/setting/get_department_list?searchName=",
+            "/setting/get_payment_pattern", "/setting/get_role_permission",
+            "/setting/get_rules_list?search=",
+            "/member/get_card_type_list?cardType=&status=1&cardTypeName=&page=0&pageSize=9999",
+            "/setting/get_template_list"};
+    }
+
+    void firstLoadAsks()
+    {
+        QFETCH(QString, section);
+        QFETCH(QStringList, requests);
+        auto controller = startLoad(section);
+        QTRY_COMPARE(m_server->requests().size(), requests.size());
+        QVERIFY(settle());
+        QStringList asked;
+        for (const auto &request : m_server->requests()) {
+            if (request.path == "/probe")
+                continue;
+            QCOMPARE(request.method, QByteArray("GET"));
+            asked.append(QString::fromUtf8(request.target));
+        }
+        std::sort(asked.begin(), asked.end());
+        std::sort(requests.begin(), requests.end());
+        QCOMPARE(asked, requests);
+    }
+
+    void settingsReadTheSignedInEmployee()
+    {
+        StorageUtils::setData(QStringLiteral("employee_id"), QStringLiteral("17"));
+        SettingController settings;
+        settings.loadData();
+        QCOMPARE(settings.myEmployeeId(), QStringLiteral("17"));
+    }
+
+    void pagedListsTakeRowsAndTotal()
+    {
+        m_server->setScript("/member/get_customer_list", ScriptedHttpServer::answer(200,
+            R"({"code":200,"info":[{"id":7,"realname":"赵一"}],"total":41})"));
+        // A statement reply without a total is not applied.
+        m_server->setScript("/statement/get_issuing_card_list", ScriptedHttpServer::answer(200,
+            R"({"code":200,"info":[{"cardId":"A1"}]})"));
+        m_server->setScript("/statement/get_recharge_card_list", ScriptedHttpServer::answer(200,
+            R"({"code":200,"info":[{"cardId":"B1"},{"cardId":"B2"}],"total":2})"));
+        MemberController members;
+        StatementController statements;
+        members.loadData();
+        statements.loadData();
+        QTRY_COMPARE(members.customerTotal(), 41);
+        QCOMPARE(members.customerList().size(), size_t(1));
+        QTRY_COMPARE(statements.list(StatementController::List::Recharge).total, 2);
+        QVERIFY(settle());
+        QCOMPARE(statements.list(StatementController::List::Recharge).rows.size(), size_t(2));
+        QCOMPARE(statements.list(StatementController::List::Issuing).total, 0);
+        QVERIFY(statements.list(StatementController::List::Issuing).rows.empty());
+        // Refused lists keep what they had.
+        QCOMPARE(members.cardTotal(), 0);
+    }
+
+    void figuresTakeTheirForm()
+    {
+        m_server->setScript("/home/get_setting_step", ScriptedHttpServer::answer(200, R"({"code":200,"info":1})"));
+        m_server->setScript("/home/today_report", ScriptedHttpServer::answer(200,
+            R"({"code":200,"info":{"bookingNum":4,"addMemberNum":1,"addCustomerNum":2,"cardIncome":"128.5","cardConsume":3,"return":0}})"));
+        m_server->setScript("/finance/business_data", ScriptedHttpServer::answer(200,
+            R"({"code":200,"info":{"cardIncome":7.5,"bookingIncome":"12","cardConsume":0,"returnCard":1.005}})"));
+        HomeController home;
+        FinanceController finance;
+        QCOMPARE(home.settingStep(), 3);
+        QCOMPARE(finance.cardIncomeAmount(), QStringLiteral("0.0"));
+        home.loadData();
+        finance.loadData();
+        QTRY_COMPARE(home.settingStep(), 1);
+        QTRY_COMPARE(home.todayCardIncome(), QStringLiteral("128.50"));
+        QCOMPARE(home.todayBookings(), QStringLiteral("4"));
+        QCOMPARE(home.todayCardConsume(), QStringLiteral("3.00"));
+        QTRY_COMPARE(finance.cardIncomeAmount(), QStringLiteral("7.50"));
+        QCOMPARE(finance.bookingIncomeAmount(), QStringLiteral("12.00"));
+    }
+
+    void settingStepMustBeAnInteger()
+    {
+        m_server->setScript("/home/get_setting_step", ScriptedHttpServer::answer(200, R"({"code":200,"info":"2"})"));
+        HomeController home;
+        home.getSettingStep();
+        QTRY_COMPARE(m_server->requests().size(), 1);
+        QVERIFY(settle());
+        QCOMPARE(home.settingStep(), 3);
+    }
+
+    void timeSlots_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<QStringList>("times");
+        QStringList hours;
+        for (int h = 8; h <= 22; ++h)
+            hours.append(QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')));
+        QTest::addRow("hours 08:00 to 22:00, both ends") << 8 * 3600 << 22 * 3600 << 60 << hours;
+        QTest::addRow("hours from a half hour") << 8 * 3600 + 1800 << 12 * 3600 << 60
+                                                << QStringList{"08:30", "09:30", "10:30", "11:30"};
+        QTest::addRow("half hours") << 8 * 3600 << 10 * 3600 << 30
+                                    << QStringList{"08:00", "08:30", "09:00", "09:30", "10:00"};
+        QTest::addRow("start equals end") << 9 * 3600 << 9 * 3600 << 30 << QStringList{"09:00"};
+        QTest::addRow("start after end") << 10 * 3600 << 9 * 3600 << 60 << QStringList{};
+    }
+
+    void timeSlots()
+    {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(int, duration);
+        QFETCH(QStringList, times);
+        QStringList built;
+        for (const Json &slot : BookingController::buildTimeSlots(start, end, duration))
+            built.append(JsonUtils::field(slot, "time"));
+        QCOMPARE(built, times);
+    }
+
+    void weekStripAroundTheShownDay_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("monday");
+        QTest::addColumn<QString>("sunday");
+        QTest::addRow("a Sunday") << "2026-03-22" << "2026-03-16" << "2026-03-22";
+        QTest::addRow("a Monday") << "2026-03-02" << "2026-03-02" << "2026-03-08";
+    }
+
+    void weekStripAroundTheShownDay()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, monday);
+        QFETCH(QString, sunday);
+        BookingController booking;
+        QCOMPARE(booking.selectedDate(), QStringLiteral("2026-03-18"));
+        booking.setSelectedDate(date);
+        booking.getCalendar();
+        QCOMPARE(booking.weekDays().size(), 7);
+        QCOMPARE(booking.weekDays().first().date, monday);
+        QCOMPARE(booking.weekDays().first().weekday, QStringLiteral("周一"));
+        QCOMPARE(booking.weekDays().last().date, sunday);
+        QCOMPARE(booking.weekDays().last().weekday, QStringLiteral("周日"));
+        QCOMPARE(booking.weekDays().first().day, monday.right(2));
+    }
+
+    // The first project becomes current; its template decides the grounds.
+    void bookingTakesTheFirstProject()
+    {
+        m_server->setScript("/setting/get_project", ScriptedHttpServer::answer(200, R"({"code":200,"info":[
+            {"id":5,"projectName":"羽毛球","duration":60,"startTime":28800,"endTime":79200,"minNum":2,
+             "template":[{"grounds":"1,2","items":[]}]},
+            {"id":6,"projectName":"网球","duration":30,"startTime":32400,"endTime":36000,"minNum":1,"template":[]}]})"));
+        m_server->setScript("/setting/get_venue_list", ScriptedHttpServer::answer(200, R"({"code":200,"info":[
+            {"id":1,"groundName":"1号场"},{"id":"2","groundName":"2号场"},{"id":3,"groundName":"3号场"}]})"));
+        m_server->setScript("/booking/get_booking_info", ScriptedHttpServer::answer(200,
+            R"({"code":200,"info":{"occupys":[],"orders":[]}})"));
+        BookingController booking;
+        booking.loadData();
+        QTRY_COMPARE(booking.currentProjectId(), QStringLiteral("5"));
+        QTRY_COMPARE(booking.groundList().size(), size_t(2));
+        QCOMPARE(booking.timeSlots().size(), size_t(15));
+        QCOMPARE(booking.slotDuration(), 60);
+        QCOMPARE(booking.minBookingCount(), 2);
+        QCOMPARE(JsonUtils::field(booking.groundList().at(1), "groundName"), QStringLiteral("2号场"));
+        QCOMPARE(JsonUtils::field(booking.groundList().at(0), "allLocked"), QStringLiteral("false"));
+    }
+
+private:
+    std::unique_ptr<ScriptedHttpServer> m_server;
+};
+
+QTEST_GUILESS_MAIN(TestSectionLoads)
+#include "test_section_loads.moc"

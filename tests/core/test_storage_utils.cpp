@@ -1,0 +1,296 @@
+#include "core/test_env.h"
+#include "tools/secret_store.h"
+#include "tools/storage_utils.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonValue>
+#include <QLocalServer>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+
+#include <qt6keychain/keychain.h>
+
+namespace {
+
+const QString passwordSecret = QStringLiteral("Pw-Only-In-Keychain-7731");
+const QString tokenSecret = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJlbXBsb3llZUlkIjo0Mn0.tok-7731");
+const char *childSwitch = "--without-credential-store";
+
+QString preferencesPath()
+{
+    return TestEnv::root() + QStringLiteral("/config/Korvel/korvel.conf");
+}
+
+QByteArray preferencesBytes()
+{
+    StorageUtils::flush();
+    QFile file(preferencesPath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+// What the credential store itself holds under `key` for this program, read
+// past StorageUtils: nothing when it has no entry.
+std::optional<QString> keychainEntry(const QString &key)
+{
+    QKeychain::ReadPasswordJob job(SecretStore::instance().service());
+    job.setAutoDelete(false);
+    job.setKey(key);
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    if (job.error() != QKeychain::NoError) {
+        return std::nullopt;
+    }
+    return job.textData();
+}
+
+bool writeKeychainEntry(const QString &key, const QString &text)
+{
+    QKeychain::WritePasswordJob job(SecretStore::instance().service());
+    job.setAutoDelete(false);
+    job.setKey(key);
+    job.setTextData(text);
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    return job.error() == QKeychain::NoError;
+}
+
+} // namespace
+
+class TestStorageUtils : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestEnv::isolate();
+        // What an older build might have left: secrets in clear text in the
+        // preferences file. The store must drop them when it opens.
+        QSettings stale(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"),
+                        QStringLiteral("korvel"));
+        stale.setValue(QStringLiteral("password"), QStringLiteral("\"stale-clear-password\""));
+        stale.setValue(QStringLiteral("token"), QStringLiteral("\"stale-clear-token\""));
+        stale.setValue(QStringLiteral("account"), QStringLiteral("\"13800000000\""));
+        stale.sync();
+        QVERIFY(QFile::exists(preferencesPath()));
+    }
+
+    void cleanupTestCase()
+    {
+        StorageUtils::removeData(QStringLiteral("password"));
+        StorageUtils::removeData(QStringLiteral("token"));
+        StorageUtils::flush();
+    }
+
+    // Runs first: nothing in this program has read the token yet, so what
+    // getData yields can only come from the credential store.
+    void secretIsReadFromCredentialStore()
+    {
+        QVERIFY(writeKeychainEntry(QStringLiteral("token"), QStringLiteral("\"from-the-keychain\"")));
+        QCOMPARE(StorageUtils::getData(QStringLiteral("token")), QJsonValue(QStringLiteral("from-the-keychain")));
+        QCOMPARE(SecretStore::instance().isReachable(), std::optional<bool>(true));
+    }
+
+    void staleClearTextSecretsAreDropped()
+    {
+        const QByteArray bytes = preferencesBytes();
+        QVERIFY(!bytes.contains("stale-clear-password"));
+        QVERIFY(!bytes.contains("stale-clear-token"));
+        QVERIFY(bytes.contains("13800000000"));
+        QCOMPARE(StorageUtils::getData(QStringLiteral("password")), QJsonValue(QString()));
+        QCOMPARE(StorageUtils::getString(QStringLiteral("account")), QStringLiteral("13800000000"));
+    }
+
+    void missingKeyReadsEmptyText()
+    {
+        for (const QString &key : {QStringLiteral("login_status"), QStringLiteral("role_id"), QStringLiteral("rememberPwd")}) {
+            QCOMPARE(StorageUtils::getData(key), QJsonValue(QString()));
+            QCOMPARE(StorageUtils::getBool(key), false);
+        }
+    }
+
+    void valuesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("storedText"); // in the preferences store
+
+        QTest::addRow("empty text reads like a missing key")
+            << QStringLiteral("org_name") << QJsonValue(QString()) << QStringLiteral("\"\"");
+        QTest::addRow("text with quotes, backslash and Chinese")
+            << QStringLiteral("user_name") << QJsonValue(QStringLiteral("张 \"三\\")) << QStringLiteral("\"张 \\\"三\\\\\"");
+        QTest::addRow("boolean true") << QStringLiteral("login_status") << QJsonValue(true) << QStringLiteral("true");
+        QTest::addRow("boolean false after sign-out")
+            << QStringLiteral("login_status") << QJsonValue(false) << QStringLiteral("false");
+        QTest::addRow("nothing") << QStringLiteral("user_icon") << QJsonValue(QJsonValue::Null) << QStringLiteral("null");
+        QTest::addRow("module list") << QStringLiteral("role_id") << QJsonValue(QStringLiteral("1,2,3,6"))
+                                     << QStringLiteral("\"1,2,3,6\"");
+    }
+
+    void valuesRoundTrip()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, storedText);
+
+        StorageUtils::setData(key, value);
+        // Read before anything reached the disk.
+        QCOMPARE(StorageUtils::getData(key), value);
+
+        StorageUtils::flush();
+        QSettings file(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"), QStringLiteral("korvel"));
+        QCOMPARE(file.value(key).toString(), storedText);
+    }
+
+    void preferencesFileHoldsJsonText()
+    {
+        StorageUtils::setData(QStringLiteral("account"), QStringLiteral("13912345678"));
+        StorageUtils::setData(QStringLiteral("rememberPwd"), true);
+        const QByteArray bytes = preferencesBytes();
+        QVERIFY2(bytes.contains("account=\\\"13912345678\\\""), bytes.constData());
+        QVERIFY2(bytes.contains("rememberPwd=true"), bytes.constData());
+        QCOMPARE(StorageUtils::getBool(QStringLiteral("rememberPwd")), true);
+    }
+
+    void readsSeeWritesAndRemovalsAtOnce()
+    {
+        StorageUtils::setData(QStringLiteral("org_id"), QStringLiteral("12"));
+        QCOMPARE(StorageUtils::getString(QStringLiteral("org_id")), QStringLiteral("12"));
+        StorageUtils::setData(QStringLiteral("org_id"), QStringLiteral("13"));
+        QCOMPARE(StorageUtils::getString(QStringLiteral("org_id")), QStringLiteral("13"));
+        StorageUtils::removeData(QStringLiteral("org_id"));
+        QCOMPARE(StorageUtils::getData(QStringLiteral("org_id")), QJsonValue(QString()));
+
+        StorageUtils::setData(QStringLiteral("token"), QStringLiteral("t1"));
+        QCOMPARE(StorageUtils::getString(QStringLiteral("token")), QStringLiteral("t1"));
+        StorageUtils::removeData(QStringLiteral("token"));
+        QCOMPARE(StorageUtils::getData(QStringLiteral("token")), QJsonValue(QString()));
+
+        StorageUtils::flush();
+        QSettings file(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"), QStringLiteral("korvel"));
+        QVERIFY(!file.contains(QStringLiteral("org_id")));
+    }
+
+    void secretsLiveInCredentialStore()
+    {
+        StorageUtils::setData(QStringLiteral("password"), passwordSecret);
+        StorageUtils::setData(QStringLiteral("token"), tokenSecret);
+        QCOMPARE(StorageUtils::getString(QStringLiteral("password")), passwordSecret);
+        QCOMPARE(StorageUtils::getString(QStringLiteral("token")), tokenSecret);
+        StorageUtils::flush();
+
+        QCOMPARE(keychainEntry(QStringLiteral("password")), std::optional<QString>('"' + passwordSecret + '"'));
+        QCOMPARE(keychainEntry(QStringLiteral("token")), std::optional<QString>('"' + tokenSecret + '"'));
+
+        StorageUtils::removeData(QStringLiteral("password"));
+        QCOMPARE(StorageUtils::getData(QStringLiteral("password")), QJsonValue(QString()));
+        StorageUtils::flush();
+        QCOMPARE(keychainEntry(QStringLiteral("password")), std::nullopt);
+
+        StorageUtils::setData(QStringLiteral("password"), passwordSecret);
+        StorageUtils::flush();
+    }
+
+    void secretsAreNowhereInPreferencesFile()
+    {
+        StorageUtils::setData(QStringLiteral("password"), passwordSecret);
+        StorageUtils::setData(QStringLiteral("token"), tokenSecret);
+        StorageUtils::setData(QStringLiteral("rememberPwd"), true);
+        StorageUtils::setData(QStringLiteral("login_status"), true);
+
+        const QByteArray bytes = preferencesBytes();
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(!bytes.contains(passwordSecret.toUtf8()));
+        QVERIFY(!bytes.contains(tokenSecret.toUtf8()));
+        QVERIFY(!bytes.contains("Pw-Only"));
+        QVERIFY(!bytes.contains("tok-7731"));
+        QSettings file(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"), QStringLiteral("korvel"));
+        QVERIFY(!file.contains(QStringLiteral("password")));
+        QVERIFY(!file.contains(QStringLiteral("token")));
+    }
+
+    // A machine without a usable credential store, in a child process of this
+    // program whose session bus leads nowhere or never answers.
+    void withoutCredentialStore_data()
+    {
+        QTest::addColumn<bool>("busListens");
+        QTest::addRow("session bus address leads nowhere") << false;
+        QTest::addRow("session bus never answers") << true;
+    }
+
+    void withoutCredentialStore()
+    {
+        QFETCH(bool, busListens);
+        const QString busPath = TestEnv::root() + (busListens ? QStringLiteral("/silent-bus") : QStringLiteral("/no-bus"));
+        QLocalServer silentBus;
+        if (busListens) {
+            QVERIFY(silentBus.listen(busPath));
+        }
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + busPath);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(childSwitch)});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("Totals: 5 passed, 0 failed, 0 skipped"), output.constData());
+    }
+};
+
+// Run only in the child process of withoutCredentialStore().
+class TestStorageWithoutCredentialStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { TestEnv::isolate(); }
+
+    void passwordIsNotRemembered()
+    {
+        StorageUtils::setData(QStringLiteral("password"), passwordSecret);
+        QCOMPARE(SecretStore::instance().isReachable(), std::optional<bool>(false));
+        QCOMPARE(StorageUtils::getData(QStringLiteral("password")), QJsonValue(QString()));
+    }
+
+    void tokenLivesInMemory()
+    {
+        QCOMPARE(StorageUtils::getData(QStringLiteral("token")), QJsonValue(QString()));
+        StorageUtils::setData(QStringLiteral("token"), tokenSecret);
+        QCOMPARE(StorageUtils::getString(QStringLiteral("token")), tokenSecret);
+        StorageUtils::removeData(QStringLiteral("token"));
+        QCOMPARE(StorageUtils::getData(QStringLiteral("token")), QJsonValue(QString()));
+        StorageUtils::setData(QStringLiteral("token"), tokenSecret);
+    }
+
+    void neitherFallsBackToPreferencesFile()
+    {
+        StorageUtils::setData(QStringLiteral("login_status"), true);
+        const QByteArray bytes = preferencesBytes();
+        QVERIFY(bytes.contains("login_status=true"));
+        QVERIFY(!bytes.contains(passwordSecret.toUtf8()));
+        QVERIFY(!bytes.contains(tokenSecret.toUtf8()));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    if (argc > 1 && qstrcmp(argv[1], childSwitch) == 0) {
+        TestStorageWithoutCredentialStore test;
+        return QTest::qExec(&test, QStringList{QString::fromLocal8Bit(argv[0])});
+    }
+    TestStorageUtils test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_storage_utils.moc"

@@ -1,0 +1,165 @@
+#include "common/constants.h"
+#include "common/time_utils.h"
+#include "extension/hex_color.h"
+#include "extension/string_size.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QTest>
+
+class TestTimeAndColors : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void secondsToTime_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("time");
+        QTest::addRow("midnight") << qint64(0) << "00:00";
+        QTest::addRow("one hour") << qint64(3600) << "01:00";
+        QTest::addRow("seconds within a minute dropped") << qint64(3659) << "01:00";
+        QTest::addRow("one hour one minute") << qint64(3690) << "01:01";
+        QTest::addRow("half past eleven") << qint64(41400) << "11:30";
+        QTest::addRow("ten o'clock") << qint64(36000) << "10:00";
+        QTest::addRow("hours not wrapped") << qint64(86400) << "24:00";
+        QTest::addRow("three-digit hours") << qint64(360000) << "100:00";
+        QTest::addRow("negative reads as midnight") << qint64(-60) << "00:00";
+    }
+
+    void secondsToTime()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, time);
+        QCOMPARE(secToTimeString(seconds), time);
+    }
+
+    void addMinutes_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<qint64>("minutes");
+        QTest::addColumn<QString>("result");
+        QTest::addRow("wraps to midnight") << "23:30" << qint64(30) << "00:00";
+        QTest::addRow("wraps past midnight") << "23:30" << qint64(60) << "00:30";
+        QTest::addRow("nothing added") << "08:00" << qint64(0) << "08:00";
+        QTest::addRow("ninety minutes") << "09:30" << qint64(90) << "11:00";
+        QTest::addRow("24:00 is next midnight") << "24:00" << qint64(30) << "00:30";
+        QTest::addRow("whole day") << "10:15" << qint64(1440) << "10:15";
+        QTest::addRow("several days") << "10:15" << qint64(3 * 1440 + 45) << "11:00";
+        QTest::addRow("negative minutes go back") << "00:30" << qint64(-60) << "23:30";
+        QTest::addRow("huge count does not overflow")
+            << "00:00" << std::numeric_limits<qint64>::max() << "18:07";
+    }
+
+    void addMinutes()
+    {
+        QFETCH(QString, time);
+        QFETCH(qint64, minutes);
+        QFETCH(QString, result);
+        QCOMPARE(calculateTime(time, minutes), result);
+    }
+
+    void timeToSeconds_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addRow("midnight") << "00:00" << qint64(0);
+        QTest::addRow("half past eight") << "08:30" << qint64(30600);
+        QTest::addRow("end of day") << "24:00" << qint64(86400);
+        QTest::addRow("not a time reads as zero") << "abc" << qint64(0);
+        QTest::addRow("empty reads as zero") << "" << qint64(0);
+    }
+
+    void timeToSeconds()
+    {
+        QFETCH(QString, time);
+        QFETCH(qint64, seconds);
+        QCOMPARE(getTimeSecs(time), seconds);
+        QCOMPARE(getSecondsFromTimeString(time), QString::number(seconds));
+    }
+
+    void hexColor_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<quint32>("argb");
+        QTest::addRow("six digits are opaque") << "#1EBD73" << 0xFF1EBD73u;
+        QTest::addRow("lower case") << "#1ebd73" << 0xFF1EBD73u;
+        QTest::addRow("eight digits without hash") << "FF1EBD73" << 0xFF1EBD73u;
+        QTest::addRow("own alpha") << "#801EBD73" << 0x801EBD73u;
+        QTest::addRow("not hexadecimal is transparent") << "#GGGGGG" << 0u;
+        QTest::addRow("wrong length is transparent") << "#12345" << 0u;
+        QTest::addRow("sign is not a digit") << "+1234567" << 0u;
+    }
+
+    void hexColor()
+    {
+        QFETCH(QString, text);
+        QFETCH(quint32, argb);
+        QCOMPARE(HexColor::_getColorFromHex(text), argb);
+        QCOMPARE(HexColor(text).rgba(), argb);
+    }
+
+    void statusColorsMatchTheirTexts()
+    {
+        QCOMPARE(HexColor(QStringLiteral("#1ebd73")), kPayedColor);
+        QCOMPARE(HexColor(QStringLiteral("FF1EBD73")), kPayedColor);
+        const QList<QPair<QColor, quint32>> colours{
+            {kAvalableColor, 0xFF539CED},       {kPayedColor, 0xFF1EBD73},
+            {kUnPayedColor, 0xFF4F44FF},        {kExtendTimeUnPayedColor, 0xFFC00FE4},
+            {kLongTimePayedColor, 0xFFFE931F},  {kLongTimeUnPayedColor, 0xFFFFC972},
+            {kOverTimeColor, 0xFFCDDDEF},       {kLockedColor, 0xFF086BFF},
+        };
+        QSet<quint32> distinct;
+        for (const auto &[colour, argb] : colours) {
+            QCOMPARE(colour.rgba(), argb);
+            distinct.insert(argb);
+        }
+        QCOMPARE(distinct.size(), colours.size());
+    }
+
+    void constantLists()
+    {
+        QCOMPARE(kIndustryNameList.size(), 20);
+        QCOMPARE(kIndustryNameList.first(), QStringLiteral("其他"));
+        QCOMPARE(kIndustryNameList.at(3), QStringLiteral("羽毛球"));
+        QCOMPARE(kIndustryNameList.at(9), QStringLiteral("乒乓球"));
+        QCOMPARE(kIndustryNameList.last(), QStringLiteral("游泳"));
+        QCOMPARE(weekStringList,
+                 QStringList({"周一", "周二", "周三", "周四", "周五", "周六", "周日"}));
+    }
+
+    void stringSize_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addRow("one line") << "羽毛球馆" << 1;
+        QTest::addRow("two lines") << "网球\n篮球馆" << 2;
+        QTest::addRow("at most 29 lines") << QString(40, u'\n') << 29;
+    }
+
+    void stringSize()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFont font;
+        font.setPixelSize(14);
+        const QFontMetricsF metrics(font);
+        const QSizeF size = getStringSize(text, font);
+        qreal widest = 0;
+        for (const QString &line : text.split(u'\n')) {
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+        }
+        QCOMPARE(size.width(), widest);
+        QCOMPARE(size.height(), metrics.height() + metrics.lineSpacing() * (lines - 1));
+        QVERIFY(getStringSize(text + u"长", font).width() > size.width() || lines > 1);
+    }
+
+    void emptyStringHasNoSize()
+    {
+        QFont big;
+        big.setPixelSize(40);
+        QCOMPARE(getStringSize(QString(), big), QSizeF(0, 0));
+        QCOMPARE(getStringSize(QString(), QFont()), QSizeF(0, 0));
+    }
+};
+
+QTEST_MAIN(TestTimeAndColors)
+#include "test_time_and_colors.moc"

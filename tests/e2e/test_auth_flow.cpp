@@ -1,0 +1,425 @@
+#include "api/network_tool.h"
+#include "app/gui_feedback.h"
+#include "app/main_window.h"
+#include "app/my_program.h"
+#include "common/controller_registry.h"
+#include "common/random_source.h"
+#include "core/scripted_http_server.h"
+#include "core/test_env.h"
+#include "gui/screenshots.h"
+#include "pages/secondary/login/auth_form_parts.h"
+#include "pages/secondary/login/login_controller.h"
+#include "pages/secondary/login/login_page.h"
+#include "pages/secondary/navigation/navigation_controller.h"
+#include "pages/secondary/password/reset_password_controller.h"
+#include "pages/secondary/password/reset_password_view.h"
+#include "router/router.h"
+#include "service_fixture.h"
+#include "tools/storage_utils.h"
+#include "widget/common_button.h"
+#include "widget/common_select_button.h"
+#include "widget/common_text_field.h"
+#include "widget/dialog_utils.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Shows everything in the window as usual and remembers the toasts.
+class TeeFeedback final : public Feedback {
+public:
+    void toast(ToastKind kind, const QString &message) override
+    {
+        toasts.append({kind, message});
+        m_gui.toast(kind, message);
+    }
+    void closeDialog() override { m_gui.closeDialog(); }
+    void go(const QString &route) override { m_gui.go(route); }
+
+    QString last() const { return toasts.isEmpty() ? QString() : toasts.last().second; }
+    QList<QPair<ToastKind, QString>> toasts;
+
+private:
+    GuiFeedback m_gui;
+};
+
+const char *const kVenueEmail = "owner@venue.cn";
+const char *const kVenueMobile = "13912345678";
+
+} // namespace
+
+class TestAuthFlow : public QObject {
+    Q_OBJECT
+private:
+    ServiceFixture m_service;
+    std::unique_ptr<MainWindow> m_window;
+    TeeFeedback m_feedback;
+
+    template <class T>
+    T *find(const QString &name) const
+    {
+        return m_window ? m_window->findChild<T *>(name) : nullptr;
+    }
+    QWidget *editor(const QString &fieldName) const
+    {
+        auto *box = find<CommonTextField>(fieldName);
+        return box ? box->editor() : nullptr;
+    }
+    void type(const QString &fieldName, const QString &text)
+    {
+        QWidget *edit = editor(fieldName);
+        QVERIFY2(edit, qPrintable(fieldName));
+        QTest::keyClicks(edit, text);
+    }
+    void click(const QString &name)
+    {
+        QTRY_VERIFY2(find<QWidget>(name) && find<QWidget>(name)->isVisible(), qPrintable(name));
+        QWidget *widget = find<QWidget>(name);
+        // The press goes where a real one would: to the deepest control under the centre.
+        QPoint at = widget->rect().center();
+        if (QWidget *inner = widget->childAt(at)) {
+            at = inner->mapFrom(widget, at);
+            widget = inner;
+        }
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    }
+    LoginController *login() const { return ControllerRegistry::find<LoginController>(); }
+    ResetPasswordController *reset() const { return ControllerRegistry::find<ResetPasswordController>(); }
+    QString location() const { return Router::instance().location(); }
+    void shoot(const QString &name)
+    {
+        QApplication::processEvents();
+        QVERIFY(m_window->grab().save(screenshotPath(name)));
+    }
+
+    // A new run of the program: new window, new controllers, same storage.
+    void startProgram()
+    {
+        m_window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ControllerRegistry::resetForTesting();
+        m_window.reset(MyProgram().build());
+        Feedback::install(&m_feedback);
+        m_window->showReady();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void signIn(const QString &account, const QString &password, bool remember)
+    {
+        QTRY_VERIFY(find<LoginPage>("loginScreen"));
+        QTRY_VERIFY(find<QWidget>("loginCard"));
+        QCOMPARE(location(), QStringLiteral("/login"));
+        login()->clearInput();
+        type("loginAccount", account);
+        type("loginPassword", password);
+        type("loginCode", login()->captchaController.code());
+        if (login()->isRemember() != remember) {
+            click("loginRememberText");
+        }
+        QCOMPARE(login()->isRemember(), remember);
+        QTest::keyClick(editor("loginCode"), Qt::Key_Return);
+        QTRY_COMPARE(location(), QStringLiteral("/home"));
+    }
+
+    void signOut()
+    {
+        auto *shell = ControllerRegistry::find<NavigationController>();
+        QVERIFY(shell);
+        shell->signOut();
+        QTRY_COMPARE(location(), QStringLiteral("/login"));
+        QTRY_VERIFY(find<QWidget>("loginCard"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestEnv::isolate();
+        QString error;
+        QVERIFY2(m_service.start(&error), qPrintable(error));
+        NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
+        SendCodeCountdown::setTickIntervalForTesting(5);
+        startProgram();
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        ControllerRegistry::resetForTesting();
+        Feedback::install(nullptr);
+    }
+
+    void init()
+    {
+        m_feedback.toasts.clear();
+        NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
+    }
+
+    void signInCardLooksAsDesigned()
+    {
+        QTRY_VERIFY(find<QWidget>("loginCard"));
+        auto *frame = find<QWidget>("authCardFrame");
+        QVERIFY(frame);
+        const QRect card(frame->mapTo(m_window.get(), QPoint(8, 8)), QSize(450, 630));
+        QCOMPARE(m_window->width() - card.right() - 1, 136);
+        // Centred in the height below the 45-pixel strip.
+        QVERIFY(qAbs((card.top() - 45) - (m_window->height() - card.bottom() - 1)) <= 1);
+        for (const char *name : {"loginAccount", "loginPassword"}) {
+            QCOMPARE(find<QWidget>(name)->size(), QSize(350, 50));
+        }
+        QCOMPARE(find<QWidget>("loginCode")->size(), QSize(180, 50));
+        QCOMPARE(find<QWidget>("loginCaptcha")->size(), QSize(140, 50));
+        QCOMPARE(find<QWidget>("loginCaptcha")->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(find<QWidget>("loginSubmit")->size(), QSize(350, 50));
+        QCOMPARE(find<QWidget>("loginRemember")->size(), QSize(18, 18));
+        shoot("auth_sign_in.png");
+    }
+
+    void signInChecksShowWarnings_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("warning");
+        QTest::addRow("empty account") << "" << "请输入账号";
+        QTest::addRow("three letters") << "abc" << "无效的账号";
+    }
+    void signInChecksShowWarnings()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, warning);
+        login()->clearInput();
+        type("loginAccount", account);
+        click("loginSubmit");
+        QCOMPARE(m_feedback.last(), warning);
+        QCOMPARE(location(), QStringLiteral("/login"));
+    }
+
+    void captchaFieldTakesFourCharactersAndAClickDrawsANewCode()
+    {
+        login()->clearInput();
+        type("loginCode", "abcdef");
+        QCOMPARE(login()->codeController.text(), QStringLiteral("abcd"));
+        quint32 next = 0;
+        RandomSource::setForTesting([&next](quint32) { return next++; });
+        login()->captchaController.refresh();
+        const QString code = login()->captchaController.code();
+        click("loginCaptcha");
+        QVERIFY(login()->captchaController.code() != code);
+        RandomSource::setForTesting({});
+        login()->clearInput();
+    }
+
+    void sendsTheExactRequestAndShowsARefusal()
+    {
+        ScriptedHttpServer scripted;
+        QVERIFY(scripted.listen());
+        scripted.setScript(ScriptedHttpServer::answer(200, R"({"code":400,"info":"账号或密码错误"})"));
+        NetworkTool::instance().setBaseUrlForTesting(scripted.url());
+        login()->clearInput();
+        type("loginAccount", "13800000000");
+        type("loginPassword", "123456");
+        type("loginCode", login()->captchaController.code().toUpper());
+        const QString code = login()->captchaController.code();
+        click("loginSubmit");
+        QTRY_COMPARE(m_feedback.last(), QStringLiteral("账号或密码错误"));
+        QCOMPARE(m_feedback.toasts.last().first, Feedback::ToastKind::Error);
+        QCOMPARE(scripted.requests().size(), 1);
+        QCOMPARE(scripted.requests().first().target,
+                 QByteArray("/account/login?account=13800000000&password=e10adc3949ba59abbe56e057f20f883e"));
+        QVERIFY(login()->captchaController.code() != code);
+        QCOMPARE(login()->accountController.text(), QStringLiteral("13800000000"));
+        QCOMPARE(location(), QStringLiteral("/login"));
+        QTRY_VERIFY(find<QWidget>("toastMessage"));
+    }
+
+    void theServiceRefusesAWrongPassword()
+    {
+        login()->clearInput();
+        type("loginAccount", m_service.adminAccount());
+        type("loginPassword", "wrong-password");
+        type("loginCode", login()->captchaController.code());
+        click("loginSubmit");
+        QTRY_VERIFY(!m_feedback.toasts.isEmpty());
+        QCOMPARE(m_feedback.toasts.last().first, Feedback::ToastKind::Error);
+        QCOMPARE(location(), QStringLiteral("/login"));
+        QCOMPARE(StorageUtils::getData("login_status"), QJsonValue(""));
+    }
+
+    void successStoresTheValuesAndForgetsAnUnrememberedPassword()
+    {
+        signIn(m_service.adminAccount(), m_service.adminPassword(), false);
+        QCOMPARE(StorageUtils::getData("login_status"), QJsonValue(true));
+        QCOMPARE(StorageUtils::getString("account"), m_service.adminAccount());
+        QCOMPARE(StorageUtils::getString("user_mobile"), m_service.adminAccount());
+        QVERIFY(!StorageUtils::getString("token").isEmpty());
+        QVERIFY(!StorageUtils::getString("role_id").isEmpty());
+        bool numeric = false;
+        StorageUtils::getString("employee_id").toLongLong(&numeric);
+        QVERIFY(numeric);
+        StorageUtils::getString("org_id").toLongLong(&numeric);
+        QVERIFY(numeric);
+        QVERIFY(!StorageUtils::getString("org_name").isEmpty());
+        QCOMPARE(StorageUtils::getData("rememberPwd"), QJsonValue(""));
+        QCOMPARE(StorageUtils::getData("password"), QJsonValue(""));
+
+        signOut();
+        QCOMPARE(login()->accountController.text(), QString());
+        QCOMPARE(login()->passwordController.text(), QString());
+        startProgram();
+        QTRY_VERIFY(find<QWidget>("loginCard"));
+        QCOMPARE(login()->accountController.text(), QString());
+        QCOMPARE(login()->passwordController.text(), QString());
+    }
+
+    void rememberedPasswordSurvivesSignOutAndRestart()
+    {
+        signIn(m_service.adminAccount(), m_service.adminPassword(), true);
+        QCOMPARE(StorageUtils::getData("rememberPwd"), QJsonValue(true));
+        signOut();
+        QCOMPARE(login()->accountController.text(), m_service.adminAccount());
+        QCOMPARE(login()->passwordController.text(), m_service.adminPassword());
+        QCOMPARE(login()->codeController.text(), QString());
+        StorageUtils::flush();
+        startProgram();
+        QTRY_VERIFY(find<QWidget>("loginCard"));
+        QVERIFY(login()->isRemember());
+        QCOMPARE(login()->accountController.text(), m_service.adminAccount());
+        QCOMPARE(login()->passwordController.text(), m_service.adminPassword());
+        // Forget it again for the tests that follow.
+        signIn(m_service.adminAccount(), m_service.adminPassword(), false);
+        signOut();
+    }
+
+    void registersANewOrganisationThatCanSignIn()
+    {
+        // The service mails the code the client proposes, as the real one does.
+        m_service.service().setCodeGeneratorForTesting([this] { return login()->emailCode(); });
+        click("loginToRegister");
+        QTRY_VERIFY(find<QWidget>("registerStep1"));
+        // Chinese cannot be typed through an input method here.
+        login()->venueNameController.setText(QStringLiteral("星光网球馆"));
+
+        click("registerAddress");
+        QTRY_VERIFY(find<QListWidget>("regionProvinces"));
+        auto *provinces = find<QListWidget>("regionProvinces");
+        provinces->setCurrentItem(provinces->findItems("广东省", Qt::MatchExactly).first());
+        auto *cities = find<QListWidget>("regionCities");
+        cities->setCurrentItem(cities->findItems("深圳市", Qt::MatchExactly).first());
+        auto *districts = find<QListWidget>("regionDistricts");
+        districts->setCurrentItem(districts->findItems("南山区", Qt::MatchExactly).first());
+        shoot("auth_region_picker.png");
+        click("dialogConfirm");
+        QCOMPARE(login()->district(), QStringLiteral("南山区"));
+        QTRY_COMPARE(AlertDialogUtil::count(), 0);
+        QCOMPARE(find<CommonSelectButton>("registerAddress")->faceText(), QStringLiteral("广东省/深圳市/南山区"));
+
+        login()->detailAddressController.setText(QStringLiteral("科技园 1 号"));
+        auto *industry = find<CommonSelectButton>("registerIndustry");
+        click("registerIndustry");
+        QTRY_VERIFY(industry->menu());
+        QAction *tennis = nullptr;
+        for (QAction *action : industry->menu()->actions()) {
+            if (action->text() == QStringLiteral("网球"))
+                tennis = action;
+        }
+        QVERIFY(tennis);
+        tennis->trigger();
+        QCOMPARE(login()->venueType(), QStringLiteral("2"));
+        QTRY_COMPARE(industry->faceText(), QStringLiteral("网球"));
+        shoot("auth_register_step1.png");
+
+        click("registerNext");
+        QTRY_VERIFY(find<QWidget>("registerStep2"));
+        type("registerEmail", kVenueEmail);
+        type("registerMobile", "139-1234-5678-9");
+        QCOMPARE(login()->mobileController.text(), QString::fromLatin1(kVenueMobile));
+        click("registerSendButton");
+        QTRY_COMPARE(m_feedback.last(), QStringLiteral("验证码已发送至邮箱"));
+        QTRY_VERIFY(find<AuthForm::SendCodeButton>("registerSend")->title().endsWith("秒后重新获取"));
+        QCOMPARE(m_service.service().lastMailedCode(kVenueEmail), login()->emailCode());
+        type("registerEmailCode", login()->emailCode() + " x");
+        QCOMPARE(login()->emailCodeController.text().size(), 6);
+        type("registerPassword", "abc 123.");
+        QCOMPARE(login()->registerPasswordController.text(), QStringLiteral("abc123"));
+        shoot("auth_register_step2.png");
+        click("registerSubmit");
+        QTRY_COMPARE(m_feedback.last(), QStringLiteral("注册成功，请登录"));
+        QTRY_VERIFY(find<QWidget>("loginCard"));
+        QCOMPARE(login()->venueNameController.text(), QString());
+
+        signIn(QString::fromLatin1(kVenueMobile), QStringLiteral("abc123"), false);
+        QCOMPARE(StorageUtils::getString("org_name"), QStringLiteral("星光网球馆"));
+        signOut();
+        m_service.service().setCodeGeneratorForTesting({});
+    }
+
+    void resetsAPasswordWithTheCountdown()
+    {
+        m_service.service().setCodeGeneratorForTesting([this] { return reset()->emailCode(); });
+        click("loginForgot");
+        QTRY_VERIFY(find<QWidget>("resetStep1"));
+        QCOMPARE(find<QWidget>("resetCard")->size(), QSize(800, 530));
+        QCOMPARE(find<QWidget>("resetEmail")->size(), QSize(340, 50));
+        QCOMPARE(find<QWidget>("resetEmailCode")->size(), QSize(190, 50));
+        QCOMPARE(find<QWidget>("resetSend")->size(), QSize(130, 50));
+        auto *line = find<ResetStepLine>("resetStepLine");
+        QCOMPARE(line->circleColor(2), QColor(0xCA, 0xD3, 0xE4));
+        shoot("auth_reset_step1.png");
+
+        type("resetEmail", kVenueEmail);
+        click("resetSendButton");
+        QTRY_COMPARE(m_feedback.last(), QStringLiteral("验证码已发送至邮箱"));
+        auto *send = find<AuthForm::SendCodeButton>("resetSend");
+        QTRY_VERIFY(send->title().endsWith(QStringLiteral("秒后重新获取")) && !send->button()->isEnabled());
+        shoot("auth_reset_step1_countdown.png");
+        QTRY_COMPARE(send->title(), QStringLiteral("获取验证码"));
+        QVERIFY(send->button()->isEnabled());
+
+        type("resetEmailCode", reset()->emailCode());
+        click("resetNext");
+        QTRY_VERIFY(find<QWidget>("resetStep2"));
+        QCOMPARE(line->circleColor(2), AuthForm::kBlue);
+        type("resetNewPassword", "xyz789");
+        type("resetConfirmPassword", "xyz789");
+        shoot("auth_reset_step2.png");
+        click("resetConfirm");
+        QTRY_VERIFY(find<QWidget>("resetStep3"));
+        QCOMPARE(m_feedback.last(), QStringLiteral("密码重置成功"));
+        QCOMPARE(line->circleColor(3), AuthForm::kBlue);
+        shoot("auth_reset_step3.png");
+        click("resetGoLogin");
+        QTRY_COMPARE(location(), QStringLiteral("/login"));
+
+        signIn(QString::fromLatin1(kVenueEmail), QStringLiteral("xyz789"), false);
+        signOut();
+        m_service.service().setCodeGeneratorForTesting({});
+    }
+
+    void aCodeProvesOnlyTheAddressItWasMailedTo()
+    {
+        m_service.service().setCodeGeneratorForTesting([this] { return reset()->emailCode(); });
+        click("loginForgot");
+        QTRY_VERIFY(find<QWidget>("resetStep1"));
+        QCOMPARE(reset()->currentStep(), 1);
+        type("resetEmail", kVenueEmail);
+        click("resetSendButton");
+        QTRY_COMPARE(m_feedback.last(), QStringLiteral("验证码已发送至邮箱"));
+        const QString code = reset()->emailCode();
+        reset()->emailController.setText(QStringLiteral("other@venue.cn"));
+        type("resetEmailCode", code);
+        click("resetNext");
+        QCOMPARE(m_feedback.last(), QStringLiteral("验证码不正确"));
+        QCOMPARE(reset()->currentStep(), 1);
+        click("resetStep1Back");
+        QTRY_COMPARE(location(), QStringLiteral("/login"));
+        QVERIFY(!reset()->isCountdownRunning());
+        m_service.service().setCodeGeneratorForTesting({});
+    }
+};
+
+QTEST_MAIN(TestAuthFlow)
+#include "test_auth_flow.moc"

@@ -1,0 +1,367 @@
+#include "api/network_tool.h"
+#include "common/controller_registry.h"
+#include "core/test_env.h"
+#include "pages/primary/booking/booking_controller.h"
+#include "pages/primary/finance/finance_controller.h"
+#include "pages/primary/home/home_controller.h"
+#include "pages/primary/member/member_controller.h"
+#include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/statement/statement_controller.h"
+#include "pages/secondary/navigation/navigation_content.h"
+#include "pages/secondary/navigation/navigation_controller.h"
+#include "pages/secondary/navigation/navigation_view.h"
+#include "service_fixture.h"
+#include "tools/storage_utils.h"
+#include "widget/common_select_options.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Signs the seeded administrator in the way the sign-in screen does and
+// stores the values the shell reads.
+bool signInAdministrator(ServiceFixture &service)
+{
+    bool done = false;
+    bool ok = false;
+    QObject context;
+    const FormData query{{QStringLiteral("account"), service.adminAccount()},
+                         {QStringLiteral("password"), ServiceFixture::passwordDigest(service.adminPassword())}};
+    NetworkTool::instance().get(QStringLiteral("/account/login"), query, &context,
+                                [&](std::optional<BaseEntity> reply) {
+        done = true;
+        if (!reply || !reply->isSuccess() || !reply->info || !reply->token || !reply->roleStr)
+            return;
+        const Json &info = *reply->info;
+        StorageUtils::setData(QStringLiteral("role_id"), *reply->roleStr);
+        StorageUtils::setData(QStringLiteral("token"), *reply->token);
+        StorageUtils::setData(QStringLiteral("login_status"), true);
+        StorageUtils::setData(QStringLiteral("org_name"), JsonUtils::field(info, "orgName"));
+        StorageUtils::setData(QStringLiteral("user_icon"), JsonUtils::field(info, "avatar"));
+        StorageUtils::setData(QStringLiteral("user_name"), JsonUtils::field(info, "employeeName"));
+        ok = true;
+    });
+    return QTest::qWaitFor([&done] { return done; }, 10000) && ok;
+}
+
+bool settle()
+{
+    bool answered = false;
+    QObject context;
+    NetworkTool::instance().get(QStringLiteral("/setting/get_project"), &context,
+                                [&answered](std::optional<BaseEntity>) { answered = true; });
+    return QTest::qWaitFor([&answered] { return answered; }, 10000);
+}
+
+QStringList tileLabels(const NavigationPage &page)
+{
+    QStringList labels;
+    for (const NavigationTile *tile : page.tiles())
+        labels.append(tile->label());
+    return labels;
+}
+
+QObject *registeredController(int module)
+{
+    switch (module) {
+    case 1: return ControllerRegistry::find<HomeController>();
+    case 2: return ControllerRegistry::find<BookingController>();
+    case 3: return ControllerRegistry::find<MemberController>();
+    case 4: return ControllerRegistry::find<StatementController>();
+    case 5: return ControllerRegistry::find<FinanceController>();
+    case 6: return ControllerRegistry::find<SettingController>();
+    }
+    return nullptr;
+}
+
+void saveScreenshot(QWidget &widget, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("KORVEL_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    widget.grab().save(dir + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+class TestNavigationShell : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestEnv::isolate();
+        QString error;
+        QVERIFY2(m_service.start(&error), qPrintable(error));
+        NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
+        QVERIFY(signInAdministrator(m_service));
+        m_adminRole = StorageUtils::getString(QStringLiteral("role_id"));
+    }
+
+    void init() { StorageUtils::setData(QStringLiteral("role_id"), m_adminRole); }
+
+    void cleanup()
+    {
+        m_page.reset();
+        QVERIFY(settle());
+        ControllerRegistry::resetForTesting();
+    }
+
+    void sectionsOfTheRole_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QList<int>>("modules");
+        QTest::addRow("all six") << "1,2,3,4,5,6"
+                                 << QStringList{"首页", "订场", "会员", "报表", "财务", "设置"}
+                                 << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::addRow("booking and members") << "2,3" << QStringList{"订场", "会员"} << QList<int>{2, 3};
+        QTest::addRow("members only") << "3, 6" << QStringList{"会员"} << QList<int>{3};
+    }
+
+    // The pane shows the role's sections in module order, each with its page;
+    // only their controllers exist, and the full load reloads each of them.
+    void sectionsOfTheRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(QStringList, labels);
+        QFETCH(QList<int>, modules);
+        StorageUtils::setData(QStringLiteral("role_id"), role);
+        m_page = std::make_unique<NavigationPage>();
+        m_page->resize(1366, 768);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+
+        QCOMPARE(tileLabels(*m_page), labels);
+        QCOMPARE(m_page->controller()->moduleList(), modules);
+        QCOMPARE(m_page->pages()->count(), modules.size());
+        for (int module = 1; module <= 6; ++module)
+            QCOMPARE(registeredController(module) != nullptr, modules.contains(module));
+        QCOMPARE(m_page->pages()->currentIndex(), 0);
+        QVERIFY(m_page->tiles().first()->isSelected());
+
+        // Each shown section takes an answer of the full load.
+        QList<std::shared_ptr<QSignalSpy>> spies;
+        for (int module : modules)
+            spies.append(std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(changed())));
+        m_page->controller()->loadData();
+        for (const auto &spy : spies)
+            QTRY_VERIFY(spy->count() > 0);
+        // The caches of the seeded organisation.
+        QTRY_VERIFY(!m_page->controller()->cardTypeList().isEmpty());
+        QTRY_VERIFY(!m_page->controller()->paymentTypeList().isEmpty());
+    }
+
+    void administratorShell()
+    {
+        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("1,2,3,4,5,6"));
+        m_page = std::make_unique<NavigationPage>();
+        m_page->resize(1366, 768);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        auto *orgName = m_page->findChild<QLabel *>(QStringLiteral("navOrgName"));
+        QVERIFY(orgName);
+        QCOMPARE(orgName->text(), StorageUtils::getString(QStringLiteral("org_name")));
+        QVERIFY(!orgName->text().isEmpty());
+        QCOMPARE(m_page->findChild<QWidget *>(QStringLiteral("navAppBar"))->height(), 75);
+        QCOMPARE(m_page->findChild<QWidget *>(QStringLiteral("dragStrip"))->height(), 25);
+        QCOMPARE(m_page->findChild<QWidget *>(QStringLiteral("navPane"))->width(), 76);
+        QCOMPARE(m_page->tiles().first()->size(), QSize(70, 73));
+        QCOMPARE(m_page->tiles().at(0)->labelColor(), QColor(0x09, 0x66, 0xF0));
+        QCOMPARE(m_page->tiles().at(1)->labelColor(), QColor(0xDB, 0xE2, 0xED));
+
+        QTRY_VERIFY(!m_page->controller()->cardTypeList().isEmpty());
+        const QImage shot = m_page->grab().toImage();
+        // The drag strip, the bar, the pane and the page's area.
+        QCOMPARE(shot.pixelColor(300, 10), QColor(0x27, 0x37, 0x57));
+        QCOMPARE(shot.pixelColor(300, 40), QColor(0x1A, 0x27, 0x40));
+        QCOMPARE(shot.pixelColor(2, 400), QColor(0x1A, 0x27, 0x40));
+        QCOMPARE(shot.pixelColor(700, 500), QColor(0xFC, 0xFD, 0xFF));
+        // The frame colour in the rounded corner, the inner shadow along the
+        // page's top edge, none far from it.
+        QCOMPARE(shot.pixelColor(76 + 2, 75 + 2), QColor(0x1A, 0x27, 0x40));
+        const QColor nearTop = shot.pixelColor(700, 75 + 3);
+        QVERIFY2(nearTop.lightness() < QColor(0xFC, 0xFD, 0xFF).lightness() - 20, qPrintable(nearTop.name()));
+        saveScreenshot(*m_page, QStringLiteral("shell_admin.png"));
+    }
+
+    void clickOnTheSelectedSectionReloadsIt()
+    {
+        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("2,3"));
+        m_page = std::make_unique<NavigationPage>();
+        m_page->resize(1366, 768);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        auto *members = ControllerRegistry::find<MemberController>();
+        auto *booking = ControllerRegistry::find<BookingController>();
+        QVERIFY(settle());
+
+        QSignalSpy memberChanges(members, &MemberController::changed);
+        QSignalSpy bookingChanges(booking, &BookingController::changed);
+        QTest::mouseClick(m_page->findChild<NavigationTile *>(QStringLiteral("navTile_member")), Qt::LeftButton);
+        QCOMPARE(m_page->controller()->selectedIndex(), 1);
+        QCOMPARE(m_page->pages()->currentWidget()->objectName(), QStringLiteral("memberPage"));
+        QTRY_COMPARE(memberChanges.count(), 3);
+        QVERIFY(m_page->tiles().at(1)->isSelected());
+        QVERIFY(!m_page->tiles().at(0)->isSelected());
+
+        QTest::mouseClick(m_page->findChild<NavigationTile *>(QStringLiteral("navTile_member")), Qt::LeftButton);
+        QTRY_COMPARE(memberChanges.count(), 6);
+        QVERIFY(settle());
+        QCOMPARE(bookingChanges.count(), 0);
+    }
+
+    void selectModuleOutsideTheRole()
+    {
+        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("2,3"));
+        m_page = std::make_unique<NavigationPage>();
+        m_page->controller()->selectModule(6);
+        QCOMPARE(m_page->controller()->selectedIndex(), 0);
+        QCOMPARE(m_page->pages()->currentIndex(), 0);
+        m_page->controller()->selectModule(3);
+        QCOMPARE(m_page->pages()->currentWidget()->objectName(), QStringLiteral("memberPage"));
+    }
+
+    void avatarShown_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("an avatar") << "assets/images/avatar3.png" << "assets/images/avatar3.png";
+        QTest::addRow("none") << "" << "assets/images/default_avatar.png";
+        QTest::addRow("no such image") << "assets/images/avatar9.png" << "assets/images/default_avatar.png";
+        QTest::addRow("a path outside the images") << "../../etc/passwd" << "assets/images/default_avatar.png";
+        QTest::addRow("a web address") << "http://example.com/a.png" << "assets/images/default_avatar.png";
+    }
+
+    void avatarShown()
+    {
+        QFETCH(QString, icon);
+        QFETCH(QString, shown);
+        StorageUtils::setData(QStringLiteral("user_icon"), icon);
+        m_page = std::make_unique<NavigationPage>();
+        auto *block = m_page->findChild<NavigationUserBlock *>(QStringLiteral("navUserBlock"));
+        QVERIFY(block);
+        QCOMPARE(block->shownAvatar(), shown);
+        QVERIFY(!m_page->findChild<QLabel *>(QStringLiteral("navAvatar"))->pixmap().isNull());
+    }
+
+    // "退出登录", then a sign-in as another account in the same run: the new
+    // shell shows the new names and avatar with the first section selected,
+    // and the caches are reloaded for the new account.
+    void signOutAndSignInAsAnother()
+    {
+        RecordingFeedback feedback;
+        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("1,2,3,4,5,6"));
+        StorageUtils::setData(QStringLiteral("user_icon"), QStringLiteral("assets/images/avatar1.png"));
+        m_page = std::make_unique<NavigationPage>();
+        m_page->resize(1366, 768);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        NavigationController *shell = m_page->controller();
+        QTRY_VERIFY(!shell->cardTypeList().isEmpty());
+        QTest::mouseClick(m_page->findChild<NavigationTile *>(QStringLiteral("navTile_finance")), Qt::LeftButton);
+        QCOMPARE(shell->selectedIndex(), 4);
+
+        auto *block = m_page->findChild<NavigationUserBlock *>(QStringLiteral("navUserBlock"));
+        QTest::mousePress(block, Qt::LeftButton);
+        QTRY_VERIFY(block->menu()->isVisible());
+        QAction *signOut = block->menu()->findChild<QAction *>(QStringLiteral("navSignOut"));
+        QVERIFY(signOut);
+        QCOMPARE(signOut->text(), QStringLiteral("退出登录"));
+        saveScreenshot(*block->menu(), QStringLiteral("shell_user_menu.png"));
+        block->menu()->hide();
+        signOut->trigger();
+        QCOMPARE(feedback.routes, QList<QString>{"/login"});
+        QCOMPARE(StorageUtils::getData(QStringLiteral("login_status")), QJsonValue(false));
+        QCOMPARE(shell->selectedIndex(), 0);
+        QVERIFY(!StorageUtils::getString(QStringLiteral("org_name")).isEmpty());
+        m_page.reset();
+
+        // The sign-in of another account stores its values, goes to "/home" and
+        // asks the controller in place for the full load.
+        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("2,3"));
+        StorageUtils::setData(QStringLiteral("login_status"), true);
+        StorageUtils::setData(QStringLiteral("org_name"), QStringLiteral("北岸羽毛球馆"));
+        StorageUtils::setData(QStringLiteral("user_name"), QStringLiteral("李前台"));
+        StorageUtils::setData(QStringLiteral("user_icon"), QStringLiteral("assets/images/avatar4.png"));
+        QSignalSpy cardTypes(shell, &NavigationController::cardTypeListChanged);
+        QSignalSpy payments(shell, &NavigationController::paymentTypeListChanged);
+        shell->loadData();
+        m_page = std::make_unique<NavigationPage>();
+        m_page->resize(1366, 768);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QCOMPARE(m_page->controller(), shell);
+        QCOMPARE(m_page->findChild<QLabel *>(QStringLiteral("navOrgName"))->text(), QStringLiteral("北岸羽毛球馆"));
+        QCOMPARE(m_page->findChild<QLabel *>(QStringLiteral("navUserName"))->text(), QStringLiteral("李前台"));
+        QCOMPARE(m_page->findChild<NavigationUserBlock *>()->shownAvatar(), QStringLiteral("assets/images/avatar4.png"));
+        QCOMPARE(tileLabels(*m_page), (QStringList{"订场", "会员"}));
+        QCOMPARE(m_page->pages()->currentIndex(), 0);
+        QVERIFY(m_page->tiles().first()->isSelected());
+        // Both caches were asked again (card types empty first, then refilled).
+        QTRY_VERIFY(cardTypes.count() >= 2);
+        QTRY_VERIFY(payments.count() >= 1);
+        QTRY_VERIFY(!shell->cardTypeList().isEmpty());
+        QTRY_VERIFY(!shell->paymentTypeList().isEmpty());
+        saveScreenshot(*m_page, QStringLiteral("shell_front_desk.png"));
+    }
+
+    void noSectionForTheRole()
+    {
+        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("9"));
+        m_page = std::make_unique<NavigationPage>();
+        QVERIFY(m_page->tiles().isEmpty());
+        QVERIFY(m_page->findChild<QLabel *>(QStringLiteral("navNoSection")));
+        QVERIFY(m_page->controller()->moduleList().isEmpty());
+    }
+
+    // The option lists follow the shell's caches and set name, then id, then
+    // run the change action.
+    void cacheOptionLists()
+    {
+        m_page = std::make_unique<NavigationPage>();
+        NavigationController *shell = m_page->controller();
+        QTRY_VERIFY(!shell->cardTypeList().isEmpty());
+        QTRY_VERIFY(!shell->paymentTypeList().isEmpty());
+
+        QStringList trail;
+        const auto name = [&trail](const QString &text) { trail.append("name=" + text); };
+        const auto id = [&trail](const QString &text) { trail.append("id=" + text); };
+        QList<SelectItem> cards = getAllCardTypeItems(name, id, [&trail](const CardTypeModel &type) {
+            trail.append("changed=" + type.id);
+        });
+        QCOMPARE(cards.size(), shell->cardTypeList().size() + 1);
+        QCOMPARE(cards.first().label, QStringLiteral("全部卡种"));
+        cards.at(1).onChosen();
+        const CardTypeModel &first = shell->cardTypeList().first();
+        QCOMPARE(trail, (QStringList{"name=" + *first.cardTypeName, "id=" + first.id, "changed=" + first.id}));
+        trail.clear();
+        cards.first().onChosen();
+        QCOMPARE(trail, (QStringList{"name=全部卡种", "id=", "changed="}));
+        QCOMPARE(getAllCardTypeItems(name, id, {}, false).size(), shell->cardTypeList().size());
+
+        trail.clear();
+        QList<SelectItem> payments = getAllPaymentTypes(name, id, [&trail] { trail.append("changed"); }, false);
+        QCOMPARE(payments.size(), shell->paymentTypeList().size());
+        payments.first().onChosen();
+        const PaymentPatternModel &method = shell->paymentTypeList().first();
+        QCOMPARE(trail, (QStringList{"name=" + method.typeName, "id=" + method.id, "changed"}));
+        QCOMPARE(getAllPaymentTypes(name, id, {}).size(), shell->paymentTypeList().size() + 1);
+    }
+
+private:
+    ServiceFixture m_service;
+    QString m_adminRole;
+    std::unique_ptr<NavigationPage> m_page;
+};
+
+QTEST_MAIN(TestNavigationShell)
+#include "test_navigation_shell.moc"

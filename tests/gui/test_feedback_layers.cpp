@@ -1,0 +1,381 @@
+#include "app/main_window.h"
+#include "app/my_program.h"
+#include "gui/screenshots.h"
+#include "core/test_env.h"
+#include "widget/dialog_utils.h"
+#include "widget/layer_host.h"
+#include "widget/loading_utils.h"
+#include "widget/toast_utils.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+class TestFeedbackLayers : public QObject {
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void toastShowsAndClosesByItself_data();
+    void toastShowsAndClosesByItself();
+    void toastSlidesInFromAbove();
+    void clickOnToastClosesItAndReachesNothing();
+    void toastOverDialogLeavesItOpen();
+    void feedbackToastsAndClosesDialogs();
+
+    void confirmationHasItsSizeAndTitle_data();
+    void confirmationHasItsSizeAndTitle();
+    void confirmDoesNotCloseTheDialog();
+    void outsideClickKeepsTheDialog();
+    void popViewTakesItsSize();
+    void cancelRunsOnCancelLater_data();
+    void cancelRunsOnCancelLater();
+    void subWidgetReplacesTheButtons();
+    void closedDialogDropsItsContext();
+
+    void overlayShowsOnceAndDismisses();
+    void overlayDismissesItselfAfterSixSeconds();
+    void selfDismissalIsNotTiedToItsShowing();
+    void clicksPassThroughTheOverlay();
+
+    void screenshots();
+
+private:
+    QWidget *screenButtonArea();
+    std::unique_ptr<MainWindow> m_window;
+    QPointer<QPushButton> m_beneath;
+};
+
+void TestFeedbackLayers::initTestCase()
+{
+    LoadingUtils::configLoading();
+}
+
+void TestFeedbackLayers::init()
+{
+    m_window.reset(MyProgram().build());
+    m_window->showReady();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // A control on the screen, to see whether a click reaches it.
+    m_beneath = new QPushButton(QStringLiteral("beneath"), m_window->screenArea());
+    m_beneath->setObjectName(QStringLiteral("beneath"));
+    m_beneath->setGeometry(600, 30, 160, 40);
+    m_beneath->show();
+    m_beneath->raise();
+    LayerHost::of(m_window.get())->restack();
+}
+
+void TestFeedbackLayers::cleanup()
+{
+    LoadingUtils::dismiss();
+    m_window.reset();
+}
+
+void TestFeedbackLayers::toastShowsAndClosesByItself_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addRow("success") << int(Feedback::ToastKind::Success);
+    QTest::addRow("warning") << int(Feedback::ToastKind::Warning);
+    QTest::addRow("error") << int(Feedback::ToastKind::Error);
+}
+
+void TestFeedbackLayers::toastShowsAndClosesByItself()
+{
+    QFETCH(int, kind);
+    QElapsedTimer clock;
+    clock.start();
+    ToastUtils::show(Feedback::ToastKind(kind), m_window.get(), QStringLiteral("保存成功"));
+    QCOMPARE(ToastUtils::count(m_window.get()), 1);
+    auto *message = m_window->findChild<QLabel *>(QStringLiteral("toastMessage"));
+    QVERIFY(message);
+    QCOMPARE(message->text(), QStringLiteral("保存成功"));
+    QCOMPARE(message->font().pixelSize(), 14);
+    QTRY_COMPARE_WITH_TIMEOUT(ToastUtils::count(m_window.get()), 0, 6000);
+    // Shown 1.5 s, then 0.5 s of sliding out.
+    QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestFeedbackLayers::toastSlidesInFromAbove()
+{
+    ToastUtils::showError(m_window.get(), QStringLiteral("网络错误"));
+    auto *card = m_window->findChild<QWidget *>(QStringLiteral("toastCard"));
+    QVERIFY(card);
+    QVERIFY(card->geometry().bottom() <= 0);
+    // In place at the top, horizontally centred, while it shows.
+    QTRY_VERIFY_WITH_TIMEOUT(card->y() >= 10, 3000);
+    QVERIFY(card->y() < 40);
+    QVERIFY(qAbs(card->geometry().center().x() - m_window->width() / 2) <= 1);
+}
+
+void TestFeedbackLayers::clickOnToastClosesItAndReachesNothing()
+{
+    QSignalSpy clicked(m_beneath.data(), &QPushButton::clicked);
+    ToastUtils::showSuccess(m_window.get(), QStringLiteral("操作成功"));
+    auto *layer = m_window->findChild<QWidget *>(QStringLiteral("toastLayer"));
+    QVERIFY(layer);
+    QCOMPARE(m_window->childAt(m_beneath->geometry().center()), layer);
+    // Clicks go in through the window, as the user's would.
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, m_beneath->geometry().center());
+    QCOMPARE(ToastUtils::count(m_window.get()), 0);
+    QCOMPARE(clicked.count(), 0);
+    // Once it is gone, the same click reaches the control.
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, m_beneath->geometry().center());
+    QCOMPARE(clicked.count(), 1);
+}
+
+void TestFeedbackLayers::toastOverDialogLeavesItOpen()
+{
+    DialogLayer *dialog = AlertDialogUtil::show(QStringLiteral("确定删除吗？"), m_window.get(), [] {});
+    ToastUtils::showError(m_window.get(), QStringLiteral("删除失败"));
+    auto *toast = m_window->findChild<QWidget *>(QStringLiteral("toastLayer"));
+    QVERIFY(toast);
+    // The toast lies above the dialog.
+    QCOMPARE(m_window->childAt(m_window->rect().center()), toast);
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, m_window->rect().center());
+    QCOMPARE(ToastUtils::count(m_window.get()), 0);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
+    QCOMPARE(AlertDialogUtil::topmost(m_window.get()), dialog);
+
+    // And a toast that runs its course leaves it open too.
+    ToastUtils::showWarning(m_window.get(), QStringLiteral("请稍候"));
+    QTRY_COMPARE_WITH_TIMEOUT(ToastUtils::count(m_window.get()), 0, 6000);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
+    QVERIFY(dialog->isVisible());
+}
+
+void TestFeedbackLayers::feedbackToastsAndClosesDialogs()
+{
+    AlertDialogUtil::show(QStringLiteral("一"), m_window.get(), [] {});
+    DialogLayer *second = AlertDialogUtil::show(QStringLiteral("二"), m_window.get(), [] {});
+    QSignalSpy finished(second, &DialogLayer::finished);
+    Feedback::current().closeDialog();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
+    Feedback::error(QStringLiteral("出错了"));
+    QCOMPARE(ToastUtils::count(m_window.get()), 1);
+    Feedback::current().closeDialog();
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 0);
+    // Nothing open: closing again does nothing.
+    Feedback::current().closeDialog();
+    QCOMPARE(ToastUtils::count(m_window.get()), 1);
+}
+
+void TestFeedbackLayers::confirmationHasItsSizeAndTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("default title") << QString() << "提示";
+    QTest::addRow("given title") << "删除客户" << "删除客户";
+}
+
+void TestFeedbackLayers::confirmationHasItsSizeAndTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+    DialogLayer *dialog = title.isEmpty()
+        ? AlertDialogUtil::show(QStringLiteral("确定吗？"), m_window.get(), [] {})
+        : AlertDialogUtil::show(QStringLiteral("确定吗？"), m_window.get(), [] {}, title);
+    QCOMPARE(dialog->card()->size(), QSize(500, 190));
+    QCOMPARE(dialog->card()->geometry().center(), m_window->rect().center());
+    auto *titleLabel = dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"));
+    QCOMPARE(titleLabel->text(), shown);
+    QCOMPARE(titleLabel->font().pixelSize(), 18);
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(), QStringLiteral("确定吗？"));
+    auto *cancel = dialog->findChild<QWidget *>(QStringLiteral("dialogCancel"));
+    auto *confirm = dialog->findChild<QWidget *>(QStringLiteral("dialogConfirm"));
+    QVERIFY(cancel && confirm);
+    QCOMPARE(cancel->size(), QSize(80, 30));
+    QCOMPARE(confirm->size(), QSize(80, 30));
+    QCOMPARE(confirm->x() - cancel->geometry().right() - 1, 10);
+}
+
+void TestFeedbackLayers::confirmDoesNotCloseTheDialog()
+{
+    int confirmed = 0;
+    DialogLayer *dialog = AlertDialogUtil::show(QStringLiteral("确定锁场吗？"), m_window.get(), [&] { ++confirmed; });
+    auto *confirm = dialog->findChild<QWidget *>(QStringLiteral("dialogConfirm"));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QCOMPARE(confirmed, 1);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
+    // The close icon closes it without confirming.
+    QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("dialogClose")), Qt::LeftButton);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 0);
+    QCOMPARE(confirmed, 1);
+}
+
+void TestFeedbackLayers::outsideClickKeepsTheDialog()
+{
+    QSignalSpy clicked(m_beneath.data(), &QPushButton::clicked);
+    DialogLayer *dialog = AlertDialogUtil::show(QStringLiteral("确定吗？"), m_window.get(), [] {});
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, m_beneath->geometry().center());
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(clicked.count(), 0);
+
+}
+
+void TestFeedbackLayers::popViewTakesItsSize()
+{
+    auto *content = new QLabel(QStringLiteral("表单"));
+    DialogLayer *dialog = AlertDialogUtil::showPopView(content, m_window.get(), 396, 800);
+    QCOMPARE(dialog->card()->size(), QSize(800, 396));
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("提示"));
+    // The body starts under the 58-px header and the rule, 20 px in.
+    QCOMPARE(content->mapTo(dialog->card(), QPoint(0, 0)), QPoint(40, 79));
+    // Without onConfirm, "确定" does nothing.
+    QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("dialogConfirm")), Qt::LeftButton);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
+}
+
+void TestFeedbackLayers::cancelRunsOnCancelLater_data()
+{
+    QTest::addColumn<QString>("closer");
+    QTest::addRow("by 取消") << "dialogCancel";
+    QTest::addRow("by the close icon") << "dialogClose";
+}
+
+void TestFeedbackLayers::cancelRunsOnCancelLater()
+{
+    QFETCH(QString, closer);
+    int cancelled = 0;
+    int confirmed = 0;
+    bool goneWhenCancelled = false;
+    DialogLayer *dialog = AlertDialogUtil::showPopView(new QLabel(QStringLiteral("内容")), m_window.get(), 300, 700,
+        [&] {
+            ++cancelled;
+            goneWhenCancelled = AlertDialogUtil::count(m_window.get()) == 0;
+        },
+        [&] { ++confirmed; });
+    QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("dialogConfirm")), Qt::LeftButton);
+    QCOMPARE(confirmed, 1);
+    QCOMPARE(cancelled, 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(dialog->findChild<QWidget *>(closer), Qt::LeftButton);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 0);
+    QCOMPARE(cancelled, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(cancelled, 1, 3000);
+    QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(goneWhenCancelled);
+    QCOMPARE(confirmed, 1);
+}
+
+void TestFeedbackLayers::subWidgetReplacesTheButtons()
+{
+    auto *own = new QPushButton(QStringLiteral("保存"));
+    own->setObjectName(QStringLiteral("ownButton"));
+    DialogLayer *dialog = AlertDialogUtil::showPopView(new QLabel(QStringLiteral("x")), m_window.get(), 300, 600,
+                                                      {}, {}, own, QStringLiteral("编辑"));
+    QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("ownButton")));
+    QVERIFY(!dialog->findChild<QWidget *>(QStringLiteral("dialogCancel")));
+    QVERIFY(!dialog->findChild<QWidget *>(QStringLiteral("dialogConfirm")));
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("编辑"));
+}
+
+void TestFeedbackLayers::closedDialogDropsItsContext()
+{
+    auto *content = new QLabel(QStringLiteral("x"));
+    QPointer<QObject> context = content;
+    QPointer<DialogLayer> dialog = AlertDialogUtil::showPopView(content, m_window.get(), 300, 600);
+    QVERIFY(AlertDialogUtil::closeTopmost(m_window.get()));
+    // A reply guarded by the dialog or its content finds both gone.
+    QTRY_VERIFY(context.isNull());
+    QVERIFY(dialog.isNull());
+}
+
+void TestFeedbackLayers::overlayShowsOnceAndDismisses()
+{
+    LoadingUtils::show();
+    LoadingUtils::show();
+    QVERIFY(LoadingUtils::isShowing());
+    QVERIFY(LoadingHost::current() && LoadingHost::current()->isShowing());
+    QWidget *overlay = LoadingUtils::overlayWidget();
+    QVERIFY(overlay && overlay->isVisible());
+    QCOMPARE(overlay->size(), m_window->size());
+    LoadingUtils::dismiss();
+    QVERIFY(!LoadingUtils::isShowing());
+    QVERIFY(!overlay->isVisible());
+    LoadingUtils::dismiss();
+    QVERIFY(!LoadingUtils::isShowing());
+}
+
+void TestFeedbackLayers::overlayDismissesItselfAfterSixSeconds()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(LoadingUtils::pendingSelfDismissals(), 0, 10000);
+    QElapsedTimer clock;
+    clock.start();
+    LoadingUtils::show();
+    QTRY_VERIFY_WITH_TIMEOUT(!LoadingUtils::isShowing(), 10000);
+    QVERIFY2(clock.elapsed() >= 5900, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestFeedbackLayers::selfDismissalIsNotTiedToItsShowing()
+{
+    // Earlier showings' waits would end this one early.
+    QTRY_COMPARE_WITH_TIMEOUT(LoadingUtils::pendingSelfDismissals(), 0, 10000);
+    QElapsedTimer clock;
+    clock.start();
+    LoadingUtils::show();
+    QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() >= 2000, 5000);
+    LoadingUtils::dismiss();
+    LoadingUtils::show();
+    // The first showing's wait ends at 6 s and takes down the second showing.
+    QTRY_VERIFY_WITH_TIMEOUT(!LoadingUtils::isShowing(), 10000);
+    QVERIFY2(clock.elapsed() < 7500, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestFeedbackLayers::clicksPassThroughTheOverlay()
+{
+    QSignalSpy clicked(m_beneath.data(), &QPushButton::clicked);
+    LoadingUtils::show();
+    QWidget *overlay = LoadingUtils::overlayWidget();
+    QVERIFY(overlay);
+    QVERIFY(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(m_window->childAt(m_beneath->geometry().center()), m_beneath.data());
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, m_beneath->geometry().center());
+    QCOMPARE(clicked.count(), 1);
+    // A tap does not dismiss it either.
+    QVERIFY(LoadingUtils::isShowing());
+}
+
+void TestFeedbackLayers::screenshots()
+{
+    ToastUtils::showSuccess(m_window.get(), QStringLiteral("登录成功"));
+    auto *card = m_window->findChild<QWidget *>(QStringLiteral("toastCard"));
+    QTRY_VERIFY_WITH_TIMEOUT(card->y() >= 15, 3000);
+    QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("toast_success.png"))));
+    QTRY_COMPARE_WITH_TIMEOUT(ToastUtils::count(m_window.get()), 0, 6000);
+
+    AlertDialogUtil::show(QStringLiteral("锁定后该场地不可进行开场或预订操作，确定锁场吗？"), m_window.get(), [] {});
+    ToastUtils::showError(m_window.get(), QStringLiteral("锁场失败"));
+    card = m_window->findChild<QWidget *>(QStringLiteral("toastCard"));
+    QTRY_VERIFY_WITH_TIMEOUT(card->y() >= 15, 3000);
+    QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("dialog_with_toast.png"))));
+    QTRY_COMPARE_WITH_TIMEOUT(ToastUtils::count(m_window.get()), 0, 6000);
+    QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("dialog_confirm.png"))));
+    AlertDialogUtil::closeTopmost(m_window.get());
+
+    ToastUtils::showWarning(m_window.get(), QStringLiteral("请输入手机号"));
+    card = m_window->findChild<QWidget *>(QStringLiteral("toastCard"));
+    QTRY_VERIFY_WITH_TIMEOUT(card->y() >= 15, 3000);
+    QVERIFY(card->grab().save(screenshotPath(QStringLiteral("toast_warning_card.png"))));
+
+    LoadingUtils::show();
+    QTRY_VERIFY(LoadingUtils::overlayWidget() && LoadingUtils::overlayWidget()->isVisible());
+    QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("loading_overlay.png"))));
+}
+
+QTEST_MAIN(TestFeedbackLayers)
+#include "test_feedback_layers.moc"

@@ -1,0 +1,486 @@
+#include "common/text_controller.h"
+#include "core/test_env.h"
+#include "theme/theme_data.h"
+#include "tools/check_validity.h"
+#include "widget/common_button.h"
+#include "widget/common_search_bar.h"
+#include "widget/common_select_button.h"
+#include "widget/common_text_field.h"
+#include "widget/condition_search_bar.h"
+#include "widget/form_input.h"
+#include "widget/form_select.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(QList<InputFormatter>)
+
+namespace {
+
+enum class FilterSet { None, EngAndNum, Money };
+
+QList<InputFormatter> filtersOf(FilterSet set)
+{
+    switch (set) {
+    case FilterSet::None: return {};
+    case FilterSet::EngAndNum: return {allowOnlyInputFormatter(engAndNumReg)};
+    case FilterSet::Money: return {moneyInputFormatter()};
+    }
+    return {};
+}
+
+// Types `text` one character at a time; QTest::keyClicks takes Latin-1 only.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+class TestKitInputs : public QObject {
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1366, 768);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup() { qDeleteAll(m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)); }
+
+    void limitThenFiltersOnTyping_data();
+    void limitThenFiltersOnTyping();
+    void limitThenFiltersOnPaste_data();
+    void limitThenFiltersOnPaste();
+    void programTextIsNeverCut();
+    void counterFollowsEveryChange();
+    void enterSubmitsOnlyOneLineFields();
+    void buttonWithoutActionIsInert();
+    void selectFaceShowsValueOrPlaceholder_data();
+    void selectFaceShowsValueOrPlaceholder();
+    void selectReportsTheSameEntryAgain();
+    void emptyDropDownOpensNothing();
+    void searchBarHandsOverTheText();
+    void conditionChangeEmptiesTextWithoutSearching();
+    void conditionSurvivesRefreshOfTheList();
+    void formRowsAlignLabelsAndShowReadOnlyValues();
+
+private:
+    CommonTextField *field(CommonTextField::Params params)
+    {
+        auto *f = new CommonTextField(std::move(params), m_window.get());
+        f->show();
+        return f;
+    }
+
+    std::unique_ptr<QWidget> m_window;
+};
+
+void TestKitInputs::limitThenFiltersOnTyping_data()
+{
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<int>("filters");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+
+    QTest::addRow("limit refuses typing past it") << 5 << int(FilterSet::None) << "abcdefg" << "abcde";
+    QTest::addRow("allow filter drops refused characters") << 0 << int(FilterSet::EngAndNum) << "a-b c_9" << "abc9";
+    QTest::addRow("dropped characters do not count against the limit")
+        << 5 << int(FilterSet::EngAndNum) << "ab-c-d-ef" << "abcde";
+    QTest::addRow("money keeps two decimals") << 8 << int(FilterSet::Money) << "12.345" << "12.34";
+    QTest::addRow("money refuses a second point") << 8 << int(FilterSet::Money) << "1.2.3" << "1.23";
+    QTest::addRow("money puts zero before a lone point") << 8 << int(FilterSet::Money) << ".5" << "0.5";
+    QTest::addRow("money refuses letters") << 8 << int(FilterSet::Money) << "1a2" << "12";
+    QTest::addRow("limit counts Chinese characters one each") << 3 << int(FilterSet::None) << "会员姓名" << "会员姓";
+}
+
+void TestKitInputs::limitThenFiltersOnTyping()
+{
+    QFETCH(int, maxLength);
+    QFETCH(int, filters);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+
+    TextController text;
+    CommonTextField::Params params;
+    params.textController = &text;
+    params.width = 200;
+    params.height = 30;
+    params.inputFormatters = filtersOf(FilterSet(filters));
+    if (maxLength > 0)
+        params.maxLength = maxLength;
+    CommonTextField *f = field(std::move(params));
+    auto *editor = qobject_cast<QLineEdit *>(f->editor());
+    QVERIFY(editor);
+    typeText(editor, typed);
+    QCOMPARE(text.text(), kept);
+    QCOMPARE(editor->text(), kept);
+}
+
+void TestKitInputs::limitThenFiltersOnPaste_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<int>("filters");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+
+    // If the filter ran first, "ab-cdefgh" would keep "abcde".
+    QTest::addRow("limit cuts the paste before the filter sees it")
+        << QString() << 5 << int(FilterSet::EngAndNum) << "ab-cdefgh" << "abcd";
+    QTest::addRow("paste of 300 is cut to 256") << QString() << 256 << int(FilterSet::None)
+                                                << QString(300, u'x') << QString(256, u'x');
+    QTest::addRow("paste fills only the room left") << "abc" << 5 << int(FilterSet::None) << "12345" << "abc12";
+    QTest::addRow("money paste keeps two decimals") << QString() << 8 << int(FilterSet::Money) << "12.345" << "12.34";
+    QTest::addRow("money paste with a comma is refused") << "7" << 8 << int(FilterSet::Money) << "1,5" << "7";
+    QTest::addRow("allow filter drops what it refuses of a paste")
+        << QString() << 0 << int(FilterSet::EngAndNum) << "张A-1 b" << "A1b";
+}
+
+void TestKitInputs::limitThenFiltersOnPaste()
+{
+    QFETCH(QString, before);
+    QFETCH(int, maxLength);
+    QFETCH(int, filters);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+
+    TextController text(before);
+    CommonTextField::Params params;
+    params.textController = &text;
+    params.width = 200;
+    params.height = 30;
+    params.inputFormatters = filtersOf(FilterSet(filters));
+    if (maxLength > 0)
+        params.maxLength = maxLength;
+    CommonTextField *f = field(std::move(params));
+    auto *editor = qobject_cast<QLineEdit *>(f->editor());
+    editor->setFocus();
+    editor->end(false);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text.text(), kept);
+    QCOMPARE(editor->text(), kept);
+}
+
+void TestKitInputs::programTextIsNeverCut()
+{
+    TextController text;
+    CommonTextField::Params params;
+    params.textController = &text;
+    params.width = 300;
+    params.height = 100;
+    params.multiline = true;
+    params.showCounter = true;
+    params.maxLength = 10;
+    CommonTextField *f = field(std::move(params));
+    auto *editor = qobject_cast<QPlainTextEdit *>(f->editor());
+    QVERIFY(editor);
+
+    const QString loaded = QStringLiteral("备注来自服务端，超过了十个字的长度");
+    text.setText(loaded);
+    QCOMPARE(editor->toPlainText(), loaded);
+    QCOMPARE(f->counterText(), QStringLiteral("%1/10").arg(loaded.size()));
+
+    // Typing does not make it longer, deleting still works.
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, QStringLiteral("x"));
+    QCOMPARE(text.text(), loaded);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(text.text(), loaded.chopped(1));
+}
+
+void TestKitInputs::counterFollowsEveryChange()
+{
+    TextController text;
+    CommonTextField::Params params;
+    params.textController = &text;
+    params.width = 300;
+    params.height = 120;
+    params.multiline = true;
+    params.showCounter = true;
+    params.maxLength = 500;
+    CommonTextField *f = field(std::move(params));
+    auto *counter = f->findChild<QLabel *>(QStringLiteral("textFieldCounter"));
+    QVERIFY(counter);
+    QCOMPARE(counter->text(), QStringLiteral("0/500"));
+    QCOMPARE(f->box()->height(), 120 - CommonTextField::kCounterLineHeight);
+
+    typeText(f->editor(), QStringLiteral("场地"));
+    QCOMPARE(counter->text(), QStringLiteral("2/500"));
+    text.clear();
+    QCOMPARE(counter->text(), QStringLiteral("0/500"));
+
+    CommonTextField::Params suffix;
+    suffix.width = 200;
+    suffix.height = 30;
+    suffix.showSuffixCounter = true;
+    suffix.maxLength = 12;
+    CommonTextField *inside = field(std::move(suffix));
+    QTest::keyClicks(inside->editor(), QStringLiteral("abc"));
+    QCOMPARE(inside->findChild<QLabel *>(QStringLiteral("textFieldSuffixCounter"))->text(), QStringLiteral("3/12"));
+    QCOMPARE(inside->textController()->text(), QStringLiteral("abc"));
+}
+
+void TestKitInputs::enterSubmitsOnlyOneLineFields()
+{
+    int submitted = 0;
+    CommonTextField::Params line;
+    line.width = 200;
+    line.height = 30;
+    line.onSubmit = [&] { ++submitted; };
+    CommonTextField *one = field(std::move(line));
+    QTest::keyClick(one->editor(), Qt::Key_Return);
+    QCOMPARE(submitted, 1);
+
+    CommonTextField::Params multi = {};
+    multi.width = 200;
+    multi.height = 80;
+    multi.multiline = true;
+    multi.onSubmit = [&] { ++submitted; };
+    CommonTextField *many = field(std::move(multi));
+    QTest::keyClicks(many->editor(), QStringLiteral("a"));
+    QTest::keyClick(many->editor(), Qt::Key_Return);
+    QTest::keyClicks(many->editor(), QStringLiteral("b"));
+    QCOMPARE(submitted, 1);
+    QCOMPARE(many->text(), QStringLiteral("a\nb"));
+}
+
+void TestKitInputs::buttonWithoutActionIsInert()
+{
+    int pressed = 0;
+    CommonButton::Params with;
+    with.width = 80;
+    with.height = 30;
+    with.onPressed = [&] { ++pressed; };
+    with.child = new QLabel(QStringLiteral("确定"));
+    auto *active = new CommonButton(std::move(with), m_window.get());
+    CommonButton::Params without;
+    without.width = 80;
+    without.height = 30;
+    without.child = new QLabel(QStringLiteral("确定"));
+    auto *inert = new CommonButton(std::move(without), m_window.get());
+    active->show();
+    inert->show();
+    QCOMPARE(active->size(), QSize(80, 30));
+    QVERIFY(inert->isInert());
+    QVERIFY(!active->isInert());
+    QTest::mouseClick(inert, Qt::LeftButton);
+    QCOMPARE(pressed, 0);
+    QTest::mouseClick(active, Qt::LeftButton);
+    QCOMPARE(pressed, 1);
+    QCOMPARE(active->corners().topLeft, 4.0);
+}
+
+void TestKitInputs::selectFaceShowsValueOrPlaceholder_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QColor>("colour");
+    QTest::addRow("empty shows the placeholder in grey") << "" << "请选择" << QColor(0x99, 0x99, 0x99);
+    QTest::addRow("go-to-setup in link blue") << CommonSelectButton::kGoToSetUp << CommonSelectButton::kGoToSetUp
+                                              << QColor(0x02, 0x7F, 0xFD);
+    QTest::addRow("any other value in ink") << "微信" << "微信" << QColor(0x33, 0x33, 0x33);
+}
+
+void TestKitInputs::selectFaceShowsValueOrPlaceholder()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QFETCH(QColor, colour);
+    CommonSelectButton::Params params;
+    params.width = 200;
+    params.value = value;
+    params.placeholder = QStringLiteral("请选择");
+    auto *select = new CommonSelectButton(std::move(params), m_window.get());
+    select->show();
+    auto *text = select->findChild<QLabel *>(QStringLiteral("selectFaceText"));
+    QCOMPARE(text->text(), shown);
+    QCOMPARE(text->palette().color(QPalette::WindowText), colour);
+    QCOMPARE(select->size(), QSize(200, 30));
+}
+
+void TestKitInputs::selectReportsTheSameEntryAgain()
+{
+    QString stored = QStringLiteral("现金");
+    QStringList log;
+    int taps = 0;
+    CommonSelectButton::Params params;
+    params.width = 200;
+    params.value = stored;
+    params.placeholder = QStringLiteral("请选择");
+    params.items = QList<SelectItem>{
+        buttonItem([&](const QString &v) { stored = v; log << "write " + v; }, QStringLiteral("现金"),
+                   [&] { log << "select " + stored; }),
+        buttonItem([&](const QString &v) { stored = v; log << "write " + v; }, QStringLiteral("微信"),
+                   [&] { log << "select " + stored; }),
+    };
+    params.onTap = [&] { ++taps; };
+    auto *select = new CommonSelectButton(std::move(params), m_window.get());
+    select->show();
+
+    QTest::mouseClick(select->face(), Qt::LeftButton);
+    QTRY_VERIFY(select->menu() && select->menu()->isVisible());
+    QCOMPARE(taps, 1);
+    const auto actions = select->menu()->actions();
+    QCOMPARE(actions.size(), 2);
+    QVERIFY(actions[0]->isChecked());
+    actions[0]->trigger();
+    QCOMPARE(log, QStringList({"write 现金", "select 现金"}));
+
+    QTest::mouseClick(select->face(), Qt::LeftButton);
+    QTRY_VERIFY(select->menu() && select->menu()->isVisible());
+    select->menu()->actions()[1]->trigger();
+    QCOMPARE(log.mid(2), QStringList({"write 微信", "select 微信"}));
+    QCOMPARE(stored, QStringLiteral("微信"));
+}
+
+void TestKitInputs::emptyDropDownOpensNothing()
+{
+    int taps = 0;
+    CommonSelectButton::Params params;
+    params.width = 120;
+    params.placeholder = QStringLiteral("请选择");
+    params.items = QList<SelectItem>{};
+    params.onTap = [&] { ++taps; };
+    auto *select = new CommonSelectButton(std::move(params), m_window.get());
+    select->show();
+    QTest::mouseClick(select->face(), Qt::LeftButton);
+    QVERIFY(!select->menu());
+    QCOMPARE(taps, 0);
+}
+
+void TestKitInputs::searchBarHandsOverTheText()
+{
+    TextController text;
+    QStringList searched;
+    auto *bar = new CommonSearchBar({QStringLiteral("会员姓名、手机号"), [&](const QString &t) { searched << t; }, &text},
+                                    m_window.get());
+    bar->show();
+    QCOMPARE(bar->field()->size(), QSize(170, 30));
+    QCOMPARE(bar->searchButton()->size(), QSize(60, 30));
+
+    QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
+    typeText(bar->field()->editor(), QStringLiteral("王"));
+    QTest::keyClick(bar->field()->editor(), Qt::Key_Return);
+    QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
+    QCOMPARE(searched, QStringList({"", "王", "王"}));
+}
+
+void TestKitInputs::conditionChangeEmptiesTextWithoutSearching()
+{
+    TextController text(QStringLiteral("138"));
+    QStringList searched;
+    auto *bar = new ConditionSearchBar({.onSearch = [&](const QString &c) { searched << c; }, .textController = &text},
+                                       m_window.get());
+    bar->show();
+    QCOMPARE(bar->condition(), QStringLiteral("姓名"));
+    QCOMPARE(bar->conditionSelect()->faceText(), QStringLiteral("姓名"));
+    QCOMPARE(bar->field()->params().placeholder, QStringLiteral("姓名"));
+
+    QTest::mouseClick(bar->conditionSelect()->face(), Qt::LeftButton);
+    QTRY_VERIFY(bar->conditionSelect()->menu());
+    const auto actions = bar->conditionSelect()->menu()->actions();
+    QCOMPARE(actions.size(), 3);
+    QCOMPARE(actions[1]->text(), QStringLiteral("手机号"));
+    actions[1]->trigger();
+    QCOMPARE(text.text(), QString());
+    QCOMPARE(bar->condition(), QStringLiteral("手机号"));
+    QCOMPARE(bar->conditionSelect()->faceText(), QStringLiteral("手机号"));
+    QCOMPARE(bar->field()->params().placeholder, QStringLiteral("手机号"));
+    QVERIFY(searched.isEmpty());
+
+    // The chosen condition again still empties the text.
+    text.setText(QStringLiteral("13800"));
+    QTest::mouseClick(bar->conditionSelect()->face(), Qt::LeftButton);
+    QTRY_VERIFY(bar->conditionSelect()->menu());
+    bar->conditionSelect()->menu()->actions()[1]->trigger();
+    QCOMPARE(text.text(), QString());
+    QVERIFY(searched.isEmpty());
+
+    QTest::keyClicks(bar->field()->editor(), QStringLiteral("139"));
+    QTest::keyClick(bar->field()->editor(), Qt::Key_Return);
+    QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
+    QCOMPARE(searched, QStringList({"手机号", "手机号"}));
+    QCOMPARE(text.text(), QStringLiteral("139"));
+}
+
+void TestKitInputs::conditionSurvivesRefreshOfTheList()
+{
+    // The page refreshes its list around the bar; the bar itself stays, and
+    // with it the chosen condition and the text in the owner's controller.
+    TextController text;
+    auto *bar = new ConditionSearchBar({.onSearch = [](const QString &) {}, .textController = &text, .width = 150},
+                                       m_window.get());
+    bar->show();
+    QCOMPARE(bar->field()->width(), 150);
+    QTest::mouseClick(bar->conditionSelect()->face(), Qt::LeftButton);
+    QTRY_VERIFY(bar->conditionSelect()->menu());
+    bar->conditionSelect()->menu()->actions()[2]->trigger();
+    text.setText(QStringLiteral("K001"));
+    bar->update();
+    QCOMPARE(bar->condition(), QStringLiteral("卡号"));
+    QCOMPARE(bar->field()->text(), QStringLiteral("K001"));
+
+    // A bar made anew starts at the first condition.
+    auto *fresh = new ConditionSearchBar({.onSearch = [](const QString &) {}, .textController = &text}, m_window.get());
+    QCOMPARE(fresh->condition(), QStringLiteral("姓名"));
+    QCOMPARE(fresh->field()->text(), QStringLiteral("K001"));
+}
+
+void TestKitInputs::formRowsAlignLabelsAndShowReadOnlyValues()
+{
+    auto *required = new FormInput({.label = QStringLiteral("手机号"), .labelWidth = 68, .required = true}, m_window.get());
+    auto *optional = new FormInput({.label = QStringLiteral("备注"), .labelWidth = 68}, m_window.get());
+    auto *readOnly = new FormInput({.label = QStringLiteral("会员"), .labelWidth = 68, .placeholder = QStringLiteral("张三"),
+                                    .enabled = false},
+                                   m_window.get());
+    auto *select = new FormSelect({.label = QStringLiteral("支付方式"), .labelWidth = 68, .value = QString(),
+                                   .unit = QStringLiteral("场"), .showHelp = true},
+                                  m_window.get());
+    for (QWidget *w : {static_cast<QWidget *>(required), static_cast<QWidget *>(optional),
+                       static_cast<QWidget *>(readOnly), static_cast<QWidget *>(select)})
+        w->show();
+    optional->move(0, 60);
+
+    QCOMPARE(required->labelColumn()->width(), 68);
+    QCOMPARE(required->field()->size(), QSize(200, 30));
+    QCOMPARE(required->height(), 30 + FormRow::kBottomSpace);
+    // Both stars take their place; only the required one is red.
+    auto starColour = [](FormRow *row) {
+        return static_cast<QLabel *>(row->star())->palette().color(QPalette::WindowText);
+    };
+    QCOMPARE(starColour(required), QColor(0xFF, 0x00, 0x00));
+    QCOMPARE(starColour(optional).alpha(), 0);
+    QCOMPARE(required->field()->mapTo(m_window.get(), QPoint()).x(), optional->field()->mapTo(m_window.get(), QPoint()).x());
+    QCOMPARE(required->star()->mapTo(required, QPoint()).x() + required->star()->width(),
+             optional->star()->mapTo(optional, QPoint()).x() + optional->star()->width());
+
+    QVERIFY(!readOnly->field()->editor()->isEnabled());
+    QCOMPARE(readOnly->field()->params().placeholder, QStringLiteral("张三"));
+    QCOMPARE(readOnly->field()->text(), QString());
+
+    QCOMPARE(select->select()->faceText(), QStringLiteral("请选择"));
+    QVERIFY(select->helpIcon());
+    QVERIFY(select->findChild<QLabel *>(QStringLiteral("formUnit")));
+}
+
+QTEST_MAIN(TestKitInputs)
+#include "test_kit_inputs.moc"

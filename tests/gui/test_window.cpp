@@ -1,0 +1,260 @@
+#include "app/main_window.h"
+#include "app/my_program.h"
+#include "router/router.h"
+#include "gui/screenshots.h"
+#include "core/test_env.h"
+#include "theme/theme_data.h"
+#include "tools/storage_utils.h"
+#include "widget/window_buttons.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QFontInfo>
+#include <QObject>
+#include <QTest>
+
+#include <memory>
+
+class TestWindow : public QObject {
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void windowStartsAtItsMinimum();
+    void windowNeverShrinks_data();
+    void windowNeverShrinks();
+    void middleButtonFollowsMaximised();
+    void dragStripDoubleClickMaximises();
+    void buttonColoursFollowTheMouse_data();
+    void buttonColoursFollowTheMouse();
+    void startScreenFollowsLoginStatus_data();
+    void startScreenFollowsLoginStatus();
+    void routesIgnoreCase_data();
+    void routesIgnoreCase();
+    void movingInsideTheShellKeepsIt();
+    void unknownRouteKeepsTheScreen();
+    void textKeepsItsPixelSize();
+    void screenshot();
+
+private:
+    MainWindow *makeWindow();
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestWindow::initTestCase()
+{
+}
+
+void TestWindow::cleanup()
+{
+    m_window.reset();
+    StorageUtils::removeData(QStringLiteral("login_status"));
+}
+
+MainWindow *TestWindow::makeWindow()
+{
+    m_window.reset(MyProgram().build());
+    m_window->showReady();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
+    return m_window.get();
+}
+
+void TestWindow::windowStartsAtItsMinimum()
+{
+    MainWindow *window = makeWindow();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Korvel-订场助手"));
+    QCOMPARE(window->size(), QSize(1366, 768));
+    QCOMPARE(window->minimumSize(), QSize(1366, 768));
+    QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+void TestWindow::windowNeverShrinks_data()
+{
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("got");
+    QTest::addRow("smaller both ways") << QSize(800, 600) << QSize(1366, 768);
+    QTest::addRow("narrower") << QSize(1000, 900) << QSize(1366, 900);
+    QTest::addRow("lower") << QSize(1500, 500) << QSize(1500, 768);
+    QTest::addRow("larger") << QSize(1500, 900) << QSize(1500, 900);
+}
+
+void TestWindow::windowNeverShrinks()
+{
+    QFETCH(QSize, asked);
+    QFETCH(QSize, got);
+    MainWindow *window = makeWindow();
+    QVERIFY(window);
+    window->resize(asked);
+    QTRY_COMPARE(window->size(), got);
+}
+
+void TestWindow::middleButtonFollowsMaximised()
+{
+    MainWindow *window = makeWindow();
+    QVERIFY(window);
+    auto *button = window->findChild<WindowButton *>(QStringLiteral("windowMaximize"));
+    QVERIFY(button);
+    QCOMPARE(button->kind(), WindowButton::Kind::Maximize);
+    QVERIFY(button->cursor().shape() == Qt::PointingHandCursor);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(window->isMaximized());
+    auto *current = window->findChild<WindowButton *>(QStringLiteral("windowMaximize"));
+    QTRY_COMPARE(current->kind(), WindowButton::Kind::Restore);
+
+    QTest::mouseClick(current, Qt::LeftButton);
+    QTRY_VERIFY(!window->isMaximized());
+    QTRY_COMPARE(current->kind(), WindowButton::Kind::Maximize);
+    QTRY_COMPARE(window->size(), QSize(1366, 768));
+}
+
+void TestWindow::dragStripDoubleClickMaximises()
+{
+    MainWindow *window = makeWindow();
+    QVERIFY(window);
+    auto *strip = Router::instance().currentScreen()->findChild<DragStrip *>(QStringLiteral("dragStrip"));
+    QVERIFY(strip);
+    QTest::mouseDClick(strip, Qt::LeftButton, {}, QPoint(100, 10));
+    QTRY_VERIFY(window->isMaximized());
+    QTest::mouseDClick(strip, Qt::LeftButton, {}, QPoint(100, 10));
+    QTRY_VERIFY(!window->isMaximized());
+}
+
+void TestWindow::buttonColoursFollowTheMouse_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("hoverBackground");
+    QTest::addRow("minimise darkens") << "windowMinimize" << QColor::fromRgba(0x4D000000);
+    QTest::addRow("maximise darkens") << "windowMaximize" << QColor::fromRgba(0x4D000000);
+    QTest::addRow("close turns red") << "windowClose" << QColor(0xFF, 0x00, 0x00);
+}
+
+void TestWindow::buttonColoursFollowTheMouse()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, hoverBackground);
+    MainWindow *window = makeWindow();
+    QVERIFY(window);
+    auto *button = window->findChild<WindowButton *>(name);
+    QVERIFY(button);
+    QCOMPARE(button->currentBackground().alpha(), 0);
+    QCOMPARE(button->currentIcon(), QColor(0x75, 0x75, 0x75));
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(button, &enter);
+    QCOMPARE(button->currentBackground().rgba(), hoverBackground.rgba());
+    QCOMPARE(button->currentIcon(), QColor(Qt::white));
+
+    if (hoverBackground.alpha() == 255) {
+        const QImage face = button->grab().toImage();
+        QCOMPARE(QColor(face.pixel(2, 2)), hoverBackground);
+    }
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    QCOMPARE(button->currentBackground().alpha(), 0);
+}
+
+void TestWindow::startScreenFollowsLoginStatus_data()
+{
+    QTest::addColumn<QJsonValue>("stored");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("location");
+    QTest::addRow("first start: sign-in") << QJsonValue() << "loginScreen" << "/login";
+    QTest::addRow("never signed out: the shell") << QJsonValue(true) << "shellScreen" << "/home";
+    QTest::addRow("signed out: sign-in") << QJsonValue(false) << "loginScreen" << "/login";
+}
+
+void TestWindow::startScreenFollowsLoginStatus()
+{
+    QFETCH(QJsonValue, stored);
+    QFETCH(QString, screen);
+    QFETCH(QString, location);
+    if (stored.isBool())
+        StorageUtils::setData(QStringLiteral("login_status"), stored);
+    else
+        StorageUtils::removeData(QStringLiteral("login_status"));
+    MainWindow *window = makeWindow();
+    QVERIFY(window);
+    QVERIFY(Router::instance().currentScreen());
+    QCOMPARE(Router::instance().currentScreen()->objectName(), screen);
+    QCOMPARE(Router::instance().location(), location);
+    QVERIFY(Router::instance().currentScreen()->isVisible());
+}
+
+void TestWindow::routesIgnoreCase_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("screen");
+    QTest::addRow("reset in lower case") << "/resetpwd" << "resetPasswordScreen";
+    QTest::addRow("reset in capitals") << "/RESETPWD" << "resetPasswordScreen";
+    QTest::addRow("booking shows the shell") << "/Booking" << "shellScreen";
+}
+
+void TestWindow::routesIgnoreCase()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, screen);
+    MainWindow *window = makeWindow();
+    QVERIFY(window);
+    Router::instance().go(location);
+    QCOMPARE(Router::instance().currentScreen()->objectName(), screen);
+    // The screen replaced the one before: exactly one screen is left.
+    QTRY_COMPARE(window->screenArea()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+void TestWindow::movingInsideTheShellKeepsIt()
+{
+    StorageUtils::setData(QStringLiteral("login_status"), true);
+    MainWindow *window = makeWindow();
+    QVERIFY(window);
+    QWidget *shell = Router::instance().currentScreen();
+    QCOMPARE(shell->objectName(), QStringLiteral("shellScreen"));
+    Router::instance().go(QStringLiteral("/booking"));
+    QCOMPARE(Router::instance().currentScreen(), shell);
+    QCOMPARE(Router::instance().location(), QStringLiteral("/booking"));
+    Router::instance().go(QStringLiteral("/login"));
+    // Signed in: the guard sends "/login" on to the shell's home.
+    QCOMPARE(Router::instance().location(), QStringLiteral("/home"));
+    StorageUtils::setData(QStringLiteral("login_status"), false);
+    Router::instance().go(QStringLiteral("/login"));
+    QCOMPARE(Router::instance().currentScreen()->objectName(), QStringLiteral("loginScreen"));
+}
+
+void TestWindow::unknownRouteKeepsTheScreen()
+{
+    MainWindow *window = makeWindow();
+    QVERIFY(window);
+    QWidget *before = Router::instance().currentScreen();
+    QTest::ignoreMessage(QtWarningMsg, "Router: no route for /nowhere");
+    Router::instance().go(QStringLiteral("/nowhere"));
+    QCOMPARE(Router::instance().currentScreen(), before);
+    QCOMPARE(Router::instance().location(), QStringLiteral("/login"));
+}
+
+void TestWindow::textKeepsItsPixelSize()
+{
+    // A font DPI of 144 (150 % text) must not change designed pixel sizes.
+    qputenv("QT_FONT_DPI", "144");
+    MyProgram::prepareEnvironment();
+    QVERIFY(!qEnvironmentVariableIsSet("QT_FONT_DPI"));
+    MainWindow *window = makeWindow();
+    QVERIFY(window);
+    QCOMPARE(QApplication::font().pixelSize(), 14);
+    QCOMPARE(QFontInfo(appFont(QStringLiteral("PF-B"), 18)).pixelSize(), 18);
+    QCOMPARE(QFontInfo(appFont(QStringLiteral("PF-M"), 12)).pixelSize(), 12);
+}
+
+void TestWindow::screenshot()
+{
+    MainWindow *window = makeWindow();
+    QVERIFY(window);
+    QVERIFY(window->grab().save(screenshotPath(QStringLiteral("window_login.png"))));
+}
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"
