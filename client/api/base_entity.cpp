@@ -88,3 +88,20 @@ QString BaseEntity::message() const
     // toText writes a string as it is and anything else as compact JSON.
     return JsonUtils::toText(*info);
 }
+
+const Json *successInfo(const std::optional<BaseEntity> &reply)
+{
+    return reply && reply->isSuccess() && reply->info ? &*reply->info : nullptr;
+}
+
+const Json *successList(const std::optional<BaseEntity> &reply)
+{
+    const Json *info = successInfo(reply);
+    return info && info->is_array() ? info : nullptr;
+}
+
+const Json *successObject(const std::optional<BaseEntity> &reply)
+{
+    const Json *info = successInfo(reply);
+    return info && info->is_object() ? info : nullptr;
+}

@@ -25,3 +25,12 @@ struct BaseEntity {
     // `info` as the text of a toast ("" when absent).
     QString message() const;
 };
+
+// What most callers want of a reply: its payload when the call succeeded
+// (code 200) and the payload has the expected shape, otherwise nothing.
+// The pointers point into `reply` and live as long as it does.
+const Json *successInfo(const std::optional<BaseEntity> &reply);
+// The payload of a successful reply when it is a list, otherwise nullptr.
+const Json *successList(const std::optional<BaseEntity> &reply);
+// The payload of a successful reply when it is an object, otherwise nullptr.
+const Json *successObject(const std::optional<BaseEntity> &reply);

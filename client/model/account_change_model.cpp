@@ -18,7 +18,7 @@ std::optional<AccountChangeModel> AccountChangeModel::fromJson(const Json &objec
     m.createTime = r.stamp("createTime");
     m.cratetor = r.text("cratetor");
     m.remark = r.text("remark");
-    const int decimals = m.unit == RecordRules::kYuan ? 2 : 0;
+    const int decimals = RecordRules::decimalsFor(m.unit);
     const double before = r.number("leftNumBefore");
     const double after = r.number("leftNumAfter");
     m.changeText = before > after ? u'-' + RecordRules::fixed(before - after, decimals)

@@ -17,7 +17,7 @@ std::optional<RechargeCardModel> RechargeCardModel::fromJson(const Json &object)
     m.oldNum = r.money("oldNum");
     m.rechargeNum = r.byUnit("rechargeNum", m.unit);
     // The sum of what the row shows, so the three columns add up on screen.
-    const int decimals = m.unit == RecordRules::kYuan ? 2 : 0;
+    const int decimals = RecordRules::decimalsFor(m.unit);
     m.balanceAfter = RecordRules::fixed(m.oldNum.toDouble() + m.rechargeNum.toDouble(), decimals);
     m.paymentType = r.text("paymentType");
     m.expiredDate = r.stamp("expiredDate");

@@ -116,7 +116,7 @@ QString RecordReader::money(std::string_view key)
 
 QString RecordReader::byUnit(std::string_view key, const QString &unit)
 {
-    return RecordRules::fixed(number(key), unit == RecordRules::kYuan ? 2 : 0);
+    return RecordRules::fixed(number(key), RecordRules::decimalsFor(unit));
 }
 
 qint64 RecordReader::seconds(std::string_view key)

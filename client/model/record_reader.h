@@ -24,6 +24,11 @@ QString stamp(const QString &text);
 QString date10(const QString &text);
 
 inline const QString kYuan = QStringLiteral("元");
+// Amounts in yuan show two decimals; counts and hours show none.
+inline int decimalsFor(const QString &unit)
+{
+    return unit == kYuan ? 2 : 0;
+}
 
 } // namespace RecordRules
 

@@ -1,19 +1,5 @@
 #include "widget/form_input.h"
 
-namespace {
-FormRow::Frame frameOf(const FormInput::Params &p)
-{
-    FormRow::Frame frame;
-    frame.label = p.label;
-    frame.labelWidth = p.labelWidth;
-    frame.required = p.required;
-    frame.bottomSpace = p.bottomSpace;
-    frame.labelStyle = p.labelStyle;
-    frame.reserveHelpSpace = p.reserveHelpSpace;
-    return frame;
-}
-} // namespace
-
 FormInput::FormInput(Params params, QWidget *parent) : FormRow(frameOf(params), parent)
 {
     setObjectName(QStringLiteral("formInput"));

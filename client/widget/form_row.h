@@ -34,6 +34,28 @@ public:
 
     FormRow(const Frame &frame, QWidget *parent = nullptr);
 
+    // The frame a row's own Params describe: every row has the label fields;
+    // the help icon, label style and alignment are taken where it has them.
+    template <typename Params>
+    static Frame frameOf(const Params &p)
+    {
+        Frame frame;
+        frame.label = p.label;
+        frame.labelWidth = p.labelWidth;
+        frame.required = p.required;
+        frame.bottomSpace = p.bottomSpace;
+        frame.reserveHelpSpace = p.reserveHelpSpace;
+        if constexpr (requires { p.showHelp; p.onHelpTap; }) {
+            frame.showHelp = p.showHelp;
+            frame.onHelpTap = p.onHelpTap;
+        }
+        if constexpr (requires { p.labelStyle; })
+            frame.labelStyle = p.labelStyle;
+        if constexpr (requires { p.crossAxisAlignment; })
+            frame.crossAxisAlignment = p.crossAxisAlignment;
+        return frame;
+    }
+
     QWidget *labelColumn() const { return m_labelColumn; }
     QWidget *star() const { return m_star; }
     QWidget *helpIcon() const { return m_help; }

@@ -1,20 +1,5 @@
 #include "widget/form_select.h"
 
-namespace {
-FormRow::Frame frameOf(const FormSelect::Params &p)
-{
-    FormRow::Frame frame;
-    frame.label = p.label;
-    frame.labelWidth = p.labelWidth;
-    frame.required = p.required;
-    frame.bottomSpace = p.bottomSpace;
-    frame.showHelp = p.showHelp;
-    frame.reserveHelpSpace = p.reserveHelpSpace;
-    frame.onHelpTap = p.onHelpTap;
-    return frame;
-}
-} // namespace
-
 FormSelect::FormSelect(Params params, QWidget *parent) : FormRow(frameOf(params), parent)
 {
     setObjectName(QStringLiteral("formSelect"));

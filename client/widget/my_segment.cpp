@@ -43,10 +43,9 @@ private:
 
 } // namespace
 
-MySegment::MySegment(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
+MySegment::MySegment(Params params, QWidget *parent) : ChoiceRow(std::move(params), parent)
 {
     setObjectName(QStringLiteral("mySegment"));
-    m_current = m_params.currentIndex;
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -88,22 +87,6 @@ MySegment::MySegment(Params params, QWidget *parent) : QWidget(parent), m_params
     }
     setFixedSize(kSegmentWidth * n, kSegmentHeight);
     refresh();
-}
-
-void MySegment::setCurrentIndex(int index)
-{
-    m_current = index;
-    refresh();
-}
-
-void MySegment::tap(int index)
-{
-    m_current = index;
-    if (m_params.writeCurrentIndex)
-        m_params.writeCurrentIndex(index);
-    refresh();
-    if (m_params.onChange)
-        m_params.onChange(index);
 }
 
 void MySegment::refresh()

@@ -50,12 +50,11 @@ void TabSeparator::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), QColor(0xE1, 0xE6, 0xF0));
 }
 
-MyTab::MyTab(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
+MyTab::MyTab(Params params, QWidget *parent) : ChoiceRow(std::move(params), parent)
 {
     setObjectName(QStringLiteral("myTab"));
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_current = m_params.currentIndex;
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(20, 0, 20, 0);
@@ -106,22 +105,6 @@ TitleSlider *MyTab::slider(int index) const
         return nullptr;
     auto *slider = underline->findChild<TitleSlider *>();
     return slider && slider->isVisibleTo(underline) ? slider : nullptr;
-}
-
-void MyTab::setCurrentIndex(int index)
-{
-    m_current = index;
-    refresh();
-}
-
-void MyTab::tap(int index)
-{
-    m_current = index;
-    if (m_params.writeCurrentIndex)
-        m_params.writeCurrentIndex(index);
-    refresh();
-    if (m_params.onChange)
-        m_params.onChange(index);
 }
 
 void MyTab::refresh()

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "widget/choice_row.h"
+
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
-
-#include <functional>
 
 class QLabel;
 
@@ -29,26 +28,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// The row of big page tabs. It shows the owner's `currentIndex` and follows
-// it through setCurrentIndex. A click on a tab, also on the chosen one,
-// writes the position (writeCurrentIndex), shows it, then runs `onChange`.
-class MyTab : public QWidget {
+// The row of big page tabs (see ChoiceRow for what a click does).
+class MyTab : public ChoiceRow {
     Q_OBJECT
 public:
-    struct Params {
-        QStringList titles{};
-        int currentIndex = 0;
-        std::function<void(int)> onChange{};
-        // Stores the clicked position in the owner's value before `onChange` runs.
-        std::function<void(int)> writeCurrentIndex{};
-    };
-
     static constexpr int kHeight = 48;
 
     explicit MyTab(Params params, QWidget *parent = nullptr);
 
-    int currentIndex() const { return m_current; }
-    void setCurrentIndex(int index);
     // The click area of tab `index` (object name "tab<index>").
     QWidget *tab(int index) const { return m_tabs.value(index); }
     QLabel *titleLabel(int index) const { return m_titles.value(index); }
@@ -57,11 +44,8 @@ public:
     static int titleWidth(const QString &title);
 
 private:
-    void tap(int index);
-    void refresh();
+    void refresh() override;
 
-    Params m_params;
-    int m_current = 0;
     QList<QWidget *> m_tabs;
     QList<QLabel *> m_titles;
     QList<QWidget *> m_underlines;

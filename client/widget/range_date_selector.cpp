@@ -93,25 +93,10 @@ void RangeDateSelector::refresh()
 CalendarCard *RangeDateSelector::openCalendar()
 {
     const QDate today = calendarToday();
-    CalendarCard::Params params;
-    params.mode = CalendarCard::Mode::Range;
-    params.initialSelection = initialRangeSelection(m_params.startDate, m_params.endDate);
+    CalendarCard::Params params =
+        rangeCalendarParams(today, m_params.startDate, m_params.endDate, m_params.onChanged);
     params.firstDate = QDate(1970, 1, 1);
     params.lastDate = m_params.lastDate ? m_params.lastDate->date() : defaultLastCalendarDate(today);
-    params.today = today;
-    auto onChanged = m_params.onChanged;
-    params.onConfirm = [onChanged](const QList<QDate> &days) {
-        if (!onChanged)
-            return;
-        if (days.size() >= 2)
-            onChanged(CalendarCard::dateText(days.first()), CalendarCard::dateText(days.last()));
-        else
-            onChanged(CalendarCard::dateText(days.first()), QString());
-    };
-    params.onReset = [onChanged] {
-        if (onChanged)
-            onChanged(QString(), QString());
-    };
     auto *card = new CalendarCard(std::move(params));
     card->setObjectName(QStringLiteral("rangeDateCalendar"));
     KitFlyout::open(this, card);

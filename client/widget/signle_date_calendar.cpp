@@ -23,15 +23,12 @@ QList<QDate> initialRangeSelection(const QString &startDate, const QString &endD
     return end < start ? QList<QDate>{end, start} : QList<QDate>{start, end};
 }
 
-CalendarCard *showRangeDateCalendar(QWidget *context, const QString &startDate, const QString &endDate,
-                                    std::function<void(const QString &start, const QString &end)> onChanged)
+CalendarCard::Params rangeCalendarParams(const QDate &today, const QString &startDate, const QString &endDate,
+                                         std::function<void(const QString &start, const QString &end)> onChanged)
 {
-    const QDate today = calendarToday();
     CalendarCard::Params params;
     params.mode = CalendarCard::Mode::Range;
     params.initialSelection = initialRangeSelection(startDate, endDate);
-    params.firstDate = today;
-    params.lastDate = defaultLastCalendarDate(today);
     params.today = today;
     params.onConfirm = [onChanged](const QList<QDate> &days) {
         if (!onChanged)
@@ -45,6 +42,16 @@ CalendarCard *showRangeDateCalendar(QWidget *context, const QString &startDate, 
         if (onChanged)
             onChanged(QString(), QString());
     };
+    return params;
+}
+
+CalendarCard *showRangeDateCalendar(QWidget *context, const QString &startDate, const QString &endDate,
+                                    std::function<void(const QString &start, const QString &end)> onChanged)
+{
+    const QDate today = calendarToday();
+    CalendarCard::Params params = rangeCalendarParams(today, startDate, endDate, std::move(onChanged));
+    params.firstDate = today;
+    params.lastDate = defaultLastCalendarDate(today);
     auto *card = new CalendarCard(std::move(params), context);
     card->setObjectName(QStringLiteral("rangeDateCalendar"));
     return card;

@@ -15,6 +15,12 @@ class QWidget;
 CalendarCard *showRangeDateCalendar(QWidget *context, const QString &startDate, const QString &endDate,
                                     std::function<void(const QString &start, const QString &end)> onChanged);
 
+// The parts of a range card that every range calendar shares: the first
+// selection from the two date texts, today, and OK / "重置" reported through
+// `onChanged` as above. The caller sets the first and last days offered.
+CalendarCard::Params rangeCalendarParams(const QDate &today, const QString &startDate, const QString &endDate,
+                                         std::function<void(const QString &start, const QString &end)> onChanged);
+
 // The single-date card for one date text. OK writes the picked day through
 // `writeDate`, then runs `action`; "重置" writes today, then runs `action`;
 // cancel changes nothing.

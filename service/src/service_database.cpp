@@ -220,6 +220,30 @@ const char *const kSchema[] = {
     throw ReplyError{CodeInternal, QStringLiteral("服务器内部错误")};
 }
 
+QString placeholder(const char *name)
+{
+    return QLatin1Char(':') + QLatin1String(name);
+}
+
+QString placeholder(const QString &name)
+{
+    return QLatin1Char(':') + name;
+}
+
+// Names of the bindings come as literals or as texts built at run time.
+template <typename Bindings>
+QSqlQuery runPrepared(const QSqlDatabase &connection, const QString &sql, const Bindings &bindings)
+{
+    QSqlQuery query(connection);
+    if (!query.prepare(sql))
+        fail(query);
+    for (const auto &[name, value] : bindings)
+        query.bindValue(placeholder(name), value);
+    if (!query.exec())
+        fail(query);
+    return query;
+}
+
 } // namespace
 
 ServiceDatabase::ServiceDatabase()
@@ -305,26 +329,12 @@ QSqlDatabase ServiceDatabase::connection() const
 
 QSqlQuery ServiceDatabase::run(const QString &sql, SqlBindings bindings) const
 {
-    QSqlQuery query(connection());
-    if (!query.prepare(sql))
-        fail(query);
-    for (const auto &[name, value] : bindings)
-        query.bindValue(QLatin1Char(':') + QLatin1String(name), value);
-    if (!query.exec())
-        fail(query);
-    return query;
+    return runPrepared(connection(), sql, bindings);
 }
 
 QSqlQuery ServiceDatabase::run(const QString &sql, const QList<std::pair<QString, QVariant>> &bindings) const
 {
-    QSqlQuery query(connection());
-    if (!query.prepare(sql))
-        fail(query);
-    for (const auto &[name, value] : bindings)
-        query.bindValue(QLatin1Char(':') + name, value);
-    if (!query.exec())
-        fail(query);
-    return query;
+    return runPrepared(connection(), sql, bindings);
 }
 
 QVariant ServiceDatabase::scalar(const QString &sql, SqlBindings bindings) const

@@ -134,6 +134,51 @@ private Q_SLOTS:
         QVERIFY(entity);
         QCOMPARE(entity->message(), message);
     }
+    void payloadOfSuccess_data()
+    {
+        QTest::addColumn<QByteArray>("json"); // empty: no reply at all
+        QTest::addColumn<bool>("hasInfo");
+        QTest::addColumn<bool>("hasList");
+        QTest::addColumn<bool>("hasObject");
+
+        QTest::addRow("no reply") << QByteArray() << false << false << false;
+        QTest::addRow("success with a list") << QByteArray(R"({"code":200,"info":[1]})") << true << true << false;
+        QTest::addRow("success with an empty list") << QByteArray(R"({"code":200,"info":[]})") << true << true
+                                                    << false;
+        QTest::addRow("success with an object") << QByteArray(R"({"code":200,"info":{"a":1}})") << true << false
+                                                << true;
+        QTest::addRow("success with a number") << QByteArray(R"({"code":200,"info":3})") << true << false << false;
+        QTest::addRow("success with null info") << QByteArray(R"({"code":200,"info":null})") << true << false
+                                                << false;
+        QTest::addRow("success without info") << QByteArray(R"({"code":200})") << false << false << false;
+        QTest::addRow("failure with a list") << QByteArray(R"({"code":500,"info":[1]})") << false << false << false;
+        QTest::addRow("failure with an object") << QByteArray(R"({"code":201,"info":{}})") << false << false
+                                                << false;
+        QTest::addRow("no code") << QByteArray(R"({"info":[1]})") << false << false << false;
+    }
+
+    void payloadOfSuccess()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, hasInfo);
+        QFETCH(bool, hasList);
+        QFETCH(bool, hasObject);
+        std::optional<BaseEntity> reply;
+        if (!json.isEmpty()) {
+            reply = BaseEntity::fromJson(*JsonUtils::parse(json));
+            QVERIFY(reply);
+        }
+        const Json *info = successInfo(reply);
+        QCOMPARE(info != nullptr, hasInfo);
+        if (info)
+            QCOMPARE(info, &*reply->info); // points into the reply, no copy
+        QCOMPARE(successList(reply) != nullptr, hasList);
+        QCOMPARE(successObject(reply) != nullptr, hasObject);
+        if (hasList)
+            QCOMPARE(successList(reply), info);
+        if (hasObject)
+            QCOMPARE(successObject(reply), info);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestBaseEntity)

@@ -591,6 +591,7 @@ private Q_SLOTS:
         c->openRegister();
         c->registerNextStep();
         c->sendCaptchaEmail();
+        QTRY_COMPARE(m_feedback->lastToast(), QStringLiteral("发送成功"));
         c->emailCodeController.setText(c->emailCode());
         const QString code = c->emailCode();
         c->registerBtnDidClick();

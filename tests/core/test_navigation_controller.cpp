@@ -1,5 +1,6 @@
 #include "common/controller_registry.h"
 #include "core/scripted_http_server.h"
+#include "core/settle.h"
 #include "core/test_env.h"
 #include "api/network_tool.h"
 #include "pages/primary/booking/booking_controller.h"
@@ -112,17 +113,6 @@ QList<int> buildSections()
         }
     }
     return modules;
-}
-
-// Replies are handled in the order they arrive: once a probe sent after the
-// exchanges under test has been answered, their replies have been applied.
-bool settle()
-{
-    bool answered = false;
-    QObject context;
-    NetworkTool::instance().get(QStringLiteral("/probe"), &context,
-                                [&answered](std::optional<BaseEntity>) { answered = true; });
-    return QTest::qWaitFor([&answered] { return answered; }, 10000);
 }
 
 } // namespace

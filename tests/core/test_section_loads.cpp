@@ -2,6 +2,7 @@
 #include "common/clock.h"
 #include "common/controller_registry.h"
 #include "core/scripted_http_server.h"
+#include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/finance/finance_controller.h"
@@ -19,15 +20,6 @@
 namespace {
 
 const QByteArray refused = R"({"code":500,"info":"服务异常"})";
-
-bool settle()
-{
-    bool answered = false;
-    QObject context;
-    NetworkTool::instance().get(QStringLiteral("/probe"), &context,
-                                [&answered](std::optional<BaseEntity>) { answered = true; });
-    return QTest::qWaitFor([&answered] { return answered; }, 10000);
-}
 
 // Starts one section's loadData on a fresh controller; the controller lives
 // until the next call.

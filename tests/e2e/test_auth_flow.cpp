@@ -296,8 +296,6 @@ private Q_SLOTS:
 
     void registersANewOrganisationThatCanSignIn()
     {
-        // The service mails the code the client proposes, as the real one does.
-        m_service.service().setCodeGeneratorForTesting([this] { return login()->emailCode(); });
         click("loginToRegister");
         QTRY_VERIFY(find<QWidget>("registerStep1"));
         // Chinese cannot be typed through an input method here.
@@ -354,12 +352,10 @@ private Q_SLOTS:
         signIn(QString::fromLatin1(kVenueMobile), QStringLiteral("abc123"), false);
         QCOMPARE(StorageUtils::getString("org_name"), QStringLiteral("星光网球馆"));
         signOut();
-        m_service.service().setCodeGeneratorForTesting({});
     }
 
     void resetsAPasswordWithTheCountdown()
     {
-        m_service.service().setCodeGeneratorForTesting([this] { return reset()->emailCode(); });
         click("loginForgot");
         QTRY_VERIFY(find<QWidget>("resetStep1"));
         QCOMPARE(find<QWidget>("resetCard")->size(), QSize(800, 530));
@@ -396,12 +392,10 @@ private Q_SLOTS:
 
         signIn(QString::fromLatin1(kVenueEmail), QStringLiteral("xyz789"), false);
         signOut();
-        m_service.service().setCodeGeneratorForTesting({});
     }
 
     void aCodeProvesOnlyTheAddressItWasMailedTo()
     {
-        m_service.service().setCodeGeneratorForTesting([this] { return reset()->emailCode(); });
         click("loginForgot");
         QTRY_VERIFY(find<QWidget>("resetStep1"));
         QCOMPARE(reset()->currentStep(), 1);
@@ -417,7 +411,6 @@ private Q_SLOTS:
         click("resetStep1Back");
         QTRY_COMPARE(location(), QStringLiteral("/login"));
         QVERIFY(!reset()->isCountdownRunning());
-        m_service.service().setCodeGeneratorForTesting({});
     }
 };
 

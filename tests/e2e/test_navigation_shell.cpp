@@ -1,5 +1,6 @@
 #include "api/network_tool.h"
 #include "common/controller_registry.h"
+#include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/finance/finance_controller.h"
@@ -26,6 +27,9 @@
 
 namespace {
 
+// A path the service answers, to learn that earlier replies were applied.
+const QString kProbe = QStringLiteral("/setting/get_project");
+
 // Signs the seeded administrator in the way the sign-in screen does and
 // stores the values the shell reads.
 bool signInAdministrator(ServiceFixture &service)
@@ -50,15 +54,6 @@ bool signInAdministrator(ServiceFixture &service)
         ok = true;
     });
     return QTest::qWaitFor([&done] { return done; }, 10000) && ok;
-}
-
-bool settle()
-{
-    bool answered = false;
-    QObject context;
-    NetworkTool::instance().get(QStringLiteral("/setting/get_project"), &context,
-                                [&answered](std::optional<BaseEntity>) { answered = true; });
-    return QTest::qWaitFor([&answered] { return answered; }, 10000);
 }
 
 QStringList tileLabels(const NavigationPage &page)
@@ -111,7 +106,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_page.reset();
-        QVERIFY(settle());
+        QVERIFY(settle(kProbe));
         ControllerRegistry::resetForTesting();
     }
 
@@ -202,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         auto *members = ControllerRegistry::find<MemberController>();
         auto *booking = ControllerRegistry::find<BookingController>();
-        QVERIFY(settle());
+        QVERIFY(settle(kProbe));
 
         QSignalSpy memberChanges(members, &MemberController::changed);
         QSignalSpy bookingChanges(booking, &BookingController::changed);
@@ -215,7 +210,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(m_page->findChild<NavigationTile *>(QStringLiteral("navTile_member")), Qt::LeftButton);
         QTRY_COMPARE(memberChanges.count(), 6);
-        QVERIFY(settle());
+        QVERIFY(settle(kProbe));
         QCOMPARE(bookingChanges.count(), 0);
     }
 

@@ -1,18 +1,25 @@
 #pragma once
 
+#include "service_fixture.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPair>
+#include <QSqlDatabase>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 using Json = nlohmann::ordered_json;
 using Fields = QList<QPair<QString, QString>>;
@@ -110,3 +117,49 @@ inline QString infoText(const Json &reply)
         ? QString::fromStdString(reply["info"].get<std::string>())
         : QString();
 }
+
+// What each service test starts from: a fresh service whose clock reads
+// m_now (a test moves it), a client speaking to it, and a second connection
+// straight to its database for what no request shows. Mixed into a test
+// class next to QObject; startService() from init(), stopService() from cleanup().
+class ServiceTestBed {
+protected:
+    // Fails the calling test when the service does not come up.
+    void startService()
+    {
+        m_now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+        m_fixture = std::make_unique<ServiceFixture>();
+        QString error;
+        QVERIFY2(m_fixture->start(&error), qPrintable(error));
+        m_fixture->service().setClockForTesting([this] { return m_now; });
+        m_client = std::make_unique<ServiceTestClient>(m_fixture->baseUrl());
+    }
+
+    void stopService()
+    {
+        m_client.reset();
+        m_fixture.reset();
+        if (QSqlDatabase::contains(kDirectConnection))
+            QSqlDatabase::removeDatabase(kDirectConnection);
+    }
+
+    // Opened on first use; check isOpen() where it matters.
+    QSqlDatabase directDatabase()
+    {
+        QSqlDatabase db = QSqlDatabase::contains(kDirectConnection)
+            ? QSqlDatabase::database(kDirectConnection)
+            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kDirectConnection);
+        if (!db.isOpen()) {
+            db.setDatabaseName(m_fixture->databasePath());
+            db.open();
+        }
+        return db;
+    }
+
+    std::unique_ptr<ServiceFixture> m_fixture;
+    std::unique_ptr<ServiceTestClient> m_client;
+    QDateTime m_now;
+
+private:
+    static inline const QString kDirectConnection = QStringLiteral("direct");
+};

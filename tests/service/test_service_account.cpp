@@ -33,7 +33,7 @@ const QString kNewMobile = QStringLiteral("13912345678");
 
 } // namespace
 
-class ServiceAccountTest : public QObject {
+class ServiceAccountTest : public QObject, private ServiceTestBed {
     Q_OBJECT
 
 private slots:
@@ -73,39 +73,16 @@ private slots:
 private:
     Json sendCode(const QString &email, bool forRegistration = true);
     Fields registration(const QString &code, const QString &email = kNewEmail, const QString &mobile = kNewMobile) const;
-    QSqlDatabase directDatabase();
-
-    std::unique_ptr<ServiceFixture> m_fixture;
-    std::unique_ptr<ServiceTestClient> m_client;
-    QDateTime m_now;
 };
 
 void ServiceAccountTest::init()
 {
-    m_now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
-    m_fixture = std::make_unique<ServiceFixture>();
-    QString error;
-    QVERIFY2(m_fixture->start(&error), qPrintable(error));
-    m_fixture->service().setClockForTesting([this] { return m_now; });
-    m_client = std::make_unique<ServiceTestClient>(m_fixture->baseUrl());
+    startService();
 }
 
 void ServiceAccountTest::cleanup()
 {
-    m_client.reset();
-    m_fixture.reset();
-    if (QSqlDatabase::contains(QStringLiteral("direct")))
-        QSqlDatabase::removeDatabase(QStringLiteral("direct"));
-}
-
-QSqlDatabase ServiceAccountTest::directDatabase()
-{
-    QSqlDatabase db = QSqlDatabase::contains(QStringLiteral("direct"))
-        ? QSqlDatabase::database(QStringLiteral("direct"))
-        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
-    db.setDatabaseName(m_fixture->databasePath());
-    db.open();
-    return db;
+    stopService();
 }
 
 Json ServiceAccountTest::sendCode(const QString &email, bool forRegistration)

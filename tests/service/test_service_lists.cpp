@@ -44,7 +44,7 @@ Fields statementQuery(const QString &filterKey, const QString &filter = QString(
 
 Q_DECLARE_METATYPE(Fields)
 
-class ServiceListsTest : public QObject {
+class ServiceListsTest : public QObject, private ServiceTestBed {
     Q_OBJECT
 
 private slots:
@@ -77,20 +77,14 @@ private:
     void seedActivity();
     QByteArray registerSecondOrganisation();
 
-    std::unique_ptr<ServiceFixture> m_fixture;
-    std::unique_ptr<ServiceTestClient> m_client;
     QByteArray m_token;
-    QDateTime m_now;
 };
 
 void ServiceListsTest::init()
 {
-    m_now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
-    m_fixture = std::make_unique<ServiceFixture>();
-    QString error;
-    QVERIFY2(m_fixture->start(&error), qPrintable(error));
-    m_fixture->service().setClockForTesting([this] { return m_now; });
-    m_client = std::make_unique<ServiceTestClient>(m_fixture->baseUrl());
+    startService();
+    if (QTest::currentTestFailed())
+        return;
     m_token = m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword());
     QVERIFY(!m_token.isEmpty());
     seedActivity();
@@ -98,20 +92,13 @@ void ServiceListsTest::init()
 
 void ServiceListsTest::cleanup()
 {
-    m_client.reset();
-    m_fixture.reset();
-    QSqlDatabase::removeDatabase(QStringLiteral("direct"));
+    stopService();
 }
 
 void ServiceListsTest::exec(const QString &sql)
 {
-    QSqlDatabase db = QSqlDatabase::contains(QStringLiteral("direct"))
-        ? QSqlDatabase::database(QStringLiteral("direct"))
-        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
-    if (!db.isOpen()) {
-        db.setDatabaseName(m_fixture->databasePath());
-        QVERIFY(db.open());
-    }
+    QSqlDatabase db = directDatabase();
+    QVERIFY(db.isOpen());
     QSqlQuery query(db);
     QVERIFY2(query.exec(QString(sql).replace(QStringLiteral("$NOW"), QString::number(m_now.toSecsSinceEpoch()))),
              qPrintable(query.lastError().text()));

@@ -87,9 +87,10 @@ void BookingController::loadProjectList()
 {
     NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_array())
+        const Json *list = successList(reply);
+        if (!list)
             return;
-        m_projectList = *reply->info;
+        m_projectList = *list;
         if (!m_projectList.empty()) {
             const Json *current = nullptr;
             if (m_currentProjectId.isEmpty()) {
@@ -151,14 +152,14 @@ void BookingController::loadGroundList()
                                 [this](std::optional<BaseEntity> reply) {
         if (!reply)
             return;
-        if (reply->isSuccess() && reply->info && reply->info->is_array()) {
+        if (const Json *list = successList(reply)) {
             QSet<QString> priced;
             for (const Json &entry : m_priceTemplates) {
                 for (const QString &id : JsonUtils::field(entry, "grounds").split(QLatin1Char(',')))
                     priced.insert(id);
             }
             Json grounds = Json::array();
-            for (Json ground : *reply->info) {
+            for (Json ground : *list) {
                 if (!ground.is_object() || !priced.contains(JsonUtils::field(ground, "id")))
                     continue;
                 ground["allLocked"] = false;
@@ -179,10 +180,11 @@ void BookingController::getGroundOrderInfo()
     };
     NetworkTool::instance().get(QStringLiteral("/booking/get_booking_info"), query, this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_object())
+        const Json *info = successObject(reply);
+        if (!info)
             return;
-        m_occupyList = listField(*reply->info, "occupys");
-        m_orderList = listField(*reply->info, "orders");
+        m_occupyList = listField(*info, "occupys");
+        m_orderList = listField(*info, "orders");
         const size_t slotCount = m_timeSlots.size();
         for (Json &ground : m_groundList) {
             const QString id = JsonUtils::field(ground, "id");
@@ -202,9 +204,10 @@ void BookingController::getPaymentPatternListData()
     const FormData query{{QStringLiteral("availableOnly"), "1"}};
     NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), query, this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_array())
+        const Json *list = successList(reply);
+        if (!list)
             return;
-        m_paymentPatternList = *reply->info;
+        m_paymentPatternList = *list;
         Q_EMIT changed();
     });
 }
@@ -221,9 +224,10 @@ void BookingController::getCustomerListData()
     };
     NetworkTool::instance().get(QStringLiteral("/member/get_customer_list"), query, this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_array())
+        const Json *list = successList(reply);
+        if (!list)
             return;
-        QList<CustomerModel> customers = listFromJson<CustomerModel>(*reply->info);
+        QList<CustomerModel> customers = listFromJson<CustomerModel>(*list);
         if (!selectedCustomer.id.isEmpty()) {
             for (CustomerModel &customer : customers)
                 customer.selected = customer.id == selectedCustomer.id;

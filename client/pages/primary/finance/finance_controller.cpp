@@ -13,11 +13,6 @@ Json listOrEmpty(const Json &map, std::string_view key)
     const Json *list = JsonUtils::find(map, key);
     return list && list->is_array() ? *list : Json::array();
 }
-
-bool isSuccess(const std::optional<BaseEntity> &reply)
-{
-    return reply && reply->isSuccess() && reply->info;
-}
 } // namespace
 
 void FinanceController::setTabIndex(int index)
@@ -46,13 +41,13 @@ void FinanceController::getBusinessData()
     };
     NetworkTool::instance().get(QStringLiteral("/finance/business_data"), query, this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!isSuccess(reply) || !reply->info->is_object())
+        const Json *data = successObject(reply);
+        if (!data)
             return;
-        const Json &data = *reply->info;
-        m_cardIncomeAmount = money(data, "cardIncome");
-        m_bookingIncomeAmount = money(data, "bookingIncome");
-        m_cardConsumeAmount = money(data, "cardConsume");
-        m_refundAmount = money(data, "returnCard");
+        m_cardIncomeAmount = money(*data, "cardIncome");
+        m_bookingIncomeAmount = money(*data, "bookingIncome");
+        m_cardConsumeAmount = money(*data, "cardConsume");
+        m_refundAmount = money(*data, "returnCard");
         Q_EMIT changed();
     });
 }
@@ -61,9 +56,10 @@ void FinanceController::getIncomeElement()
 {
     NetworkTool::instance().get(QStringLiteral("/finance/income_element"), this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!isSuccess(reply) || !reply->info->is_array())
+        const Json *list = successList(reply);
+        if (!list)
             return;
-        m_incomeElementList = *reply->info;
+        m_incomeElementList = *list;
         Q_EMIT changed();
     });
 }
@@ -80,10 +76,11 @@ void FinanceController::getBusinessTendencyData()
     };
     NetworkTool::instance().get(QStringLiteral("/home/range_report"), query, this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!isSuccess(reply))
+        const Json *info = successInfo(reply);
+        if (!info)
             return;
-        m_incomeList = listOrEmpty(*reply->info, "income");
-        m_bookingList = listOrEmpty(*reply->info, "booking");
+        m_incomeList = listOrEmpty(*info, "income");
+        m_bookingList = listOrEmpty(*info, "booking");
         Q_EMIT changed();
     });
 }
@@ -92,10 +89,11 @@ void FinanceController::getVenueBookingRankList()
 {
     NetworkTool::instance().get(QStringLiteral("/finance/venue_rank"), this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!isSuccess(reply))
+        const Json *info = successInfo(reply);
+        if (!info)
             return;
-        m_topVenueList = listOrEmpty(*reply->info, "top3");
-        m_lastVenueList = listOrEmpty(*reply->info, "last3");
+        m_topVenueList = listOrEmpty(*info, "top3");
+        m_lastVenueList = listOrEmpty(*info, "last3");
         Q_EMIT changed();
     });
 }
@@ -111,12 +109,13 @@ void FinanceController::getBillList()
     };
     NetworkTool::instance().get(QStringLiteral("/finance/get_bill_list"), query, this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!isSuccess(reply) || !reply->info->is_object())
+        const Json *info = successObject(reply);
+        if (!info)
             return;
         m_billTotal = reply->total.value_or(0);
-        m_billIncome = money(*reply->info, "income");
-        m_billExpend = money(*reply->info, "expend");
-        m_billList = listOrEmpty(*reply->info, "list");
+        m_billIncome = money(*info, "income");
+        m_billExpend = money(*info, "expend");
+        m_billList = listOrEmpty(*info, "list");
         Q_EMIT changed();
     });
 }

@@ -28,9 +28,10 @@ void HomeController::getSettingStep()
 {
     NetworkTool::instance().get(QStringLiteral("/home/get_setting_step"), this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_number_integer())
+        const Json *step = successInfo(reply);
+        if (!step || !step->is_number_integer())
             return;
-        m_settingStep = reply->info->get<int>();
+        m_settingStep = step->get<int>();
         Q_EMIT changed();
     });
 }
@@ -39,11 +40,12 @@ void HomeController::getIndustryNews()
 {
     NetworkTool::instance().get(QStringLiteral("/home/industry_news"), this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!reply || !reply->isSuccess() || !reply->info)
+        const Json *info = successInfo(reply);
+        if (!info)
             return;
-        if (const Json *news = listAt(*reply->info, "news"))
+        if (const Json *news = listAt(*info, "news"))
             m_industryNewsList = *news;
-        if (const Json *ad = listAt(*reply->info, "ad"); ad && !ad->empty())
+        if (const Json *ad = listAt(*info, "ad"); ad && !ad->empty())
             m_advertisement = ad->front();
         Q_EMIT changed();
     });
@@ -53,9 +55,10 @@ void HomeController::getMessageRemindList()
 {
     NetworkTool::instance().get(QStringLiteral("/home/message_remind"), this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_array())
+        const Json *list = successList(reply);
+        if (!list)
             return;
-        m_messageRemindList = *reply->info;
+        m_messageRemindList = *list;
         Q_EMIT changed();
     });
 }
@@ -64,15 +67,15 @@ void HomeController::getTodayReportInfo()
 {
     NetworkTool::instance().get(QStringLiteral("/home/today_report"), this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_object())
+        const Json *report = successObject(reply);
+        if (!report)
             return;
-        const Json &report = *reply->info;
-        m_todayBookings = JsonUtils::field(report, "bookingNum");
-        m_todayNewMembers = JsonUtils::field(report, "addMemberNum");
-        m_todayWalkIns = JsonUtils::field(report, "addCustomerNum");
-        m_todayCardIncome = money(report, "cardIncome");
-        m_todayCardConsume = money(report, "cardConsume");
-        m_todayRefunds = money(report, "return");
+        m_todayBookings = JsonUtils::field(*report, "bookingNum");
+        m_todayNewMembers = JsonUtils::field(*report, "addMemberNum");
+        m_todayWalkIns = JsonUtils::field(*report, "addCustomerNum");
+        m_todayCardIncome = money(*report, "cardIncome");
+        m_todayCardConsume = money(*report, "cardConsume");
+        m_todayRefunds = money(*report, "return");
         Q_EMIT changed();
     });
 }
@@ -82,10 +85,11 @@ void HomeController::getHomepageRangeReportInfo()
     const FormData query{{QStringLiteral("type"), 0}};
     NetworkTool::instance().get(QStringLiteral("/home/range_report"), query, this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!reply || !reply->isSuccess() || !reply->info)
+        const Json *info = successInfo(reply);
+        if (!info)
             return;
-        const Json *income = listAt(*reply->info, "income");
-        const Json *booking = listAt(*reply->info, "booking");
+        const Json *income = listAt(*info, "income");
+        const Json *booking = listAt(*info, "booking");
         m_incomeList = income ? *income : Json::array();
         m_bookingList = booking ? *booking : Json::array();
         Q_EMIT changed();

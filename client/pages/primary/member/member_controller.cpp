@@ -7,10 +7,11 @@ namespace {
 // A paged list reply: the rows of the page and the full row count.
 bool takePage(const std::optional<BaseEntity> &reply, Json &rows, qint64 &total)
 {
-    if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_array())
+    const Json *list = successList(reply);
+    if (!list)
         return false;
     total = reply->total.value_or(0);
-    rows = *reply->info;
+    rows = *list;
     return true;
 }
 } // namespace

@@ -3,13 +3,6 @@
 #include "api/network_tool.h"
 #include "tools/storage_utils.h"
 
-namespace {
-bool isListReply(const std::optional<BaseEntity> &reply)
-{
-    return reply && reply->isSuccess() && reply->info && reply->info->is_array();
-}
-} // namespace
-
 void SettingController::setTabIndex(int index)
 {
     if (index == m_tabIndex)
@@ -53,10 +46,11 @@ void SettingController::getEmpList()
     };
     NetworkTool::instance().get(QStringLiteral("/setting/get_employee_list"), query, this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!isListReply(reply))
+        const Json *list = successList(reply);
+        if (!list)
             return;
         m_employeeTotal = reply->total.value_or(0);
-        m_employeeList = *reply->info;
+        m_employeeList = *list;
         Q_EMIT changed();
     });
 }
@@ -65,9 +59,10 @@ void SettingController::getOrgInfo()
 {
     NetworkTool::instance().get(QStringLiteral("/setting/get_org_info"), this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_object())
+        const Json *info = successObject(reply);
+        if (!info)
             return;
-        m_orgInfo = *reply->info;
+        m_orgInfo = *info;
         Q_EMIT changed();
     });
 }
@@ -81,9 +76,10 @@ void SettingController::getGroundList()
     };
     NetworkTool::instance().get(QStringLiteral("/setting/get_venue_list"), query, this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!isListReply(reply))
+        const Json *list = successList(reply);
+        if (!list)
             return;
-        m_groundList = *reply->info;
+        m_groundList = *list;
         Q_EMIT changed();
     });
 }
@@ -92,9 +88,10 @@ void SettingController::getOrgProjectList()
 {
     NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!isListReply(reply))
+        const Json *list = successList(reply);
+        if (!list)
             return;
-        m_projectList = *reply->info;
+        m_projectList = *list;
         Q_EMIT changed();
     });
 }
@@ -104,9 +101,10 @@ void SettingController::getDepartmentListData()
     const FormData query{{QStringLiteral("searchName"), departmentSearchController.text()}};
     NetworkTool::instance().get(QStringLiteral("/setting/get_department_list"), query, this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!isListReply(reply))
+        const Json *list = successList(reply);
+        if (!list)
             return;
-        m_departmentList = *reply->info;
+        m_departmentList = *list;
         Q_EMIT changed();
     });
 }
@@ -116,9 +114,10 @@ void SettingController::getPaymentPatternListData()
     // Settings manages every payment method, switched on or not.
     NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!isListReply(reply))
+        const Json *list = successList(reply);
+        if (!list)
             return;
-        m_paymentPatternList = *reply->info;
+        m_paymentPatternList = *list;
         Q_EMIT changed();
     });
 }
@@ -127,9 +126,10 @@ void SettingController::getEmployeePermissionList()
 {
     NetworkTool::instance().get(QStringLiteral("/setting/get_role_permission"), this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!isListReply(reply))
+        const Json *list = successList(reply);
+        if (!list)
             return;
-        m_rolePermissionList = *reply->info;
+        m_rolePermissionList = *list;
         Q_EMIT changed();
     });
 }
@@ -143,9 +143,10 @@ void SettingController::getPriceRulesList()
     const FormData query{{QStringLiteral("search"), ruleSearchController.text()}};
     NetworkTool::instance().get(QStringLiteral("/setting/get_rules_list"), query, this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!isListReply(reply))
+        const Json *list = successList(reply);
+        if (!list)
             return;
-        m_priceRuleList = *reply->info;
+        m_priceRuleList = *list;
         Q_EMIT changed();
     });
 }
@@ -161,12 +162,13 @@ void SettingController::getCardTypeList()
     };
     NetworkTool::instance().get(QStringLiteral("/member/get_card_type_list"), query, this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!isListReply(reply))
+        const Json *list = successList(reply);
+        if (!list)
             return;
         Json value = Json::array();
         Json count = Json::array();
         Json hour = Json::array();
-        for (const Json &type : *reply->info) {
+        for (const Json &type : *list) {
             const QString kind = JsonUtils::field(type, "type");
             if (kind == QLatin1String("1"))
                 value.push_back(type);
@@ -186,9 +188,10 @@ void SettingController::getPriceTemplateList()
 {
     NetworkTool::instance().get(QStringLiteral("/setting/get_template_list"), this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!isListReply(reply))
+        const Json *list = successList(reply);
+        if (!list)
             return;
-        m_priceTemplateList = *reply->info;
+        m_priceTemplateList = *list;
         Q_EMIT changed();
     });
 }

@@ -86,8 +86,8 @@ void StatementController::loadList(List which)
             return;
         StatementListState &target = state(which);
         target.total = *reply->total;
-        if (reply->info && reply->info->is_array())
-            target.rows = *reply->info;
+        if (const Json *list = successList(reply))
+            target.rows = *list;
         Q_EMIT changed();
     });
 }

@@ -25,21 +25,21 @@ QWidget *requiredLabel(const QString &text)
     return row;
 }
 
-CommonTextField *field(const FieldSpec &spec)
+CommonTextField *field(const FieldSpec &row)
 {
     CommonTextField::Params params;
-    params.textController = spec.text;
-    params.placeholder = spec.placeholder;
-    params.onSubmit = spec.onSubmit;
+    params.textController = row.text;
+    params.placeholder = row.placeholder;
+    params.onSubmit = row.onSubmit;
     params.placeholderSize = 14;
     params.textSize = 14;
-    params.inputFormatters = spec.filters;
-    params.obscureText = spec.obscure;
-    params.width = spec.width;
+    params.inputFormatters = row.filters;
+    params.obscureText = row.obscure;
+    params.width = row.width;
     params.height = 50;
-    params.maxLength = spec.maxLength;
+    params.maxLength = row.maxLength;
     auto *box = new CommonTextField(params);
-    box->setObjectName(spec.objectName);
+    box->setObjectName(row.objectName);
     return box;
 }
 

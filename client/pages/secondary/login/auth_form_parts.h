@@ -31,7 +31,7 @@ struct FieldSpec {
     QString objectName;
 };
 // A 50-pixel-high text box with text and hint in size 14.
-CommonTextField *field(const FieldSpec &spec);
+CommonTextField *field(const FieldSpec &row);
 
 // Filled #0966F0 with white text.
 CommonButton *primaryButton(const QString &text, int width, std::function<void()> onPressed,

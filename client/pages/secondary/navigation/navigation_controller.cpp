@@ -106,11 +106,11 @@ void NavigationController::getAllCardTypeList()
     };
     NetworkTool::instance().get(QStringLiteral("/member/get_card_type_list"), query, this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_array()
-            || reply->info->empty())
+        const Json *list = successList(reply);
+        if (!list || list->empty())
             return;
         // Replaced whole, so that two overlapping reloads cannot both append.
-        m_cardTypeList = listFromJson<CardTypeModel>(*reply->info);
+        m_cardTypeList = listFromJson<CardTypeModel>(*list);
         Q_EMIT cardTypeListChanged();
     });
 }
@@ -120,9 +120,10 @@ void NavigationController::getAllPaymentTypeList()
     const FormData query{{QStringLiteral("availableOnly"), "1"}};
     NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), query, this,
                                 [this](std::optional<BaseEntity> reply) {
-        if (!reply || !reply->isSuccess() || !reply->info || !reply->info->is_array())
+        const Json *list = successList(reply);
+        if (!list)
             return;
-        m_paymentTypeList = listFromJson<PaymentPatternModel>(*reply->info);
+        m_paymentTypeList = listFromJson<PaymentPatternModel>(*list);
         Q_EMIT paymentTypeListChanged();
     });
 }
