@@ -3,6 +3,7 @@
 #include "api/network_tool.h"
 #include "common/constants.h"
 #include "common/feedback.h"
+#include "common/form_check.h"
 #include "pages/secondary/login/token_payload_logic.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "tools/check_validity.h"
@@ -94,20 +95,12 @@ void LoginController::loginBtnDidClick()
     const QString account = accountController.text();
     const QString password = passwordController.text();
     const QString code = codeController.text();
-    if (account.isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入账号"));
-        return;
-    }
-    if (!CheckValidity::isPhoneNumber(account) && !CheckValidity::isEmail(account)) {
-        Feedback::warning(QStringLiteral("无效的账号"));
-        return;
-    }
-    if (password.isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入密码"));
-        return;
-    }
-    if (code.isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入验证码"));
+    if (!passesChecks({
+            {!account.isEmpty(), QStringLiteral("请输入账号")},
+            {CheckValidity::isPhoneNumber(account) || CheckValidity::isEmail(account), QStringLiteral("无效的账号")},
+            {!password.isEmpty(), QStringLiteral("请输入密码")},
+            {!code.isEmpty(), QStringLiteral("请输入验证码")},
+        })) {
         return;
     }
     switch (captchaController.validate(code)) {
@@ -236,20 +229,12 @@ void LoginController::setAddress(const QString &province, const QString &city,
 
 void LoginController::registerNextStep()
 {
-    if (venueNameController.text().isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入场馆名称"));
-        return;
-    }
-    if (m_province.isEmpty()) {
-        Feedback::warning(QStringLiteral("请选择场馆地址"));
-        return;
-    }
-    if (detailAddressController.text().isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入详细地址"));
-        return;
-    }
-    if (m_venueType.isEmpty()) {
-        Feedback::warning(QStringLiteral("请选择所属行业"));
+    if (!passesChecks({
+            {!venueNameController.text().isEmpty(), QStringLiteral("请输入场馆名称")},
+            {!m_province.isEmpty(), QStringLiteral("请选择场馆地址")},
+            {!detailAddressController.text().isEmpty(), QStringLiteral("请输入详细地址")},
+            {!m_venueType.isEmpty(), QStringLiteral("请选择所属行业")},
+        })) {
         return;
     }
     setCard(true, true);
@@ -263,12 +248,10 @@ void LoginController::sendCaptchaEmail()
         return;
     }
     const QString email = emailController.text();
-    if (email.isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入邮箱"));
-        return;
-    }
-    if (!CheckValidity::isEmail(email)) {
-        Feedback::warning(QStringLiteral("邮箱格式不正确"));
+    if (!passesChecks({
+            {!email.isEmpty(), QStringLiteral("请输入邮箱")},
+            {CheckValidity::isEmail(email), QStringLiteral("邮箱格式不正确")},
+        })) {
         return;
     }
     m_mailedCode.issue(generateCaptchaCode(), email);
@@ -299,36 +282,16 @@ void LoginController::registerBtnDidClick()
     const QString mobile = mobileController.text();
     const QString code = emailCodeController.text();
     const QString password = registerPasswordController.text();
-    if (email.isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入邮箱"));
-        return;
-    }
-    if (!CheckValidity::isEmail(email)) {
-        Feedback::warning(QStringLiteral("邮箱不正确"));
-        return;
-    }
-    if (mobile.isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入手机号"));
-        return;
-    }
-    if (!CheckValidity::isPhoneNumber(mobile)) {
-        Feedback::warning(QStringLiteral("手机号不正确"));
-        return;
-    }
-    if (code.isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入验证码"));
-        return;
-    }
-    if (!m_mailedCode.matches(code, email)) {
-        Feedback::warning(QStringLiteral("验证码不正确"));
-        return;
-    }
-    if (password.isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入密码"));
-        return;
-    }
-    if (password.size() < 6) {
-        Feedback::warning(QStringLiteral("密码长度必须大于6位"));
+    if (!passesChecks({
+            {!email.isEmpty(), QStringLiteral("请输入邮箱")},
+            {CheckValidity::isEmail(email), QStringLiteral("邮箱不正确")},
+            {!mobile.isEmpty(), QStringLiteral("请输入手机号")},
+            {CheckValidity::isPhoneNumber(mobile), QStringLiteral("手机号不正确")},
+            {!code.isEmpty(), QStringLiteral("请输入验证码")},
+            {m_mailedCode.matches(code, email), QStringLiteral("验证码不正确")},
+            {!password.isEmpty(), QStringLiteral("请输入密码")},
+            {password.size() >= 6, QStringLiteral("密码长度必须大于6位")},
+        })) {
         return;
     }
 

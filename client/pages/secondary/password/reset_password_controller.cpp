@@ -2,6 +2,7 @@
 
 #include "api/network_tool.h"
 #include "common/feedback.h"
+#include "common/form_check.h"
 #include "tools/check_validity.h"
 #include "tools/code_utils.h"
 
@@ -27,12 +28,10 @@ void ResetPasswordController::sendCaptchaEmail()
         return;
     }
     const QString email = emailController.text();
-    if (email.isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入邮箱"));
-        return;
-    }
-    if (!CheckValidity::isEmail(email)) {
-        Feedback::warning(QStringLiteral("邮箱格式不正确"));
+    if (!passesChecks({
+            {!email.isEmpty(), QStringLiteral("请输入邮箱")},
+            {CheckValidity::isEmail(email), QStringLiteral("邮箱格式不正确")},
+        })) {
         return;
     }
     m_mailedCode.issue(generateCaptchaCode(), email);
@@ -56,20 +55,12 @@ void ResetPasswordController::goToStep2()
 {
     const QString email = emailController.text();
     const QString code = emailCodeController.text();
-    if (email.isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入邮箱"));
-        return;
-    }
-    if (!CheckValidity::isEmail(email)) {
-        Feedback::warning(QStringLiteral("邮箱格式不正确"));
-        return;
-    }
-    if (code.isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入验证码"));
-        return;
-    }
-    if (!m_mailedCode.matches(code, email)) {
-        Feedback::warning(QStringLiteral("验证码不正确"));
+    if (!passesChecks({
+            {!email.isEmpty(), QStringLiteral("请输入邮箱")},
+            {CheckValidity::isEmail(email), QStringLiteral("邮箱格式不正确")},
+            {!code.isEmpty(), QStringLiteral("请输入验证码")},
+            {m_mailedCode.matches(code, email), QStringLiteral("验证码不正确")},
+        })) {
         return;
     }
     setCurrentStep(2);
@@ -82,20 +73,12 @@ void ResetPasswordController::resetPassword()
     }
     const QString password = newPasswordController.text();
     const QString confirm = confirmPasswordController.text();
-    if (password.isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入新密码"));
-        return;
-    }
-    if (confirm.isEmpty()) {
-        Feedback::warning(QStringLiteral("请输入确认密码"));
-        return;
-    }
-    if (password.size() < 6 || confirm.size() < 6) {
-        Feedback::warning(QStringLiteral("密码长度必须大于6位"));
-        return;
-    }
-    if (confirm != password) {
-        Feedback::warning(QStringLiteral("两次输入的密码不一致"));
+    if (!passesChecks({
+            {!password.isEmpty(), QStringLiteral("请输入新密码")},
+            {!confirm.isEmpty(), QStringLiteral("请输入确认密码")},
+            {password.size() >= 6 && confirm.size() >= 6, QStringLiteral("密码长度必须大于6位")},
+            {confirm == password, QStringLiteral("两次输入的密码不一致")},
+        })) {
         return;
     }
 
