@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
         QObject::connect(window.get(), &MainWindow::firstFramePainted, &app, [&app] {
             const auto now = std::chrono::system_clock::now().time_since_epoch();
             std::printf("first-frame-ns %lld\n",
-                        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
             std::fflush(stdout);
             app.quit();
         });

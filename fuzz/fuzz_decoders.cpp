@@ -43,8 +43,7 @@ void touch(const std::optional<QString> &text)
     }
 }
 
-template <typename T, typename Visit>
-void decodeOne(const Json &value, Visit visit)
+template<typename T, typename Visit> void decodeOne(const Json &value, Visit visit)
 {
     if (const std::optional<T> record = T::fromJson(value)) {
         visit(*record);
@@ -60,24 +59,17 @@ void decodeOne(const Json &value, Visit visit)
 
 void decodeRecords(const Json &value)
 {
-    decodeOne<CustomerModel>(value, [](const CustomerModel &m) {
-        touch(m.id), touch(m.realname), touch(m.month), touch(m.day), touch(m.remark);
-    });
-    decodeOne<CardTypeModel>(value, [](const CardTypeModel &m) {
-        touch(m.id), touch(m.cardTypeName), touch(m.value), touch(m.price);
-    });
-    decodeOne<PaymentPatternModel>(value, [](const PaymentPatternModel &m) {
-        touch(m.id), touch(m.typeName), touch(m.status);
-    });
-    decodeOne<CardModel>(value, [](const CardModel &m) {
-        touch(m.cardId), touch(m.leftNum), touch(m.unit), touch(m.realName);
-    });
-    decodeOne<EmployeeModel>(value, [](const EmployeeModel &m) {
-        touch(m.employeeId), touch(m.password), touch(m.birthMonth), touch(m.birthDay);
-    });
-    decodeOne<DepartmentModel>(value, [](const DepartmentModel &m) {
-        touch(m.id), touch(m.name), touch(m.desc);
-    });
+    decodeOne<CustomerModel>(value,
+        [](const CustomerModel &m) { touch(m.id), touch(m.realname), touch(m.month), touch(m.day), touch(m.remark); });
+    decodeOne<CardTypeModel>(
+        value, [](const CardTypeModel &m) { touch(m.id), touch(m.cardTypeName), touch(m.value), touch(m.price); });
+    decodeOne<PaymentPatternModel>(
+        value, [](const PaymentPatternModel &m) { touch(m.id), touch(m.typeName), touch(m.status); });
+    decodeOne<CardModel>(
+        value, [](const CardModel &m) { touch(m.cardId), touch(m.leftNum), touch(m.unit), touch(m.realName); });
+    decodeOne<EmployeeModel>(value,
+        [](const EmployeeModel &m) { touch(m.employeeId), touch(m.password), touch(m.birthMonth), touch(m.birthDay); });
+    decodeOne<DepartmentModel>(value, [](const DepartmentModel &m) { touch(m.id), touch(m.name), touch(m.desc); });
     decodeOne<PriceItemModel>(value, [](const PriceItemModel &m) {
         touch(m.startTime), touch(m.endTime), touch(m.standardPrice), touch(m.memberPrice);
     });
@@ -87,30 +79,24 @@ void decodeRecords(const Json &value)
             touch(item.startTime), touch(item.standardPrice);
         }
     });
-    decodeOne<BookingStatementModel>(value, [](const BookingStatementModel &m) {
-        touch(m.bookingPeriod), touch(m.realPrice), touch(m.operatorName);
-    });
-    decodeOne<IssuingCardModel>(value, [](const IssuingCardModel &m) {
-        touch(m.price), touch(m.datetimeStart);
-    });
+    decodeOne<BookingStatementModel>(value,
+        [](const BookingStatementModel &m) { touch(m.bookingPeriod), touch(m.realPrice), touch(m.operatorName); });
+    decodeOne<IssuingCardModel>(value, [](const IssuingCardModel &m) { touch(m.price), touch(m.datetimeStart); });
     decodeOne<RechargeCardModel>(value, [](const RechargeCardModel &m) {
         touch(m.oldNum), touch(m.rechargeNum), touch(m.balanceAfter), touch(m.expiredDate);
     });
     decodeOne<AccountChangeModel>(value, [](const AccountChangeModel &m) {
         touch(m.realName), touch(m.leftNumAfter), touch(m.changeText), touch(m.createTime);
     });
-    decodeOne<ReturnCardModel>(value, [](const ReturnCardModel &m) {
-        touch(m.returnNum), touch(m.returnMoney), touch(m.returnTime);
-    });
+    decodeOne<ReturnCardModel>(
+        value, [](const ReturnCardModel &m) { touch(m.returnNum), touch(m.returnMoney), touch(m.returnTime); });
     decodeOne<ExtendCardModel>(value, [](const ExtendCardModel &m) {
         touch(m.expirydateBefore), touch(m.expirydateAfter), touch(m.money), touch(m.createTime);
     });
-    decodeOne<BillListModel>(value, [](const BillListModel &m) {
-        touch(m.time), touch(m.orderId), touch(m.orderType), touch(m.money);
-    });
-    decodeOne<IndustryNewsModel>(value, [](const IndustryNewsModel &m) {
-        touch(m.title), touch(m.imgs), touch(m.link), touch(m.date);
-    });
+    decodeOne<BillListModel>(
+        value, [](const BillListModel &m) { touch(m.time), touch(m.orderId), touch(m.orderType), touch(m.money); });
+    decodeOne<IndustryNewsModel>(
+        value, [](const IndustryNewsModel &m) { touch(m.title), touch(m.imgs), touch(m.link), touch(m.date); });
 }
 
 void decodeEnvelope(const Json &value)
@@ -132,8 +118,8 @@ void decodeEnvelope(const Json &value)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::optional<Json> json =
-        JsonUtils::parse(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const std::optional<Json> json
+        = JsonUtils::parse(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (!json) {
         return 0;
     }

@@ -16,12 +16,11 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Stand-in booking service for the Korvel client."));
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 8765)."),
-                                        QStringLiteral("port"), QStringLiteral("8765"));
+        QStringLiteral("port"), QStringLiteral("8765"));
     const QCommandLineOption databaseOption(QStringLiteral("database"), QStringLiteral("SQLite database file."),
-                                            QStringLiteral("file"), BookingService::defaultDatabasePath());
+        QStringLiteral("file"), BookingService::defaultDatabasePath());
     const QCommandLineOption secretOption(QStringLiteral("jwt-secret"),
-                                          QStringLiteral("Token signing secret (default: one kept in the database)."),
-                                          QStringLiteral("secret"));
+        QStringLiteral("Token signing secret (default: one kept in the database)."), QStringLiteral("secret"));
     parser.addOption(portOption);
     parser.addOption(databaseOption);
     parser.addOption(secretOption);
@@ -47,8 +46,7 @@ int main(int argc, char *argv[])
         << Qt::endl;
     if (const auto admin = service.seededAdministrator()) {
         // Shown once, when the database is created; only a salted hash is kept.
-        err << "New database: administrator account " << admin->account << ", password " << admin->password
-            << Qt::endl;
+        err << "New database: administrator account " << admin->account << ", password " << admin->password << Qt::endl;
     }
     return app.exec();
 }

@@ -30,8 +30,7 @@ const QColor kOrange(0xFC, 0x9F, 0x00);
 const QColor kRed(0xF7, 0x00, 0x00);
 const QColor kIconGrey(0x99, 0x99, 0x99);
 
-void save(const QString &name, int w, int h, const std::function<void(QPainter &)> &draw,
-          bool opaque = false)
+void save(const QString &name, int w, int h, const std::function<void(QPainter &)> &draw, bool opaque = false)
 {
     // Opaque pictures are stored without alpha: smaller, and they load
     // without a format conversion.
@@ -101,91 +100,94 @@ void loginBackground()
     // Drawn on a 1920 x 1080 canvas and stored at the window's starting size,
     // so the sign-in screen shows it unscaled when it first appears.
     const int w = 1920, h = 1080;
-    save(QStringLiteral("login_bg.png"), 1366, 768, [&](QPainter &p) {
-        p.scale(1366.0 / w, 768.0 / h);
-        QLinearGradient sky(0, 0, w, h);
-        sky.setColorAt(0, QColor(0x1A, 0x27, 0x40));
-        sky.setColorAt(0.55, QColor(0x1D, 0x3A, 0x6E));
-        sky.setColorAt(1, QColor(0x09, 0x66, 0xF0));
-        p.fillRect(0, 0, w, h, sky);
+    save(
+        QStringLiteral("login_bg.png"), 1366, 768,
+        [&](QPainter &p) {
+            p.scale(1366.0 / w, 768.0 / h);
+            QLinearGradient sky(0, 0, w, h);
+            sky.setColorAt(0, QColor(0x1A, 0x27, 0x40));
+            sky.setColorAt(0.55, QColor(0x1D, 0x3A, 0x6E));
+            sky.setColorAt(1, QColor(0x09, 0x66, 0xF0));
+            p.fillRect(0, 0, w, h, sky);
 
-        // Soft light blobs.
-        for (const auto &[cx, cy, r, a] : {std::tuple{1500.0, 200.0, 520.0, 60}, {300.0, 950.0, 600.0, 45},
-                                           {1750.0, 950.0, 380.0, 40}}) {
-            QRadialGradient glow(QPointF(cx, cy), r);
-            glow.setColorAt(0, QColor(0x4C, 0xA0, 0xE0, a));
-            glow.setColorAt(1, QColor(0x4C, 0xA0, 0xE0, 0));
-            p.setPen(Qt::NoPen);
-            p.setBrush(glow);
-            p.drawEllipse(QPointF(cx, cy), r, r);
-        }
-
-        // A court in perspective across the lower part of the picture.
-        p.save();
-        // Left of the sign-in card, which sits on the right half.
-        p.translate(-400, 0);
-        QPolygonF floor({QPointF(260, 1080), QPointF(640, 640), QPointF(1280, 640), QPointF(1660, 1080)});
-        QLinearGradient floorFill(0, 640, 0, 1080);
-        floorFill.setColorAt(0, QColor(0x26, 0x8C, 0xDA, 70));
-        floorFill.setColorAt(1, QColor(0x26, 0x8C, 0xDA, 130));
-        p.setBrush(floorFill);
-        p.setPen(Qt::NoPen);
-        p.drawPolygon(floor);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(stroke(QColor(255, 255, 255, 110), 5));
-        p.drawPolygon(floor);
-        auto lerp = [](QPointF a, QPointF b, qreal t) { return a + (b - a) * t; };
-        // Side lines, the service lines and the net.
-        for (qreal t : {0.1, 0.9})
-            p.drawLine(lerp(floor[0], floor[3], t), lerp(floor[1], floor[2], t));
-        p.drawLine(lerp(floor[0], floor[3], 0.5), lerp(floor[1], floor[2], 0.5));
-        for (qreal t : {0.3, 0.72}) {
-            const QPointF l = lerp(floor[1], floor[0], t), r = lerp(floor[2], floor[3], t);
-            p.drawLine(lerp(l, r, 0.1), lerp(l, r, 0.9));
-        }
-        const QPointF netL = lerp(floor[1], floor[0], 0.5), netR = lerp(floor[2], floor[3], 0.5);
-        p.setPen(stroke(QColor(255, 255, 255, 170), 6));
-        p.drawLine(netL - QPointF(0, 70), netR - QPointF(0, 70));
-        p.setPen(stroke(QColor(255, 255, 255, 120), 4));
-        p.drawLine(netL, netL - QPointF(0, 70));
-        p.drawLine(netR, netR - QPointF(0, 70));
-        p.setPen(QPen(QColor(255, 255, 255, 50), 2));
-        for (int i = 1; i < 24; ++i) {
-            const QPointF a = lerp(netL, netR, i / 24.0);
-            p.drawLine(a, a - QPointF(0, 70));
-        }
-        p.drawLine(netL - QPointF(0, 35), netR - QPointF(0, 35));
-        p.restore();
-
-        // A ball in flight with its trail.
-        p.save();
-        p.translate(-560, 40);
-        p.setPen(Qt::NoPen);
-        for (int i = 0; i < 6; ++i) {
-            p.setBrush(QColor(0xF7, 0xC0, 0x00, 25 + i * 18));
-            p.drawEllipse(QPointF(1320 + i * 44, 380 - i * 26 + i * i * 3.0), 10 + i * 2.5, 10 + i * 2.5);
-        }
-        p.setBrush(QColor(0xF7, 0xD2, 0x3E));
-        p.drawEllipse(QPointF(1590, 330), 34, 34);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(stroke(QColor(255, 255, 255, 200), 4));
-        p.drawArc(QRectF(1560, 296, 44, 68), 90 * 16, 180 * 16);
-        p.drawArc(QRectF(1580, 296, 44, 68), -90 * 16, 180 * 16);
-        p.restore();
-
-        // Slots of a day, as the booking grid shows them.
-        const QColor slotColors[] = {QColor(0x53, 0x9C, 0xED), QColor(0x1E, 0xBD, 0x73), QColor(0xFE, 0x93, 0x1F),
-                                QColor(0x53, 0x9C, 0xED), QColor(0x4F, 0x44, 0xFF), QColor(0x53, 0x9C, 0xED)};
-        for (int row = 0; row < 3; ++row) {
-            for (int col = 0; col < 6; ++col) {
-                QColor c = slotColors[(col + row * 2) % 6];
-                c.setAlpha(90);
+            // Soft light blobs.
+            for (const auto &[cx, cy, r, a] :
+                {std::tuple {1500.0, 200.0, 520.0, 60}, {300.0, 950.0, 600.0, 45}, {1750.0, 950.0, 380.0, 40}}) {
+                QRadialGradient glow(QPointF(cx, cy), r);
+                glow.setColorAt(0, QColor(0x4C, 0xA0, 0xE0, a));
+                glow.setColorAt(1, QColor(0x4C, 0xA0, 0xE0, 0));
                 p.setPen(Qt::NoPen);
-                p.setBrush(c);
-                p.drawRoundedRect(QRectF(120 + col * 58, 140 + row * 40, 50, 32), 6, 6);
+                p.setBrush(glow);
+                p.drawEllipse(QPointF(cx, cy), r, r);
             }
-        }
-    }, true);
+
+            // A court in perspective across the lower part of the picture.
+            p.save();
+            // Left of the sign-in card, which sits on the right half.
+            p.translate(-400, 0);
+            QPolygonF floor({QPointF(260, 1080), QPointF(640, 640), QPointF(1280, 640), QPointF(1660, 1080)});
+            QLinearGradient floorFill(0, 640, 0, 1080);
+            floorFill.setColorAt(0, QColor(0x26, 0x8C, 0xDA, 70));
+            floorFill.setColorAt(1, QColor(0x26, 0x8C, 0xDA, 130));
+            p.setBrush(floorFill);
+            p.setPen(Qt::NoPen);
+            p.drawPolygon(floor);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(stroke(QColor(255, 255, 255, 110), 5));
+            p.drawPolygon(floor);
+            auto lerp = [](QPointF a, QPointF b, qreal t) { return a + (b - a) * t; };
+            // Side lines, the service lines and the net.
+            for (qreal t : {0.1, 0.9})
+                p.drawLine(lerp(floor[0], floor[3], t), lerp(floor[1], floor[2], t));
+            p.drawLine(lerp(floor[0], floor[3], 0.5), lerp(floor[1], floor[2], 0.5));
+            for (qreal t : {0.3, 0.72}) {
+                const QPointF l = lerp(floor[1], floor[0], t), r = lerp(floor[2], floor[3], t);
+                p.drawLine(lerp(l, r, 0.1), lerp(l, r, 0.9));
+            }
+            const QPointF netL = lerp(floor[1], floor[0], 0.5), netR = lerp(floor[2], floor[3], 0.5);
+            p.setPen(stroke(QColor(255, 255, 255, 170), 6));
+            p.drawLine(netL - QPointF(0, 70), netR - QPointF(0, 70));
+            p.setPen(stroke(QColor(255, 255, 255, 120), 4));
+            p.drawLine(netL, netL - QPointF(0, 70));
+            p.drawLine(netR, netR - QPointF(0, 70));
+            p.setPen(QPen(QColor(255, 255, 255, 50), 2));
+            for (int i = 1; i < 24; ++i) {
+                const QPointF a = lerp(netL, netR, i / 24.0);
+                p.drawLine(a, a - QPointF(0, 70));
+            }
+            p.drawLine(netL - QPointF(0, 35), netR - QPointF(0, 35));
+            p.restore();
+
+            // A ball in flight with its trail.
+            p.save();
+            p.translate(-560, 40);
+            p.setPen(Qt::NoPen);
+            for (int i = 0; i < 6; ++i) {
+                p.setBrush(QColor(0xF7, 0xC0, 0x00, 25 + i * 18));
+                p.drawEllipse(QPointF(1320 + i * 44, 380 - i * 26 + i * i * 3.0), 10 + i * 2.5, 10 + i * 2.5);
+            }
+            p.setBrush(QColor(0xF7, 0xD2, 0x3E));
+            p.drawEllipse(QPointF(1590, 330), 34, 34);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(stroke(QColor(255, 255, 255, 200), 4));
+            p.drawArc(QRectF(1560, 296, 44, 68), 90 * 16, 180 * 16);
+            p.drawArc(QRectF(1580, 296, 44, 68), -90 * 16, 180 * 16);
+            p.restore();
+
+            // Slots of a day, as the booking grid shows them.
+            const QColor slotColors[] = {QColor(0x53, 0x9C, 0xED), QColor(0x1E, 0xBD, 0x73), QColor(0xFE, 0x93, 0x1F),
+                QColor(0x53, 0x9C, 0xED), QColor(0x4F, 0x44, 0xFF), QColor(0x53, 0x9C, 0xED)};
+            for (int row = 0; row < 3; ++row) {
+                for (int col = 0; col < 6; ++col) {
+                    QColor c = slotColors[(col + row * 2) % 6];
+                    c.setAlpha(90);
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(c);
+                    p.drawRoundedRect(QRectF(120 + col * 58, 140 + row * 40, 50, 32), 6, 6);
+                }
+            }
+        },
+        true);
 }
 
 // Section icons of the navigation pane, drawn as outlines.
@@ -264,8 +266,8 @@ void sectionIcons()
 }
 
 // A person on a round tile: background, skin, hair and shirt colours.
-void person(QPainter &p, int size, const QColor &bg, const QColor &skin, const QColor &hair,
-            const QColor &shirt, int hairStyle)
+void person(
+    QPainter &p, int size, const QColor &bg, const QColor &skin, const QColor &hair, const QColor &shirt, int hairStyle)
 {
     const qreal s = size / 100.0;
     p.save();
@@ -357,7 +359,7 @@ void avatars()
     for (int i = 0; i < 5; ++i) {
         const Look &l = looks[i];
         save(QStringLiteral("avatar%1.png").arg(i + 1), 200, 200,
-             [&](QPainter &p) { person(p, 200, l.bg, l.skin, l.hair, l.shirt, l.style); });
+            [&](QPainter &p) { person(p, 200, l.bg, l.skin, l.hair, l.shirt, l.style); });
     }
     save(QStringLiteral("default_avatar.png"), 128, 128, [&](QPainter &p) {
         const qreal s = 128 / 100.0;
@@ -505,8 +507,8 @@ void smallIcons()
 
 // The dashboard's and the finance page's coloured icons: a rounded tile of
 // the colour with a white glyph.
-void tile(const QString &name, int size, const QColor &from, const QColor &to,
-          const std::function<void(QPainter &)> &glyph)
+void tile(
+    const QString &name, int size, const QColor &from, const QColor &to, const std::function<void(QPainter &)> &glyph)
 {
     save(name, size, size, [&](QPainter &p) {
         const qreal s = size / 96.0;
@@ -527,8 +529,8 @@ void dashboardIcons()
 {
     const auto yuan = [](QPainter &p, QPointF c, qreal r) {
         p.drawEllipse(c, r, r);
-        p.drawPolyline(QPolygonF({c + QPointF(-r * 0.4, -r * 0.5), c + QPointF(0, -r * 0.05),
-                                  c + QPointF(r * 0.4, -r * 0.5)}));
+        p.drawPolyline(
+            QPolygonF({c + QPointF(-r * 0.4, -r * 0.5), c + QPointF(0, -r * 0.05), c + QPointF(r * 0.4, -r * 0.5)}));
         p.drawLine(c + QPointF(0, -r * 0.05), c + QPointF(0, r * 0.6));
         p.drawLine(c + QPointF(-r * 0.35, r * 0.2), c + QPointF(r * 0.35, r * 0.2));
     };
@@ -558,17 +560,17 @@ void dashboardIcons()
         p.setBrush(kBlue);
         yuan(p, QPointF(64, 62), 15);
     });
-    tile(QStringLiteral("booking_income.png"), 96, QColor(0x3F, 0xD1, 0x8C), QColor(0x1E, 0xBD, 0x73), [&](QPainter &p) {
-        p.drawRoundedRect(QRectF(16, 22, 46, 42), 6, 6);
-        p.drawLine(QPointF(16, 34), QPointF(62, 34));
-        p.drawLine(QPointF(28, 16), QPointF(28, 26));
-        p.drawLine(QPointF(50, 16), QPointF(50, 26));
-        p.setBrush(QColor(0x1E, 0xBD, 0x73));
-        yuan(p, QPointF(64, 62), 15);
-    });
-    tile(QStringLiteral("consume_income.png"), 96, QColor(0xFF, 0xB3, 0x4D), QColor(0xF7, 0x74, 0x00), [&](QPainter &p) {
-        yuan(p, QPointF(48, 48), 26);
-    });
+    tile(
+        QStringLiteral("booking_income.png"), 96, QColor(0x3F, 0xD1, 0x8C), QColor(0x1E, 0xBD, 0x73), [&](QPainter &p) {
+            p.drawRoundedRect(QRectF(16, 22, 46, 42), 6, 6);
+            p.drawLine(QPointF(16, 34), QPointF(62, 34));
+            p.drawLine(QPointF(28, 16), QPointF(28, 26));
+            p.drawLine(QPointF(50, 16), QPointF(50, 26));
+            p.setBrush(QColor(0x1E, 0xBD, 0x73));
+            yuan(p, QPointF(64, 62), 15);
+        });
+    tile(QStringLiteral("consume_income.png"), 96, QColor(0xFF, 0xB3, 0x4D), QColor(0xF7, 0x74, 0x00),
+        [&](QPainter &p) { yuan(p, QPointF(48, 48), 26); });
     tile(QStringLiteral("return_money.png"), 96, QColor(0xFF, 0x7A, 0x7A), QColor(0xE4, 0x38, 0x37), [&](QPainter &p) {
         p.drawArc(QRectF(20, 20, 56, 56), 100 * 16, 300 * 16);
         p.drawPolyline(QPolygonF({QPointF(36, 14), QPointF(46, 21), QPointF(38, 30)}));

@@ -13,12 +13,12 @@
 class FormValue {
 public:
     FormValue() = default;
-    FormValue(std::nullptr_t) {}
-    FormValue(const QString &text) : m_value(text) {}
-    FormValue(const char *text) : m_value(QString::fromUtf8(text)) {}
-    FormValue(int number) : m_value(qint64(number)) {}
-    FormValue(qint64 number) : m_value(number) {}
-    FormValue(double number) : m_value(number) {}
+    FormValue(std::nullptr_t) { }
+    FormValue(const QString &text) : m_value(text) { }
+    FormValue(const char *text) : m_value(QString::fromUtf8(text)) { }
+    FormValue(int number) : m_value(qint64(number)) { }
+    FormValue(qint64 number) : m_value(number) { }
+    FormValue(double number) : m_value(number) { }
 
     bool isNothing() const { return std::holds_alternative<std::monostate>(m_value); }
     // The value's text form as it travels ("" for nothing).

@@ -36,8 +36,7 @@ NetworkTool &NetworkTool::instance()
 }
 
 NetworkTool::NetworkTool()
-    : m_manager(new QNetworkAccessManager(this))
-    , m_baseUrl(QUrl(QStringLiteral(KORVEL_SERVICE_URL)))
+    : m_manager(new QNetworkAccessManager(this)), m_baseUrl(QUrl(QStringLiteral(KORVEL_SERVICE_URL)))
 {
 }
 
@@ -57,8 +56,8 @@ void NetworkTool::post(const QString &path, const FormData &data, const QObject 
     send(QByteArrayLiteral("POST"), path, data, context, std::move(handler));
 }
 
-void NetworkTool::send(const QByteArray &method, const QString &path, const FormData &data,
-                       const QObject *context, Handler handler)
+void NetworkTool::send(
+    const QByteArray &method, const QString &path, const FormData &data, const QObject *context, Handler handler)
 {
     if (LoadingHost *host = LoadingHost::current(); host && !host->isShowing()) {
         host->show();
@@ -115,26 +114,25 @@ void NetworkTool::send(const QByteArray &method, const QString &path, const Form
     const bool guarded = context != nullptr;
     const QPointer<const QObject> guard(context);
 
-    connect(reply, &QNetworkReply::finished, this,
-            [reply, guarded, guard, handler = std::move(handler)]() {
-                reply->deleteLater();
+    connect(reply, &QNetworkReply::finished, this, [reply, guarded, guard, handler = std::move(handler)]() {
+        reply->deleteLater();
 
-                std::optional<BaseEntity> envelope;
-                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                const bool answered = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
-                if (answered) {
-                    // The overlay goes as soon as a good answer is in, before
-                    // its body is decoded: a body that then fails to decode
-                    // has still ended the wait.
-                    if (LoadingHost *host = LoadingHost::current(); host && host->isShowing()) {
-                        host->dismiss();
-                    }
-                    envelope = decodeEnvelope(reply->readAll());
-                }
+        std::optional<BaseEntity> envelope;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool answered = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
+        if (answered) {
+            // The overlay goes as soon as a good answer is in, before
+            // its body is decoded: a body that then fails to decode
+            // has still ended the wait.
+            if (LoadingHost *host = LoadingHost::current(); host && host->isShowing()) {
+                host->dismiss();
+            }
+            envelope = decodeEnvelope(reply->readAll());
+        }
 
-                if (!handler || (guarded && guard.isNull())) {
-                    return;
-                }
-                handler(std::move(envelope));
-            });
+        if (!handler || (guarded && guard.isNull())) {
+            return;
+        }
+        handler(std::move(envelope));
+    });
 }

@@ -41,8 +41,8 @@ public:
 
 private:
     NetworkTool();
-    void send(const QByteArray &method, const QString &path, const FormData &data,
-              const QObject *context, Handler handler);
+    void send(
+        const QByteArray &method, const QString &path, const FormData &data, const QObject *context, Handler handler);
 
     QNetworkAccessManager *m_manager = nullptr;
     QUrl m_baseUrl;

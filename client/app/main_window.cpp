@@ -3,8 +3,8 @@
 #include "theme/theme_data.h"
 #include "widget/layer_host.h"
 
-#include <QEvent>
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 

@@ -15,7 +15,7 @@ public:
 
 protected:
     // Runs once, when the controller is first put into the registry.
-    virtual void onInit() {}
+    virtual void onInit() { }
 
     friend class ControllerRegistry;
 };
@@ -27,8 +27,7 @@ class ControllerRegistry {
 public:
     // Registers `controller` unless one of its type is there; answers the one
     // that is registered afterwards.
-    template <class T>
-    static T *put(std::unique_ptr<T> controller)
+    template<class T> static T *put(std::unique_ptr<T> controller)
     {
         const std::type_index type(typeid(T));
         auto &entries = map();
@@ -42,8 +41,7 @@ public:
     }
 
     // Constructs a T only when none is registered yet.
-    template <class T, class... Args>
-    static T *putIfAbsent(Args &&...args)
+    template<class T, class... Args> static T *putIfAbsent(Args &&...args)
     {
         if (T *existing = find<T>()) {
             return existing;
@@ -52,8 +50,7 @@ public:
     }
 
     // The registered controller of type T, or nullptr.
-    template <class T>
-    static T *find()
+    template<class T> static T *find()
     {
         auto &entries = map();
         auto it = entries.find(std::type_index(typeid(T)));

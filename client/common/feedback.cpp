@@ -4,9 +4,9 @@ namespace {
 
 class SilentFeedback final : public Feedback {
 public:
-    void toast(ToastKind, const QString &) override {}
-    void closeDialog() override {}
-    void go(const QString &) override {}
+    void toast(ToastKind, const QString &) override { }
+    void closeDialog() override { }
+    void go(const QString &) override { }
 };
 
 SilentFeedback silent;

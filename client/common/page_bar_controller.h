@@ -9,7 +9,7 @@
 class PageBarController : public QObject {
     Q_OBJECT
 public:
-    explicit PageBarController(QObject *parent = nullptr) : QObject(parent) {}
+    explicit PageBarController(QObject *parent = nullptr) : QObject(parent) { }
 
     int page() const { return m_page; }
 

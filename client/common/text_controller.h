@@ -9,9 +9,8 @@
 class TextController : public QObject {
     Q_OBJECT
 public:
-    explicit TextController(QObject *parent = nullptr) : QObject(parent) {}
-    explicit TextController(const QString &text, QObject *parent = nullptr)
-        : QObject(parent), m_text(text) {}
+    explicit TextController(QObject *parent = nullptr) : QObject(parent) { }
+    explicit TextController(const QString &text, QObject *parent = nullptr) : QObject(parent), m_text(text) { }
 
     const QString &text() const { return m_text; }
     void setText(const QString &text)

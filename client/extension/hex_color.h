@@ -7,7 +7,7 @@
 // either letter case, with or without the "#". Equal colours have equal rgba().
 class HexColor : public QColor {
 public:
-    explicit HexColor(const QString &hex) : QColor(QColor::fromRgba(_getColorFromHex(hex))) {}
+    explicit HexColor(const QString &hex) : QColor(QColor::fromRgba(_getColorFromHex(hex))) { }
 
     // The 32-bit ARGB value of `hex`. A text that is not six or eight hex
     // digits gives 0 (fully transparent), so a bad value shows nothing.

@@ -14,8 +14,8 @@ std::optional<BookingStatementModel> BookingStatementModel::fromJson(const Json 
     m.groundName = r.text("groundName");
     m.payId = r.text("payId");
     m.projectName = r.text("projectName");
-    m.bookingPeriod = r.text("date").left(10) + u' ' + secToTimeString(r.seconds("startTime"))
-                      + u'-' + secToTimeString(r.seconds("endTime"));
+    m.bookingPeriod = r.text("date").left(10) + u' ' + secToTimeString(r.seconds("startTime")) + u'-'
+        + secToTimeString(r.seconds("endTime"));
     m.realName = r.text("realName");
     m.mobile = r.text("mobile");
     m.cardId = r.text("cardId");

@@ -20,7 +20,7 @@ struct BookingStatementModel {
     QString realPrice; // two decimals
     QString payType;
     QString operatorName; // "operator" (a C++ keyword)
-    QString statusId;     // "2" paid, "1" unpaid, "-1" cancelled, "3" extension unpaid
+    QString statusId; // "2" paid, "1" unpaid, "-1" cancelled, "3" extension unpaid
 
     const QString &bookingTime() const { return bookingPeriod; }
 

@@ -2,13 +2,12 @@
 
 #include "model/record_reader.h"
 
-CardModel::CardModel(QString cardId, QString cardTypeId, QString customerId, QString statusId,
-                     QString startTime, QString endTime, QString leftNum, QString unit,
-                     QString realName, QString mobile, QString icon, QString cardTypeName)
-    : cardId(std::move(cardId)), cardTypeId(std::move(cardTypeId)),
-      customerId(std::move(customerId)), statusId(std::move(statusId)),
-      startTime(std::move(startTime)), endTime(std::move(endTime)), leftNum(std::move(leftNum)),
-      unit(std::move(unit)), realName(std::move(realName)), mobile(std::move(mobile)),
+CardModel::CardModel(QString cardId, QString cardTypeId, QString customerId, QString statusId, QString startTime,
+    QString endTime, QString leftNum, QString unit, QString realName, QString mobile, QString icon,
+    QString cardTypeName)
+    : cardId(std::move(cardId)), cardTypeId(std::move(cardTypeId)), customerId(std::move(customerId)),
+      statusId(std::move(statusId)), startTime(std::move(startTime)), endTime(std::move(endTime)),
+      leftNum(std::move(leftNum)), unit(std::move(unit)), realName(std::move(realName)), mobile(std::move(mobile)),
       icon(std::move(icon)), cardTypeName(std::move(cardTypeName))
 {
 }

@@ -24,9 +24,9 @@ struct CardModel {
 
     // The empty card (every text "") is the "no card chosen" value.
     CardModel() = default;
-    CardModel(QString cardId, QString cardTypeId, QString customerId, QString statusId,
-              QString startTime, QString endTime, QString leftNum, QString unit, QString realName,
-              QString mobile, QString icon, QString cardTypeName);
+    CardModel(QString cardId, QString cardTypeId, QString customerId, QString statusId, QString startTime,
+        QString endTime, QString leftNum, QString unit, QString realName, QString mobile, QString icon,
+        QString cardTypeName);
 
     // Nothing when a stored-value card's "leftNum" is not a number.
     static std::optional<CardModel> fromJson(const Json &object);

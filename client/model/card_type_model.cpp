@@ -2,13 +2,11 @@
 
 #include "model/record_reader.h"
 
-CardTypeModel::CardTypeModel(QString id, QString type, std::optional<QString> cardTypeName,
-                             QString validityDate, QString value, QString price, QString sort,
-                             QString status, QString initialQuantity, QString desc)
+CardTypeModel::CardTypeModel(QString id, QString type, std::optional<QString> cardTypeName, QString validityDate,
+    QString value, QString price, QString sort, QString status, QString initialQuantity, QString desc)
     : id(std::move(id)), type(std::move(type)), cardTypeName(std::move(cardTypeName)),
-      validityDate(std::move(validityDate)), value(std::move(value)), price(std::move(price)),
-      sort(std::move(sort)), status(std::move(status)),
-      initialQuantity(std::move(initialQuantity)), desc(std::move(desc))
+      validityDate(std::move(validityDate)), value(std::move(value)), price(std::move(price)), sort(std::move(sort)),
+      status(std::move(status)), initialQuantity(std::move(initialQuantity)), desc(std::move(desc))
 {
 }
 

@@ -21,9 +21,8 @@ struct CardTypeModel {
 
     // The empty card type (every text "") stands for "全部卡种" and for no choice.
     CardTypeModel() = default;
-    CardTypeModel(QString id, QString type, std::optional<QString> cardTypeName,
-                  QString validityDate, QString value, QString price, QString sort,
-                  QString status, QString initialQuantity, QString desc);
+    CardTypeModel(QString id, QString type, std::optional<QString> cardTypeName, QString validityDate, QString value,
+        QString price, QString sort, QString status, QString initialQuantity, QString desc);
 
     // Nothing when "value" is not a number or "cardTypeName" is not a text.
     static std::optional<CardTypeModel> fromJson(const Json &object);

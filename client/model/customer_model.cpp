@@ -2,13 +2,11 @@
 
 #include "model/record_reader.h"
 
-CustomerModel::CustomerModel(QString id, QString realname, QString icon, QString mobile,
-                             QString gender, QString month, QString day, QString statusId,
-                             QString remark, bool selected)
-    : id(std::move(id)), realname(std::move(realname)), icon(std::move(icon)),
-      mobile(std::move(mobile)), gender(std::move(gender)), month(std::move(month)),
-      day(std::move(day)), statusId(std::move(statusId)), remark(std::move(remark)),
-      selected(selected)
+CustomerModel::CustomerModel(QString id, QString realname, QString icon, QString mobile, QString gender, QString month,
+    QString day, QString statusId, QString remark, bool selected)
+    : id(std::move(id)), realname(std::move(realname)), icon(std::move(icon)), mobile(std::move(mobile)),
+      gender(std::move(gender)), month(std::move(month)), day(std::move(day)), statusId(std::move(statusId)),
+      remark(std::move(remark)), selected(selected)
 {
 }
 

@@ -22,8 +22,8 @@ struct CustomerModel {
 
     // The empty customer (every text "") stands for "no customer chosen".
     CustomerModel() = default;
-    CustomerModel(QString id, QString realname, QString icon, QString mobile, QString gender,
-                  QString month, QString day, QString statusId, QString remark, bool selected);
+    CustomerModel(QString id, QString realname, QString icon, QString mobile, QString gender, QString month,
+        QString day, QString statusId, QString remark, bool selected);
 
     static std::optional<CustomerModel> fromJson(const Json &object);
 };

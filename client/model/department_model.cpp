@@ -8,5 +8,5 @@ std::optional<DepartmentModel> DepartmentModel::fromJson(const Json &object)
         return std::nullopt;
     }
     const RecordReader r(object);
-    return DepartmentModel{r.text("id"), r.text("name"), r.text("desc")};
+    return DepartmentModel {r.text("id"), r.text("name"), r.text("desc")};
 }

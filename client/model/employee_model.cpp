@@ -2,16 +2,13 @@
 
 #include "model/record_reader.h"
 
-EmployeeModel::EmployeeModel(QString employeeId, QString employeeIcon, QString employeeName,
-                             QString mobile, QString email, QString password, QString deptId,
-                             QString gender, QString role, QString deptName, QString statusId,
-                             QString birthMonth, QString birthDay, QString joinDate)
-    : employeeId(std::move(employeeId)), employeeIcon(std::move(employeeIcon)),
-      employeeName(std::move(employeeName)), mobile(std::move(mobile)), email(std::move(email)),
-      password(std::move(password)), deptId(std::move(deptId)), gender(std::move(gender)),
-      role(std::move(role)), deptName(std::move(deptName)), statusId(std::move(statusId)),
-      birthMonth(std::move(birthMonth)), birthDay(std::move(birthDay)),
-      joinDate(std::move(joinDate))
+EmployeeModel::EmployeeModel(QString employeeId, QString employeeIcon, QString employeeName, QString mobile,
+    QString email, QString password, QString deptId, QString gender, QString role, QString deptName, QString statusId,
+    QString birthMonth, QString birthDay, QString joinDate)
+    : employeeId(std::move(employeeId)), employeeIcon(std::move(employeeIcon)), employeeName(std::move(employeeName)),
+      mobile(std::move(mobile)), email(std::move(email)), password(std::move(password)), deptId(std::move(deptId)),
+      gender(std::move(gender)), role(std::move(role)), deptName(std::move(deptName)), statusId(std::move(statusId)),
+      birthMonth(std::move(birthMonth)), birthDay(std::move(birthDay)), joinDate(std::move(joinDate))
 {
 }
 

@@ -27,10 +27,9 @@ struct EmployeeModel {
 
     // The empty employee (every text "") is the "none chosen" value.
     EmployeeModel() = default;
-    EmployeeModel(QString employeeId, QString employeeIcon, QString employeeName, QString mobile,
-                  QString email, QString password, QString deptId, QString gender, QString role,
-                  QString deptName, QString statusId, QString birthMonth, QString birthDay,
-                  QString joinDate);
+    EmployeeModel(QString employeeId, QString employeeIcon, QString employeeName, QString mobile, QString email,
+        QString password, QString deptId, QString gender, QString role, QString deptName, QString statusId,
+        QString birthMonth, QString birthDay, QString joinDate);
 
     static std::optional<EmployeeModel> fromJson(const Json &object);
 };

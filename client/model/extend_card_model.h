@@ -15,10 +15,10 @@ struct ExtendCardModel {
     QString cardTypeName;
     QString delayDays;
     QString expirydateBefore; // "yyyy-MM-dd"
-    QString expirydateAfter;  // "yyyy-MM-dd"
-    QString money;            // two decimals
-    QString cratetor;         // the operator, under the key as the service spells it
-    QString createTime;       // "yyyy-MM-dd HH:mm"
+    QString expirydateAfter; // "yyyy-MM-dd"
+    QString money; // two decimals
+    QString cratetor; // the operator, under the key as the service spells it
+    QString createTime; // "yyyy-MM-dd HH:mm"
     QString remark;
     QString payMethod;
 

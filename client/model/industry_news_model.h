@@ -15,11 +15,10 @@ struct IndustryNewsModel {
     std::optional<QString> date;
 
     IndustryNewsModel() = default;
-    IndustryNewsModel(std::optional<QString> title, std::optional<QString> imgs,
-                      std::optional<QString> desc, std::optional<QString> link,
-                      std::optional<QString> date)
-        : title(std::move(title)), imgs(std::move(imgs)), desc(std::move(desc)),
-          link(std::move(link)), date(std::move(date))
+    IndustryNewsModel(std::optional<QString> title, std::optional<QString> imgs, std::optional<QString> desc,
+        std::optional<QString> link, std::optional<QString> date)
+        : title(std::move(title)), imgs(std::move(imgs)), desc(std::move(desc)), link(std::move(link)),
+          date(std::move(date))
     {
     }
 

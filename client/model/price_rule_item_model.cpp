@@ -3,9 +3,8 @@
 #include "model/record_reader.h"
 
 PriceItemModel::PriceItemModel(const QString &startTime)
-    : startTime(startTime), endTime(QStringLiteral("24:00")),
-      standardPrice(QStringLiteral("")), memberPrice(QStringLiteral("")),
-      start(QStringLiteral("")), end(QStringLiteral("")),
+    : startTime(startTime), endTime(QStringLiteral("24:00")), standardPrice(QStringLiteral("")),
+      memberPrice(QStringLiteral("")), start(QStringLiteral("")), end(QStringLiteral("")),
       cardPriceCount(QStringLiteral("0"))
 {
 }

@@ -14,10 +14,10 @@
 // editing state of that period in the charge-rule form. The form's controller
 // owns the editing fields and announces their changes.
 struct PriceItemModel {
-    QString startTime;     // "08"; a new period: the text it was made with
-    QString endTime;       // "22"; a new period: "24:00"
+    QString startTime; // "08"; a new period: the text it was made with
+    QString endTime; // "22"; a new period: "24:00"
     QString standardPrice; // two decimals; "" for a new period
-    QString memberPrice;   // two decimals; "" for a new period
+    QString memberPrice; // two decimals; "" for a new period
     // "1": one member price for every card type; "2": a price per card type.
     QString priceType = QStringLiteral("1");
 

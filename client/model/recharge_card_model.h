@@ -12,14 +12,14 @@ struct RechargeCardModel {
     QString mobile;
     QString cardId;
     QString cardTypeName;
-    QString oldNum;      // two decimals whatever the unit
+    QString oldNum; // two decimals whatever the unit
     QString rechargeNum; // two decimals for "元", else none
     // oldNum plus rechargeNum as shown, with the decimals of rechargeNum.
     QString balanceAfter;
     QString unit;
     QString paymentType;
     QString expiredDate; // "yyyy-MM-dd HH:mm"
-    QString createTime;  // "yyyy-MM-dd HH:mm"
+    QString createTime; // "yyyy-MM-dd HH:mm"
     QString creator;
     QString remark;
 

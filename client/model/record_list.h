@@ -8,8 +8,7 @@
 
 // One record per element of a reply list, in order. Rows that cannot be read
 // are left out; anything but a list gives no rows.
-template <typename T>
-QList<T> listFromJson(const Json &list)
+template<typename T> QList<T> listFromJson(const Json &list)
 {
     QList<T> rows;
     if (!list.is_array()) {
@@ -26,8 +25,7 @@ QList<T> listFromJson(const Json &list)
 
 // For the loads that take a reply whole or not at all: every element must
 // make a record, else nothing (and the caller keeps the list it shows).
-template <typename T>
-std::optional<QList<T>> completeListFromJson(const Json &list)
+template<typename T> std::optional<QList<T>> completeListFromJson(const Json &list)
 {
     if (!list.is_array()) {
         return std::nullopt;

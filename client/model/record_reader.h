@@ -36,7 +36,7 @@ inline int decimalsFor(const QString &unit)
 // reader failed; the record is then not built, so a record is whole or absent.
 class RecordReader {
 public:
-    explicit RecordReader(const Json &object) : m_object(object) {}
+    explicit RecordReader(const Json &object) : m_object(object) { }
 
     bool ok() const { return m_ok; }
     void fail() { m_ok = false; }

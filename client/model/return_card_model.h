@@ -15,7 +15,7 @@ struct ReturnCardModel {
     QString returnNum; // two decimals for "元", else none
     QString unit;
     QString returnMoney; // two decimals
-    QString returnTime;  // "yyyy-MM-dd HH:mm"
+    QString returnTime; // "yyyy-MM-dd HH:mm"
     QString operatorName; // "operator" (a C++ keyword)
     QString remark;
 

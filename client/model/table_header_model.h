@@ -5,7 +5,7 @@
 // One column of a table header.
 struct TableHeaderModel {
     QString title; // "" for an untitled column
-    int flex;      // the column's share of the row width
+    int flex; // the column's share of the row width
     // true: left-aligned with a 40-pixel inset; false: centred.
     bool leftAligned;
 

@@ -15,7 +15,7 @@ bool nothingStored(const QJsonValue &value)
 
 const QList<Route> &routes()
 {
-    static const QList<Route> list{
+    static const QList<Route> list {
         {QStringLiteral("/resetPwd"), QStringLiteral("resetPwd"), Screen::ResetPassword},
         {QStringLiteral("/login"), QStringLiteral("login"), Screen::Login},
         {QStringLiteral("/home"), QStringLiteral("home"), Screen::Shell},
@@ -54,8 +54,7 @@ std::optional<QString> homeGuard(const QJsonValue &loginStatus)
     return std::nullopt;
 }
 
-std::optional<Route> resolve(const QString &location,
-                             const std::function<QJsonValue()> &readLoginStatus)
+std::optional<Route> resolve(const QString &location, const std::function<QJsonValue()> &readLoginStatus)
 {
     std::optional<Route> route = match(location);
     // The two guards cannot send a location back and forth (each only

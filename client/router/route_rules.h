@@ -38,7 +38,6 @@ std::optional<QString> homeGuard(const QJsonValue &loginStatus);
 // Matches `location` and follows the guards, reading "login_status" with
 // `readLoginStatus` (StorageUtils::getData in the program). Answers the
 // route that ends up shown, or nothing for a location no route matches.
-std::optional<Route> resolve(const QString &location,
-                             const std::function<QJsonValue()> &readLoginStatus);
+std::optional<Route> resolve(const QString &location, const std::function<QJsonValue()> &readLoginStatus);
 
 } // namespace RouteRules

@@ -26,9 +26,12 @@ QWidget *makeShellScreen()
 QWidget *make(RouteRules::Screen screen)
 {
     switch (screen) {
-    case RouteRules::Screen::ResetPassword: return makeResetPasswordScreen();
-    case RouteRules::Screen::Login: return makeLoginScreen();
-    case RouteRules::Screen::Shell: break;
+    case RouteRules::Screen::ResetPassword:
+        return makeResetPasswordScreen();
+    case RouteRules::Screen::Login:
+        return makeLoginScreen();
+    case RouteRules::Screen::Shell:
+        break;
     }
     return makeShellScreen();
 }

@@ -32,9 +32,8 @@ void Router::attach(QWidget *screenArea)
 
 void Router::go(const QString &location)
 {
-    const std::optional<RouteRules::Route> route = RouteRules::resolve(location, [] {
-        return StorageUtils::getData(RouteRules::kLoginStatusKey);
-    });
+    const std::optional<RouteRules::Route> route
+        = RouteRules::resolve(location, [] { return StorageUtils::getData(RouteRules::kLoginStatusKey); });
     if (!route) {
         qWarning("Router: no route for %s", qUtf8Printable(location));
         return;

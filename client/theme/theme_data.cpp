@@ -107,7 +107,7 @@ StateProperty<BoxDecoration> buttonStateDecoration(const BoxDecoration &decorati
 
 StateProperty<BorderSide> buttonStateBorder()
 {
-    return StateProperty<BorderSide>(BorderSide{ThemeColors::defaultButtonBorder, 1});
+    return StateProperty<BorderSide>(BorderSide {ThemeColors::defaultButtonBorder, 1});
 }
 
 StateProperty<TextStyle> buttonStateTextStyle(const TextStyle &style)
@@ -158,6 +158,6 @@ void applyMainTheme(QApplication &app)
     // same in every state. Controls with their own look override it by
     // object name.
     const BoxDecoration button = buttonStateDecoration(theme.defaultButton).resolve(InteractionState::Rest);
-    app.setStyleSheet(sameInEveryState(QStringLiteral("QPushButton"),
-        button.toStyleSheet() + QStringLiteral(" padding: 0px;")));
+    app.setStyleSheet(
+        sameInEveryState(QStringLiteral("QPushButton"), button.toStyleSheet() + QStringLiteral(" padding: 0px;")));
 }

@@ -17,21 +17,21 @@ void applyMainTheme(QApplication &app);
 
 // The main theme's values that controls read.
 namespace ThemeColors {
-inline const QColor accent{0x00, 0x78, 0xD4};      // normal of the blue swatch
-inline const QColor screenBackground{0x1A, 0x27, 0x40};
-inline const QColor defaultButtonBorder{0xE2, 0xE9, 0xF7};
-inline const QColor paneBackground{0x1A, 0x27, 0x40};
+inline const QColor accent {0x00, 0x78, 0xD4}; // normal of the blue swatch
+inline const QColor screenBackground {0x1A, 0x27, 0x40};
+inline const QColor defaultButtonBorder {0xE2, 0xE9, 0xF7};
+inline const QColor paneBackground {0x1A, 0x27, 0x40};
 } // namespace ThemeColors
 
 // The accent colour in its seven shades, darkest first.
 struct AccentSwatch {
-    QColor darkest{0x00, 0x4A, 0x83};
-    QColor darker{0x00, 0x54, 0x94};
-    QColor dark{0x00, 0x66, 0xB4};
-    QColor normal{0x00, 0x78, 0xD4};
-    QColor light{0x26, 0x8C, 0xDA};
-    QColor lighter{0x4C, 0xA0, 0xE0};
-    QColor lightest{0x60, 0xAB, 0xE4};
+    QColor darkest {0x00, 0x4A, 0x83};
+    QColor darker {0x00, 0x54, 0x94};
+    QColor dark {0x00, 0x66, 0xB4};
+    QColor normal {0x00, 0x78, 0xD4};
+    QColor light {0x26, 0x8C, 0xDA};
+    QColor lighter {0x4C, 0xA0, 0xE0};
+    QColor lightest {0x60, 0xAB, 0xE4};
 };
 
 // Interaction states a control can be in; the state helpers below answer one
@@ -61,7 +61,7 @@ struct BorderSide {
 struct TextStyle {
     QString family = QStringLiteral("PF-R");
     qreal pixelSize = 14;
-    QColor color{0x33, 0x33, 0x33};
+    QColor color {0x33, 0x33, 0x33};
 
     QFont font() const { return appFont(family, pixelSize); }
     // "font-family: ...; font-size: 14px; font-weight: ...; color: ...;"
@@ -70,20 +70,26 @@ struct TextStyle {
 
 // A property that gives a control one value per interaction state. The state
 // helpers build ones that give the same value in every state.
-template <typename T>
-class StateProperty {
+template<typename T> class StateProperty {
 public:
-    explicit StateProperty(T value) : m_rest(value), m_hover(value), m_pressed(value),
-        m_focused(value), m_disabled(value) {}
+    explicit StateProperty(T value)
+        : m_rest(value), m_hover(value), m_pressed(value), m_focused(value), m_disabled(value)
+    {
+    }
 
     const T &resolve(InteractionState state) const
     {
         switch (state) {
-        case InteractionState::Hover: return m_hover;
-        case InteractionState::Pressed: return m_pressed;
-        case InteractionState::Focused: return m_focused;
-        case InteractionState::Disabled: return m_disabled;
-        case InteractionState::Rest: break;
+        case InteractionState::Hover:
+            return m_hover;
+        case InteractionState::Pressed:
+            return m_pressed;
+        case InteractionState::Focused:
+            return m_focused;
+        case InteractionState::Disabled:
+            return m_disabled;
+        case InteractionState::Rest:
+            break;
         }
         return m_rest;
     }
@@ -112,17 +118,17 @@ QString sameInEveryState(const QString &selector, const QString &declarations);
 // The main theme.
 struct ThemeData {
     AccentSwatch accent;
-    QColor activeColor{0x00, 0x78, 0xD4};
-    QColor screenBackground{0x1A, 0x27, 0x40};
+    QColor activeColor {0x00, 0x78, 0xD4};
+    QColor screenBackground {0x1A, 0x27, 0x40};
     QString fontFamily = QStringLiteral("PF-R");
-    BoxDecoration defaultButton{Qt::white, QColor(0xE2, 0xE9, 0xF7), 1, 0};
+    BoxDecoration defaultButton {Qt::white, QColor(0xE2, 0xE9, 0xF7), 1, 0};
     int defaultButtonPadding = 0;
 };
 const ThemeData &mainThemeData();
 
 // The look of the shell's navigation pane.
 struct PaneThemeData {
-    QColor paneBackground{0x1A, 0x27, 0x40};
+    QColor paneBackground {0x1A, 0x27, 0x40};
     int itemIconPadding = 0;
     int animationDurationMs = 0;
 };

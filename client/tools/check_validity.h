@@ -21,4 +21,4 @@ public:
 QString removeWhitespace(const QString &text);
 
 // One ASCII letter or digit: the allow-list of fields that take only those.
-inline const QRegularExpression engAndNumReg{QStringLiteral("[a-zA-Z0-9]")};
+inline const QRegularExpression engAndNumReg {QStringLiteral("[a-zA-Z0-9]")};

@@ -1,8 +1,7 @@
 #include "tools/input_formatters.h"
 
 DecimalInputFormatter::DecimalInputFormatter(const QString &pattern, int maxDecimals)
-    : m_pattern(pattern),
-      m_anchoredAtEnd(pattern.endsWith(u'$') && !pattern.endsWith(u"\\$")),
+    : m_pattern(pattern), m_anchoredAtEnd(pattern.endsWith(u'$') && !pattern.endsWith(u"\\$")),
       m_maxDecimals(maxDecimals)
 {
 }

@@ -24,10 +24,7 @@ SecretStore &SecretStore::instance()
     return *store;
 }
 
-SecretStore::SecretStore()
-    : m_service(QStringLiteral("Korvel"))
-{
-}
+SecretStore::SecretStore() : m_service(QStringLiteral("Korvel")) { }
 
 std::optional<QString> SecretStore::read(const QString &key)
 {
@@ -41,7 +38,7 @@ void SecretStore::load(const QString &key)
 {
     // The entry exists from here on, so a read made while we wait below (the
     // wait runs the event loop) does not start a second job for the same key.
-    m_entries.insert(key, Entry{});
+    m_entries.insert(key, Entry {});
     if (m_reachable == false) {
         return;
     }

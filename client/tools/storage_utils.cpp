@@ -28,13 +28,13 @@ bool mustNotOutliveStore(const QString &key)
 QString encodeValue(const QJsonValue &value)
 {
     const QJsonValue stored = value.isUndefined() ? QJsonValue(QJsonValue::Null) : value;
-    const QByteArray wrapped = QJsonDocument(QJsonArray{stored}).toJson(QJsonDocument::Compact);
+    const QByteArray wrapped = QJsonDocument(QJsonArray {stored}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
 }
 
 QJsonValue decodeValue(const QString &text)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson("[" + text.toUtf8() + "]", &error);
     if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1) {
         return QString();
@@ -72,8 +72,7 @@ public:
 
 private:
     PreferencesStore()
-        : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"),
-                     QStringLiteral("korvel"))
+        : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"), QStringLiteral("korvel"))
     {
         // Secrets never belong in this file; a clear-text copy left by an
         // older build or a hand edit is dropped rather than carried on.

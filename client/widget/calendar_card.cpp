@@ -75,7 +75,7 @@ QPushButton *actionButton(const QString &text, const QString &objectName)
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
-    const TextStyle style{QStringLiteral("PF-M"), 14, QColor(0x00, 0x6E, 0xF8)};
+    const TextStyle style {QStringLiteral("PF-M"), 14, QColor(0x00, 0x6E, 0xF8)};
     button->setFont(style.font());
     button->setStyleSheet(QStringLiteral("QPushButton#%1 { %2 background: transparent; border: none; "
                                          "border-radius: 5px; padding: 10px 15px; }"
@@ -140,8 +140,8 @@ QRect CalendarMonthGrid::dayRect(const QDate &day) const
     const int column = index % 7;
     const int row = index / 7;
     const qreal cellWidth = width() / 7.0;
-    return QRect(qRound(column * cellWidth), row * kRowHeight, qRound((column + 1) * cellWidth) - qRound(column * cellWidth),
-                 kRowHeight);
+    return QRect(qRound(column * cellWidth), row * kRowHeight,
+        qRound((column + 1) * cellWidth) - qRound(column * cellWidth), kRowHeight);
 }
 
 QDate CalendarMonthGrid::dayAt(const QPoint &pos) const
@@ -247,7 +247,7 @@ CalendarCard::CalendarCard(Params params, QWidget *parent) : QWidget(parent), m_
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("calendarMonthTitle"));
     m_title->setAlignment(Qt::AlignCenter);
-    applyTextStyle(m_title, TextStyle{QStringLiteral("PF-M"), 15, kInk});
+    applyTextStyle(m_title, TextStyle {QStringLiteral("PF-M"), 15, kInk});
     m_title->setGeometry(kMargin + 64, stepTop, kWidth - 2 * kMargin - 128, 28);
 
     auto step = [this](int months) {
@@ -268,8 +268,8 @@ CalendarCard::CalendarCard(Params params, QWidget *parent) : QWidget(parent), m_
     weekdayRow->setContentsMargins(0, 0, 0, 0);
     weekdayRow->setSpacing(0);
     for (int d = 1; d <= 7; ++d) {
-        auto *name = kitText(locale.standaloneDayName(d, QLocale::NarrowFormat),
-                             TextStyle{QStringLiteral("PF-R"), 12, kMuted});
+        auto *name = kitText(
+            locale.standaloneDayName(d, QLocale::NarrowFormat), TextStyle {QStringLiteral("PF-R"), 12, kMuted});
         name->setObjectName(QStringLiteral("calendarWeekday%1").arg(d));
         weekdayRow->addWidget(name, 1);
     }
@@ -284,7 +284,8 @@ CalendarCard::CalendarCard(Params params, QWidget *parent) : QWidget(parent), m_
     // Actions: cancel and OK at the bottom right, 10 px under the grid;
     // "重置" at the bottom left.
     const bool chinese = chineseLocale();
-    m_cancel = actionButton(chinese ? QStringLiteral("取消") : QStringLiteral("CANCEL"), QStringLiteral("calendarCancel"));
+    m_cancel
+        = actionButton(chinese ? QStringLiteral("取消") : QStringLiteral("CANCEL"), QStringLiteral("calendarCancel"));
     m_ok = actionButton(chinese ? QStringLiteral("确定") : QStringLiteral("OK"), QStringLiteral("calendarOk"));
     m_cancel->setParent(this);
     m_ok->setParent(this);
@@ -294,7 +295,7 @@ CalendarCard::CalendarCard(Params params, QWidget *parent) : QWidget(parent), m_
     m_ok->move(kWidth - kMargin - m_ok->width(), buttonsTop);
     m_cancel->move(m_ok->x() - m_cancel->width(), buttonsTop);
 
-    auto *reset = kitText(QStringLiteral("重置"), TextStyle{QStringLiteral("PF-M"), 14, kBlue}, this);
+    auto *reset = kitText(QStringLiteral("重置"), TextStyle {QStringLiteral("PF-M"), 14, kBlue}, this);
     reset->setObjectName(QStringLiteral("calendarReset"));
     reset->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     reset->adjustSize();

@@ -57,14 +57,14 @@ public:
 
     struct Params {
         Mode mode = Mode::Range;
-        QList<QDate> initialSelection{};
-        QDate firstDate{};
-        QDate lastDate{};
-        QDate today{};
+        QList<QDate> initialSelection {};
+        QDate firstDate {};
+        QDate lastDate {};
+        QDate today {};
         // OK with days picked: the first and last (the same day once when one is picked).
-        std::function<void(const QList<QDate> &)> onConfirm{};
-        std::function<void()> onReset{};
-        std::function<void()> onCancel{};
+        std::function<void(const QList<QDate> &)> onConfirm {};
+        std::function<void()> onReset {};
+        std::function<void()> onCancel {};
     };
 
     static constexpr int kWidth = 320;

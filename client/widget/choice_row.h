@@ -13,11 +13,11 @@ class ChoiceRow : public QWidget {
     Q_OBJECT
 public:
     struct Params {
-        QStringList titles{};
+        QStringList titles {};
         int currentIndex = 0;
-        std::function<void(int)> onChange{};
+        std::function<void(int)> onChange {};
         // Stores the clicked position in the owner's value before `onChange` runs.
-        std::function<void(int)> writeCurrentIndex{};
+        std::function<void(int)> writeCurrentIndex {};
     };
 
     int currentIndex() const { return m_current; }

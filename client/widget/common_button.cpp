@@ -3,8 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-CommonButton::CommonButton(Params params, QWidget *parent)
-    : QAbstractButton(parent), m_params(std::move(params))
+CommonButton::CommonButton(Params params, QWidget *parent) : QAbstractButton(parent), m_params(std::move(params))
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);

@@ -16,16 +16,16 @@ class CommonButton : public QAbstractButton {
     Q_OBJECT
 public:
     struct Params {
-        std::optional<int> width{};
-        std::optional<int> height{};
-        std::function<void()> onPressed{};
+        std::optional<int> width {};
+        std::optional<int> height {};
+        std::function<void()> onPressed {};
         QWidget *child = nullptr; // taken over by the button
-        std::optional<QColor> backgroundColor{};
+        std::optional<QColor> backgroundColor {};
         bool showBorder = false;
         QColor foregroundColor = Qt::black;
-        BorderSide borderSide{QColor(0xAF, 0xBE, 0xDC), 1};
+        BorderSide borderSide {QColor(0xAF, 0xBE, 0xDC), 1};
         qreal radius = 4;
-        std::optional<BorderRadius> borderRadius{};
+        std::optional<BorderRadius> borderRadius {};
         QColor overlayColor = QColor(0x9B, 0xBA, 0xFF, 0x4C);
     };
 

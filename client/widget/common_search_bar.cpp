@@ -11,7 +11,7 @@ CommonButton *makeSearchButton(std::function<void()> onPressed)
     params.width = 60;
     params.height = 30;
     params.onPressed = std::move(onPressed);
-    params.child = kitText(QStringLiteral("查询"), TextStyle{QStringLiteral("PF-M"), 12, Qt::white});
+    params.child = kitText(QStringLiteral("查询"), TextStyle {QStringLiteral("PF-M"), 12, Qt::white});
     params.backgroundColor = QColor(0xFF, 0x8A, 0x00);
     params.radius = 4;
     auto *button = new CommonButton(std::move(params));

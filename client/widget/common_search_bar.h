@@ -16,8 +16,8 @@ class CommonSearchBar : public QWidget {
     Q_OBJECT
 public:
     struct Params {
-        QString placeholder{};
-        std::function<void(const QString &text)> onSearch{};
+        QString placeholder {};
+        std::function<void(const QString &text)> onSearch {};
         TextController *textController = nullptr;
         int width = 170;
     };

@@ -33,31 +33,29 @@ protected:
 
 QString menuStyleSheet()
 {
-    const TextStyle item{QStringLiteral("PF-M"), 14, QColor(0x33, 0x33, 0x33)};
+    const TextStyle item {QStringLiteral("PF-M"), 14, QColor(0x33, 0x33, 0x33)};
     return QStringLiteral(
-               "QMenu { background: #FFFFFF; border: 1px solid #E2E9F7; border-radius: 4px; padding: 4px 0px; }"
-               "QMenu::item { %1 padding: 7px 16px 7px 16px; background: transparent; }"
-               "QMenu::item:selected { background: #F0F5FF; }"
-               "QMenu::item:checked { color: #0966F0; }"
-               "QMenu::indicator { width: 0px; height: 0px; }")
+        "QMenu { background: #FFFFFF; border: 1px solid #E2E9F7; border-radius: 4px; padding: 4px 0px; }"
+        "QMenu::item { %1 padding: 7px 16px 7px 16px; background: transparent; }"
+        "QMenu::item:selected { background: #F0F5FF; }"
+        "QMenu::item:checked { color: #0966F0; }"
+        "QMenu::indicator { width: 0px; height: 0px; }")
         .arg(item.toStyleSheet());
 }
 
 } // namespace
 
-SelectItem buttonItem(std::function<void(const QString &)> target, const QString &label,
-                      std::function<void()> onSelect)
+SelectItem buttonItem(std::function<void(const QString &)> target, const QString &label, std::function<void()> onSelect)
 {
-    return SelectItem{label, label, [target = std::move(target), label, onSelect = std::move(onSelect)] {
-                          if (target)
-                              target(label);
-                          if (onSelect)
-                              onSelect();
-                      }};
+    return SelectItem {label, label, [target = std::move(target), label, onSelect = std::move(onSelect)] {
+                           if (target)
+                               target(label);
+                           if (onSelect)
+                               onSelect();
+                       }};
 }
 
-CommonSelectButton::CommonSelectButton(Params params, QWidget *parent)
-    : QWidget(parent), m_params(std::move(params))
+CommonSelectButton::CommonSelectButton(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
     setObjectName(QStringLiteral("commonSelectButton"));
     setFixedSize(m_params.width, m_params.height);
@@ -90,7 +88,7 @@ CommonSelectButton::CommonSelectButton(Params params, QWidget *parent)
     face.child = row;
     face.backgroundColor = m_params.backgroundColor;
     face.showBorder = !m_params.squareRight;
-    face.borderSide = BorderSide{kBorder, 1};
+    face.borderSide = BorderSide {kBorder, 1};
     face.radius = 4;
     if (m_params.squareRight)
         face.borderRadius = BorderRadius::left(4);
@@ -148,7 +146,7 @@ void CommonSelectButton::setItems(std::optional<QList<SelectItem>> items)
 void CommonSelectButton::refreshFace()
 {
     m_text->setText(faceText());
-    applyTextStyle(m_text, TextStyle{QStringLiteral("PF-M"), qreal(m_params.fontSize), faceTextColor()});
+    applyTextStyle(m_text, TextStyle {QStringLiteral("PF-M"), qreal(m_params.fontSize), faceTextColor()});
     m_text->update();
     // An empty list cannot be opened.
     setEnabled(!isDropDown() || !m_params.items->isEmpty());

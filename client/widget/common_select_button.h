@@ -24,8 +24,8 @@ struct SelectItem {
 
 // An entry that shows and has the value `label`; choosing it writes `label`
 // through `target` (the owner's observable text), then runs `onSelect`.
-SelectItem buttonItem(std::function<void(const QString &)> target, const QString &label,
-                      std::function<void()> onSelect = {});
+SelectItem buttonItem(
+    std::function<void(const QString &)> target, const QString &label, std::function<void()> onSelect = {});
 
 // The face of a select. Without items it is a button that runs `onTap`; with
 // items a click drops them down and choosing one runs that entry's action —
@@ -39,13 +39,13 @@ public:
     struct Params {
         int width = 0;
         int height = 30;
-        QString value{};
-        std::optional<QColor> backgroundColor{};
+        QString value {};
+        std::optional<QColor> backgroundColor {};
         int fontSize = 12;
-        QString placeholder{};
-        std::optional<QList<SelectItem>> items{};
-        std::optional<QPixmap> leadingImage{};
-        std::function<void()> onTap{};
+        QString placeholder {};
+        std::optional<QList<SelectItem>> items {};
+        std::optional<QPixmap> leadingImage {};
+        std::function<void()> onTap {};
         bool squareRight = false;
     };
 

@@ -4,8 +4,8 @@
 #include "pages/secondary/navigation/navigation_controller.h"
 
 namespace {
-void setBoth(const SelectTextSetter &selectedName, const SelectTextSetter &selectedId,
-             const QString &name, const QString &id)
+void setBoth(
+    const SelectTextSetter &selectedName, const SelectTextSetter &selectedId, const QString &name, const QString &id)
 {
     if (selectedName)
         selectedName(name);
@@ -14,8 +14,8 @@ void setBoth(const SelectTextSetter &selectedName, const SelectTextSetter &selec
 }
 } // namespace
 
-QList<SelectItem> getAllPaymentTypes(SelectTextSetter selectedName, SelectTextSetter selectedId,
-                                     std::function<void()> onChanged, bool hasAll)
+QList<SelectItem> getAllPaymentTypes(
+    SelectTextSetter selectedName, SelectTextSetter selectedId, std::function<void()> onChanged, bool hasAll)
 {
     QList<SelectItem> items;
     if (hasAll) {
@@ -39,17 +39,15 @@ QList<SelectItem> getAllPaymentTypes(SelectTextSetter selectedName, SelectTextSe
 }
 
 QList<SelectItem> getAllCardTypeItems(SelectTextSetter selectedName, SelectTextSetter selectedId,
-                                      std::function<void(const CardTypeModel &)> onChanged,
-                                      bool hasAll)
+    std::function<void(const CardTypeModel &)> onChanged, bool hasAll)
 {
     QList<SelectItem> items;
     if (hasAll) {
         items.append({kAllCardTypes, kAllCardTypes, [=] {
                           setBoth(selectedName, selectedId, kAllCardTypes, QString());
                           if (onChanged)
-                              onChanged(CardTypeModel(QString(), QString(), QString(), QString(),
-                                                      QString(), QString(), QString(), QString(),
-                                                      QString(), QString()));
+                              onChanged(CardTypeModel(QString(), QString(), QString(), QString(), QString(), QString(),
+                                  QString(), QString(), QString(), QString()));
                       }});
     }
     const NavigationController *shell = ControllerRegistry::find<NavigationController>();

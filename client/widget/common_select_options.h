@@ -20,11 +20,10 @@ using SelectTextSetter = std::function<void(const QString &)>;
 inline const QString kAllPaymentTypes = QStringLiteral("全部");
 inline const QString kAllCardTypes = QStringLiteral("全部卡种");
 
-QList<SelectItem> getAllPaymentTypes(SelectTextSetter selectedName, SelectTextSetter selectedId,
-                                     std::function<void()> onChanged, bool hasAll = true);
+QList<SelectItem> getAllPaymentTypes(
+    SelectTextSetter selectedName, SelectTextSetter selectedId, std::function<void()> onChanged, bool hasAll = true);
 
 // Card types without a name are left out. The all-entry "全部卡种" runs
 // `onChanged` with the empty card type.
 QList<SelectItem> getAllCardTypeItems(SelectTextSetter selectedName, SelectTextSetter selectedId,
-                                      std::function<void(const CardTypeModel &)> onChanged,
-                                      bool hasAll = true);
+    std::function<void(const CardTypeModel &)> onChanged, bool hasAll = true);

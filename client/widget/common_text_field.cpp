@@ -21,7 +21,7 @@ InputFormatter moneyInputFormatter(const QString &pattern)
     return {[formatter](const QString &oldText, const QString &newText) {
                 return formatter.formatEditUpdate(oldText, newText);
             },
-            true};
+        true};
 }
 
 InputFormatter pointNumberInputFormatter(const QString &pattern)
@@ -30,13 +30,12 @@ InputFormatter pointNumberInputFormatter(const QString &pattern)
     return {[formatter](const QString &oldText, const QString &newText) {
                 return formatter.formatEditUpdate(oldText, newText);
             },
-            true};
+        true};
 }
 
 InputFormatter allowOnlyInputFormatter(const QRegularExpression &allowed)
 {
-    return {[allowed](const QString &, const QString &newText) { return filterAllowed(newText, allowed); },
-            false};
+    return {[allowed](const QString &, const QString &newText) { return filterAllowed(newText, allowed); }, false};
 }
 
 namespace {
@@ -70,9 +69,9 @@ QString firstCharacters(const QString &text, int count)
 } // namespace
 
 TextEditResult applyUserEdit(const QString &oldText, int oldCaret, const QString &newText, int newCaret,
-                             std::optional<int> maxLength, const QList<InputFormatter> &filters)
+    std::optional<int> maxLength, const QList<InputFormatter> &filters)
 {
-    TextEditResult result{newText, qBound(0, newCaret, int(newText.size()))};
+    TextEditResult result {newText, qBound(0, newCaret, int(newText.size()))};
 
     if (maxLength && *maxLength > 0 && newText.size() > oldText.size() && characterCount(newText) > *maxLength) {
         // Find what the edit inserted: what lies between the common head and tail.
@@ -125,7 +124,7 @@ public:
 namespace {
 
 void paintHint(QWidget *on, const QRect &area, const QString &hint, const QFont &font, const QColor &color,
-               Qt::Alignment alignment)
+    Qt::Alignment alignment)
 {
     QPainter painter(on);
     painter.setFont(font);
@@ -175,7 +174,7 @@ protected:
         if (QLineEdit::text().isEmpty() && !m_hint.isEmpty()) {
             const QRect area = rect().adjusted(textMargins().left() + 2, 0, -textMargins().right() - 2, 0);
             paintHint(this, area, m_hint, appFont(QStringLiteral("PF-M"), m_params.placeholderSize),
-                      m_params.placeholderColor, Qt::AlignLeft | Qt::AlignVCenter);
+                m_params.placeholderColor, Qt::AlignLeft | Qt::AlignVCenter);
         }
     }
 
@@ -242,14 +241,13 @@ protected:
         if (toPlainText().isEmpty() && !m_hint.isEmpty()) {
             const int margin = int(document()->documentMargin());
             paintHint(viewport(), viewport()->rect().adjusted(margin, margin, -margin, -margin), m_hint,
-                      appFont(QStringLiteral("PF-M"), m_params.placeholderSize), m_params.placeholderColor,
-                      Qt::AlignLeft | Qt::AlignTop);
+                appFont(QStringLiteral("PF-M"), m_params.placeholderSize), m_params.placeholderColor,
+                Qt::AlignLeft | Qt::AlignTop);
         }
     }
 
 private:
-    template <class F>
-    void judged(F &&handle)
+    template<class F> void judged(F &&handle)
     {
         const bool outer = !m_inEvent;
         const QString before = toPlainText();
@@ -275,7 +273,7 @@ private:
 // The bordered box around the editor.
 class FieldBox : public QWidget {
 public:
-    FieldBox(bool squareLeft, QWidget *parent) : QWidget(parent), m_squareLeft(squareLeft) {}
+    FieldBox(bool squareLeft, QWidget *parent) : QWidget(parent), m_squareLeft(squareLeft) { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -349,10 +347,9 @@ CommonTextField::CommonTextField(Params params, QWidget *parent) : QWidget(paren
     } else {
         auto *editor = new LineEditor(this, m_params, edited);
         editor->setFrame(false);
-        editor->setStyleSheet(QStringLiteral("QLineEdit { %1 %2 }")
-                                  .arg(textCss, m_params.obscureText
-                                                    ? QStringLiteral("lineedit-password-character: 8226;")
-                                                    : QString()));
+        editor->setStyleSheet(
+            QStringLiteral("QLineEdit { %1 %2 }")
+                .arg(textCss, m_params.obscureText ? QStringLiteral("lineedit-password-character: 8226;") : QString()));
         editor->setFont(textFont);
         editor->setHint(m_params.placeholder);
         if (m_params.obscureText)
@@ -373,7 +370,7 @@ CommonTextField::CommonTextField(Params params, QWidget *parent) : QWidget(paren
     if (m_params.showSuffixCounter) {
         m_suffixCounter = new QLabel;
         m_suffixCounter->setObjectName(QStringLiteral("textFieldSuffixCounter"));
-        applyTextStyle(m_suffixCounter, TextStyle{QStringLiteral("PF-M"), 12, QColor(0x99, 0x99, 0x99)});
+        applyTextStyle(m_suffixCounter, TextStyle {QStringLiteral("PF-M"), 12, QColor(0x99, 0x99, 0x99)});
         row->addWidget(m_suffixCounter, 0, m_params.multiline ? Qt::AlignBottom : Qt::AlignVCenter);
     }
     if (m_params.showCounter) {
@@ -381,7 +378,7 @@ CommonTextField::CommonTextField(Params params, QWidget *parent) : QWidget(paren
         m_counterLine->setObjectName(QStringLiteral("textFieldCounter"));
         m_counterLine->setFixedHeight(kCounterLineHeight);
         m_counterLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        applyTextStyle(m_counterLine, TextStyle{QStringLiteral("PF-R"), 12, QColor(0x99, 0x99, 0x99)});
+        applyTextStyle(m_counterLine, TextStyle {QStringLiteral("PF-R"), 12, QColor(0x99, 0x99, 0x99)});
         outer->addWidget(m_counterLine);
     }
 
@@ -423,8 +420,8 @@ void CommonTextField::onUserEdit()
         oldCaret = line->lastCaret();
     else if (auto *multi = dynamic_cast<MultiLineEditor *>(m_editor))
         oldCaret = multi->lastCaret();
-    const TextEditResult kept = applyUserEdit(oldText, oldCaret, m_editor->text(), m_editor->caret(),
-                                              m_params.maxLength, effectiveFilters());
+    const TextEditResult kept
+        = applyUserEdit(oldText, oldCaret, m_editor->text(), m_editor->caret(), m_params.maxLength, effectiveFilters());
     m_editor->setTextAndCaret(kept.text, kept.caret);
     if (m_controller)
         m_controller->setText(kept.text);

@@ -41,7 +41,7 @@ struct TextEditResult {
 // edit inserted so that the text does not grow past `maxLength`; then the
 // filters in their order. Text the program sets never passes here.
 TextEditResult applyUserEdit(const QString &oldText, int oldCaret, const QString &newText, int newCaret,
-                             std::optional<int> maxLength, const QList<InputFormatter> &filters);
+    std::optional<int> maxLength, const QList<InputFormatter> &filters);
 
 // A bordered text box, one line or several, with an optional search icon,
 // length limit and counter, filters, obscured input and an Enter action.
@@ -52,14 +52,14 @@ public:
     struct Params {
         TextController *textController = nullptr;
         bool enabled = true;
-        QString placeholder{};
+        QString placeholder {};
         bool showSearchIcon = false;
-        std::function<void()> onSubmit{};
+        std::function<void()> onSubmit {};
         QColor placeholderColor = QColor(0x99, 0x99, 0x99);
         qreal placeholderSize = 12;
         qreal textSize = 12;
         QColor textColor = QColor(0x33, 0x33, 0x33);
-        QList<InputFormatter> inputFormatters{};
+        QList<InputFormatter> inputFormatters {};
         bool multiline = false;
         bool showCounter = false;
         bool obscureText = false;
@@ -67,7 +67,7 @@ public:
         bool showSuffixCounter = false;
         int width = 0;
         int height = 0;
-        std::optional<int> maxLength{};
+        std::optional<int> maxLength {};
     };
 
     static constexpr int kCounterLineHeight = 20;

@@ -38,8 +38,7 @@ protected:
 
 } // namespace
 
-ConditionSearchBar::ConditionSearchBar(Params params, QWidget *parent)
-    : QWidget(parent), m_params(std::move(params))
+ConditionSearchBar::ConditionSearchBar(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
     setObjectName(QStringLiteral("conditionSearchBar"));
     m_condition = m_params.conditions.isEmpty() ? QString() : m_params.conditions.first();
@@ -53,7 +52,7 @@ ConditionSearchBar::ConditionSearchBar(Params params, QWidget *parent)
     frame->setFixedSize(91, 30);
     QList<SelectItem> items;
     for (const QString &condition : std::as_const(m_params.conditions))
-        items.append(SelectItem{condition, condition, [this, condition] { chooseCondition(condition); }});
+        items.append(SelectItem {condition, condition, [this, condition] { chooseCondition(condition); }});
     CommonSelectButton::Params select;
     select.width = 90;
     select.height = 30;

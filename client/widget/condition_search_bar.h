@@ -21,8 +21,8 @@ class ConditionSearchBar : public QWidget {
     Q_OBJECT
 public:
     struct Params {
-        QStringList conditions{QStringLiteral("姓名"), QStringLiteral("手机号"), QStringLiteral("卡号")};
-        std::function<void(const QString &condition)> onSearch{};
+        QStringList conditions {QStringLiteral("姓名"), QStringLiteral("手机号"), QStringLiteral("卡号")};
+        std::function<void(const QString &condition)> onSearch {};
         TextController *textController = nullptr;
         int width = 170;
     };

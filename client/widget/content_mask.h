@@ -12,8 +12,8 @@ class ContentMask : public QWidget {
 public:
     struct Params {
         bool open = false;
-        std::function<void()> onTap{};
-        std::function<void(bool)> writeOpen{};
+        std::function<void()> onTap {};
+        std::function<void(bool)> writeOpen {};
     };
 
     ContentMask(Params params, QWidget *parent);

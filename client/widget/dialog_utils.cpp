@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -68,8 +68,7 @@ QLabel *buttonLabel(const QString &text, const QColor &color)
     return label;
 }
 
-CommonButton *standardButton(const QString &objectName, const QString &text, bool primary,
-                             std::function<void()> action)
+CommonButton *standardButton(const QString &objectName, const QString &text, bool primary, std::function<void()> action)
 {
     CommonButton::Params params;
     params.width = 80;
@@ -84,7 +83,7 @@ CommonButton *standardButton(const QString &objectName, const QString &text, boo
     } else {
         params.backgroundColor = Qt::white;
         params.showBorder = true;
-        params.borderSide = BorderSide{QColor(0xEA, 0xEA, 0xEA), 1};
+        params.borderSide = BorderSide {QColor(0xEA, 0xEA, 0xEA), 1};
         params.child = buttonLabel(text, QColor(0x33, 0x33, 0x33));
         params.foregroundColor = QColor(0x33, 0x33, 0x33);
     }
@@ -95,9 +94,8 @@ CommonButton *standardButton(const QString &objectName, const QString &text, boo
 
 } // namespace
 
-DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int height,
-                         std::function<void()> onCancel, std::function<void()> onConfirm,
-                         QWidget *subWidget, bool hasSubWidget)
+DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int height, std::function<void()> onCancel,
+    std::function<void()> onConfirm, QWidget *subWidget, bool hasSubWidget)
     : m_onCancel(std::move(onCancel)), m_onConfirm(std::move(onConfirm))
 {
     setObjectName(QStringLiteral("dialogLayer"));
@@ -156,14 +154,13 @@ DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int hei
         if (subWidget)
             bottomRow->addWidget(subWidget, 0, Qt::AlignHCenter | Qt::AlignTop);
     } else {
-        bottomRow->addWidget(standardButton(QStringLiteral("dialogCancel"), QStringLiteral("取消"), false,
-                                            [this] { cancel(); }));
-        bottomRow->addWidget(standardButton(QStringLiteral("dialogConfirm"), QStringLiteral("确定"), true,
-                                            [this] {
-                                                // The action closes the dialog itself once its work succeeded.
-                                                if (m_onConfirm && !m_closed)
-                                                    m_onConfirm();
-                                            }));
+        bottomRow->addWidget(
+            standardButton(QStringLiteral("dialogCancel"), QStringLiteral("取消"), false, [this] { cancel(); }));
+        bottomRow->addWidget(standardButton(QStringLiteral("dialogConfirm"), QStringLiteral("确定"), true, [this] {
+            // The action closes the dialog itself once its work succeeded.
+            if (m_onConfirm && !m_closed)
+                m_onConfirm();
+        }));
     }
     column->addWidget(bottom);
 }
@@ -219,8 +216,8 @@ void DialogLayer::layoutCard()
     m_card->move((width() - m_card->width()) / 2, (height() - m_card->height()) / 2);
 }
 
-DialogLayer *AlertDialogUtil::show(const QString &message, QWidget *context,
-                                   std::function<void()> onConfirm, const QString &title)
+DialogLayer *AlertDialogUtil::show(
+    const QString &message, QWidget *context, std::function<void()> onConfirm, const QString &title)
 {
     auto *label = new QLabel(message);
     label->setObjectName(QStringLiteral("dialogMessage"));
@@ -233,13 +230,11 @@ DialogLayer *AlertDialogUtil::show(const QString &message, QWidget *context,
 }
 
 DialogLayer *AlertDialogUtil::showPopView(QWidget *content, QWidget *context, int height, int width,
-                                          std::function<void()> onCancel,
-                                          std::function<void()> onConfirm, QWidget *subWidget,
-                                          const QString &title)
+    std::function<void()> onCancel, std::function<void()> onConfirm, QWidget *subWidget, const QString &title)
 {
     LayerHost *host = LayerHost::of(context);
-    auto *dialog = new DialogLayer(title, content, width, height, std::move(onCancel),
-                                   std::move(onConfirm), subWidget, subWidget != nullptr);
+    auto *dialog = new DialogLayer(
+        title, content, width, height, std::move(onCancel), std::move(onConfirm), subWidget, subWidget != nullptr);
     if (!host) {
         // Nowhere to show it: close it as if dismissed so callers never wait on it.
         dialog->deleteLater();

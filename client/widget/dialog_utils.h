@@ -26,9 +26,8 @@ class QPushButton;
 class DialogLayer : public QWidget {
     Q_OBJECT
 public:
-    DialogLayer(const QString &title, QWidget *body, int width, int height,
-                std::function<void()> onCancel, std::function<void()> onConfirm,
-                QWidget *subWidget, bool hasSubWidget);
+    DialogLayer(const QString &title, QWidget *body, int width, int height, std::function<void()> onCancel,
+        std::function<void()> onConfirm, QWidget *subWidget, bool hasSubWidget);
 
     QWidget *card() const { return m_card; }
     QWidget *body() const { return m_body; }
@@ -64,18 +63,15 @@ public:
     // The 500 x 190 confirmation: `message` as the body, "取消" and "确定".
     // "确定" runs onConfirm and leaves the dialog open; the action closes it
     // (Feedback::closeDialog / closeTopmost) when its work succeeds.
-    static DialogLayer *show(const QString &message, QWidget *context,
-                             std::function<void()> onConfirm,
-                             const QString &title = QStringLiteral("提示"));
+    static DialogLayer *show(const QString &message, QWidget *context, std::function<void()> onConfirm,
+        const QString &title = QStringLiteral("提示"));
 
     // A dialog `width` x `height` around `content`. The bottom area holds
     // `subWidget` when one is given (pass an empty QWidget for none) or else
     // "取消" and "确定". Takes ownership of `content` and `subWidget`.
     static DialogLayer *showPopView(QWidget *content, QWidget *context, int height, int width,
-                                    std::function<void()> onCancel = {},
-                                    std::function<void()> onConfirm = {},
-                                    QWidget *subWidget = nullptr,
-                                    const QString &title = QStringLiteral("提示"));
+        std::function<void()> onCancel = {}, std::function<void()> onConfirm = {}, QWidget *subWidget = nullptr,
+        const QString &title = QStringLiteral("提示"));
 
     // Closes the topmost dialog over `context`'s window (null: the main
     // window) without running its onCancel. False when none is open.

@@ -9,7 +9,7 @@ class FormCustomerWidget : public FormRow {
     Q_OBJECT
 public:
     struct Params {
-        QString label{};
+        QString label {};
         int labelWidth = 0;
         QList<QWidget *> children; // taken over by the row
         bool bottomSpace = true;
@@ -17,7 +17,7 @@ public:
         bool required = false;
         bool showHelp = false;
         bool reserveHelpSpace = false;
-        std::function<void()> onHelpTap{};
+        std::function<void()> onHelpTap {};
     };
 
     explicit FormCustomerWidget(Params params, QWidget *parent = nullptr);

@@ -12,21 +12,21 @@ class FormInput : public FormRow {
     Q_OBJECT
 public:
     struct Params {
-        QString label{};
+        QString label {};
         int labelWidth = 0;
         bool required = false;
         bool bottomSpace = true;
         TextController *textController = nullptr;
-        QList<InputFormatter> inputFormatters{};
+        QList<InputFormatter> inputFormatters {};
         QString placeholder = QStringLiteral("请输入");
-        QString unit{};
+        QString unit {};
         int width = 200;
         int height = 30;
         bool obscureText = false;
-        std::optional<int> maxLength{};
+        std::optional<int> maxLength {};
         bool enabled = true;
         bool showSuffixCounter = false;
-        TextStyle labelStyle{QStringLiteral("PF-B"), 12, QColor(0x21, 0x25, 0x31)};
+        TextStyle labelStyle {QStringLiteral("PF-B"), 12, QColor(0x21, 0x25, 0x31)};
         bool reserveHelpSpace = false;
     };
 

@@ -33,7 +33,7 @@ FormRow::FormRow(const Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     label->setObjectName(QStringLiteral("formLabel"));
     labelLayout->addWidget(label);
     const QColor starColor = m_frame.required ? QColor(0xFF, 0x00, 0x00) : QColor(Qt::transparent);
-    auto *star = kitText(QStringLiteral("*"), TextStyle{QStringLiteral("PF-R"), 12, starColor});
+    auto *star = kitText(QStringLiteral("*"), TextStyle {QStringLiteral("PF-R"), 12, starColor});
     star->setObjectName(QStringLiteral("formStar"));
     star->setProperty("required", m_frame.required);
     m_star = star;
@@ -69,7 +69,7 @@ void FormRow::addUnit(const QString &unit)
 {
     if (unit.isEmpty())
         return;
-    auto *label = kitText(unit, TextStyle{QStringLiteral("PF-B"), 14, QColor(0x99, 0x99, 0x99)});
+    auto *label = kitText(unit, TextStyle {QStringLiteral("PF-B"), 14, QColor(0x99, 0x99, 0x99)});
     label->setObjectName(QStringLiteral("formUnit"));
     m_row->addSpacing(10);
     m_row->addWidget(label, 0, m_frame.crossAxisAlignment);

@@ -18,14 +18,14 @@ class FormRow : public QWidget {
     Q_OBJECT
 public:
     struct Frame {
-        QString label{};
+        QString label {};
         int labelWidth = 0;
         bool required = false;
         bool bottomSpace = true;
-        TextStyle labelStyle{QStringLiteral("PF-B"), 12, QColor(0x21, 0x25, 0x31)};
+        TextStyle labelStyle {QStringLiteral("PF-B"), 12, QColor(0x21, 0x25, 0x31)};
         bool showHelp = false;
         bool reserveHelpSpace = false;
-        std::function<void()> onHelpTap{};
+        std::function<void()> onHelpTap {};
         Qt::Alignment crossAxisAlignment = Qt::AlignVCenter;
     };
 
@@ -36,8 +36,7 @@ public:
 
     // The frame a row's own Params describe: every row has the label fields;
     // the help icon, label style and alignment are taken where it has them.
-    template <typename Params>
-    static Frame frameOf(const Params &p)
+    template<typename Params> static Frame frameOf(const Params &p)
     {
         Frame frame;
         frame.label = p.label;
@@ -45,7 +44,10 @@ public:
         frame.required = p.required;
         frame.bottomSpace = p.bottomSpace;
         frame.reserveHelpSpace = p.reserveHelpSpace;
-        if constexpr (requires { p.showHelp; p.onHelpTap; }) {
+        if constexpr (requires {
+                          p.showHelp;
+                          p.onHelpTap;
+                      }) {
             frame.showHelp = p.showHelp;
             frame.onHelpTap = p.onHelpTap;
         }

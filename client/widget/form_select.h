@@ -10,21 +10,21 @@ class FormSelect : public FormRow {
     Q_OBJECT
 public:
     struct Params {
-        QString label{};
+        QString label {};
         int labelWidth = 0;
-        QString value{};
+        QString value {};
         QString placeholder = QStringLiteral("请选择");
-        std::optional<QList<SelectItem>> items{};
+        std::optional<QList<SelectItem>> items {};
         int width = 200;
         int height = 30;
         bool bottomSpace = true;
         bool required = false;
-        QString unit{};
+        QString unit {};
         bool showHelp = false;
         bool reserveHelpSpace = false;
-        std::optional<QPixmap> leadingImage{};
-        std::function<void()> onTap{};
-        std::function<void()> onHelpTap{};
+        std::optional<QPixmap> leadingImage {};
+        std::function<void()> onTap {};
+        std::function<void()> onHelpTap {};
     };
 
     explicit FormSelect(Params params, QWidget *parent = nullptr);

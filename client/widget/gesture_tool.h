@@ -16,8 +16,7 @@ class GestureTool : public QObject {
     Q_OBJECT
 public:
     // Owned by `child`; returns the child for use in layouts.
-    static QWidget *wrap(QWidget *child, std::function<void()> onTap,
-                         std::function<void()> onPress = {});
+    static QWidget *wrap(QWidget *child, std::function<void()> onTap, std::function<void()> onPress = {});
 
     GestureTool(QWidget *child, std::function<void()> onTap, std::function<void()> onPress = {});
 

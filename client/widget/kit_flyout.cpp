@@ -11,8 +11,7 @@ constexpr int kGap = 4;
 constexpr int kEdge = 8;
 } // namespace
 
-KitFlyout::KitFlyout(QWidget *window, QWidget *anchor, QWidget *card)
-    : QWidget(window), m_anchor(anchor), m_card(card)
+KitFlyout::KitFlyout(QWidget *window, QWidget *anchor, QWidget *card) : QWidget(window), m_anchor(anchor), m_card(card)
 {
     setObjectName(QStringLiteral("kitFlyout"));
     setAttribute(Qt::WA_NoSystemBackground);

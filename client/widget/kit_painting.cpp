@@ -30,8 +30,8 @@ QPainterPath roundedRect(const QRectF &r, const BorderRadius &radius)
     return path;
 }
 
-void shadow(QPainter &painter, const QRectF &rect, qreal radius, const QColor &color, qreal spread,
-            qreal blur, QPointF offset)
+void shadow(
+    QPainter &painter, const QRectF &rect, qreal radius, const QColor &color, qreal spread, qreal blur, QPointF offset)
 {
     painter.save();
     painter.setPen(Qt::NoPen);
@@ -43,8 +43,7 @@ void shadow(QPainter &painter, const QRectF &rect, qreal radius, const QColor &c
         QColor c = color;
         c.setAlphaF(color.alphaF() / steps);
         painter.setBrush(c);
-        painter.drawPath(roundedRect(base.adjusted(-grow, -grow, grow, grow),
-                                     BorderRadius::all(radius + grow)));
+        painter.drawPath(roundedRect(base.adjusted(-grow, -grow, grow, grow), BorderRadius::all(radius + grow)));
     }
     QColor core = color;
     core.setAlphaF(color.alphaF() / steps);
@@ -114,8 +113,7 @@ void magnifier(QPainter &painter, const QRectF &box, const QColor &color)
     const QPointF c(box.left() + w * 0.43, box.top() + w * 0.43);
     const qreal r = w * 0.32;
     painter.drawEllipse(c, r, r);
-    painter.drawLine(QPointF(c.x() + r * 0.72, c.y() + r * 0.72),
-                     QPointF(box.left() + w * 0.92, box.top() + w * 0.92));
+    painter.drawLine(QPointF(c.x() + r * 0.72, c.y() + r * 0.72), QPointF(box.left() + w * 0.92, box.top() + w * 0.92));
     painter.restore();
 }
 
@@ -131,14 +129,16 @@ void calendarIcon(QPainter &painter, const QRectF &box, const QColor &color)
     painter.drawRoundedRect(body, w * 0.1, w * 0.1);
     painter.drawLine(QPointF(body.left(), body.top() + w * 0.22), QPointF(body.right(), body.top() + w * 0.22));
     painter.setPen(QPen(color, stroke * 1.3, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(box.left() + w * 0.32, box.top() + w * 0.05), QPointF(box.left() + w * 0.32, box.top() + w * 0.26));
-    painter.drawLine(QPointF(box.left() + w * 0.68, box.top() + w * 0.05), QPointF(box.left() + w * 0.68, box.top() + w * 0.26));
+    painter.drawLine(
+        QPointF(box.left() + w * 0.32, box.top() + w * 0.05), QPointF(box.left() + w * 0.32, box.top() + w * 0.26));
+    painter.drawLine(
+        QPointF(box.left() + w * 0.68, box.top() + w * 0.05), QPointF(box.left() + w * 0.68, box.top() + w * 0.26));
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 3; ++col)
-            painter.drawRect(QRectF(body.left() + w * (0.16 + col * 0.24), body.top() + w * (0.34 + row * 0.2),
-                                    w * 0.12, w * 0.1));
+            painter.drawRect(
+                QRectF(body.left() + w * (0.16 + col * 0.24), body.top() + w * (0.34 + row * 0.2), w * 0.12, w * 0.1));
     painter.restore();
 }
 
@@ -162,11 +162,21 @@ void KitGlyph::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QRectF box = rect();
     switch (m_kind) {
-    case Kind::ChevronDown: KitPaint::chevronDown(painter, box, m_color); break;
-    case Kind::Info: KitPaint::infoCircle(painter, box, m_color); break;
-    case Kind::Close: KitPaint::closeCross(painter, box, m_color); break;
-    case Kind::Magnifier: KitPaint::magnifier(painter, box, m_color); break;
-    case Kind::Calendar: KitPaint::calendarIcon(painter, box, m_color); break;
+    case Kind::ChevronDown:
+        KitPaint::chevronDown(painter, box, m_color);
+        break;
+    case Kind::Info:
+        KitPaint::infoCircle(painter, box, m_color);
+        break;
+    case Kind::Close:
+        KitPaint::closeCross(painter, box, m_color);
+        break;
+    case Kind::Magnifier:
+        KitPaint::magnifier(painter, box, m_color);
+        break;
+    case Kind::Calendar:
+        KitPaint::calendarIcon(painter, box, m_color);
+        break;
     }
 }
 

@@ -28,8 +28,8 @@ namespace KitPaint {
 QPainterPath roundedRect(const QRectF &rect, const BorderRadius &radius);
 
 // Fills `path` with a soft shadow: `spread` grows the shape, `blur` fades it out.
-void shadow(QPainter &painter, const QRectF &rect, qreal radius, const QColor &color, qreal spread,
-            qreal blur, QPointF offset);
+void shadow(
+    QPainter &painter, const QRectF &rect, qreal radius, const QColor &color, qreal spread, qreal blur, QPointF offset);
 
 // The three icon-font glyphs the designs use, drawn as paths so that no
 // platform icon font is needed. `size` is the glyph's em size in pixels.

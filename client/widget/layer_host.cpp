@@ -44,9 +44,15 @@ void LayerHost::push(QWidget *layer, Band band)
     layer->setParent(m_window);
     layer->setGeometry(m_window->rect());
     switch (band) {
-    case Band::Dialog: m_dialogs.append(layer); break;
-    case Band::Toast: m_toasts.append(layer); break;
-    case Band::Overlay: m_overlays.append(layer); break;
+    case Band::Dialog:
+        m_dialogs.append(layer);
+        break;
+    case Band::Toast:
+        m_toasts.append(layer);
+        break;
+    case Band::Overlay:
+        m_overlays.append(layer);
+        break;
     }
     restack();
     layer->show();
@@ -54,8 +60,9 @@ void LayerHost::push(QWidget *layer, Band band)
 
 QList<QWidget *> LayerHost::layers(Band band) const
 {
-    const QList<QPointer<QWidget>> &list =
-        band == Band::Dialog ? m_dialogs : band == Band::Toast ? m_toasts : m_overlays;
+    const QList<QPointer<QWidget>> &list = band == Band::Dialog ? m_dialogs
+        : band == Band::Toast                                   ? m_toasts
+                                                                : m_overlays;
     QList<QWidget *> alive;
     for (const QPointer<QWidget> &layer : list) {
         if (layer && layer->parentWidget() == m_window && !layer->isHidden())
@@ -82,9 +89,7 @@ void LayerHost::restack()
 void LayerHost::prune()
 {
     for (auto *list : {&m_dialogs, &m_toasts, &m_overlays})
-        list->removeIf([this](const QPointer<QWidget> &layer) {
-            return !layer || layer->parentWidget() != m_window;
-        });
+        list->removeIf([this](const QPointer<QWidget> &layer) { return !layer || layer->parentWidget() != m_window; });
 }
 
 bool LayerHost::eventFilter(QObject *watched, QEvent *event)

@@ -55,8 +55,7 @@ protected:
 private:
     QRect spinnerRect() const
     {
-        return QRect((width() - kSpinnerSize) / 2, (height() - kSpinnerSize) / 2, kSpinnerSize,
-                     kSpinnerSize);
+        return QRect((width() - kSpinnerSize) / 2, (height() - kSpinnerSize) / 2, kSpinnerSize, kSpinnerSize);
     }
 
     QVariantAnimation *m_spin;

@@ -52,10 +52,7 @@ protected:
 
 class Divider : public QWidget {
 public:
-    Divider()
-    {
-        setFixedHeight(1);
-    }
+    Divider() { setFixedHeight(1); }
 
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0xF0, 0xF5, 0xFF)); }
@@ -67,11 +64,11 @@ CommonButton *footerButton(const QString &text, bool confirm, std::function<void
     params.width = 80;
     params.height = 30;
     params.onPressed = std::move(action);
-    params.child = kitText(text, TextStyle{QStringLiteral("PF-B"), 14,
-                                           confirm ? QColor(Qt::white) : QColor(0x33, 0x33, 0x33)});
+    params.child
+        = kitText(text, TextStyle {QStringLiteral("PF-B"), 14, confirm ? QColor(Qt::white) : QColor(0x33, 0x33, 0x33)});
     params.backgroundColor = confirm ? QColor(0x09, 0x66, 0xF0) : QColor(Qt::white);
     params.showBorder = !confirm;
-    params.borderSide = BorderSide{QColor(0xEA, 0xEA, 0xEA), 1};
+    params.borderSide = BorderSide {QColor(0xEA, 0xEA, 0xEA), 1};
     params.radius = 4;
     return new CommonButton(std::move(params));
 }
@@ -99,7 +96,7 @@ MyDrawer::MyDrawer(Params params, QWidget *parent) : QWidget(parent), m_params(s
     header->setFixedHeight(60);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 0, 20, 0);
-    auto *title = kitText(m_params.title, TextStyle{QStringLiteral("PF-B"), 18, QColor(0x33, 0x33, 0x33)});
+    auto *title = kitText(m_params.title, TextStyle {QStringLiteral("PF-B"), 18, QColor(0x33, 0x33, 0x33)});
     title->setObjectName(QStringLiteral("drawerTitle"));
     headerRow->addWidget(title);
     headerRow->addStretch(1);

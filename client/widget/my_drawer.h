@@ -20,15 +20,15 @@ class MyDrawer : public QWidget {
 public:
     struct Params {
         bool open = false;
-        QString title{};
+        QString title {};
         QWidget *content = nullptr; // taken over by the drawer
         bool showCancel = true;
         bool showConfirm = true;
         QString cancelText = QStringLiteral("取消");
         QString confirmText = QStringLiteral("确定");
         QWidget *footer = nullptr; // replaces the two footer buttons
-        std::function<void()> onClose{};
-        std::function<void()> onConfirm{};
+        std::function<void()> onClose {};
+        std::function<void()> onConfirm {};
         int width = 640;
     };
 

@@ -17,7 +17,7 @@ const QColor kOtherLine(0xE2, 0xE9, 0xF7);
 // the third segment on (the first segment's own border separates it from the second).
 class MiddleBox : public QWidget {
 public:
-    MiddleBox(bool leftLine, QWidget *parent = nullptr) : QWidget(parent), m_leftLine(leftLine) {}
+    MiddleBox(bool leftLine, QWidget *parent = nullptr) : QWidget(parent), m_leftLine(leftLine) { }
     bool hasLeftLine() const { return m_leftLine; }
     void setChosen(bool chosen)
     {
@@ -55,7 +55,7 @@ MySegment::MySegment(Params params, QWidget *parent) : ChoiceRow(std::move(param
         const bool last = i == n - 1 && n > 1;
         CommonButton::Params button;
         button.onPressed = [this, i] { tap(i); };
-        auto *text = kitText(m_params.titles.at(i), TextStyle{QStringLiteral("PF-M"), 14, Qt::black});
+        auto *text = kitText(m_params.titles.at(i), TextStyle {QStringLiteral("PF-M"), 14, Qt::black});
         text->setObjectName(QStringLiteral("segmentText"));
         button.child = text;
         if (first || last) {
@@ -95,11 +95,11 @@ void MySegment::refresh()
         const bool chosen = i == m_current;
         CommonButton *button = m_buttons[i];
         button->setBackgroundColor(chosen ? kChosenFill : kOtherFill);
-        button->setBorderSide(BorderSide{chosen ? kChosenFill : kOtherLine, 1});
+        button->setBorderSide(BorderSide {chosen ? kChosenFill : kOtherLine, 1});
         if (auto *box = dynamic_cast<MiddleBox *>(m_boxes[i]))
             box->setChosen(chosen);
         if (auto *text = button->findChild<QLabel *>(QStringLiteral("segmentText")))
-            applyTextStyle(text, TextStyle{QStringLiteral("PF-M"), 14,
-                                           chosen ? QColor(Qt::white) : QColor(0x33, 0x33, 0x33)});
+            applyTextStyle(
+                text, TextStyle {QStringLiteral("PF-M"), 14, chosen ? QColor(Qt::white) : QColor(0x33, 0x33, 0x33)});
     }
 }

@@ -161,7 +161,7 @@ Paginator::Paginator(Params params, QWidget *parent)
         row->addStretch(1);
     m_totalLabel = new QLabel;
     m_totalLabel->setObjectName(QStringLiteral("paginatorTotal"));
-    applyTextStyle(m_totalLabel, TextStyle{QStringLiteral("PF-M"), 14, QColor(0x33, 0x33, 0x33)});
+    applyTextStyle(m_totalLabel, TextStyle {QStringLiteral("PF-M"), 14, QColor(0x33, 0x33, 0x33)});
     row->addWidget(m_totalLabel);
     m_bar = new PageBar;
     row->addWidget(m_bar);

@@ -50,12 +50,12 @@ class Paginator : public QWidget {
 public:
     struct Params {
         int total = 0;
-        std::function<void(int page)> onPageChange{};
+        std::function<void(int page)> onPageChange {};
         int currentPage = 0;
         PageBarController *pageBarController = nullptr;
         Qt::Alignment alignment = Qt::AlignHCenter;
         int pageSize = 20;
-        std::function<void(int page)> writeCurrentPage{};
+        std::function<void(int page)> writeCurrentPage {};
     };
 
     explicit Paginator(Params params, QWidget *parent = nullptr);

@@ -24,7 +24,7 @@ RangeDateSelector::RangeDateSelector(Params params, QWidget *parent) : QWidget(p
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);
-    auto *title = kitText(m_params.title, TextStyle{QStringLiteral("PF-M"), 12, QColor(0x33, 0x33, 0x33)});
+    auto *title = kitText(m_params.title, TextStyle {QStringLiteral("PF-M"), 12, QColor(0x33, 0x33, 0x33)});
     title->setObjectName(QStringLiteral("rangeDateTitle"));
     title->setFixedWidth(kTitleWidth - 1);
     row->addWidget(title);
@@ -50,12 +50,12 @@ RangeDateSelector::RangeDateSelector(Params params, QWidget *parent) : QWidget(p
     auto *areaRow = new QHBoxLayout(m_area);
     areaRow->setContentsMargins(0, 0, 0, 0);
     areaRow->setSpacing(0);
-    const TextStyle dateStyle{QStringLiteral("PF-M"), 12, QColor(0x99, 0x99, 0x99)};
+    const TextStyle dateStyle {QStringLiteral("PF-M"), 12, QColor(0x99, 0x99, 0x99)};
     m_start = kitText(QString(), dateStyle);
     m_start->setObjectName(QStringLiteral("rangeDateStart"));
     m_end = kitText(QString(), dateStyle);
     m_end->setObjectName(QStringLiteral("rangeDateEnd"));
-    auto *to = kitText(QStringLiteral("至"), TextStyle{QStringLiteral("PF-M"), 12, QColor(0x33, 0x33, 0x33)});
+    auto *to = kitText(QStringLiteral("至"), TextStyle {QStringLiteral("PF-M"), 12, QColor(0x33, 0x33, 0x33)});
     to->setObjectName(QStringLiteral("rangeDateTo"));
     m_start->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_end->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -93,8 +93,7 @@ void RangeDateSelector::refresh()
 CalendarCard *RangeDateSelector::openCalendar()
 {
     const QDate today = calendarToday();
-    CalendarCard::Params params =
-        rangeCalendarParams(today, m_params.startDate, m_params.endDate, m_params.onChanged);
+    CalendarCard::Params params = rangeCalendarParams(today, m_params.startDate, m_params.endDate, m_params.onChanged);
     params.firstDate = QDate(1970, 1, 1);
     params.lastDate = m_params.lastDate ? m_params.lastDate->date() : defaultLastCalendarDate(today);
     auto *card = new CalendarCard(std::move(params));

@@ -20,12 +20,12 @@ class RangeDateSelector : public QWidget {
     Q_OBJECT
 public:
     struct Params {
-        QString title{};
-        QString startDate{};
-        QString endDate{};
-        std::function<void(const QString &start, const QString &end)> onChanged{};
+        QString title {};
+        QString startDate {};
+        QString endDate {};
+        std::function<void(const QString &start, const QString &end)> onChanged {};
         // The last day that can be picked (date part only); none: 1 January, fifty years on.
-        std::optional<QDateTime> lastDate{};
+        std::optional<QDateTime> lastDate {};
     };
 
     static constexpr int kWidth = 280;

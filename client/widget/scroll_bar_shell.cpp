@@ -34,13 +34,13 @@ void ScrollController::attach(QScrollBar *bar)
 QString ScrollBarShell::scrollBarStyleSheet(const QColor &color)
 {
     return QStringLiteral(
-               "QScrollBar:vertical { background: transparent; width: %1px; margin: 0px; border: none; }"
-               "QScrollBar:horizontal { background: transparent; height: %1px; margin: 0px; border: none; }"
-               "QScrollBar::handle:vertical { background: %2; border-radius: %3px; min-height: %4px; }"
-               "QScrollBar::handle:horizontal { background: %2; border-radius: %3px; min-width: %4px; }"
-               "QScrollBar::handle:hover { background: %2; }"
-               "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }"
-               "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+        "QScrollBar:vertical { background: transparent; width: %1px; margin: 0px; border: none; }"
+        "QScrollBar:horizontal { background: transparent; height: %1px; margin: 0px; border: none; }"
+        "QScrollBar::handle:vertical { background: %2; border-radius: %3px; min-height: %4px; }"
+        "QScrollBar::handle:horizontal { background: %2; border-radius: %3px; min-width: %4px; }"
+        "QScrollBar::handle:hover { background: %2; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
         .arg(kThickness)
         .arg(cssColor(color))
         .arg(kThickness / 2)
@@ -70,7 +70,7 @@ ScrollBarShell::ScrollBarShell(Params params, QWidget *parent) : QWidget(parent)
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (params.scrollController) {
         QScrollBar *bar = params.scrollController->orientation() == Qt::Vertical ? m_area->verticalScrollBar()
-                                                                                  : m_area->horizontalScrollBar();
+                                                                                 : m_area->horizontalScrollBar();
         params.scrollController->attach(bar);
         if (params.scrollController->orientation() == Qt::Horizontal)
             m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

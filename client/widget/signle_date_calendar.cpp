@@ -20,11 +20,11 @@ QList<QDate> initialRangeSelection(const QString &startDate, const QString &endD
     const QDate end = CalendarCard::parseDate(endDate);
     if (!end.isValid() || end == start)
         return {start};
-    return end < start ? QList<QDate>{end, start} : QList<QDate>{start, end};
+    return end < start ? QList<QDate> {end, start} : QList<QDate> {start, end};
 }
 
 CalendarCard::Params rangeCalendarParams(const QDate &today, const QString &startDate, const QString &endDate,
-                                         std::function<void(const QString &start, const QString &end)> onChanged)
+    std::function<void(const QString &start, const QString &end)> onChanged)
 {
     CalendarCard::Params params;
     params.mode = CalendarCard::Mode::Range;
@@ -46,7 +46,7 @@ CalendarCard::Params rangeCalendarParams(const QDate &today, const QString &star
 }
 
 CalendarCard *showRangeDateCalendar(QWidget *context, const QString &startDate, const QString &endDate,
-                                    std::function<void(const QString &start, const QString &end)> onChanged)
+    std::function<void(const QString &start, const QString &end)> onChanged)
 {
     const QDate today = calendarToday();
     CalendarCard::Params params = rangeCalendarParams(today, startDate, endDate, std::move(onChanged));
@@ -58,8 +58,7 @@ CalendarCard *showRangeDateCalendar(QWidget *context, const QString &startDate, 
 }
 
 CalendarCard *showSignleDateCalendat(QWidget *context, const QString &date,
-                                     std::function<void(const QString &date)> writeDate,
-                                     std::function<void()> action)
+    std::function<void(const QString &date)> writeDate, std::function<void()> action)
 {
     const QDate today = calendarToday();
     CalendarCard::Params params;

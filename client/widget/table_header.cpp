@@ -73,9 +73,10 @@ void TableHeader::paintEvent(QPaintEvent *)
         if (m_params.columns[i].leftAligned) {
             const QRect area = cell.adjusted(kLeftInset, 0, 0, 0);
             painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                             painter.fontMetrics().elidedText(title, Qt::ElideRight, area.width()));
+                painter.fontMetrics().elidedText(title, Qt::ElideRight, area.width()));
         } else {
-            painter.drawText(cell, Qt::AlignCenter, painter.fontMetrics().elidedText(title, Qt::ElideRight, cell.width()));
+            painter.drawText(
+                cell, Qt::AlignCenter, painter.fontMetrics().elidedText(title, Qt::ElideRight, cell.width()));
         }
     }
 }

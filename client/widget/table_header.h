@@ -13,7 +13,7 @@ class TableHeader : public QWidget {
     Q_OBJECT
 public:
     struct Params {
-        QList<TableHeaderModel> columns{};
+        QList<TableHeaderModel> columns {};
         bool shaded = true;
     };
 

@@ -28,9 +28,12 @@ constexpr int kRadius = 20;
 QColor kindColor(Feedback::ToastKind kind)
 {
     switch (kind) {
-    case Feedback::ToastKind::Success: return QColor(0x2F, 0x94, 0x49);
-    case Feedback::ToastKind::Warning: return QColor(0xFC, 0x9F, 0x00);
-    case Feedback::ToastKind::Error: break;
+    case Feedback::ToastKind::Success:
+        return QColor(0x2F, 0x94, 0x49);
+    case Feedback::ToastKind::Warning:
+        return QColor(0xFC, 0x9F, 0x00);
+    case Feedback::ToastKind::Error:
+        break;
     }
     return QColor(0xE4, 0x38, 0x37);
 }
@@ -221,10 +224,7 @@ protected:
         p.fillRect(rect(), QColor(0x9E, 0x9E, 0x9E, 26));
     }
 
-    void resizeEvent(QResizeEvent *) override
-    {
-        m_card->move(cardX(), m_card->y());
-    }
+    void resizeEvent(QResizeEvent *) override { m_card->move(cardX(), m_card->y()); }
 
     void mousePressEvent(QMouseEvent *event) override
     {

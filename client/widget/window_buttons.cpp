@@ -98,15 +98,13 @@ void WindowButton::paintEvent(QPaintEvent *)
 
 const WindowButton::Colors &WindowButtons::buttonColors()
 {
-    static const WindowButton::Colors colors{Qt::transparent, kDarken, kDarken,
-                                             kIconRest, Qt::white, Qt::white};
+    static const WindowButton::Colors colors {Qt::transparent, kDarken, kDarken, kIconRest, Qt::white, Qt::white};
     return colors;
 }
 
 const WindowButton::Colors &WindowButtons::closeButtonColors()
 {
-    static const WindowButton::Colors colors{Qt::transparent, kRed, kRed,
-                                             kIconRest, Qt::white, Qt::white};
+    static const WindowButton::Colors colors {Qt::transparent, kRed, kRed, kIconRest, Qt::white, Qt::white};
     return colors;
 }
 
@@ -166,12 +164,10 @@ bool WindowButtons::eventFilter(QObject *watched, QEvent *event)
 
 void WindowButtons::rebuildFace()
 {
-    m_maximize->setKind(window()->isMaximized() ? WindowButton::Kind::Restore
-                                                : WindowButton::Kind::Maximize);
+    m_maximize->setKind(window()->isMaximized() ? WindowButton::Kind::Restore : WindowButton::Kind::Maximize);
 }
 
-DragStrip::DragStrip(int height, const QColor &background, QWidget *parent)
-    : QWidget(parent), m_background(background)
+DragStrip::DragStrip(int height, const QColor &background, QWidget *parent) : QWidget(parent), m_background(background)
 {
     setObjectName(QStringLiteral("dragStrip"));
     setFixedHeight(height);

@@ -78,8 +78,7 @@ private:
 class DragStrip : public QWidget {
     Q_OBJECT
 public:
-    explicit DragStrip(int height = 25, const QColor &background = Qt::transparent,
-                       QWidget *parent = nullptr);
+    explicit DragStrip(int height = 25, const QColor &background = Qt::transparent, QWidget *parent = nullptr);
 
     WindowButtons *buttons() const { return m_buttons; }
 

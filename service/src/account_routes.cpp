@@ -66,7 +66,7 @@ QString emailParam(const RequestContext &context, const QString &key = QStringLi
 {
     const QString email = context.params.nonEmptyText(key, QStringLiteral("邮箱")).toLower();
     if (!isEmail(email))
-        throw ReplyError{CodeBadRequest, QStringLiteral("邮箱格式不正确")};
+        throw ReplyError {CodeBadRequest, QStringLiteral("邮箱格式不正确")};
     return email;
 }
 
@@ -74,7 +74,7 @@ QString digestParam(const RequestContext &context, const QString &key)
 {
     const QString digest = context.params.nonEmptyText(key, QStringLiteral("密码"));
     if (!PasswordHash::isClientDigest(digest))
-        throw ReplyError{CodeBadRequest, QStringLiteral("密码格式不正确")};
+        throw ReplyError {CodeBadRequest, QStringLiteral("密码格式不正确")};
     return digest;
 }
 
@@ -89,14 +89,14 @@ void consumeCode(RequestContext &context, const QString &email)
 {
     const QString code = context.params.nonEmptyText(QStringLiteral("code"), QStringLiteral("验证码"));
     if (!context.state.codes.consume(email, code, context.now()))
-        throw ReplyError{CodeBadRequest, QStringLiteral("验证码错误或已过期")};
+        throw ReplyError {CodeBadRequest, QStringLiteral("验证码错误或已过期")};
 }
 
 Json login(RequestContext &context, Json &extra)
 {
     const QString account = context.params.requiredText(QStringLiteral("account")).trimmed();
     const QString password = context.params.requiredText(QStringLiteral("password"));
-    const ReplyError refused{CodeBadRequest, QStringLiteral("账号或密码错误")};
+    const ReplyError refused {CodeBadRequest, QStringLiteral("账号或密码错误")};
     if (account.isEmpty() || password.isEmpty())
         throw refused;
 
@@ -108,21 +108,17 @@ Json login(RequestContext &context, Json &extra)
     if (!query.next() || !PasswordHash::matches(query.value(5).toString(), password))
         throw refused;
     if (query.value(7).toInt() != 1)
-        throw ReplyError{CodeForbidden, QStringLiteral("账号已停用，请联系管理员")};
+        throw ReplyError {CodeForbidden, QStringLiteral("账号已停用，请联系管理员")};
 
     const qint64 employeeId = query.value(0).toLongLong();
     const qint64 orgId = query.value(1).toLongLong();
     const qint64 issuedAt = context.now().toSecsSinceEpoch();
-    const Json payload = {{"employeeId", employeeId},
-                          {"orgId", orgId},
-                          {"iat", issuedAt},
-                          {"exp", issuedAt + kTokenLifetimeSeconds}};
+    const Json payload
+        = {{"employeeId", employeeId}, {"orgId", orgId}, {"iat", issuedAt}, {"exp", issuedAt + kTokenLifetimeSeconds}};
     extra["roleStr"] = str(roleModules(context.db(), orgId, query.value(6).toInt()));
     extra["token"] = JsonWebToken::sign(payload, context.state.jwtSecret).toStdString();
-    return Json{{"orgName", str(query.value(8).toString())},
-                {"avatar", str(query.value(3).toString())},
-                {"mobile", str(query.value(4).toString())},
-                {"employeeName", str(query.value(2).toString())}};
+    return Json {{"orgName", str(query.value(8).toString())}, {"avatar", str(query.value(3).toString())},
+        {"mobile", str(query.value(4).toString())}, {"employeeName", str(query.value(2).toString())}};
 }
 
 Json sendCaptchaEmail(RequestContext &context, Json &)
@@ -135,16 +131,16 @@ Json sendCaptchaEmail(RequestContext &context, Json &)
     const QString proposed = context.params.text(QStringLiteral("code")).trimmed();
     static const QRegularExpression codeShape(QStringLiteral("^[A-Za-z0-9]{4,16}$"));
     if (!proposed.isEmpty() && !codeShape.match(proposed).hasMatch())
-        throw ReplyError{CodeBadRequest, QStringLiteral("验证码格式不正确")};
+        throw ReplyError {CodeBadRequest, QStringLiteral("验证码格式不正确")};
     const bool forRegistration = context.params.text(QStringLiteral("type")).trimmed() == QLatin1String("1");
     const bool registered = emailRegistered(context, email);
     if (forRegistration && registered)
-        throw ReplyError{CodeConflict, QStringLiteral("该邮箱已注册")};
+        throw ReplyError {CodeConflict, QStringLiteral("该邮箱已注册")};
     if (!forRegistration && !registered)
-        throw ReplyError{CodeNotFound, QStringLiteral("该邮箱未注册")};
-    const QString code = !proposed.isEmpty()            ? proposed
-                         : context.state.codeGenerator ? context.state.codeGenerator()
-                                                       : VerificationCodes::generate();
+        throw ReplyError {CodeNotFound, QStringLiteral("该邮箱未注册")};
+    const QString code = !proposed.isEmpty() ? proposed
+        : context.state.codeGenerator        ? context.state.codeGenerator()
+                                             : VerificationCodes::generate();
     context.state.codes.remember(email, code, context.now());
     if (context.state.mailer)
         context.state.mailer(email, code);
@@ -157,53 +153,46 @@ Json registerVenue(RequestContext &context, Json &)
     const QString venueName = params.nonEmptyText(QStringLiteral("venueName"), QStringLiteral("场馆名称"));
     const QString province = params.requiredText(QStringLiteral("province")).trimmed();
     if (province.isEmpty())
-        throw ReplyError{CodeBadRequest, QStringLiteral("请选择场馆地址")};
+        throw ReplyError {CodeBadRequest, QStringLiteral("请选择场馆地址")};
     const QString city = params.text(QStringLiteral("city")).trimmed();
     const QString district = params.text(QStringLiteral("distinct")).trimmed();
     const QString address = params.nonEmptyText(QStringLiteral("address"), QStringLiteral("详细地址"));
     const auto venueType = params.optionalInt(QStringLiteral("venueType"));
     if (!venueType || *venueType < 0 || *venueType > 19)
-        throw ReplyError{CodeBadRequest, QStringLiteral("请选择所属行业")};
+        throw ReplyError {CodeBadRequest, QStringLiteral("请选择所属行业")};
     const QString email = emailParam(context);
     const QString mobile = params.nonEmptyText(QStringLiteral("mobile"), QStringLiteral("手机号"));
     if (!isMobile(mobile))
-        throw ReplyError{CodeBadRequest, QStringLiteral("手机号不正确")};
+        throw ReplyError {CodeBadRequest, QStringLiteral("手机号不正确")};
     const QString digest = digestParam(context, QStringLiteral("password"));
 
     // Duplicates are refused before the code is spent, so that the user can
     // correct the address or number and use the same code.
     if (emailRegistered(context, email))
-        throw ReplyError{CodeConflict, QStringLiteral("该邮箱已注册")};
-    if (context.db().scalar(QStringLiteral("SELECT id FROM employees WHERE mobile = :mobile"), {{"mobile", mobile}}).isValid())
-        throw ReplyError{CodeConflict, QStringLiteral("该手机号已注册")};
+        throw ReplyError {CodeConflict, QStringLiteral("该邮箱已注册")};
+    if (context.db()
+            .scalar(QStringLiteral("SELECT id FROM employees WHERE mobile = :mobile"), {{"mobile", mobile}})
+            .isValid())
+        throw ReplyError {CodeConflict, QStringLiteral("该手机号已注册")};
     consumeCode(context, email);
 
     const qint64 at = context.now().toSecsSinceEpoch();
     Transaction transaction(context.db());
-    const qint64 orgId = context.db()
-                             .run(QStringLiteral("INSERT INTO orgs (name, org_type, tel, email, province, city, district, "
-                                                 "address, created_at) VALUES (:name, :type, :tel, :email, :province, "
-                                                 ":city, :district, :address, :at)"),
-                                  {{"name", venueName},
-                                   {"type", *venueType},
-                                   {"tel", mobile},
-                                   {"email", email},
-                                   {"province", province},
-                                   {"city", city},
-                                   {"district", district},
-                                   {"address", address},
-                                   {"at", at}})
-                             .lastInsertId()
-                             .toLongLong();
-    context.db().run(QStringLiteral("INSERT INTO employees (org_id, name, mobile, email, password_hash, gender, role, "
-                                    "status, join_date, created_at) VALUES (:org, '管理员', :mobile, :email, :hash, 1, 1, "
-                                    "1, :joined, :at)"),
-                     {{"org", orgId},
-                      {"mobile", mobile},
-                      {"email", email},
-                      {"hash", PasswordHash::make(digest)},
-                      {"joined", dateText(context.now().date())},
-                      {"at", at}});
+    const qint64 orgId
+        = context.db()
+              .run(QStringLiteral("INSERT INTO orgs (name, org_type, tel, email, province, city, district, "
+                                  "address, created_at) VALUES (:name, :type, :tel, :email, :province, "
+                                  ":city, :district, :address, :at)"),
+                  {{"name", venueName}, {"type", *venueType}, {"tel", mobile}, {"email", email}, {"province", province},
+                      {"city", city}, {"district", district}, {"address", address}, {"at", at}})
+              .lastInsertId()
+              .toLongLong();
+    context.db().run(
+        QStringLiteral("INSERT INTO employees (org_id, name, mobile, email, password_hash, gender, role, "
+                       "status, join_date, created_at) VALUES (:org, '管理员', :mobile, :email, :hash, 1, 1, "
+                       "1, :joined, :at)"),
+        {{"org", orgId}, {"mobile", mobile}, {"email", email}, {"hash", PasswordHash::make(digest)},
+            {"joined", dateText(context.now().date())}, {"at", at}});
     seedRolePermissions(context.db(), orgId);
     transaction.commit();
     return str(QStringLiteral("注册成功，请登录"));
@@ -214,10 +203,10 @@ Json resetPassword(RequestContext &context, Json &)
     const QString email = emailParam(context);
     const QString digest = digestParam(context, QStringLiteral("newPassword"));
     if (!emailRegistered(context, email))
-        throw ReplyError{CodeNotFound, QStringLiteral("该邮箱未注册")};
+        throw ReplyError {CodeNotFound, QStringLiteral("该邮箱未注册")};
     consumeCode(context, email);
     context.db().run(QStringLiteral("UPDATE employees SET password_hash = :hash WHERE email = :email"),
-                     {{"hash", PasswordHash::make(digest)}, {"email", email}});
+        {{"hash", PasswordHash::make(digest)}, {"email", email}});
     return str(QStringLiteral("密码重置成功"));
 }
 

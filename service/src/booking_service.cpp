@@ -42,7 +42,7 @@ QByteArray toBytes(const Json &envelope)
 
 Json failure(int code, const QString &message)
 {
-    return Json{{"code", code}, {"info", str(message)}};
+    return Json {{"code", code}, {"info", str(message)}};
 }
 
 QString randomText(int length)
@@ -64,26 +64,22 @@ QString md5Hex(const QString &text)
 BookingService::Administrator seedDemo(const ServiceDatabase &db, const QDateTime &now)
 {
     const qint64 at = now.toSecsSinceEpoch();
-    BookingService::Administrator admin{QStringLiteral("13800138000"), randomText(12)};
+    BookingService::Administrator admin {QStringLiteral("13800138000"), randomText(12)};
 
     Transaction transaction(db);
-    const qint64 orgId = db.run(QStringLiteral("INSERT INTO orgs (name, org_type, tel, email, province, city, district, "
-                                               "address, created_at) VALUES (:name, 3, :tel, :email, '广东省', '深圳市', "
-                                               "'南山区', '科技园路 1 号', :at)"),
-                                {{"name", QStringLiteral("星河体育中心")},
-                                 {"tel", admin.account},
-                                 {"email", QStringLiteral("admin@korvel.example")},
-                                 {"at", at}})
-                             .lastInsertId()
-                             .toLongLong();
-    db.run(QStringLiteral("INSERT INTO employees (org_id, name, mobile, email, password_hash, gender, role, status, "
-                          "join_date, created_at) VALUES (:org, '管理员', :mobile, :email, :hash, 1, 1, 1, :joined, :at)"),
-           {{"org", orgId},
-            {"mobile", admin.account},
-            {"email", QStringLiteral("admin@korvel.example")},
-            {"hash", PasswordHash::make(md5Hex(admin.password))},
-            {"joined", dateText(now.date())},
-            {"at", at}});
+    const qint64 orgId
+        = db.run(QStringLiteral("INSERT INTO orgs (name, org_type, tel, email, province, city, district, "
+                                "address, created_at) VALUES (:name, 3, :tel, :email, '广东省', '深圳市', "
+                                "'南山区', '科技园路 1 号', :at)"),
+                {{"name", QStringLiteral("星河体育中心")}, {"tel", admin.account},
+                    {"email", QStringLiteral("admin@korvel.example")}, {"at", at}})
+              .lastInsertId()
+              .toLongLong();
+    db.run(
+        QStringLiteral("INSERT INTO employees (org_id, name, mobile, email, password_hash, gender, role, status, "
+                       "join_date, created_at) VALUES (:org, '管理员', :mobile, :email, :hash, 1, 1, 1, :joined, :at)"),
+        {{"org", orgId}, {"mobile", admin.account}, {"email", QStringLiteral("admin@korvel.example")},
+            {"hash", PasswordHash::make(md5Hex(admin.password))}, {"joined", dateText(now.date())}, {"at", at}});
     seedRolePermissions(db, orgId);
 
     struct CardTypeSeed {
@@ -108,23 +104,15 @@ BookingService::Administrator seedDemo(const ServiceDatabase &db, const QDateTim
         db.run(QStringLiteral("INSERT INTO card_types (org_id, kind, name, validity_days, value, price, sort, status, "
                               "initial_quantity, description, created_at) VALUES (:org, :kind, :name, :days, :value, "
                               ":price, :sort, :status, :initial, :desc, :at)"),
-               {{"org", orgId},
-                {"kind", type.kind},
-                {"name", QString::fromUtf8(type.name)},
-                {"days", type.validityDays},
-                {"value", type.value},
-                {"price", type.price},
-                {"sort", sort++},
-                {"status", type.status},
-                {"initial", type.initialQuantity},
-                {"desc", QString::fromUtf8(type.description)},
-                {"at", at}});
+            {{"org", orgId}, {"kind", type.kind}, {"name", QString::fromUtf8(type.name)}, {"days", type.validityDays},
+                {"value", type.value}, {"price", type.price}, {"sort", sort++}, {"status", type.status},
+                {"initial", type.initialQuantity}, {"desc", QString::fromUtf8(type.description)}, {"at", at}});
     }
     const std::pair<const char *, int> payments[] = {{"现金", 1}, {"微信", 1}, {"支付宝", 1}, {"银行卡", 0}};
     for (const auto &[name, status] : payments) {
         db.run(QStringLiteral("INSERT INTO payment_patterns (org_id, name, status, created_at) "
                               "VALUES (:org, :name, :status, :at)"),
-               {{"org", orgId}, {"name", QString::fromUtf8(name)}, {"status", status}, {"at", at}});
+            {{"org", orgId}, {"name", QString::fromUtf8(name)}, {"status", status}, {"at", at}});
     }
     transaction.commit();
     return admin;
@@ -267,21 +255,21 @@ QByteArray BookingService::answer(const QHttpServerRequest &request)
         return toBytes(failure(CodeMethodNotAllowed, QStringLiteral("请求方式不支持")));
 
     const QByteArray encoded = isGet ? request.url().query(QUrl::FullyEncoded).toLatin1() : request.body();
-    RequestContext context{*m_state, RequestParams(FormFields::decode(encoded))};
+    RequestContext context {*m_state, RequestParams(FormFields::decode(encoded))};
     try {
         if (route->needsToken) {
             const QByteArray token = request.value(QByteArrayLiteral("authorization")).trimmed();
             const QString expired = QStringLiteral("登录已失效，请重新登录");
             const auto payload = JsonWebToken::verify(token, m_state->jwtSecret);
             if (!payload)
-                throw ReplyError{CodeUnauthorized, expired};
+                throw ReplyError {CodeUnauthorized, expired};
             const auto employeeId = payload->find("employeeId");
             const auto orgId = payload->find("orgId");
             const auto expiry = payload->find("exp");
             if (employeeId == payload->end() || !employeeId->is_number_integer() || orgId == payload->end()
                 || !orgId->is_number_integer() || expiry == payload->end() || !expiry->is_number_integer()
                 || expiry->get<qint64>() <= m_state->now().toSecsSinceEpoch())
-                throw ReplyError{CodeUnauthorized, expired};
+                throw ReplyError {CodeUnauthorized, expired};
             context.employeeId = employeeId->get<qint64>();
             context.orgId = orgId->get<qint64>();
             // A token outlives nothing it names: a removed or disabled employee,
@@ -290,7 +278,7 @@ QByteArray BookingService::answer(const QHttpServerRequest &request)
                 QStringLiteral("SELECT status FROM employees WHERE id = :id AND org_id = :org"),
                 {{"id", context.employeeId}, {"org", context.orgId}});
             if (!status.isValid() || status.toInt() != 1)
-                throw ReplyError{CodeUnauthorized, expired};
+                throw ReplyError {CodeUnauthorized, expired};
         }
         Json envelope = Json::object();
         Json extra = Json::object();

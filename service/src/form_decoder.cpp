@@ -22,7 +22,7 @@ QString FormFields::decodeComponent(QByteArrayView component)
         if (c == '+') {
             bytes.append(' ');
         } else if (c == '%' && i + 2 < component.size() && hexValue(component[i + 1]) >= 0
-                   && hexValue(component[i + 2]) >= 0) {
+            && hexValue(component[i + 2]) >= 0) {
             bytes.append(char(hexValue(component[i + 1]) * 16 + hexValue(component[i + 2])));
             i += 2;
         } else {

@@ -18,7 +18,8 @@ QByteArray encodePart(const nlohmann::ordered_json &value)
 
 std::optional<nlohmann::ordered_json> decodePart(QByteArrayView part)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(part.toByteArray(), kBase64Url | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded
+        = QByteArray::fromBase64Encoding(part.toByteArray(), kBase64Url | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     auto value = nlohmann::ordered_json::parse(decoded.decoded.begin(), decoded.decoded.end(), nullptr, false);

@@ -22,7 +22,8 @@ QString unitOfKind(int kind)
 
 qint64 countRows(const RequestContext &context, const QString &from, const SqlFilter &filter)
 {
-    QSqlQuery query = context.db().run(QStringLiteral("SELECT count(*) FROM ") + from + filter.where(), filter.bindings());
+    QSqlQuery query
+        = context.db().run(QStringLiteral("SELECT count(*) FROM ") + from + filter.where(), filter.bindings());
     return query.next() ? query.value(0).toLongLong() : 0;
 }
 
@@ -48,22 +49,18 @@ Json cardTypeList(RequestContext &context, Json &extra)
 
     const QString from = QStringLiteral("card_types");
     QSqlQuery query = context.db().run(
-        QStringLiteral("SELECT id, kind, name, validity_days, value, price, sort, status, initial_quantity, description "
-                       "FROM card_types")
+        QStringLiteral(
+            "SELECT id, kind, name, validity_days, value, price, sort, status, initial_quantity, description "
+            "FROM card_types")
             + filter.where() + QStringLiteral(" ORDER BY sort, id LIMIT :limit OFFSET :offset"),
         filter.bindingsWith(paging));
     Json rows = Json::array();
     while (query.next()) {
-        rows.push_back({{"id", query.value(0).toLongLong()},
-                        {"type", query.value(1).toInt()},
-                        {"cardTypeName", str(query.value(2).toString())},
-                        {"validityDate", query.value(3).toInt()},
-                        {"value", numberJson(query.value(4))},
-                        {"price", numberJson(query.value(5))},
-                        {"sort", query.value(6).toInt()},
-                        {"status", query.value(7).toInt()},
-                        {"initialQuantity", numberJson(query.value(8))},
-                        {"desc", str(query.value(9).toString())}});
+        rows.push_back({{"id", query.value(0).toLongLong()}, {"type", query.value(1).toInt()},
+            {"cardTypeName", str(query.value(2).toString())}, {"validityDate", query.value(3).toInt()},
+            {"value", numberJson(query.value(4))}, {"price", numberJson(query.value(5))},
+            {"sort", query.value(6).toInt()}, {"status", query.value(7).toInt()},
+            {"initialQuantity", numberJson(query.value(8))}, {"desc", str(query.value(9).toString())}});
     }
     return paged(extra, std::move(rows), countRows(context, from, filter));
 }
@@ -72,20 +69,21 @@ Json customerList(RequestContext &context, Json &extra)
 {
     SqlFilter filter;
     filter.add(QStringLiteral("u.org_id = :org"), {{QStringLiteral("org"), context.orgId}});
-    const QString holds = QStringLiteral("EXISTS (SELECT 1 FROM cards c WHERE c.customer_id = u.id AND c.org_id = u.org_id)");
+    const QString holds
+        = QStringLiteral("EXISTS (SELECT 1 FROM cards c WHERE c.customer_id = u.id AND c.org_id = u.org_id)");
     if (const auto status = context.params.optionalInt(QStringLiteral("statusId"))) {
         if (*status != 0 && *status != 1)
-            throw ReplyError{CodeBadRequest, QStringLiteral("参数格式错误：statusId")};
+            throw ReplyError {CodeBadRequest, QStringLiteral("参数格式错误：statusId")};
         filter.add(*status == 1 ? holds : QStringLiteral("NOT ") + holds);
     }
     if (const auto gender = context.params.optionalInt(QStringLiteral("gender")))
         filter.add(QStringLiteral("u.gender = :gender"), {{QStringLiteral("gender"), *gender}});
     const QString words = context.params.text(QStringLiteral("searchWords")).trimmed();
     addConditionSearch(filter, context.params.text(QStringLiteral("searchType")), words, QStringLiteral("u.realname"),
-                       QStringLiteral("u.mobile"),
-                       QStringLiteral("EXISTS (SELECT 1 FROM cards c WHERE c.customer_id = u.id AND c.org_id = u.org_id "
-                                      "AND c.card_no LIKE :words ESCAPE '\\')"),
-                       likePattern(words));
+        QStringLiteral("u.mobile"),
+        QStringLiteral("EXISTS (SELECT 1 FROM cards c WHERE c.customer_id = u.id AND c.org_id = u.org_id "
+                       "AND c.card_no LIKE :words ESCAPE '\\')"),
+        likePattern(words));
     const SqlFilter::Bindings paging = pageBindings(context);
 
     QSqlQuery query = context.db().run(
@@ -97,17 +95,11 @@ Json customerList(RequestContext &context, Json &extra)
     Json rows = Json::array();
     while (query.next()) {
         const int cardCount = query.value(8).toInt();
-        rows.push_back({{"id", query.value(0).toLongLong()},
-                        {"realname", str(query.value(1).toString())},
-                        {"icon", str(query.value(2).toString())},
-                        {"mobile", str(query.value(3).toString())},
-                        {"gender", query.value(4).toInt()},
-                        {"year", query.value(5).toInt()},
-                        {"month", query.value(6).toInt()},
-                        {"day", query.value(7).toInt()},
-                        {"cardCount", cardCount},
-                        {"statusId", cardCount > 0 ? 1 : 0},
-                        {"remark", str(query.value(9).toString())}});
+        rows.push_back({{"id", query.value(0).toLongLong()}, {"realname", str(query.value(1).toString())},
+            {"icon", str(query.value(2).toString())}, {"mobile", str(query.value(3).toString())},
+            {"gender", query.value(4).toInt()}, {"year", query.value(5).toInt()}, {"month", query.value(6).toInt()},
+            {"day", query.value(7).toInt()}, {"cardCount", cardCount}, {"statusId", cardCount > 0 ? 1 : 0},
+            {"remark", str(query.value(9).toString())}});
     }
     return paged(extra, std::move(rows), countRows(context, QStringLiteral("customers u"), filter));
 }
@@ -132,7 +124,7 @@ Json customerCardList(RequestContext &context, Json &extra)
             filter.add(QStringLiteral("c.end_date < :today"), {{QStringLiteral("today"), today}});
             break;
         default:
-            throw ReplyError{CodeBadRequest, QStringLiteral("参数格式错误：statusId")};
+            throw ReplyError {CodeBadRequest, QStringLiteral("参数格式错误：statusId")};
         }
     }
     if (const auto from = context.params.optionalDate(QStringLiteral("startTime")))
@@ -141,8 +133,7 @@ Json customerCardList(RequestContext &context, Json &extra)
         filter.add(QStringLiteral("c.end_date <= :expiryTo"), {{QStringLiteral("expiryTo"), *to}});
     const QString words = context.params.text(QStringLiteral("searchWords")).trimmed();
     addConditionSearch(filter, context.params.text(QStringLiteral("searchType")), words, QStringLiteral("u.realname"),
-                       QStringLiteral("u.mobile"), QStringLiteral("c.card_no LIKE :words ESCAPE '\\'"),
-                       likePattern(words));
+        QStringLiteral("u.mobile"), QStringLiteral("c.card_no LIKE :words ESCAPE '\\'"), likePattern(words));
     const SqlFilter::Bindings paging = pageBindings(context);
 
     const QString from = QStringLiteral("cards c JOIN card_types t ON t.id = c.card_type_id "
@@ -154,19 +145,13 @@ Json customerCardList(RequestContext &context, Json &extra)
         filter.bindingsWith(paging));
     Json rows = Json::array();
     while (query.next()) {
-        rows.push_back({{"cardId", str(query.value(0).toString())},
-                        {"cardTypeId", query.value(1).toLongLong()},
-                        {"customerId", query.value(2).toLongLong()},
-                        {"statusId", query.value(3).toInt()},
-                        {"startTime", str(query.value(4).toString())},
-                        {"endTime", str(query.value(5).toString())},
-                        {"gender", query.value(6).toInt()},
-                        {"unit", str(unitOfKind(query.value(7).toInt()))},
-                        {"leftNum", numberJson(query.value(8))},
-                        {"realName", str(query.value(9).toString())},
-                        {"mobile", str(query.value(10).toString())},
-                        {"icon", str(query.value(11).toString())},
-                        {"cardTypeName", str(query.value(12).toString())}});
+        rows.push_back({{"cardId", str(query.value(0).toString())}, {"cardTypeId", query.value(1).toLongLong()},
+            {"customerId", query.value(2).toLongLong()}, {"statusId", query.value(3).toInt()},
+            {"startTime", str(query.value(4).toString())}, {"endTime", str(query.value(5).toString())},
+            {"gender", query.value(6).toInt()}, {"unit", str(unitOfKind(query.value(7).toInt()))},
+            {"leftNum", numberJson(query.value(8))}, {"realName", str(query.value(9).toString())},
+            {"mobile", str(query.value(10).toString())}, {"icon", str(query.value(11).toString())},
+            {"cardTypeName", str(query.value(12).toString())}});
     }
     return paged(extra, std::move(rows), countRows(context, from, filter));
 }

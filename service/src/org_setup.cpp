@@ -14,7 +14,12 @@ struct ModuleFunctions {
 const QList<ModuleFunctions> &modules()
 {
     static const QList<ModuleFunctions> list = {
-        {1, {}}, {2, {}}, {3, {301, 302, 303}}, {4, {401, 402}}, {5, {501, 502}}, {6, {601, 602, 603, 604}},
+        {1, {}},
+        {2, {}},
+        {3, {301, 302, 303}},
+        {4, {401, 402}},
+        {5, {501, 502}},
+        {6, {601, 602, 603, 604}},
     };
     return list;
 }
@@ -56,11 +61,12 @@ void seedRolePermissions(const ServiceDatabase &db, qint64 orgId)
             const int status = allowed.contains(module.module) ? 1 : 0;
             db.run(QStringLiteral("INSERT INTO role_permissions (org_id, role, module, func, status) "
                                   "VALUES (:org, :role, :module, 0, :status)"),
-                   {{"org", orgId}, {"role", role}, {"module", module.module}, {"status", status}});
+                {{"org", orgId}, {"role", role}, {"module", module.module}, {"status", status}});
             for (int function : module.functions) {
                 db.run(QStringLiteral("INSERT INTO role_permissions (org_id, role, module, func, status) "
                                       "VALUES (:org, :role, :module, :func, :status)"),
-                       {{"org", orgId}, {"role", role}, {"module", module.module}, {"func", function}, {"status", status}});
+                    {{"org", orgId}, {"role", role}, {"module", module.module}, {"func", function},
+                        {"status", status}});
             }
         }
     }
@@ -73,7 +79,7 @@ QString roleModules(const ServiceDatabase &db, qint64 orgId, int role)
         return QStringLiteral("1,2,3,4,5,6");
     QSqlQuery query = db.run(QStringLiteral("SELECT module FROM role_permissions WHERE org_id = :org AND role = :role "
                                             "AND func = 0 AND status <> 0 ORDER BY module"),
-                             {{"org", orgId}, {"role", role}});
+        {{"org", orgId}, {"role", role}});
     QStringList list;
     while (query.next())
         list.append(query.value(0).toString());

@@ -15,8 +15,8 @@ constexpr int kKeyLength = 32;
 
 QByteArray derive(const QString &clientDigest, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, clientDigest.toUtf8(), salt,
-                                              iterations, kKeyLength);
+    return QPasswordDigestor::deriveKeyPbkdf2(
+        QCryptographicHash::Sha256, clientDigest.toUtf8(), salt, iterations, kKeyLength);
 }
 
 } // namespace
@@ -27,7 +27,8 @@ QString PasswordHash::make(const QString &clientDigest)
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
         .arg(kIterations)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(derive(clientDigest, salt, kIterations).toBase64()));
+        .arg(QString::fromLatin1(salt.toBase64()),
+            QString::fromLatin1(derive(clientDigest, salt, kIterations).toBase64()));
 }
 
 bool PasswordHash::matches(const QString &stored, const QString &clientDigest)

@@ -28,7 +28,7 @@ qint64 startOfDay(const QDate &date)
 std::pair<qint64, qint64> epochBounds(const Period &period)
 {
     return {period.from ? startOfDay(*period.from) : std::numeric_limits<qint64>::min(),
-            period.to ? startOfDay(period.to->addDays(1)) : std::numeric_limits<qint64>::max()};
+        period.to ? startOfDay(period.to->addDays(1)) : std::numeric_limits<qint64>::max()};
 }
 
 // The figures' period types: 0 today, 1 this week (from Monday), 2 this month,
@@ -53,19 +53,17 @@ Period periodOf(const RequestContext &context, const QString &typeKey, const QSt
         if (const auto to = context.params.optionalDate(endKey))
             period.to = QDate::fromString(*to, QStringLiteral("yyyy-MM-dd"));
         if (period.from && period.to && *period.to < *period.from)
-            throw ReplyError{CodeBadRequest, QStringLiteral("结束日期不能早于开始日期")};
+            throw ReplyError {CodeBadRequest, QStringLiteral("结束日期不能早于开始日期")};
         return period;
     }
     default:
-        throw ReplyError{CodeBadRequest, QStringLiteral("参数格式错误：%1").arg(typeKey)};
+        throw ReplyError {CodeBadRequest, QStringLiteral("参数格式错误：%1").arg(typeKey)};
     }
 }
 
 double sumOf(const RequestContext &context, const QString &sql, const std::pair<qint64, qint64> &bounds)
 {
-    return context.db()
-        .scalar(sql, {{"org", context.orgId}, {"from", bounds.first}, {"to", bounds.second}})
-        .toDouble();
+    return context.db().scalar(sql, {{"org", context.orgId}, {"from", bounds.first}, {"to", bounds.second}}).toDouble();
 }
 
 const QString kCardIncome = QStringLiteral(
@@ -85,7 +83,9 @@ const QString kCardConsume = QStringLiteral(
 
 Json settingStep(RequestContext &context, Json &)
 {
-    const auto exists = [&](const QString &sql) { return context.db().scalar(sql, {{"org", context.orgId}}).isValid(); };
+    const auto exists = [&](const QString &sql) {
+        return context.db().scalar(sql, {{"org", context.orgId}}).isValid();
+    };
     int steps = 0;
     if (exists(QStringLiteral("SELECT 1 FROM grounds WHERE org_id = :org LIMIT 1"))) {
         steps = 1;
@@ -100,21 +100,18 @@ Json settingStep(RequestContext &context, Json &)
 
 Json industryNews(RequestContext &context, Json &)
 {
-    QSqlQuery query = context.db().run(
-        QStringLiteral("SELECT id, type, title, imgs, description, link, date FROM industry_news ORDER BY date DESC, id DESC"));
+    QSqlQuery query = context.db().run(QStringLiteral(
+        "SELECT id, type, title, imgs, description, link, date FROM industry_news ORDER BY date DESC, id DESC"));
     Json news = Json::array();
     Json ads = Json::array();
     while (query.next()) {
-        Json item = {{"id", query.value(0).toLongLong()},
-                     {"type", query.value(1).toInt()},
-                     {"title", str(query.value(2).toString())},
-                     {"imgs", str(query.value(3).toString())},
-                     {"desc", str(query.value(4).toString())},
-                     {"link", str(query.value(5).toString())},
-                     {"date", str(query.value(6).toString())}};
+        Json item = {{"id", query.value(0).toLongLong()}, {"type", query.value(1).toInt()},
+            {"title", str(query.value(2).toString())}, {"imgs", str(query.value(3).toString())},
+            {"desc", str(query.value(4).toString())}, {"link", str(query.value(5).toString())},
+            {"date", str(query.value(6).toString())}};
         (query.value(1).toInt() == 2 ? ads : news).push_back(std::move(item));
     }
-    return Json{{"news", std::move(news)}, {"ad", std::move(ads)}};
+    return Json {{"news", std::move(news)}, {"ad", std::move(ads)}};
 }
 
 Json messageRemind(RequestContext &context, Json &)
@@ -124,7 +121,7 @@ Json messageRemind(RequestContext &context, Json &)
         return context.db()
             .scalar(QStringLiteral("SELECT count(DISTINCT customer_id) FROM cards WHERE org_id = :org AND status = 1 "
                                    "AND end_date >= :today AND end_date <= :until"),
-                    {{"org", context.orgId}, {"today", dateText(today)}, {"until", dateText(today.addDays(days))}})
+                {{"org", context.orgId}, {"today", dateText(today)}, {"until", dateText(today.addDays(days))}})
             .toLongLong();
     };
     return Json::array({expiring(30), expiring(7)});
@@ -135,30 +132,31 @@ Json todayReport(RequestContext &context, Json &)
     const QDate today = context.now().date();
     const auto bounds = epochBounds({today, today});
     const SqlBindings dayBindings = {{"org", context.orgId}, {"from", bounds.first}, {"to", bounds.second}};
-    const qint64 bookings = context.db()
-                                .scalar(QStringLiteral("SELECT count(*) FROM orders WHERE org_id = :org AND date = :today "
-                                                       "AND status <> -1"),
-                                        {{"org", context.orgId}, {"today", dateText(today)}})
-                                .toLongLong();
-    const qint64 newMembers =
-        context.db()
-            .scalar(QStringLiteral("SELECT count(DISTINCT c.customer_id) FROM card_operations op JOIN cards c ON c.id = "
-                                   "op.card_id WHERE op.org_id = :org AND op.kind = 1 AND op.status = 1 "
-                                   "AND op.created_at >= :from AND op.created_at < :to"),
-                    dayBindings)
-            .toLongLong();
-    const qint64 walkIns =
-        context.db()
-            .scalar(QStringLiteral("SELECT count(*) FROM customers u WHERE u.org_id = :org AND u.created_at >= :from "
-                                   "AND u.created_at < :to AND NOT EXISTS (SELECT 1 FROM cards c WHERE c.customer_id = u.id)"),
-                    dayBindings)
-            .toLongLong();
-    return Json{{"bookingNum", bookings},
-                {"addMemberNum", newMembers},
-                {"addCustomerNum", walkIns},
-                {"cardIncome", numberJson(sumOf(context, kCardIncome, bounds))},
-                {"cardConsume", numberJson(sumOf(context, kCardConsume, bounds))},
-                {"return", numberJson(sumOf(context, kReturns, bounds))}};
+    const qint64 bookings
+        = context.db()
+              .scalar(QStringLiteral("SELECT count(*) FROM orders WHERE org_id = :org AND date = :today "
+                                     "AND status <> -1"),
+                  {{"org", context.orgId}, {"today", dateText(today)}})
+              .toLongLong();
+    const qint64 newMembers
+        = context.db()
+              .scalar(
+                  QStringLiteral("SELECT count(DISTINCT c.customer_id) FROM card_operations op JOIN cards c ON c.id = "
+                                 "op.card_id WHERE op.org_id = :org AND op.kind = 1 AND op.status = 1 "
+                                 "AND op.created_at >= :from AND op.created_at < :to"),
+                  dayBindings)
+              .toLongLong();
+    const qint64 walkIns
+        = context.db()
+              .scalar(QStringLiteral(
+                          "SELECT count(*) FROM customers u WHERE u.org_id = :org AND u.created_at >= :from "
+                          "AND u.created_at < :to AND NOT EXISTS (SELECT 1 FROM cards c WHERE c.customer_id = u.id)"),
+                  dayBindings)
+              .toLongLong();
+    return Json {{"bookingNum", bookings}, {"addMemberNum", newMembers}, {"addCustomerNum", walkIns},
+        {"cardIncome", numberJson(sumOf(context, kCardIncome, bounds))},
+        {"cardConsume", numberJson(sumOf(context, kCardConsume, bounds))},
+        {"return", numberJson(sumOf(context, kReturns, bounds))}};
 }
 
 Json rangeReport(RequestContext &context, Json &)
@@ -181,11 +179,11 @@ Json rangeReport(RequestContext &context, Json &)
         if (!start && end)
             from = to.addDays(-6);
         if (to < from)
-            throw ReplyError{CodeBadRequest, QStringLiteral("结束日期不能早于开始日期")};
+            throw ReplyError {CodeBadRequest, QStringLiteral("结束日期不能早于开始日期")};
         if (from.daysTo(to) > 366)
-            throw ReplyError{CodeBadRequest, QStringLiteral("日期范围不能超过一年")};
+            throw ReplyError {CodeBadRequest, QStringLiteral("日期范围不能超过一年")};
     } else if (type != 0) {
-        throw ReplyError{CodeBadRequest, QStringLiteral("参数格式错误：type")};
+        throw ReplyError {CodeBadRequest, QStringLiteral("参数格式错误：type")};
     }
 
     Json income = Json::array();
@@ -193,27 +191,28 @@ Json rangeReport(RequestContext &context, Json &)
     for (QDate day = from; day <= to; day = day.addDays(1)) {
         const auto bounds = epochBounds({day, day});
         const double money = sumOf(context, kCardIncome, bounds) + sumOf(context, kBookingIncome, bounds);
-        const qint64 count = context.db()
-                                 .scalar(QStringLiteral("SELECT count(*) FROM orders WHERE org_id = :org AND date = :day "
-                                                        "AND status <> -1"),
-                                         {{"org", context.orgId}, {"day", dateText(day)}})
-                                 .toLongLong();
+        const qint64 count
+            = context.db()
+                  .scalar(QStringLiteral("SELECT count(*) FROM orders WHERE org_id = :org AND date = :day "
+                                         "AND status <> -1"),
+                      {{"org", context.orgId}, {"day", dateText(day)}})
+                  .toLongLong();
         income.push_back({{"value", numberJson(money)}, {"date", str(dateText(day))}});
         bookings.push_back({{"value", count}, {"date", str(dateText(day))}});
     }
-    return Json{{"income", std::move(income)}, {"booking", std::move(bookings)}};
+    return Json {{"income", std::move(income)}, {"booking", std::move(bookings)}};
 }
 
 // ---- finance ----
 
 Json businessData(RequestContext &context, Json &)
 {
-    const auto bounds = epochBounds(periodOf(context, QStringLiteral("type"), QStringLiteral("startDate"),
-                                             QStringLiteral("endDate")));
-    return Json{{"cardIncome", numberJson(sumOf(context, kCardIncome, bounds))},
-                {"bookingIncome", numberJson(sumOf(context, kBookingIncome, bounds))},
-                {"cardConsume", numberJson(sumOf(context, kCardConsume, bounds))},
-                {"returnCard", numberJson(sumOf(context, kReturns, bounds))}};
+    const auto bounds = epochBounds(
+        periodOf(context, QStringLiteral("type"), QStringLiteral("startDate"), QStringLiteral("endDate")));
+    return Json {{"cardIncome", numberJson(sumOf(context, kCardIncome, bounds))},
+        {"bookingIncome", numberJson(sumOf(context, kBookingIncome, bounds))},
+        {"cardConsume", numberJson(sumOf(context, kCardConsume, bounds))},
+        {"returnCard", numberJson(sumOf(context, kReturns, bounds))}};
 }
 
 Json incomeElement(RequestContext &context, Json &)
@@ -224,7 +223,7 @@ Json incomeElement(RequestContext &context, Json &)
         return context.db()
             .scalar(QStringLiteral("SELECT COALESCE(SUM(money), 0) FROM card_operations WHERE org_id = :org "
                                    "AND kind = :kind AND status = 1 AND created_at >= :from AND created_at < :to"),
-                    {{"org", context.orgId}, {"kind", kind}, {"from", bounds.first}, {"to", bounds.second}})
+                {{"org", context.orgId}, {"kind", kind}, {"from", bounds.first}, {"to", bounds.second}})
             .toDouble();
     };
     // The legend's four parts, in its order and colours.
@@ -240,10 +239,8 @@ Json incomeElement(RequestContext &context, Json &)
     Json elements = Json::array();
     for (const auto &[name, colourAndValue] : parts) {
         const double share = total > 0 ? std::round(colourAndValue.second / total * 10000.0) / 10000.0 : 0.0;
-        elements.push_back({{"name", name},
-                            {"value", numberJson(colourAndValue.second)},
-                            {"percent", share},
-                            {"color", colourAndValue.first}});
+        elements.push_back({{"name", name}, {"value", numberJson(colourAndValue.second)}, {"percent", share},
+            {"color", colourAndValue.first}});
     }
     return elements;
 }
@@ -255,9 +252,7 @@ Json venueRank(RequestContext &context, Json &)
         QStringLiteral("SELECT g.id, g.name, o.start_secs, o.end_secs, count(*) FROM orders o "
                        "JOIN grounds g ON g.id = o.ground_id WHERE o.org_id = :org AND o.status <> -1 "
                        "AND o.date >= :from AND o.date <= :to GROUP BY g.id, o.start_secs, o.end_secs"),
-        {{"org", context.orgId},
-         {"from", dateText(QDate(today.year(), today.month(), 1))},
-         {"to", dateText(today)}});
+        {{"org", context.orgId}, {"from", dateText(QDate(today.year(), today.month(), 1))}, {"to", dateText(today)}});
     struct Ground {
         QString name;
         qint64 bookings = 0;
@@ -280,12 +275,10 @@ Json venueRank(RequestContext &context, Json &)
     }
     std::vector<std::pair<qint64, Ground>> ranked(grounds.begin(), grounds.end());
     std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto &a, const auto &b) { return a.second.bookings > b.second.bookings; });
+        [](const auto &a, const auto &b) { return a.second.bookings > b.second.bookings; });
     const auto entry = [](const Ground &ground) {
-        return Json{{"groundName", str(ground.name)},
-                    {"startTime", ground.start},
-                    {"endTime", ground.end},
-                    {"bookingNum", ground.bookings}};
+        return Json {{"groundName", str(ground.name)}, {"startTime", ground.start}, {"endTime", ground.end},
+            {"bookingNum", ground.bookings}};
     };
     Json top = Json::array();
     Json last = Json::array();
@@ -293,13 +286,13 @@ Json venueRank(RequestContext &context, Json &)
         top.push_back(entry(ranked[i].second));
     for (std::size_t i = 0; i < ranked.size() && i < 3; ++i)
         last.push_back(entry(ranked[ranked.size() - 1 - i].second));
-    return Json{{"top3", std::move(top)}, {"last3", std::move(last)}};
+    return Json {{"top3", std::move(top)}, {"last3", std::move(last)}};
 }
 
 Json billList(RequestContext &context, Json &extra)
 {
-    const auto bounds = epochBounds(periodOf(context, QStringLiteral("type"), QStringLiteral("startDate"),
-                                             QStringLiteral("endDate")));
+    const auto bounds = epochBounds(
+        periodOf(context, QStringLiteral("type"), QStringLiteral("startDate"), QStringLiteral("endDate")));
     const qint64 page = context.params.page();
     const qint64 pageSize = context.params.pageSize();
     // Card operations that move money (issue, recharge, extension, return) and
@@ -308,13 +301,15 @@ Json billList(RequestContext &context, Json &extra)
     const QString bills = QStringLiteral(
         "SELECT op.created_at AS time, printf('KP%06d', op.id) AS order_id, "
         "CASE op.kind WHEN 5 THEN 5 ELSE op.kind END AS order_type, op.money AS money, "
-        "COALESCE(p.name, '') AS pay_name, u.realname AS realname, u.mobile AS mobile, COALESCE(e.name, '') AS operator "
+        "COALESCE(p.name, '') AS pay_name, u.realname AS realname, u.mobile AS mobile, COALESCE(e.name, '') AS "
+        "operator "
         "FROM card_operations op JOIN cards c ON c.id = op.card_id JOIN customers u ON u.id = c.customer_id "
         "LEFT JOIN payment_patterns p ON p.id = op.payment_id LEFT JOIN employees e ON e.id = op.operator_id "
         "WHERE op.org_id = :org AND op.kind IN (1, 2, 3, 5) AND op.status = 1 "
         "AND op.created_at >= :from AND op.created_at < :to "
         "UNION ALL "
-        "SELECT COALESCE(o.paid_at, o.created_at), CASE WHEN o.pay_id = '' THEN printf('DD%06d', o.id) ELSE o.pay_id END, "
+        "SELECT COALESCE(o.paid_at, o.created_at), CASE WHEN o.pay_id = '' THEN printf('DD%06d', o.id) ELSE o.pay_id "
+        "END, "
         "4, o.real_price, COALESCE(p.name, ''), "
         "COALESCE(u.realname, o.customer_name), COALESCE(u.mobile, o.customer_mobile), COALESCE(e.name, '') "
         "FROM orders o LEFT JOIN customers u ON u.id = o.customer_id "
@@ -322,8 +317,7 @@ Json billList(RequestContext &context, Json &extra)
         "WHERE o.org_id = :org AND o.status = 2 AND o.card_id IS NULL "
         "AND COALESCE(o.paid_at, o.created_at) >= :from AND COALESCE(o.paid_at, o.created_at) < :to");
     const SqlFilter::Bindings bindings = {{QStringLiteral("org"), context.orgId},
-                                          {QStringLiteral("from"), bounds.first},
-                                          {QStringLiteral("to"), bounds.second}};
+        {QStringLiteral("from"), bounds.first}, {QStringLiteral("to"), bounds.second}};
     QSqlQuery totals = context.db().run(
         QStringLiteral("SELECT count(*), COALESCE(SUM(CASE WHEN order_type = 5 THEN 0 ELSE money END), 0), "
                        "COALESCE(SUM(CASE WHEN order_type = 5 THEN money ELSE 0 END), 0) FROM (")
@@ -331,22 +325,20 @@ Json billList(RequestContext &context, Json &extra)
         bindings);
     totals.next();
     QSqlQuery query = context.db().run(QStringLiteral("SELECT * FROM (") + bills
-                                           + QStringLiteral(") ORDER BY time DESC, order_id DESC LIMIT :limit OFFSET :offset"),
-                                       bindings + SqlFilter::Bindings{{QStringLiteral("limit"), pageSize},
-                                                                      {QStringLiteral("offset"), page * pageSize}});
+            + QStringLiteral(") ORDER BY time DESC, order_id DESC LIMIT :limit OFFSET :offset"),
+        bindings
+            + SqlFilter::Bindings {{QStringLiteral("limit"), pageSize}, {QStringLiteral("offset"), page * pageSize}});
     Json rows = Json::array();
     while (query.next()) {
-        rows.push_back({{"time", str(stampText(query.value(0).toLongLong()))},
-                        {"orderId", str(query.value(1).toString())},
-                        {"orderType", query.value(2).toInt()},
-                        {"money", numberJson(query.value(3))},
-                        {"payTypeName", str(query.value(4).toString())},
-                        {"realname", str(query.value(5).toString())},
-                        {"mobile", str(query.value(6).toString())},
-                        {"operator", str(query.value(7).toString())}});
+        rows.push_back(
+            {{"time", str(stampText(query.value(0).toLongLong()))}, {"orderId", str(query.value(1).toString())},
+                {"orderType", query.value(2).toInt()}, {"money", numberJson(query.value(3))},
+                {"payTypeName", str(query.value(4).toString())}, {"realname", str(query.value(5).toString())},
+                {"mobile", str(query.value(6).toString())}, {"operator", str(query.value(7).toString())}});
     }
     extra["total"] = totals.value(0).toLongLong();
-    return Json{{"income", numberJson(totals.value(1))}, {"expend", numberJson(totals.value(2))}, {"list", std::move(rows)}};
+    return Json {
+        {"income", numberJson(totals.value(1))}, {"expend", numberJson(totals.value(2))}, {"list", std::move(rows)}};
 }
 
 // ---- statements ----
@@ -356,11 +348,11 @@ void addStampPeriod(SqlFilter &filter, const RequestContext &context, const QStr
 {
     if (const auto from = context.params.optionalDate(QStringLiteral("startDate"))) {
         filter.add(column + QStringLiteral(" >= :from"),
-                   {{QStringLiteral("from"), startOfDay(QDate::fromString(*from, QStringLiteral("yyyy-MM-dd")))}});
+            {{QStringLiteral("from"), startOfDay(QDate::fromString(*from, QStringLiteral("yyyy-MM-dd")))}});
     }
     if (const auto to = context.params.optionalDate(QStringLiteral("endDate"))) {
         filter.add(column + QStringLiteral(" < :to"),
-                   {{QStringLiteral("to"), startOfDay(QDate::fromString(*to, QStringLiteral("yyyy-MM-dd")).addDays(1))}});
+            {{QStringLiteral("to"), startOfDay(QDate::fromString(*to, QStringLiteral("yyyy-MM-dd")).addDays(1))}});
     }
 }
 
@@ -374,29 +366,28 @@ using RowBuilder = std::function<Json(const QSqlQuery &)>;
 
 // One of the five card-operation statements: the operations of one kind with
 // their card, card type, holder, payment method and operator.
-Json cardOperationStatement(RequestContext &context, Json &extra, int kind, const QString &columns,
-                            const RowBuilder &row)
+Json cardOperationStatement(
+    RequestContext &context, Json &extra, int kind, const QString &columns, const RowBuilder &row)
 {
     SqlFilter filter;
     filter.add(QStringLiteral("op.org_id = :org AND op.kind = :kind AND op.status = 1"),
-               {{QStringLiteral("org"), context.orgId}, {QStringLiteral("kind"), kind}});
+        {{QStringLiteral("org"), context.orgId}, {QStringLiteral("kind"), kind}});
     addStampPeriod(filter, context, QStringLiteral("op.created_at"));
     if (const auto type = context.params.optionalInt(QStringLiteral("cardTypeId")))
         filter.add(QStringLiteral("c.card_type_id = :type"), {{QStringLiteral("type"), *type}});
     const QString words = searchWords(context);
     addConditionSearch(filter, context.params.text(QStringLiteral("searchType")), words, QStringLiteral("u.realname"),
-                       QStringLiteral("u.mobile"), QStringLiteral("c.card_no LIKE :words ESCAPE '\\'"),
-                       likePattern(words));
+        QStringLiteral("u.mobile"), QStringLiteral("c.card_no LIKE :words ESCAPE '\\'"), likePattern(words));
     const qint64 page = context.params.page();
     const qint64 pageSize = context.params.pageSize();
     const QString from = QStringLiteral(
         "card_operations op JOIN cards c ON c.id = op.card_id JOIN card_types t ON t.id = c.card_type_id "
         "JOIN customers u ON u.id = c.customer_id LEFT JOIN payment_patterns p ON p.id = op.payment_id "
         "LEFT JOIN employees e ON e.id = op.operator_id");
-    QSqlQuery count = context.db().run(QStringLiteral("SELECT count(*) FROM ") + from + filter.where(), filter.bindings());
-    QSqlQuery query = context.db().run(
-        QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + from + filter.where()
-            + QStringLiteral(" ORDER BY op.created_at DESC, op.id DESC LIMIT :limit OFFSET :offset"),
+    QSqlQuery count
+        = context.db().run(QStringLiteral("SELECT count(*) FROM ") + from + filter.where(), filter.bindings());
+    QSqlQuery query = context.db().run(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + from
+            + filter.where() + QStringLiteral(" ORDER BY op.created_at DESC, op.id DESC LIMIT :limit OFFSET :offset"),
         filter.bindingsWith({{QStringLiteral("limit"), pageSize}, {QStringLiteral("offset"), page * pageSize}}));
     Json rows = Json::array();
     while (query.next())
@@ -415,100 +406,94 @@ const QString kCommonColumns = QStringLiteral(
     "op.change_num, op.delay_days, op.expiry_before, op.expiry_after, COALESCE(p.name, ''), COALESCE(e.name, ''), "
     "op.remark, op.created_at, c.end_date");
 enum Column {
-    OpId, CardNo, TypeId, CustomerId, Name, Mobile, TypeName, Kind, Money, NumBefore, NumAfter, ChangeNum,
-    DelayDays, ExpiryBefore, ExpiryAfter, PayName, Operator, Remark, CreatedAt, CardEnd
+    OpId,
+    CardNo,
+    TypeId,
+    CustomerId,
+    Name,
+    Mobile,
+    TypeName,
+    Kind,
+    Money,
+    NumBefore,
+    NumAfter,
+    ChangeNum,
+    DelayDays,
+    ExpiryBefore,
+    ExpiryAfter,
+    PayName,
+    Operator,
+    Remark,
+    CreatedAt,
+    CardEnd
 };
 
 Json issuingList(RequestContext &context, Json &extra)
 {
     return cardOperationStatement(context, extra, 1, kCommonColumns, [](const QSqlQuery &q) {
-        return Json{{"realname", str(q.value(Name).toString())},
-                    {"mobile", str(q.value(Mobile).toString())},
-                    {"cardId", str(q.value(CardNo).toString())},
-                    {"cardTypeName", str(q.value(TypeName).toString())},
-                    {"price", numberJson(q.value(Money))},
-                    {"initialNum", numberJson(q.value(NumAfter))},
-                    {"leftnumUnits", str(unitOfCardKind(q.value(Kind).toInt()))},
-                    {"paymentType", str(q.value(PayName).toString())},
-                    {"datetimeStart", str(stampText(q.value(CreatedAt).toLongLong()))},
-                    {"creator", str(q.value(Operator).toString())},
-                    {"remark", str(q.value(Remark).toString())}};
+        return Json {{"realname", str(q.value(Name).toString())}, {"mobile", str(q.value(Mobile).toString())},
+            {"cardId", str(q.value(CardNo).toString())}, {"cardTypeName", str(q.value(TypeName).toString())},
+            {"price", numberJson(q.value(Money))}, {"initialNum", numberJson(q.value(NumAfter))},
+            {"leftnumUnits", str(unitOfCardKind(q.value(Kind).toInt()))},
+            {"paymentType", str(q.value(PayName).toString())},
+            {"datetimeStart", str(stampText(q.value(CreatedAt).toLongLong()))},
+            {"creator", str(q.value(Operator).toString())}, {"remark", str(q.value(Remark).toString())}};
     });
 }
 
 Json rechargeList(RequestContext &context, Json &extra)
 {
     return cardOperationStatement(context, extra, 2, kCommonColumns, [](const QSqlQuery &q) {
-        return Json{{"realName", str(q.value(Name).toString())},
-                    {"mobile", str(q.value(Mobile).toString())},
-                    {"cardId", str(q.value(CardNo).toString())},
-                    {"cardTypeName", str(q.value(TypeName).toString())},
-                    {"oldNum", numberJson(q.value(NumBefore))},
-                    {"rechargeNum", numberJson(q.value(ChangeNum))},
-                    {"unit", str(unitOfCardKind(q.value(Kind).toInt()))},
-                    {"money", numberJson(q.value(Money))},
-                    {"paymentType", str(q.value(PayName).toString())},
-                    {"expiredDate", str(dateStamp(q.value(ExpiryAfter).toString().isEmpty() ? q.value(CardEnd)
-                                                                                            : q.value(ExpiryAfter)))},
-                    {"createTime", str(stampText(q.value(CreatedAt).toLongLong()))},
-                    {"creator", str(q.value(Operator).toString())},
-                    {"remark", str(q.value(Remark).toString())}};
+        return Json {{"realName", str(q.value(Name).toString())}, {"mobile", str(q.value(Mobile).toString())},
+            {"cardId", str(q.value(CardNo).toString())}, {"cardTypeName", str(q.value(TypeName).toString())},
+            {"oldNum", numberJson(q.value(NumBefore))}, {"rechargeNum", numberJson(q.value(ChangeNum))},
+            {"unit", str(unitOfCardKind(q.value(Kind).toInt()))}, {"money", numberJson(q.value(Money))},
+            {"paymentType", str(q.value(PayName).toString())},
+            {"expiredDate",
+                str(dateStamp(q.value(ExpiryAfter).toString().isEmpty() ? q.value(CardEnd) : q.value(ExpiryAfter)))},
+            {"createTime", str(stampText(q.value(CreatedAt).toLongLong()))},
+            {"creator", str(q.value(Operator).toString())}, {"remark", str(q.value(Remark).toString())}};
     });
 }
 
 Json accountChangedList(RequestContext &context, Json &extra)
 {
     return cardOperationStatement(context, extra, 4, kCommonColumns, [](const QSqlQuery &q) {
-        return Json{{"id", q.value(OpId).toLongLong()},
-                    {"cardId", str(q.value(CardNo).toString())},
-                    {"cardTypeId", q.value(TypeId).toLongLong()},
-                    {"realName", str(q.value(Name).toString())},
-                    {"mobile", str(q.value(Mobile).toString())},
-                    {"leftNumBefore", numberJson(q.value(NumBefore))},
-                    {"leftNumAfter", numberJson(q.value(NumAfter))},
-                    {"unit", str(unitOfCardKind(q.value(Kind).toInt()))},
-                    {"cardTypeName", str(q.value(TypeName).toString())},
-                    {"createTime", str(stampText(q.value(CreatedAt).toLongLong()))},
-                    {"cratetor", str(q.value(Operator).toString())},
-                    {"remark", str(q.value(Remark).toString())}};
+        return Json {{"id", q.value(OpId).toLongLong()}, {"cardId", str(q.value(CardNo).toString())},
+            {"cardTypeId", q.value(TypeId).toLongLong()}, {"realName", str(q.value(Name).toString())},
+            {"mobile", str(q.value(Mobile).toString())}, {"leftNumBefore", numberJson(q.value(NumBefore))},
+            {"leftNumAfter", numberJson(q.value(NumAfter))}, {"unit", str(unitOfCardKind(q.value(Kind).toInt()))},
+            {"cardTypeName", str(q.value(TypeName).toString())},
+            {"createTime", str(stampText(q.value(CreatedAt).toLongLong()))},
+            {"cratetor", str(q.value(Operator).toString())}, {"remark", str(q.value(Remark).toString())}};
     });
 }
 
 Json extendList(RequestContext &context, Json &extra)
 {
     return cardOperationStatement(context, extra, 3, kCommonColumns, [](const QSqlQuery &q) {
-        return Json{{"id", q.value(OpId).toLongLong()},
-                    {"cardId", str(q.value(CardNo).toString())},
-                    {"cardTypeId", q.value(TypeId).toLongLong()},
-                    {"customerId", q.value(CustomerId).toLongLong()},
-                    {"orderId", str(QStringLiteral("KP%1").arg(q.value(OpId).toLongLong(), 6, 10, QLatin1Char('0')))},
-                    {"realName", str(q.value(Name).toString())},
-                    {"mobile", str(q.value(Mobile).toString())},
-                    {"cardTypeName", str(q.value(TypeName).toString())},
-                    {"delayDays", q.value(DelayDays).toInt()},
-                    {"expirydateBefore", str(dateStamp(q.value(ExpiryBefore)))},
-                    {"expirydateAfter", str(dateStamp(q.value(ExpiryAfter)))},
-                    {"money", numberJson(q.value(Money))},
-                    {"cratetor", str(q.value(Operator).toString())},
-                    {"createTime", str(stampText(q.value(CreatedAt).toLongLong()))},
-                    {"remark", str(q.value(Remark).toString())},
-                    {"payMethod", str(q.value(PayName).toString())}};
+        return Json {{"id", q.value(OpId).toLongLong()}, {"cardId", str(q.value(CardNo).toString())},
+            {"cardTypeId", q.value(TypeId).toLongLong()}, {"customerId", q.value(CustomerId).toLongLong()},
+            {"orderId", str(QStringLiteral("KP%1").arg(q.value(OpId).toLongLong(), 6, 10, QLatin1Char('0')))},
+            {"realName", str(q.value(Name).toString())}, {"mobile", str(q.value(Mobile).toString())},
+            {"cardTypeName", str(q.value(TypeName).toString())}, {"delayDays", q.value(DelayDays).toInt()},
+            {"expirydateBefore", str(dateStamp(q.value(ExpiryBefore)))},
+            {"expirydateAfter", str(dateStamp(q.value(ExpiryAfter)))}, {"money", numberJson(q.value(Money))},
+            {"cratetor", str(q.value(Operator).toString())},
+            {"createTime", str(stampText(q.value(CreatedAt).toLongLong()))},
+            {"remark", str(q.value(Remark).toString())}, {"payMethod", str(q.value(PayName).toString())}};
     });
 }
 
 Json returnList(RequestContext &context, Json &extra)
 {
     return cardOperationStatement(context, extra, 5, kCommonColumns, [](const QSqlQuery &q) {
-        return Json{{"realName", str(q.value(Name).toString())},
-                    {"mobile", str(q.value(Mobile).toString())},
-                    {"cardId", str(q.value(CardNo).toString())},
-                    {"cardTypeName", str(q.value(TypeName).toString())},
-                    {"returnNum", numberJson(q.value(ChangeNum))},
-                    {"unit", str(unitOfCardKind(q.value(Kind).toInt()))},
-                    {"returnMoney", numberJson(q.value(Money))},
-                    {"returnTime", str(stampText(q.value(CreatedAt).toLongLong()))},
-                    {"operator", str(q.value(Operator).toString())},
-                    {"remark", str(q.value(Remark).toString())}};
+        return Json {{"realName", str(q.value(Name).toString())}, {"mobile", str(q.value(Mobile).toString())},
+            {"cardId", str(q.value(CardNo).toString())}, {"cardTypeName", str(q.value(TypeName).toString())},
+            {"returnNum", numberJson(q.value(ChangeNum))}, {"unit", str(unitOfCardKind(q.value(Kind).toInt()))},
+            {"returnMoney", numberJson(q.value(Money))},
+            {"returnTime", str(stampText(q.value(CreatedAt).toLongLong()))},
+            {"operator", str(q.value(Operator).toString())}, {"remark", str(q.value(Remark).toString())}};
     });
 }
 
@@ -524,16 +509,17 @@ Json bookingStatement(RequestContext &context, Json &extra)
         filter.add(QStringLiteral("o.status = :status"), {{QStringLiteral("status"), *status}});
     const QString words = searchWords(context);
     addConditionSearch(filter, context.params.text(QStringLiteral("searchType")), words,
-                       QStringLiteral("COALESCE(u.realname, o.customer_name)"),
-                       QStringLiteral("COALESCE(u.mobile, o.customer_mobile)"),
-                       QStringLiteral("c.card_no LIKE :words ESCAPE '\\'"), likePattern(words));
+        QStringLiteral("COALESCE(u.realname, o.customer_name)"),
+        QStringLiteral("COALESCE(u.mobile, o.customer_mobile)"), QStringLiteral("c.card_no LIKE :words ESCAPE '\\'"),
+        likePattern(words));
     const qint64 page = context.params.page();
     const qint64 pageSize = context.params.pageSize();
     const QString from = QStringLiteral(
         "orders o JOIN grounds g ON g.id = o.ground_id JOIN projects pr ON pr.id = g.project_id "
         "LEFT JOIN customers u ON u.id = o.customer_id LEFT JOIN cards c ON c.id = o.card_id "
         "LEFT JOIN payment_patterns p ON p.id = o.payment_id LEFT JOIN employees e ON e.id = o.operator_id");
-    QSqlQuery count = context.db().run(QStringLiteral("SELECT count(*) FROM ") + from + filter.where(), filter.bindings());
+    QSqlQuery count
+        = context.db().run(QStringLiteral("SELECT count(*) FROM ") + from + filter.where(), filter.bindings());
     QSqlQuery query = context.db().run(
         QStringLiteral("SELECT o.id, g.name, o.pay_id, pr.name, o.date, o.start_secs, o.end_secs, "
                        "COALESCE(u.realname, o.customer_name), COALESCE(u.mobile, o.customer_mobile), "
@@ -545,20 +531,13 @@ Json bookingStatement(RequestContext &context, Json &extra)
         filter.bindingsWith({{QStringLiteral("limit"), pageSize}, {QStringLiteral("offset"), page * pageSize}}));
     Json rows = Json::array();
     while (query.next()) {
-        rows.push_back({{"id", query.value(0).toLongLong()},
-                        {"groundName", str(query.value(1).toString())},
-                        {"payId", str(query.value(2).toString())},
-                        {"projectName", str(query.value(3).toString())},
-                        {"date", str(query.value(4).toString())},
-                        {"startTime", query.value(5).toInt()},
-                        {"endTime", query.value(6).toInt()},
-                        {"realName", str(query.value(7).toString())},
-                        {"mobile", str(query.value(8).toString())},
-                        {"cardId", str(query.value(9).toString())},
-                        {"realPrice", numberJson(query.value(10))},
-                        {"payType", str(query.value(11).toString())},
-                        {"operator", str(query.value(12).toString())},
-                        {"statusId", query.value(13).toInt()}});
+        rows.push_back({{"id", query.value(0).toLongLong()}, {"groundName", str(query.value(1).toString())},
+            {"payId", str(query.value(2).toString())}, {"projectName", str(query.value(3).toString())},
+            {"date", str(query.value(4).toString())}, {"startTime", query.value(5).toInt()},
+            {"endTime", query.value(6).toInt()}, {"realName", str(query.value(7).toString())},
+            {"mobile", str(query.value(8).toString())}, {"cardId", str(query.value(9).toString())},
+            {"realPrice", numberJson(query.value(10))}, {"payType", str(query.value(11).toString())},
+            {"operator", str(query.value(12).toString())}, {"statusId", query.value(13).toInt()}});
     }
     return paged(extra, std::move(rows), count.next() ? count.value(0).toLongLong() : 0);
 }

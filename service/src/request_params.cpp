@@ -10,12 +10,12 @@ namespace {
 
 [[noreturn]] void missing(const QString &key)
 {
-    throw ReplyError{CodeBadRequest, QStringLiteral("缺少参数：%1").arg(key)};
+    throw ReplyError {CodeBadRequest, QStringLiteral("缺少参数：%1").arg(key)};
 }
 
 [[noreturn]] void malformed(const QString &key)
 {
-    throw ReplyError{CodeBadRequest, QStringLiteral("参数格式错误：%1").arg(key)};
+    throw ReplyError {CodeBadRequest, QStringLiteral("参数格式错误：%1").arg(key)};
 }
 
 std::optional<qint64> parseInt(const QString &text)
@@ -46,7 +46,7 @@ QString RequestParams::nonEmptyText(const QString &key, const QString &label) co
 {
     const QString value = requiredText(key).trimmed();
     if (value.isEmpty())
-        throw ReplyError{CodeBadRequest, QStringLiteral("请输入%1").arg(label.isEmpty() ? key : label)};
+        throw ReplyError {CodeBadRequest, QStringLiteral("请输入%1").arg(label.isEmpty() ? key : label)};
     return value;
 }
 

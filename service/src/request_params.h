@@ -14,7 +14,7 @@ namespace booking {
 class RequestParams {
 public:
     RequestParams() = default;
-    explicit RequestParams(FormFields fields) : m_fields(std::move(fields)) {}
+    explicit RequestParams(FormFields fields) : m_fields(std::move(fields)) { }
 
     bool contains(const QString &key) const { return m_fields.contains(key); }
 

@@ -217,7 +217,7 @@ const char *const kSchema[] = {
 {
     // The statement text is fixed, so logging it reveals no request data.
     qWarning().noquote() << "database error:" << query.lastError().text() << "in" << query.lastQuery();
-    throw ReplyError{CodeInternal, QStringLiteral("服务器内部错误")};
+    throw ReplyError {CodeInternal, QStringLiteral("服务器内部错误")};
 }
 
 QString placeholder(const char *name)
@@ -231,7 +231,7 @@ QString placeholder(const QString &name)
 }
 
 // Names of the bindings come as literals or as texts built at run time.
-template <typename Bindings>
+template<typename Bindings>
 QSqlQuery runPrepared(const QSqlDatabase &connection, const QString &sql, const Bindings &bindings)
 {
     QSqlQuery query(connection);
@@ -282,7 +282,8 @@ bool ServiceDatabase::open(const QString &path, bool *created, QString *error)
     // A database counts as new while it holds no organisation, so that one
     // whose first seeding failed is seeded at the next start.
     QSqlQuery probe(db);
-    const bool isNew = !probe.exec(QStringLiteral("SELECT count(*) FROM orgs")) || !probe.next() || probe.value(0).toInt() == 0;
+    const bool isNew
+        = !probe.exec(QStringLiteral("SELECT count(*) FROM orgs")) || !probe.next() || probe.value(0).toInt() == 0;
     if (created)
         *created = isNew;
     return true;
@@ -359,7 +360,7 @@ Transaction::Transaction(const ServiceDatabase &database) : m_db(database.connec
 {
     if (!m_db.transaction()) {
         qWarning().noquote() << "database error: cannot begin a transaction:" << m_db.lastError().text();
-        throw ReplyError{CodeInternal, QStringLiteral("服务器内部错误")};
+        throw ReplyError {CodeInternal, QStringLiteral("服务器内部错误")};
     }
 }
 
@@ -375,7 +376,7 @@ void Transaction::commit()
         qWarning().noquote() << "database error: cannot commit:" << m_db.lastError().text();
         m_db.rollback();
         m_done = true;
-        throw ReplyError{CodeInternal, QStringLiteral("服务器内部错误")};
+        throw ReplyError {CodeInternal, QStringLiteral("服务器内部错误")};
     }
     m_done = true;
 }

@@ -16,19 +16,18 @@ Json paymentPatterns(RequestContext &context, Json &)
 {
     const QString availableOnly = context.params.text(QStringLiteral("availableOnly")).trimmed();
     if (!availableOnly.isEmpty() && availableOnly != QLatin1String("0") && availableOnly != QLatin1String("1"))
-        throw ReplyError{CodeBadRequest, QStringLiteral("参数格式错误：availableOnly")};
+        throw ReplyError {CodeBadRequest, QStringLiteral("参数格式错误：availableOnly")};
     SqlFilter filter;
     filter.add(QStringLiteral("org_id = :org"), {{QStringLiteral("org"), context.orgId}});
     if (availableOnly == QLatin1String("1"))
         filter.add(QStringLiteral("status = 1"));
-    QSqlQuery query = context.db().run(
-        QStringLiteral("SELECT id, name, status FROM payment_patterns") + filter.where() + QStringLiteral(" ORDER BY id"),
+    QSqlQuery query = context.db().run(QStringLiteral("SELECT id, name, status FROM payment_patterns") + filter.where()
+            + QStringLiteral(" ORDER BY id"),
         filter.bindings());
     Json rows = Json::array();
     while (query.next()) {
-        rows.push_back({{"id", query.value(0).toLongLong()},
-                        {"typeName", str(query.value(1).toString())},
-                        {"status", query.value(2).toInt()}});
+        rows.push_back({{"id", query.value(0).toLongLong()}, {"typeName", str(query.value(1).toString())},
+            {"status", query.value(2).toInt()}});
     }
     return rows;
 }
@@ -46,12 +45,13 @@ Json employeeList(RequestContext &context, Json &extra)
     const QString words = context.params.text(QStringLiteral("search")).trimmed();
     if (!words.isEmpty()) {
         filter.add(QStringLiteral("(e.name LIKE :words ESCAPE '\\' OR e.mobile LIKE :words ESCAPE '\\')"),
-                   {{QStringLiteral("words"), likePattern(words)}});
+            {{QStringLiteral("words"), likePattern(words)}});
     }
     const qint64 page = context.params.page();
     const qint64 pageSize = context.params.pageSize();
 
-    QSqlQuery count = context.db().run(QStringLiteral("SELECT count(*) FROM employees e") + filter.where(), filter.bindings());
+    QSqlQuery count
+        = context.db().run(QStringLiteral("SELECT count(*) FROM employees e") + filter.where(), filter.bindings());
     const qint64 total = count.next() ? count.value(0).toLongLong() : 0;
     QSqlQuery query = context.db().run(
         QStringLiteral("SELECT e.id, e.icon, e.name, e.mobile, e.email, e.password_hash, e.dept_id, d.name, e.gender, "
@@ -62,20 +62,15 @@ Json employeeList(RequestContext &context, Json &extra)
     Json rows = Json::array();
     while (query.next()) {
         const qint64 id = query.value(0).toLongLong();
-        Json row = {{"employeeId", id},
-                    {"employeeIcon", str(query.value(1).toString())},
-                    {"employeeName", str(query.value(2).toString())},
-                    {"mobile", str(query.value(3).toString())},
-                    {"email", textJson(query.value(4))},
-                    {"password", str(employeePasswordHandle(context.state.jwtSecret, id, query.value(5).toString()))},
-                    {"deptId", query.value(6).isNull() ? Json(std::string()) : Json(query.value(6).toLongLong())},
-                    {"deptName", textJson(query.value(7))},
-                    {"gender", query.value(8).toInt()},
-                    {"role", query.value(9).toInt()},
-                    {"statusId", query.value(10).toInt()},
-                    {"birthYear", query.value(11).toInt()},
-                    {"birthMonth", query.value(12).toInt()},
-                    {"birthDay", query.value(13).toInt()}};
+        Json row = {{"employeeId", id}, {"employeeIcon", str(query.value(1).toString())},
+            {"employeeName", str(query.value(2).toString())}, {"mobile", str(query.value(3).toString())},
+            {"email", textJson(query.value(4))},
+            {"password", str(employeePasswordHandle(context.state.jwtSecret, id, query.value(5).toString()))},
+            {"deptId", query.value(6).isNull() ? Json(std::string()) : Json(query.value(6).toLongLong())},
+            {"deptName", textJson(query.value(7))}, {"gender", query.value(8).toInt()},
+            {"role", query.value(9).toInt()}, {"statusId", query.value(10).toInt()},
+            {"birthYear", query.value(11).toInt()}, {"birthMonth", query.value(12).toInt()},
+            {"birthDay", query.value(13).toInt()}};
         row["joinDate"] = query.value(14).isNull() ? Json(nullptr) : Json(str(query.value(14).toString()));
         rows.push_back(std::move(row));
     }
@@ -85,18 +80,15 @@ Json employeeList(RequestContext &context, Json &extra)
 Json orgInfo(RequestContext &context, Json &)
 {
     QSqlQuery query = context.db().run(
-        QStringLiteral("SELECT name, org_type, tel, email, province, city, district, address FROM orgs WHERE id = :org"),
+        QStringLiteral(
+            "SELECT name, org_type, tel, email, province, city, district, address FROM orgs WHERE id = :org"),
         {{"org", context.orgId}});
     if (!query.next())
-        throw ReplyError{CodeNotFound, QStringLiteral("场馆不存在")};
-    return Json{{"orgName", str(query.value(0).toString())},
-                {"orgType", query.value(1).toInt()},
-                {"tel", str(query.value(2).toString())},
-                {"email", str(query.value(3).toString())},
-                {"province", str(query.value(4).toString())},
-                {"city", str(query.value(5).toString())},
-                {"distinct", str(query.value(6).toString())},
-                {"address", str(query.value(7).toString())}};
+        throw ReplyError {CodeNotFound, QStringLiteral("场馆不存在")};
+    return Json {{"orgName", str(query.value(0).toString())}, {"orgType", query.value(1).toInt()},
+        {"tel", str(query.value(2).toString())}, {"email", str(query.value(3).toString())},
+        {"province", str(query.value(4).toString())}, {"city", str(query.value(5).toString())},
+        {"distinct", str(query.value(6).toString())}, {"address", str(query.value(7).toString())}};
 }
 
 Json venueList(RequestContext &context, Json &)
@@ -104,19 +96,17 @@ Json venueList(RequestContext &context, Json &)
     const qint64 projectId = context.params.requiredInt(QStringLiteral("projectid"));
     SqlFilter filter;
     filter.add(QStringLiteral("org_id = :org AND project_id = :project"),
-               {{QStringLiteral("org"), context.orgId}, {QStringLiteral("project"), projectId}});
+        {{QStringLiteral("org"), context.orgId}, {QStringLiteral("project"), projectId}});
     const QString words = context.params.text(QStringLiteral("search")).trimmed();
     if (!words.isEmpty())
         filter.add(QStringLiteral("name LIKE :words ESCAPE '\\'"), {{QStringLiteral("words"), likePattern(words)}});
     QSqlQuery query = context.db().run(QStringLiteral("SELECT id, name, sort, project_id FROM grounds") + filter.where()
-                                           + QStringLiteral(" ORDER BY sort, id"),
-                                       filter.bindings());
+            + QStringLiteral(" ORDER BY sort, id"),
+        filter.bindings());
     Json rows = Json::array();
     while (query.next()) {
-        rows.push_back({{"id", query.value(0).toLongLong()},
-                        {"groundName", str(query.value(1).toString())},
-                        {"sort", query.value(2).toInt()},
-                        {"projectId", query.value(3).toLongLong()}});
+        rows.push_back({{"id", query.value(0).toLongLong()}, {"groundName", str(query.value(1).toString())},
+            {"sort", query.value(2).toInt()}, {"projectId", query.value(3).toLongLong()}});
     }
     return rows;
 }
@@ -124,17 +114,15 @@ Json venueList(RequestContext &context, Json &)
 Json ruleItems(const RequestContext &context, qint64 ruleId)
 {
     QSqlQuery query = context.db().run(
-        QStringLiteral("SELECT id, price_type, start_hour, end_hour, standard_price, member_price FROM price_rule_items "
-                       "WHERE rule_id = :rule ORDER BY start_hour, id"),
+        QStringLiteral(
+            "SELECT id, price_type, start_hour, end_hour, standard_price, member_price FROM price_rule_items "
+            "WHERE rule_id = :rule ORDER BY start_hour, id"),
         {{"rule", ruleId}});
     Json items = Json::array();
     while (query.next()) {
-        items.push_back({{"id", query.value(0).toLongLong()},
-                         {"priceType", query.value(1).toInt()},
-                         {"startTime", query.value(2).toInt()},
-                         {"endTime", query.value(3).toInt()},
-                         {"standardPrice", numberJson(query.value(4))},
-                         {"memberPrice", numberJson(query.value(5))}});
+        items.push_back({{"id", query.value(0).toLongLong()}, {"priceType", query.value(1).toInt()},
+            {"startTime", query.value(2).toInt()}, {"endTime", query.value(3).toInt()},
+            {"standardPrice", numberJson(query.value(4))}, {"memberPrice", numberJson(query.value(5))}});
     }
     return items;
 }
@@ -151,16 +139,15 @@ Json projectTemplates(const RequestContext &context, qint64 projectId)
     while (query.next()) {
         const qint64 templateId = query.value(0).toLongLong();
         QSqlQuery grounds = context.db().run(
-            QStringLiteral("SELECT ground_id FROM price_template_grounds WHERE template_id = :template ORDER BY ground_id"),
+            QStringLiteral(
+                "SELECT ground_id FROM price_template_grounds WHERE template_id = :template ORDER BY ground_id"),
             {{"template", templateId}});
         QStringList ids;
         while (grounds.next())
             ids.append(grounds.value(0).toString());
-        templates.push_back({{"id", templateId},
-                             {"templateName", str(query.value(1).toString())},
-                             {"weeks", str(query.value(2).toString())},
-                             {"grounds", str(ids.join(QLatin1Char(',')))},
-                             {"items", ruleItems(context, query.value(3).toLongLong())}});
+        templates.push_back({{"id", templateId}, {"templateName", str(query.value(1).toString())},
+            {"weeks", str(query.value(2).toString())}, {"grounds", str(ids.join(QLatin1Char(',')))},
+            {"items", ruleItems(context, query.value(3).toLongLong())}});
     }
     return templates;
 }
@@ -175,15 +162,11 @@ Json projects(RequestContext &context, Json &)
     Json rows = Json::array();
     while (query.next()) {
         const qint64 id = query.value(0).toLongLong();
-        rows.push_back({{"id", id},
-                        {"projectName", str(query.value(1).toString())},
-                        {"groundCount", query.value(2).toInt()},
-                        {"duration", query.value(3).toInt()},
-                        {"startTime", query.value(4).toInt()},
-                        {"endTime", query.value(5).toInt()},
-                        {"minNum", query.value(6).toInt()},
-                        {"sort", query.value(7).toInt()},
-                        {"template", projectTemplates(context, id)}});
+        rows.push_back(
+            {{"id", id}, {"projectName", str(query.value(1).toString())}, {"groundCount", query.value(2).toInt()},
+                {"duration", query.value(3).toInt()}, {"startTime", query.value(4).toInt()},
+                {"endTime", query.value(5).toInt()}, {"minNum", query.value(6).toInt()},
+                {"sort", query.value(7).toInt()}, {"template", projectTemplates(context, id)}});
     }
     return rows;
 }
@@ -195,14 +178,13 @@ Json departments(RequestContext &context, Json &)
     const QString words = context.params.text(QStringLiteral("searchName")).trimmed();
     if (!words.isEmpty())
         filter.add(QStringLiteral("name LIKE :words ESCAPE '\\'"), {{QStringLiteral("words"), likePattern(words)}});
-    QSqlQuery query = context.db().run(
-        QStringLiteral("SELECT id, name, description FROM departments") + filter.where() + QStringLiteral(" ORDER BY id"),
+    QSqlQuery query = context.db().run(QStringLiteral("SELECT id, name, description FROM departments") + filter.where()
+            + QStringLiteral(" ORDER BY id"),
         filter.bindings());
     Json rows = Json::array();
     while (query.next()) {
-        rows.push_back({{"id", query.value(0).toLongLong()},
-                        {"name", str(query.value(1).toString())},
-                        {"desc", str(query.value(2).toString())}});
+        rows.push_back({{"id", query.value(0).toLongLong()}, {"name", str(query.value(1).toString())},
+            {"desc", str(query.value(2).toString())}});
     }
     return rows;
 }
@@ -211,7 +193,7 @@ Json rolePermissions(RequestContext &context, Json &)
 {
     QSqlQuery query = context.db().run(QStringLiteral("SELECT role, module, func, status FROM role_permissions "
                                                       "WHERE org_id = :org ORDER BY role, module, func"),
-                                       {{"org", context.orgId}});
+        {{"org", context.orgId}});
     Json roles = Json::array();
     for (int role = 1; role <= 5; ++role)
         roles.push_back({{"role", role}, {"modules", Json::array()}});
@@ -239,16 +221,14 @@ Json rules(RequestContext &context, Json &)
     const QString words = context.params.text(QStringLiteral("search")).trimmed();
     if (!words.isEmpty())
         filter.add(QStringLiteral("name LIKE :words ESCAPE '\\'"), {{QStringLiteral("words"), likePattern(words)}});
-    QSqlQuery query = context.db().run(
-        QStringLiteral("SELECT id, name, sort FROM price_rules") + filter.where() + QStringLiteral(" ORDER BY sort, id"),
+    QSqlQuery query = context.db().run(QStringLiteral("SELECT id, name, sort FROM price_rules") + filter.where()
+            + QStringLiteral(" ORDER BY sort, id"),
         filter.bindings());
     Json rows = Json::array();
     while (query.next()) {
         const qint64 id = query.value(0).toLongLong();
-        rows.push_back({{"id", id},
-                        {"ruleName", str(query.value(1).toString())},
-                        {"sort", query.value(2).toInt()},
-                        {"items", ruleItems(context, id)}});
+        rows.push_back({{"id", id}, {"ruleName", str(query.value(1).toString())}, {"sort", query.value(2).toInt()},
+            {"items", ruleItems(context, id)}});
     }
     return rows;
 }
@@ -269,10 +249,8 @@ Json templates(RequestContext &context, Json &)
             currentProject = projectId;
         }
         groups.back()["templates"].push_back({{"id", query.value(2).toLongLong()},
-                                              {"templateName", str(query.value(3).toString())},
-                                              {"weeks", str(query.value(4).toString())},
-                                              {"ruleName", str(query.value(5).toString())},
-                                              {"statusId", query.value(6).toInt()}});
+            {"templateName", str(query.value(3).toString())}, {"weeks", str(query.value(4).toString())},
+            {"ruleName", str(query.value(5).toString())}, {"statusId", query.value(6).toInt()}});
     }
     return groups;
 }
@@ -284,8 +262,8 @@ QString employeePasswordHandle(const QByteArray &secret, qint64 employeeId, cons
     // The employee list hands out this stand-in, never the stored hash: it is
     // tied to the employee and to the current password, so an edit that sends
     // it back unchanged can be told from a new password.
-    const QByteArray message = QByteArrayLiteral("password-handle:") + QByteArray::number(employeeId) + ':'
-        + storedHash.toUtf8();
+    const QByteArray message
+        = QByteArrayLiteral("password-handle:") + QByteArray::number(employeeId) + ':' + storedHash.toUtf8();
     return QString::fromLatin1(
         QMessageAuthenticationCode::hash(message, secret, QCryptographicHash::Sha256).toHex().left(32));
 }

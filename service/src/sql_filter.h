@@ -39,8 +39,7 @@ private:
 // any other condition matches any of the three. `cardColumn` may be empty
 // when the list has no card number to search.
 inline void addConditionSearch(SqlFilter &filter, const QString &searchType, const QString &words,
-                               const QString &nameColumn, const QString &mobileColumn, const QString &cardClause,
-                               const QString &pattern)
+    const QString &nameColumn, const QString &mobileColumn, const QString &cardClause, const QString &pattern)
 {
     if (words.isEmpty())
         return;
@@ -58,8 +57,8 @@ inline void addConditionSearch(SqlFilter &filter, const QString &searchType, con
         filter.add(QLatin1Char('(') + name + QStringLiteral(" OR ") + mobile + QLatin1Char(')'), bindings);
     else
         filter.add(QLatin1Char('(') + name + QStringLiteral(" OR ") + mobile + QStringLiteral(" OR ") + cardClause
-                       + QLatin1Char(')'),
-                   bindings);
+                + QLatin1Char(')'),
+            bindings);
 }
 
 } // namespace booking

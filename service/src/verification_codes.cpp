@@ -8,7 +8,7 @@ namespace booking {
 
 void VerificationCodes::remember(const QString &email, const QString &code, const QDateTime &sentAt)
 {
-    m_entries.insert(normalise(email), Entry{code, sentAt, false});
+    m_entries.insert(normalise(email), Entry {code, sentAt, false});
 }
 
 bool VerificationCodes::consume(const QString &email, const QString &code, const QDateTime &now)

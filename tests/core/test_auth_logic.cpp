@@ -19,8 +19,8 @@ QByteArray base64Url(const QByteArray &bytes)
 
 QString token(const QByteArray &payload)
 {
-    return QString::fromLatin1(base64Url(R"({"alg":"HS256","typ":"JWT"})") + '.' + base64Url(payload)
-                               + ".c2lnbmF0dXJl");
+    return QString::fromLatin1(
+        base64Url(R"({"alg":"HS256","typ":"JWT"})") + '.' + base64Url(payload) + ".c2lnbmF0dXJl");
 }
 
 } // namespace
@@ -28,7 +28,7 @@ QString token(const QByteArray &payload)
 class TestAuthLogic : public QObject {
     Q_OBJECT
 private:
-    QDateTime m_now{QDate(2024, 3, 1), QTime(9, 0)};
+    QDateTime m_now {QDate(2024, 3, 1), QTime(9, 0)};
 
 private Q_SLOTS:
     void init()
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QFETCH(int, secondsLater);
         QFETCH(int, expected);
         // a=0, B=11, 3=21, n=7
-        QList<quint32> draws{0, 11, 21, 7};
+        QList<quint32> draws {0, 11, 21, 7};
         RandomSource::setForTesting([&draws](quint32) { return draws.takeFirst(); });
         ImageCaptchaController captcha;
         QCOMPARE(captcha.code(), QStringLiteral("aB3n"));
@@ -91,10 +91,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("token");
         QTest::addColumn<bool>("decoded");
-        QTest::addRow("payload without padding")
-            << token(R"({"employeeId":7,"orgId":"12"})") << true;
-        QTest::addRow("payload whose length needs two padding characters")
-            << token(R"({"a":1})") << true;
+        QTest::addRow("payload without padding") << token(R"({"employeeId":7,"orgId":"12"})") << true;
+        QTest::addRow("payload whose length needs two padding characters") << token(R"({"a":1})") << true;
         QTest::addRow("two parts") << QStringLiteral("eyJhIjoxfQ.eyJhIjoxfQ") << false;
         QTest::addRow("four parts") << token(R"({"a":1})") + ".x" << false;
         QTest::addRow("empty payload") << QStringLiteral("a..b") << false;
@@ -131,12 +129,12 @@ private Q_SLOTS:
         QCOMPARE(data->provinces().size(), 31);
         QCOMPARE(data->provinceNames().first(), QStringLiteral("北京市"));
         // Municipalities are there, with their districts under one city entry.
-        QCOMPARE(data->cityNames(QStringLiteral("上海市")), QStringList{QStringLiteral("市辖区")});
-        QVERIFY(data->districtNames(QStringLiteral("北京市"), QStringLiteral("市辖区"))
-                    .contains(QStringLiteral("海淀区")));
+        QCOMPARE(data->cityNames(QStringLiteral("上海市")), QStringList {QStringLiteral("市辖区")});
+        QVERIFY(
+            data->districtNames(QStringLiteral("北京市"), QStringLiteral("市辖区")).contains(QStringLiteral("海淀区")));
         QVERIFY(data->cityNames(QStringLiteral("广东省")).contains(QStringLiteral("深圳市")));
-        QVERIFY(data->districtNames(QStringLiteral("广东省"), QStringLiteral("深圳市"))
-                    .contains(QStringLiteral("南山区")));
+        QVERIFY(
+            data->districtNames(QStringLiteral("广东省"), QStringLiteral("深圳市")).contains(QStringLiteral("南山区")));
         QVERIFY(data->districtNames(QStringLiteral("广东省"), QStringLiteral("无此市")).isEmpty());
     }
 
@@ -159,8 +157,7 @@ private Q_SLOTS:
     {
         SendCodeCountdown countdown;
         QStringList titles;
-        connect(&countdown, &SendCodeCountdown::titleChanged, this,
-                [&titles](const QString &t) { titles.append(t); });
+        connect(&countdown, &SendCodeCountdown::titleChanged, this, [&titles](const QString &t) { titles.append(t); });
         countdown.start(60);
         // Nothing changes before the first tick.
         QCOMPARE(countdown.title(), SendCodeCountdown::kIdleTitle);
@@ -202,10 +199,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("email");
         QTest::addColumn<bool>("matches");
-        QTest::addRow("code and address") << "AB12CD" << "ab@c.cn" << true;
-        QTest::addRow("another address") << "AB12CD" << "xy@c.cn" << false;
-        QTest::addRow("lower-case code") << "ab12cd" << "ab@c.cn" << false;
-        QTest::addRow("another code") << "AB12CE" << "ab@c.cn" << false;
+        QTest::addRow("code and address") << "AB12CD"
+                                          << "ab@c.cn" << true;
+        QTest::addRow("another address") << "AB12CD"
+                                         << "xy@c.cn" << false;
+        QTest::addRow("lower-case code") << "ab12cd"
+                                         << "ab@c.cn" << false;
+        QTest::addRow("another code") << "AB12CE"
+                                      << "ab@c.cn" << false;
     }
     void mailedCodeBelongsToItsAddress()
     {

@@ -86,8 +86,7 @@ private Q_SLOTS:
         QTest::addRow("non-ASCII letter refused") << "张三@example.com" << false;
         QTest::addRow("trailing line feed refused") << "ab@example.com\n" << false;
         QTest::addRow("60-character account without at sign refused") << QString(60, u'a') << false;
-        QTest::addRow("60-character account with a bad rest refused")
-            << QString(60, u'a') + u"@example.c" << false;
+        QTest::addRow("60-character account with a bad rest refused") << QString(60, u'a') + u"@example.c" << false;
         QTest::addRow("long address accepted") << QString(500, u'a') + u"@example.com" << true;
         QTest::addRow("empty refused") << "" << false;
     }
@@ -103,8 +102,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::addRow("blanks only") << "   " << "";
-        QTest::addRow("inner blanks and line breaks") << " 张 三\r\n李\t四 " << "张三李四";
+        QTest::addRow("blanks only") << "   "
+                                     << "";
+        QTest::addRow("inner blanks and line breaks") << " 张 三\r\n李\t四 "
+                                                      << "张三李四";
         QTest::addRow("ideographic space") << QStringLiteral("张\u3000三") << "张三";
         QTest::addRow("no-break and thin spaces") << QStringLiteral("a\u00A0b\u2009c\u202Fd") << "abcd";
         QTest::addRow("vertical tab and form feed") << QStringLiteral("a\u000Bb\u000Cc") << "abc";
@@ -112,7 +113,8 @@ private Q_SLOTS:
         QTest::addRow("byte order mark") << QStringLiteral("\uFEFFabc") << "abc";
         QTest::addRow("next line is kept") << QStringLiteral("a\u0085b") << QStringLiteral("a\u0085b");
         QTest::addRow("zero-width space is kept") << QStringLiteral("a\u200Bb") << QStringLiteral("a\u200Bb");
-        QTest::addRow("nothing to remove") << "abc" << "abc";
+        QTest::addRow("nothing to remove") << "abc"
+                                           << "abc";
     }
 
     void removesWhitespace()
@@ -126,11 +128,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
-        QTest::addRow("blanks and points") << "ab 12.cd" << "ab12cd";
-        QTest::addRow("Chinese characters") << "张a三1" << "a1";
-        QTest::addRow("full-width letters") << "ａb" << "b";
-        QTest::addRow("all allowed") << "Abc123" << "Abc123";
-        QTest::addRow("none allowed") << "。，！" << "";
+        QTest::addRow("blanks and points") << "ab 12.cd"
+                                           << "ab12cd";
+        QTest::addRow("Chinese characters") << "张a三1"
+                                            << "a1";
+        QTest::addRow("full-width letters") << "ａb"
+                                            << "b";
+        QTest::addRow("all allowed") << "Abc123"
+                                     << "Abc123";
+        QTest::addRow("none allowed") << "。，！"
+                                      << "";
     }
 
     void lettersAndDigitsFilter()
@@ -145,12 +152,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("digest");
-        QTest::addRow("digits") << "123456" << "e10adc3949ba59abbe56e057f20f883e";
+        QTest::addRow("digits") << "123456"
+                                << "e10adc3949ba59abbe56e057f20f883e";
         QTest::addRow("empty text is the digest of zero bytes") << ""
                                                                 << "d41d8cd98f00b204e9800998ecf8427e";
-        QTest::addRow("letters") << "abc" << "900150983cd24fb0d6963f7d28e17f72";
+        QTest::addRow("letters") << "abc"
+                                 << "900150983cd24fb0d6963f7d28e17f72";
         // Three UTF-8 bytes per character: e4 b8 ad e6 96 87.
-        QTest::addRow("Chinese over UTF-8") << "中文" << "a7bac2239fcdcb3a067903d8077c4a07";
+        QTest::addRow("Chinese over UTF-8") << "中文"
+                                            << "a7bac2239fcdcb3a067903d8077c4a07";
     }
 
     void md5()
@@ -164,9 +174,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<quint32>>("draws");
         QTest::addColumn<QString>("code");
-        QTest::addRow("first characters") << QList<quint32>{0, 1, 2, 3, 4, 5} << "ABCDEF";
-        QTest::addRow("no I or O") << QList<quint32>{7, 8, 12, 13, 14, 23} << "HJNPQZ";
-        QTest::addRow("digits without 0") << QList<quint32>{24, 25, 30, 31, 32, 32} << "127899";
+        QTest::addRow("first characters") << QList<quint32> {0, 1, 2, 3, 4, 5} << "ABCDEF";
+        QTest::addRow("no I or O") << QList<quint32> {7, 8, 12, 13, 14, 23} << "HJNPQZ";
+        QTest::addRow("digits without 0") << QList<quint32> {24, 25, 30, 31, 32, 32} << "127899";
     }
 
     void captchaCodeFollowsTheSource()

@@ -15,7 +15,7 @@ protected:
     void onInit() override { ++initRuns; }
 };
 
-class OtherController : public Controller {};
+class OtherController : public Controller { };
 
 } // namespace
 

@@ -14,33 +14,31 @@ private Q_SLOTS:
         QTest::addColumn<FormData>("data");
         QTest::addColumn<QByteArray>("expected");
 
-        QTest::addRow("empty map is empty, no separator") << FormData{} << QByteArray();
+        QTest::addRow("empty map is empty, no separator") << FormData {} << QByteArray();
         QTest::addRow("entries in map order, not sorted")
-            << FormData{{"zeta", "1"}, {"alpha", "2"}, {"Mid", "3"}} << QByteArray("zeta=1&alpha=2&Mid=3");
-        QTest::addRow("Chinese with a blank: UTF-8 bytes and +")
-            << FormData{{"name", QStringLiteral("羽毛球 馆")}}
-            << QByteArray("name=%E7%BE%BD%E6%AF%9B%E7%90%83+%E9%A6%86");
+            << FormData {{"zeta", "1"}, {"alpha", "2"}, {"Mid", "3"}} << QByteArray("zeta=1&alpha=2&Mid=3");
+        QTest::addRow("Chinese with a blank: UTF-8 bytes and +") << FormData {
+            {"name", QStringLiteral("羽毛球 馆")}} << QByteArray("name=%E7%BE%BD%E6%AF%9B%E7%90%83+%E9%A6%86");
         QTest::addRow("value of nothing is the bare key")
-            << FormData{{"a", "1"}, {"b", nullptr}} << QByteArray("a=1&b");
+            << FormData {{"a", "1"}, {"b", nullptr}} << QByteArray("a=1&b");
         QTest::addRow("bare key first still separated")
-            << FormData{{"b", FormValue()}, {"a", "1"}} << QByteArray("b&a=1");
+            << FormData {{"b", FormValue()}, {"a", "1"}} << QByteArray("b&a=1");
         QTest::addRow("plus, ampersand and equals inside a value")
-            << FormData{{"q", "1+1 & x=y"}} << QByteArray("q=1%2B1+%26+x%3Dy");
+            << FormData {{"q", "1+1 & x=y"}} << QByteArray("q=1%2B1+%26+x%3Dy");
         QTest::addRow("unreserved characters stay")
-            << FormData{{"k-._~", "AZaz09-._~"}} << QByteArray("k-._~=AZaz09-._~");
+            << FormData {{"k-._~", "AZaz09-._~"}} << QByteArray("k-._~=AZaz09-._~");
         QTest::addRow("percent, slash and quote are encoded")
-            << FormData{{"p", "100%/\"'"}} << QByteArray("p=100%25%2F%22%27");
-        QTest::addRow("empty text keeps the equals sign") << FormData{{"e", ""}} << QByteArray("e=");
-        QTest::addRow("integers in decimal")
-            << FormData{{"zero", 0}, {"big", 9999}, {"neg", -3}, {"long", qint64(1) << 40}}
-            << QByteArray("zero=0&big=9999&neg=-3&long=1099511627776");
-        QTest::addRow("whole real keeps its point") << FormData{{"hours", 4.0}} << QByteArray("hours=4.0");
-        QTest::addRow("real written shortest") << FormData{{"price", 0.1}} << QByteArray("price=0.1");
+            << FormData {{"p", "100%/\"'"}} << QByteArray("p=100%25%2F%22%27");
+        QTest::addRow("empty text keeps the equals sign") << FormData {{"e", ""}} << QByteArray("e=");
+        QTest::addRow("integers in decimal") << FormData {{"zero", 0}, {"big", 9999}, {"neg", -3},
+            {"long", qint64(1) << 40}} << QByteArray("zero=0&big=9999&neg=-3&long=1099511627776");
+        QTest::addRow("whole real keeps its point") << FormData {{"hours", 4.0}} << QByteArray("hours=4.0");
+        QTest::addRow("real written shortest") << FormData {{"price", 0.1}} << QByteArray("price=0.1");
         QTest::addRow("real with many digits round-trips")
-            << FormData{{"r", 12.345}, {"s", 1.0 / 3.0}} << QByteArray("r=12.345&s=0.3333333333333333");
-        QTest::addRow("large real stays decimal") << FormData{{"r", 1e21}} << QByteArray("r=1000000000000000000000.0");
-        QTest::addRow("tiny real stays decimal") << FormData{{"r", 1e-7}} << QByteArray("r=0.0000001");
-        QTest::addRow("negative real") << FormData{{"r", -2.5}} << QByteArray("r=-2.5");
+            << FormData {{"r", 12.345}, {"s", 1.0 / 3.0}} << QByteArray("r=12.345&s=0.3333333333333333");
+        QTest::addRow("large real stays decimal") << FormData {{"r", 1e21}} << QByteArray("r=1000000000000000000000.0");
+        QTest::addRow("tiny real stays decimal") << FormData {{"r", 1e-7}} << QByteArray("r=0.0000001");
+        QTest::addRow("negative real") << FormData {{"r", -2.5}} << QByteArray("r=-2.5");
     }
 
     void encodesMaps()

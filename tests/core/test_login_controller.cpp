@@ -29,12 +29,11 @@ QByteArray signInReply(const QByteArray &token)
 {
     return R"({"code":200,"info":{"orgName":"星光网球馆","avatar":"assets/images/avatar2.png",)"
            R"("mobile":"13800000000","employeeName":"王小明"},"roleStr":"1,2,3","token":")"
-           + token + R"("})";
+        + token + R"("})";
 }
 
-const QStringList signInKeys{"role_id",   "token",     "login_status", "employee_id",
-                             "org_id",    "org_name",  "user_icon",    "user_mobile",
-                             "user_name", "account",   "rememberPwd",  "password"};
+const QStringList signInKeys {"role_id", "token", "login_status", "employee_id", "org_id", "org_name", "user_icon",
+    "user_mobile", "user_name", "account", "rememberPwd", "password"};
 
 class StubPicker final : public RegionPicker {
 public:
@@ -52,7 +51,7 @@ public:
 class TestLoginController : public QObject {
     Q_OBJECT
 private:
-    QDateTime m_now{QDate(2024, 3, 1), QTime(9, 0)};
+    QDateTime m_now {QDate(2024, 3, 1), QTime(9, 0)};
     ScriptedHttpServer m_server;
     RecordingFeedback *m_feedback = nullptr;
     LoginController *c = nullptr;
@@ -124,13 +123,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("warning");
-        QTest::addRow("empty account") << "" << "" << "" << "请输入账号";
-        QTest::addRow("three letters") << "abc" << "123456" << "x" << "无效的账号";
-        QTest::addRow("one character before the at sign") << "a@b.cn" << "1" << "x" << "无效的账号";
-        QTest::addRow("a blank in the number") << "138 0000000" << "1" << "x" << "无效的账号";
-        QTest::addRow("empty password after a mobile") << "13800000000" << "" << "x" << "请输入密码";
-        QTest::addRow("empty password after an e-mail") << "ab@c.cn" << "" << "" << "请输入密码";
-        QTest::addRow("empty captcha") << "13800000000" << "123456" << "" << "请输入验证码";
+        QTest::addRow("empty account") << ""
+                                       << ""
+                                       << ""
+                                       << "请输入账号";
+        QTest::addRow("three letters") << "abc"
+                                       << "123456"
+                                       << "x"
+                                       << "无效的账号";
+        QTest::addRow("one character before the at sign") << "a@b.cn"
+                                                          << "1"
+                                                          << "x"
+                                                          << "无效的账号";
+        QTest::addRow("a blank in the number") << "138 0000000"
+                                               << "1"
+                                               << "x"
+                                               << "无效的账号";
+        QTest::addRow("empty password after a mobile") << "13800000000"
+                                                       << ""
+                                                       << "x"
+                                                       << "请输入密码";
+        QTest::addRow("empty password after an e-mail") << "ab@c.cn"
+                                                        << ""
+                                                        << ""
+                                                        << "请输入密码";
+        QTest::addRow("empty captcha") << "13800000000"
+                                       << "123456"
+                                       << ""
+                                       << "请输入验证码";
     }
     void signInChecksInOrder()
     {
@@ -182,16 +202,17 @@ private Q_SLOTS:
 
     void signInSendsAccountAndDigest()
     {
-        m_server.setScript("/account/login", ScriptedHttpServer::answer(200, signInReply(tokenFor(R"({"employeeId":7,"orgId":3})"))));
+        m_server.setScript(
+            "/account/login", ScriptedHttpServer::answer(200, signInReply(tokenFor(R"({"employeeId":7,"orgId":3})"))));
         typeValidSignIn();
         c->codeController.setText(c->captchaController.code().toUpper());
         c->loginBtnDidClick();
-        QTRY_COMPARE(m_feedback->routes, QList<QString>{"/home"});
+        QTRY_COMPARE(m_feedback->routes, QList<QString> {"/home"});
         QCOMPARE(requests().size(), 1);
         const auto request = requests().first();
         QCOMPARE(request.method, QByteArray("GET"));
-        QCOMPARE(request.target,
-                 QByteArray("/account/login?account=13800000000&password=e10adc3949ba59abbe56e057f20f883e"));
+        QCOMPARE(
+            request.target, QByteArray("/account/login?account=13800000000&password=e10adc3949ba59abbe56e057f20f883e"));
     }
 
     void successStoresTheSignInValues_data()
@@ -284,7 +305,8 @@ private Q_SLOTS:
         quint32 next = 0;
         RandomSource::setForTesting([&next](quint32) { return next++; });
         c->captchaController.refresh();
-        m_server.setScript("/account/login", ScriptedHttpServer::answer(200, R"({"code":500,"info":"账号或密码错误"})"));
+        m_server.setScript(
+            "/account/login", ScriptedHttpServer::answer(200, R"({"code":500,"info":"账号或密码错误"})"));
         typeValidSignIn();
         const QString code = c->captchaController.code();
         c->loginBtnDidClick();
@@ -313,7 +335,8 @@ private Q_SLOTS:
 
     void secondClickWhileSigningInIsIgnored()
     {
-        m_server.setScript("/account/login", ScriptedHttpServer::answer(200, signInReply(tokenFor(R"({"employeeId":1,"orgId":1})")), 100));
+        m_server.setScript("/account/login",
+            ScriptedHttpServer::answer(200, signInReply(tokenFor(R"({"employeeId":1,"orgId":1})")), 100));
         typeValidSignIn();
         c->loginBtnDidClick();
         c->loginBtnDidClick();
@@ -367,9 +390,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("district");
         QTest::addColumn<QString>("expected");
-        QTest::addRow("with a district") << false << "南山区" << "广东省/深圳市/南山区";
-        QTest::addRow("without a district the city stands in") << false << "" << "广东省/深圳市/深圳市";
-        QTest::addRow("cancelled") << true << "" << "//";
+        QTest::addRow("with a district") << false << "南山区"
+                                         << "广东省/深圳市/南山区";
+        QTest::addRow("without a district the city stands in") << false << ""
+                                                               << "广东省/深圳市/深圳市";
+        QTest::addRow("cancelled") << true << ""
+                                   << "//";
     }
     void pickedAddress()
     {
@@ -378,7 +404,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         StubPicker picker;
         if (!cancel) {
-            picker.answer = RegionChoice{QStringLiteral("广东省"), QStringLiteral("深圳市"), district};
+            picker.answer = RegionChoice {QStringLiteral("广东省"), QStringLiteral("深圳市"), district};
         }
         RegionPicker::install(&picker);
         c->getResult();
@@ -424,15 +450,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("warning");
         const QString code = QStringLiteral("MAKLED");
-        QTest::addRow("no e-mail") << "" << "" << "" << "" << "请输入邮箱";
-        QTest::addRow("bad e-mail") << "a@b.c" << "" << "" << "" << "邮箱不正确";
-        QTest::addRow("no mobile") << "ab@venue.cn" << "" << "" << "" << "请输入手机号";
-        QTest::addRow("bad mobile") << "ab@venue.cn" << "15400000000" << "" << "" << "手机号不正确";
-        QTest::addRow("no code") << "ab@venue.cn" << "13900000000" << "" << "" << "请输入验证码";
-        QTest::addRow("code in lower case") << "ab@venue.cn" << "13900000000" << "makled" << "" << "验证码不正确";
-        QTest::addRow("code of another address") << "xy@venue.cn" << "13900000000" << code << "abc123" << "验证码不正确";
-        QTest::addRow("no password") << "ab@venue.cn" << "13900000000" << code << "" << "请输入密码";
-        QTest::addRow("five characters") << "ab@venue.cn" << "13900000000" << code << "abc12" << "密码长度必须大于6位";
+        QTest::addRow("no e-mail") << ""
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << "请输入邮箱";
+        QTest::addRow("bad e-mail") << "a@b.c"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "邮箱不正确";
+        QTest::addRow("no mobile") << "ab@venue.cn"
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << "请输入手机号";
+        QTest::addRow("bad mobile") << "ab@venue.cn"
+                                    << "15400000000"
+                                    << ""
+                                    << ""
+                                    << "手机号不正确";
+        QTest::addRow("no code") << "ab@venue.cn"
+                                 << "13900000000"
+                                 << ""
+                                 << ""
+                                 << "请输入验证码";
+        QTest::addRow("code in lower case") << "ab@venue.cn"
+                                            << "13900000000"
+                                            << "makled"
+                                            << ""
+                                            << "验证码不正确";
+        QTest::addRow("code of another address") << "xy@venue.cn"
+                                                 << "13900000000" << code << "abc123"
+                                                 << "验证码不正确";
+        QTest::addRow("no password") << "ab@venue.cn"
+                                     << "13900000000" << code << ""
+                                     << "请输入密码";
+        QTest::addRow("five characters") << "ab@venue.cn"
+                                         << "13900000000" << code << "abc12"
+                                         << "密码长度必须大于6位";
     }
     void registrationStep2ChecksInOrder()
     {
@@ -444,10 +500,10 @@ private Q_SLOTS:
         // Mails "MAKLED" to ab@venue.cn.
         const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ123456789");
         QString mailed = QStringLiteral("MAKLED");
-        RandomSource::setForTesting([&, i = 0](quint32) mutable {
-            return quint32(alphabet.indexOf(mailed.at(i++ % 6)));
-        });
-        m_server.setScript("/account/send_captcha_email", ScriptedHttpServer::answer(200, R"({"code":200,"info":"发送成功"})"));
+        RandomSource::setForTesting(
+            [&, i = 0](quint32) mutable { return quint32(alphabet.indexOf(mailed.at(i++ % 6))); });
+        m_server.setScript(
+            "/account/send_captcha_email", ScriptedHttpServer::answer(200, R"({"code":200,"info":"发送成功"})"));
         c->emailController.setText(QStringLiteral("ab@venue.cn"));
         c->sendCaptchaEmail();
         QCOMPARE(c->emailCode(), mailed);
@@ -509,8 +565,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("warning");
-        QTest::addRow("empty") << "" << "请输入邮箱";
-        QTest::addRow("not an address") << "ab@venue" << "邮箱格式不正确";
+        QTest::addRow("empty") << ""
+                               << "请输入邮箱";
+        QTest::addRow("not an address") << "ab@venue"
+                                        << "邮箱格式不正确";
     }
     void sendChecksTheAddress()
     {
@@ -525,10 +583,10 @@ private Q_SLOTS:
 
     void countdownRunsSixtySecondsAndSurvivesStepChanges()
     {
-        m_server.setScript("/account/send_captcha_email", ScriptedHttpServer::answer(200, R"({"code":200,"info":"发送成功"})"));
+        m_server.setScript(
+            "/account/send_captcha_email", ScriptedHttpServer::answer(200, R"({"code":200,"info":"发送成功"})"));
         QStringList titles;
-        connect(c, &LoginController::sendBtnTitleChanged, this,
-                [&titles](const QString &t) { titles.append(t); });
+        connect(c, &LoginController::sendBtnTitleChanged, this, [&titles](const QString &t) { titles.append(t); });
         fillRegistration();
         c->openRegister();
         c->registerNextStep();
@@ -551,7 +609,8 @@ private Q_SLOTS:
     void leavingByTheStep1LinkStopsTheCountdownAndKeepsTheFields()
     {
         SendCodeCountdown::setTickIntervalForTesting(100000);
-        m_server.setScript("/account/send_captcha_email", ScriptedHttpServer::answer(200, R"({"code":200,"info":"发送成功"})"));
+        m_server.setScript(
+            "/account/send_captcha_email", ScriptedHttpServer::answer(200, R"({"code":200,"info":"发送成功"})"));
         fillRegistration();
         c->openRegister();
         c->sendCaptchaEmail();
@@ -582,11 +641,11 @@ private Q_SLOTS:
     void registrationSendsTheFormWithTheCode()
     {
         QFETCH(bool, accepted);
-        m_server.setScript("/account/send_captcha_email",
-                           ScriptedHttpServer::answer(200, R"({"code":200,"info":"发送成功"})"));
+        m_server.setScript(
+            "/account/send_captcha_email", ScriptedHttpServer::answer(200, R"({"code":200,"info":"发送成功"})"));
         m_server.setScript("/account/register",
-                           ScriptedHttpServer::answer(200, accepted ? R"({"code":200,"info":"注册成功"})"
-                                                                    : R"({"code":400,"info":"手机号已注册"})"));
+            ScriptedHttpServer::answer(
+                200, accepted ? R"({"code":200,"info":"注册成功"})" : R"({"code":400,"info":"手机号已注册"})"));
         fillRegistration();
         c->openRegister();
         c->registerNextStep();
@@ -600,13 +659,13 @@ private Q_SLOTS:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, QByteArray("/account/register"));
         QCOMPARE(QString::fromUtf8(request.body),
-                 QStringLiteral("venueName=%E6%98%9F%E5%85%89%E7%BD%91%E7%90%83%E9%A6%86"
-                                "&province=%E5%B9%BF%E4%B8%9C%E7%9C%81&city=%E6%B7%B1%E5%9C%B3%E5%B8%82"
-                                "&distinct=%E5%8D%97%E5%B1%B1%E5%8C%BA"
-                                "&address=%E7%A7%91%E6%8A%80%E5%9B%AD+1+%E5%8F%B7&venueType=2"
-                                "&email=ab%40venue.cn&mobile=13900000000"
-                                "&password=e99a18c428cb38d5f260853678922e03&code=")
-                     + code);
+            QStringLiteral("venueName=%E6%98%9F%E5%85%89%E7%BD%91%E7%90%83%E9%A6%86"
+                           "&province=%E5%B9%BF%E4%B8%9C%E7%9C%81&city=%E6%B7%B1%E5%9C%B3%E5%B8%82"
+                           "&distinct=%E5%8D%97%E5%B1%B1%E5%8C%BA"
+                           "&address=%E7%A7%91%E6%8A%80%E5%9B%AD+1+%E5%8F%B7&venueType=2"
+                           "&email=ab%40venue.cn&mobile=13900000000"
+                           "&password=e99a18c428cb38d5f260853678922e03&code=")
+                + code);
         if (accepted) {
             QTRY_COMPARE(m_feedback->lastToast(), QStringLiteral("注册成功"));
             QVERIFY(!c->isRegister());

@@ -1,8 +1,8 @@
+#include "api/network_tool.h"
 #include "common/controller_registry.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
-#include "api/network_tool.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/finance/finance_controller.h"
 #include "pages/primary/home/home_controller.h"
@@ -31,9 +31,8 @@ QByteArray cardTypesBody(const QStringList &names)
     for (const QString &name : names) {
         if (!rows.isEmpty())
             rows += ',';
-        rows += R"({"id":)" + QByteArray::number(id++) + R"(,"type":"1","cardTypeName":")"
-                + name.toUtf8()
-                + R"(","validityDate":"365","value":100,"price":"100","sort":"1","status":"1","initialQuantity":"100","desc":""})";
+        rows += R"({"id":)" + QByteArray::number(id++) + R"(,"type":"1","cardTypeName":")" + name.toUtf8()
+            + R"(","validityDate":"365","value":100,"price":"100","sort":"1","status":"1","initialQuantity":"100","desc":""})";
     }
     return R"({"code":200,"info":[)" + rows + R"(],"total":)" + QByteArray::number(names.size()) + "}";
 }
@@ -45,8 +44,7 @@ QByteArray paymentsBody(const QStringList &names)
     for (const QString &name : names) {
         if (!rows.isEmpty())
             rows += ',';
-        rows += R"({"id":)" + QByteArray::number(id++) + R"(,"typeName":")" + name.toUtf8()
-                + R"(","status":"1"})";
+        rows += R"({"id":)" + QByteArray::number(id++) + R"(,"typeName":")" + name.toUtf8() + R"(","status":"1"})";
     }
     return R"({"code":200,"info":[)" + rows + "]}";
 }
@@ -72,7 +70,7 @@ QStringList paymentNames(const NavigationController &shell)
 // The first path segment of every section's loads.
 QString sectionOf(const QByteArray &path)
 {
-    static const QHash<QByteArray, QString> owners{
+    static const QHash<QByteArray, QString> owners {
         {"/home/get_setting_step", "home"},
         {"/home/industry_news", "home"},
         {"/home/message_remind", "home"},
@@ -100,16 +98,27 @@ void signIn(const QString &role, const QString &org, const QString &name, const 
 // controller for module 1, the pages' controllers for the others.
 QList<int> buildSections()
 {
-    const QList<int> modules =
-        NavigationSections::modulesForRole(StorageUtils::getString(QStringLiteral("role_id")));
+    const QList<int> modules = NavigationSections::modulesForRole(StorageUtils::getString(QStringLiteral("role_id")));
     for (int module : modules) {
         switch (module) {
-        case 1: ControllerRegistry::putIfAbsent<HomeController>(); break;
-        case 2: ControllerRegistry::putIfAbsent<BookingController>(); break;
-        case 3: ControllerRegistry::putIfAbsent<MemberController>(); break;
-        case 4: ControllerRegistry::putIfAbsent<StatementController>(); break;
-        case 5: ControllerRegistry::putIfAbsent<FinanceController>(); break;
-        case 6: ControllerRegistry::putIfAbsent<SettingController>(); break;
+        case 1:
+            ControllerRegistry::putIfAbsent<HomeController>();
+            break;
+        case 2:
+            ControllerRegistry::putIfAbsent<BookingController>();
+            break;
+        case 3:
+            ControllerRegistry::putIfAbsent<MemberController>();
+            break;
+        case 4:
+            ControllerRegistry::putIfAbsent<StatementController>();
+            break;
+        case 5:
+            ControllerRegistry::putIfAbsent<FinanceController>();
+            break;
+        case 6:
+            ControllerRegistry::putIfAbsent<SettingController>();
+            break;
         }
     }
     return modules;
@@ -132,7 +141,7 @@ private Q_SLOTS:
         m_server->setScript(paymentPath, ScriptedHttpServer::answer(200, paymentsBody({"现金"})));
         NetworkTool::instance().setBaseUrlForTesting(m_server->url());
         signIn(QStringLiteral("1,2,3,4,5,6"), QStringLiteral("星河体育"), QStringLiteral("王敏"),
-               QStringLiteral("assets/images/avatar2.png"));
+            QStringLiteral("assets/images/avatar2.png"));
     }
 
     void cleanup()
@@ -147,14 +156,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("role");
         QTest::addColumn<QList<int>>("modules");
         QTest::addColumn<QStringList>("labels");
-        QTest::addRow("all six") << "1,2,3,4,5,6" << QList<int>{1, 2, 3, 4, 5, 6}
-                                 << QStringList{"首页", "订场", "会员", "报表", "财务", "设置"};
-        QTest::addRow("booking and members") << "2,3" << QList<int>{2, 3} << QStringList{"订场", "会员"};
-        QTest::addRow("a blank before 6 matches nothing") << "3, 6" << QList<int>{3} << QStringList{"会员"};
-        QTest::addRow("pane order, not role order, repeats once") << "6,1,6" << QList<int>{1, 6}
-                                                                  << QStringList{"首页", "设置"};
-        QTest::addRow("no module") << "7,0,,x" << QList<int>{} << QStringList{};
-        QTest::addRow("empty role") << "" << QList<int>{} << QStringList{};
+        QTest::addRow("all six") << "1,2,3,4,5,6" << QList<int> {1, 2, 3, 4, 5, 6}
+                                 << QStringList {"首页", "订场", "会员", "报表", "财务", "设置"};
+        QTest::addRow("booking and members") << "2,3" << QList<int> {2, 3} << QStringList {"订场", "会员"};
+        QTest::addRow("a blank before 6 matches nothing") << "3, 6" << QList<int> {3} << QStringList {"会员"};
+        QTest::addRow("pane order, not role order, repeats once")
+            << "6,1,6" << QList<int> {1, 6} << QStringList {"首页", "设置"};
+        QTest::addRow("no module") << "7,0,,x" << QList<int> {} << QStringList {};
+        QTest::addRow("empty role") << "" << QList<int> {} << QStringList {};
     }
 
     void sectionsOfRole()
@@ -199,8 +208,8 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(seen.size(), 2);
-        QCOMPARE(cardTypeNames(*shell), QStringList{"年卡"});
-        QCOMPARE(paymentNames(*shell), QStringList{"现金"});
+        QCOMPARE(cardTypeNames(*shell), QStringList {"年卡"});
+        QCOMPARE(paymentNames(*shell), QStringList {"现金"});
     }
 
     void refusedCacheLoads_data()
@@ -208,8 +217,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("behaviour");
         QTest::addColumn<QByteArray>("body");
         QTest::addRow("error code") << int(ScriptedHttpServer::Behaviour::Answer) << refused;
-        QTest::addRow("exchange fails") << int(ScriptedHttpServer::Behaviour::CloseMidBody)
-                                        << cardTypesBody({"新卡"});
+        QTest::addRow("exchange fails") << int(ScriptedHttpServer::Behaviour::CloseMidBody) << cardTypesBody({"新卡"});
     }
 
     // A refused card-type reload empties the list; a refused payment reload
@@ -234,7 +242,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->requests().size(), before + 2);
         QVERIFY(settle());
         QVERIFY(shell.cardTypeList().isEmpty());
-        QCOMPARE(paymentNames(shell), QStringList{"现金"});
+        QCOMPARE(paymentNames(shell), QStringList {"现金"});
         QCOMPARE(payments.count(), 0);
     }
 
@@ -253,11 +261,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("role");
         QTest::addColumn<QSet<QString>>("sections");
         QTest::addRow("all six") << "1,2,3,4,5,6"
-                                 << QSet<QString>{"home", "booking", "booking|setting", "member",
-                                                  "statement", "finance", "setting"};
-        QTest::addRow("booking and members") << "2,3"
-                                             << QSet<QString>{"booking", "booking|setting", "member"};
-        QTest::addRow("members only") << "3, 6" << QSet<QString>{"member"};
+                                 << QSet<QString> {"home", "booking", "booking|setting", "member", "statement",
+                                        "finance", "setting"};
+        QTest::addRow("booking and members") << "2,3" << QSet<QString> {"booking", "booking|setting", "member"};
+        QTest::addRow("members only") << "3, 6" << QSet<QString> {"member"};
     }
 
     void fullLoadWaitsForTheSectionList()
@@ -311,8 +318,9 @@ private Q_SLOTS:
             QSet<QByteArray> paths;
             for (qsizetype i = before; i < before + 3; ++i)
                 paths.insert(m_server->requests().at(i).path);
-            QCOMPARE(paths, (QSet<QByteArray>{"/member/get_customer_list", "/member/get_customer_card_list",
-                                              "/member/get_card_type_list"}));
+            QCOMPARE(paths,
+                (QSet<QByteArray> {
+                    "/member/get_customer_list", "/member/get_customer_card_list", "/member/get_card_type_list"}));
         }
     }
 
@@ -350,16 +358,16 @@ private Q_SLOTS:
         RecordingFeedback feedback;
         auto *shell = ControllerRegistry::put(std::make_unique<NavigationController>());
         shell->setModuleList(buildSections());
-        QTRY_COMPARE(cardTypeNames(*shell), QStringList{"年卡"});
-        QTRY_COMPARE(paymentNames(*shell), QStringList{"现金"});
+        QTRY_COMPARE(cardTypeNames(*shell), QStringList {"年卡"});
+        QTRY_COMPARE(paymentNames(*shell), QStringList {"现金"});
         shell->setSelectedIndex(3);
 
         shell->signOut();
         QCOMPARE(StorageUtils::getData(QStringLiteral("login_status")), QJsonValue(false));
         QCOMPARE(shell->selectedIndex(), 0);
-        QCOMPARE(feedback.routes, QList<QString>{"/login"});
+        QCOMPARE(feedback.routes, QList<QString> {"/login"});
         QCOMPARE(StorageUtils::getString(QStringLiteral("org_name")), QStringLiteral("星河体育"));
-        QCOMPARE(cardTypeNames(*shell), QStringList{"年卡"});
+        QCOMPARE(cardTypeNames(*shell), QStringList {"年卡"});
 
         // Caches 2, home 5, booking 6, members 3, statements 6, finance 5, settings 10.
         QTRY_COMPARE(m_server->requests().size(), 37);
@@ -367,20 +375,20 @@ private Q_SLOTS:
         m_server->setScript(cardTypePath, ScriptedHttpServer::answer(200, cardTypesBody({"次卡十次", "月卡"})));
         m_server->setScript(paymentPath, ScriptedHttpServer::answer(200, paymentsBody({"支付宝"})));
         signIn(QStringLiteral("3"), QStringLiteral("北岸球馆"), QStringLiteral("李雷"),
-               QStringLiteral("assets/images/avatar5.png"));
+            QStringLiteral("assets/images/avatar5.png"));
         const qsizetype before = m_server->requests().size();
         shell->loadData();
         QCOMPARE(shell->orgName(), QStringLiteral("北岸球馆"));
         QCOMPARE(shell->userName(), QStringLiteral("李雷"));
         QCOMPARE(shell->userIcon(), QStringLiteral("assets/images/avatar5.png"));
-        QTRY_COMPARE(cardTypeNames(*shell), (QStringList{"次卡十次", "月卡"}));
-        QTRY_COMPARE(paymentNames(*shell), QStringList{"支付宝"});
+        QTRY_COMPARE(cardTypeNames(*shell), (QStringList {"次卡十次", "月卡"}));
+        QTRY_COMPARE(paymentNames(*shell), QStringList {"支付宝"});
         // Only the caches so far: the sections wait for the new list.
         QVERIFY(settle());
         QCOMPARE(m_server->requests().size(), before + 3);
 
         shell->setModuleList(buildSections());
-        QCOMPARE(shell->moduleList(), QList<int>{3});
+        QCOMPARE(shell->moduleList(), QList<int> {3});
         QTRY_COMPARE(m_server->requests().size(), before + 6);
         QCOMPARE(shell->selectedIndex(), 0);
     }
@@ -390,7 +398,7 @@ private Q_SLOTS:
     void refusedPaymentsAtSignInDropThePreviousAccounts()
     {
         auto *shell = ControllerRegistry::put(std::make_unique<NavigationController>());
-        QTRY_COMPARE(paymentNames(*shell), QStringList{"现金"});
+        QTRY_COMPARE(paymentNames(*shell), QStringList {"现金"});
         QVERIFY(settle());
         m_server->setScript(paymentPath, ScriptedHttpServer::answer(200, refused));
         const qsizetype before = m_server->requests().size();

@@ -109,8 +109,8 @@ private Q_SLOTS:
             << answer << 302 << validEnvelope << c << r << false << absent << false;
         QTest::addRow("never answers: receive time-out")
             << int(Behaviour::NeverAnswer) << 200 << QByteArray() << 60000 << r << false << absent << false;
-        QTest::addRow("closes mid-body")
-            << int(Behaviour::CloseMidBody) << 200 << validEnvelope << c << r << false << absent << false;
+        QTest::addRow("closes mid-body") << int(Behaviour::CloseMidBody) << 200 << validEnvelope << c << r << false
+                                         << absent << false;
         QTest::addRow("stalls mid-body: receive time-out")
             << int(Behaviour::StallMidBody) << 200 << validEnvelope << 60000 << r << false << absent << false;
         QTest::addRow("slow body with short pauses still arrives")
@@ -130,9 +130,8 @@ private Q_SLOTS:
             << answer << 200 << QByteArray(R"({"code":"200","info":"x"})") << c << r << false << absent << true;
         QTest::addRow("code as real 200.0")
             << answer << 200 << QByteArray(R"({"code":200.0,"info":"x"})") << c << r << false << absent << true;
-        QTest::addRow("total as real 2.5")
-            << answer << 200 << QByteArray(R"({"code":200,"info":[],"total":2.5})") << c << r << false << absent
-            << true;
+        QTest::addRow("total as real 2.5") << answer << 200 << QByteArray(R"({"code":200,"info":[],"total":2.5})") << c
+                                           << r << false << absent << true;
         QTest::addRow("roleStr as number 5")
             << answer << 200 << QByteArray(R"({"code":200,"roleStr":5})") << c << r << false << absent << true;
         QTest::addRow("token as number 7")
@@ -167,8 +166,8 @@ private Q_SLOTS:
 
         for (const QByteArray &method : {QByteArray("GET"), QByteArray("POST")}) {
             m_host.reset();
-            const Outcome outcome = exchange(method, QStringLiteral("/booking/get_booking_info"),
-                                             {{"date", "2026-12-16"}});
+            const Outcome outcome
+                = exchange(method, QStringLiteral("/booking/get_booking_info"), {{"date", "2026-12-16"}});
             QVERIFY2(outcome.called, method.constData());
             QCOMPARE(outcome.envelope.has_value(), yieldsEnvelope);
             if (yieldsEnvelope) {
@@ -233,23 +232,19 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<QByteArray>("body");
 
-        const FormData mixed{{"projectId", 7},
-                             {"name", QStringLiteral("羽毛球 馆")},
-                             {"hours", 4.0},
-                             {"price", 0.1},
-                             {"remark", "1+1 & 2"},
-                             {"coupon", nullptr}};
+        const FormData mixed {{"projectId", 7}, {"name", QStringLiteral("羽毛球 馆")}, {"hours", 4.0}, {"price", 0.1},
+            {"remark", "1+1 & 2"}, {"coupon", nullptr}};
         const QByteArray encoded = "projectId=7&name=%E7%BE%BD%E6%AF%9B%E7%90%83+%E9%A6%86&hours=4.0&price=0.1"
                                    "&remark=1%2B1+%26+2&coupon";
         const QByteArray path = "/booking/get_booking_info";
 
-        QTest::addRow("GET puts the map in the query") << QByteArray("GET") << mixed << (path + '?' + encoded)
-                                                       << QByteArray();
+        QTest::addRow("GET puts the map in the query")
+            << QByteArray("GET") << mixed << (path + '?' + encoded) << QByteArray();
         QTest::addRow("GET with an empty map has no question mark")
-            << QByteArray("GET") << FormData{} << path << QByteArray();
+            << QByteArray("GET") << FormData {} << path << QByteArray();
         QTest::addRow("POST puts the map in the body") << QByteArray("POST") << mixed << path << encoded;
         QTest::addRow("POST with an empty map sends an empty body")
-            << QByteArray("POST") << FormData{} << path << QByteArray();
+            << QByteArray("POST") << FormData {} << path << QByteArray();
     }
 
     void requestsAsSent()
@@ -274,8 +269,8 @@ private Q_SLOTS:
     void getWithoutMapHasNoQuestionMark()
     {
         bool called = false;
-        NetworkTool::instance().get(QStringLiteral("/home/get_setting_step"), this,
-                                    [&called](std::optional<BaseEntity>) { called = true; });
+        NetworkTool::instance().get(
+            QStringLiteral("/home/get_setting_step"), this, [&called](std::optional<BaseEntity>) { called = true; });
         QTRY_VERIFY_WITH_TIMEOUT(called, waitMs);
         QCOMPARE(m_server->requests().constFirst().target, QByteArray("/home/get_setting_step"));
         QVERIFY(!m_server->requests().constFirst().hasQuery);
@@ -296,15 +291,15 @@ private Q_SLOTS:
             QVERIFY2(request.hasHeader("authorization"), request.target.constData());
         }
         QCOMPARE(requests.at(0).header("authorization"), QByteArray());
-        QCOMPARE(requests.at(1).header("authorization"),
-                 QByteArray("eyJhbGciOiJIUzI1NiJ9.eyJvcmdJZCI6MX0.c2ln"));
+        QCOMPARE(requests.at(1).header("authorization"), QByteArray("eyJhbGciOiJIUzI1NiJ9.eyJvcmdJZCI6MX0.c2ln"));
         QCOMPARE(requests.at(2).header("authorization"), QByteArray());
     }
 
     void overlayShownBeforeTheRequestLeaves()
     {
         bool called = false;
-        NetworkTool::instance().get(QStringLiteral("/a"), this, [&called](std::optional<BaseEntity>) { called = true; });
+        NetworkTool::instance().get(
+            QStringLiteral("/a"), this, [&called](std::optional<BaseEntity>) { called = true; });
         QCOMPARE(m_host.shows, 1);
         QVERIFY(m_host.showing);
         QVERIFY(m_server->requests().isEmpty());
@@ -353,8 +348,8 @@ private Q_SLOTS:
         m_server->setScript(ScriptedHttpServer::answer(200, validEnvelope, 100));
         auto context = std::make_unique<QObject>();
         bool called = false;
-        NetworkTool::instance().get(QStringLiteral("/a"), context.get(),
-                                    [&called](std::optional<BaseEntity>) { called = true; });
+        NetworkTool::instance().get(
+            QStringLiteral("/a"), context.get(), [&called](std::optional<BaseEntity>) { called = true; });
         context.reset();
         // The overlay is global: the answer still ends the wait, in the same
         // step in which the handler would have run.
@@ -366,9 +361,8 @@ private Q_SLOTS:
     void handlerWithoutContextIsCalled()
     {
         bool called = false;
-        NetworkTool::instance().get(QStringLiteral("/a"), nullptr, [&called](std::optional<BaseEntity> e) {
-            called = e.has_value();
-        });
+        NetworkTool::instance().get(
+            QStringLiteral("/a"), nullptr, [&called](std::optional<BaseEntity> e) { called = e.has_value(); });
         QTRY_VERIFY_WITH_TIMEOUT(called, waitMs);
     }
 

@@ -39,17 +39,16 @@ QString opt(const std::optional<QString> &value)
 
 Fields fieldsOf(const CustomerModel &m)
 {
-    return {{"id", m.id}, {"realname", m.realname}, {"icon", m.icon}, {"mobile", m.mobile},
-            {"gender", m.gender}, {"month", m.month}, {"day", m.day}, {"statusId", m.statusId},
-            {"remark", m.remark}, {"selected", m.selected ? "true" : "false"}};
+    return {{"id", m.id}, {"realname", m.realname}, {"icon", m.icon}, {"mobile", m.mobile}, {"gender", m.gender},
+        {"month", m.month}, {"day", m.day}, {"statusId", m.statusId}, {"remark", m.remark},
+        {"selected", m.selected ? "true" : "false"}};
 }
 
 Fields fieldsOf(const CardTypeModel &m)
 {
-    return {{"id", m.id}, {"type", m.type}, {"cardTypeName", opt(m.cardTypeName)},
-            {"validityDate", m.validityDate}, {"value", m.value}, {"price", m.price},
-            {"sort", m.sort}, {"status", m.status}, {"initialQuantity", m.initialQuantity},
-            {"desc", m.desc}};
+    return {{"id", m.id}, {"type", m.type}, {"cardTypeName", opt(m.cardTypeName)}, {"validityDate", m.validityDate},
+        {"value", m.value}, {"price", m.price}, {"sort", m.sort}, {"status", m.status},
+        {"initialQuantity", m.initialQuantity}, {"desc", m.desc}};
 }
 
 Fields fieldsOf(const PaymentPatternModel &m)
@@ -59,19 +58,17 @@ Fields fieldsOf(const PaymentPatternModel &m)
 
 Fields fieldsOf(const CardModel &m)
 {
-    return {{"cardId", m.cardId}, {"cardTypeId", m.cardTypeId}, {"customerId", m.customerId},
-            {"statusId", m.statusId}, {"startTime", m.startTime}, {"endTime", m.endTime},
-            {"leftNum", m.leftNum}, {"unit", m.unit}, {"realName", m.realName},
-            {"mobile", m.mobile}, {"icon", m.icon}, {"cardTypeName", m.cardTypeName}};
+    return {{"cardId", m.cardId}, {"cardTypeId", m.cardTypeId}, {"customerId", m.customerId}, {"statusId", m.statusId},
+        {"startTime", m.startTime}, {"endTime", m.endTime}, {"leftNum", m.leftNum}, {"unit", m.unit},
+        {"realName", m.realName}, {"mobile", m.mobile}, {"icon", m.icon}, {"cardTypeName", m.cardTypeName}};
 }
 
 Fields fieldsOf(const EmployeeModel &m)
 {
-    return {{"employeeId", m.employeeId}, {"employeeIcon", m.employeeIcon},
-            {"employeeName", m.employeeName}, {"mobile", m.mobile}, {"email", m.email},
-            {"password", m.password}, {"deptId", m.deptId}, {"gender", m.gender},
-            {"role", m.role}, {"deptName", m.deptName}, {"statusId", m.statusId},
-            {"birthMonth", m.birthMonth}, {"birthDay", m.birthDay}, {"joinDate", m.joinDate}};
+    return {{"employeeId", m.employeeId}, {"employeeIcon", m.employeeIcon}, {"employeeName", m.employeeName},
+        {"mobile", m.mobile}, {"email", m.email}, {"password", m.password}, {"deptId", m.deptId}, {"gender", m.gender},
+        {"role", m.role}, {"deptName", m.deptName}, {"statusId", m.statusId}, {"birthMonth", m.birthMonth},
+        {"birthDay", m.birthDay}, {"joinDate", m.joinDate}};
 }
 
 Fields fieldsOf(const DepartmentModel &m)
@@ -81,19 +78,17 @@ Fields fieldsOf(const DepartmentModel &m)
 
 Fields fieldsOf(const PriceItemModel &m)
 {
-    return {{"startTime", m.startTime}, {"endTime", m.endTime},
-            {"standardPrice", m.standardPrice}, {"memberPrice", m.memberPrice},
-            {"priceType", m.priceType}, {"start", m.start}, {"end", m.end},
-            {"memberPriceMode", m.memberPriceMode},
-            {"inputs", m.standardPriceController || m.memberPriceController ? "set" : kNone},
-            {"cardPriceList", QString::number(m.cardPriceList.size())},
-            {"cardPriceCount", m.cardPriceCount}};
+    return {{"startTime", m.startTime}, {"endTime", m.endTime}, {"standardPrice", m.standardPrice},
+        {"memberPrice", m.memberPrice}, {"priceType", m.priceType}, {"start", m.start}, {"end", m.end},
+        {"memberPriceMode", m.memberPriceMode},
+        {"inputs", m.standardPriceController || m.memberPriceController ? "set" : kNone},
+        {"cardPriceList", QString::number(m.cardPriceList.size())}, {"cardPriceCount", m.cardPriceCount}};
 }
 
 Fields fieldsOf(const PriceRuleModel &m)
 {
-    Fields fields{{"id", m.id}, {"ruleName", m.ruleName}, {"sort", m.sort},
-                  {"items", QString::number(m.items.size())}};
+    Fields fields {
+        {"id", m.id}, {"ruleName", m.ruleName}, {"sort", m.sort}, {"items", QString::number(m.items.size())}};
     for (qsizetype i = 0; i < m.items.size(); ++i) {
         const Fields item = fieldsOf(m.items[i]);
         for (auto it = item.begin(); it != item.end(); ++it) {
@@ -105,70 +100,62 @@ Fields fieldsOf(const PriceRuleModel &m)
 
 Fields fieldsOf(const BookingStatementModel &m)
 {
-    return {{"id", m.id}, {"groundName", m.groundName}, {"payId", m.payId},
-            {"projectName", m.projectName}, {"bookingPeriod", m.bookingPeriod},
-            {"realName", m.realName}, {"mobile", m.mobile}, {"cardId", m.cardId},
-            {"realPrice", m.realPrice}, {"payType", m.payType}, {"operator", m.operatorName},
-            {"statusId", m.statusId}};
+    return {{"id", m.id}, {"groundName", m.groundName}, {"payId", m.payId}, {"projectName", m.projectName},
+        {"bookingPeriod", m.bookingPeriod}, {"realName", m.realName}, {"mobile", m.mobile}, {"cardId", m.cardId},
+        {"realPrice", m.realPrice}, {"payType", m.payType}, {"operator", m.operatorName}, {"statusId", m.statusId}};
 }
 
 Fields fieldsOf(const IssuingCardModel &m)
 {
-    return {{"realname", m.realname}, {"mobile", m.mobile}, {"cardId", m.cardId},
-            {"cardTypeName", m.cardTypeName}, {"price", m.price}, {"initialNum", m.initialNum},
-            {"leftnumUnits", m.leftnumUnits}, {"paymentType", m.paymentType},
-            {"datetimeStart", m.datetimeStart}, {"creator", m.creator}, {"remark", m.remark}};
+    return {{"realname", m.realname}, {"mobile", m.mobile}, {"cardId", m.cardId}, {"cardTypeName", m.cardTypeName},
+        {"price", m.price}, {"initialNum", m.initialNum}, {"leftnumUnits", m.leftnumUnits},
+        {"paymentType", m.paymentType}, {"datetimeStart", m.datetimeStart}, {"creator", m.creator},
+        {"remark", m.remark}};
 }
 
 Fields fieldsOf(const RechargeCardModel &m)
 {
-    return {{"realName", m.realName}, {"mobile", m.mobile}, {"cardId", m.cardId},
-            {"cardTypeName", m.cardTypeName}, {"oldNum", m.oldNum},
-            {"rechargeNum", m.rechargeNum}, {"balanceAfter", m.balanceAfter}, {"unit", m.unit},
-            {"paymentType", m.paymentType}, {"expiredDate", m.expiredDate},
-            {"createTime", m.createTime}, {"creator", m.creator}, {"remark", m.remark}};
+    return {{"realName", m.realName}, {"mobile", m.mobile}, {"cardId", m.cardId}, {"cardTypeName", m.cardTypeName},
+        {"oldNum", m.oldNum}, {"rechargeNum", m.rechargeNum}, {"balanceAfter", m.balanceAfter}, {"unit", m.unit},
+        {"paymentType", m.paymentType}, {"expiredDate", m.expiredDate}, {"createTime", m.createTime},
+        {"creator", m.creator}, {"remark", m.remark}};
 }
 
 Fields fieldsOf(const AccountChangeModel &m)
 {
-    return {{"cardId", m.cardId}, {"realName", opt(m.realName)}, {"mobile", m.mobile},
-            {"leftNumAfter", m.leftNumAfter}, {"unit", m.unit},
-            {"cardTypeName", m.cardTypeName}, {"createTime", m.createTime},
-            {"cratetor", m.cratetor}, {"remark", m.remark}, {"changeText", m.changeText}};
+    return {{"cardId", m.cardId}, {"realName", opt(m.realName)}, {"mobile", m.mobile}, {"leftNumAfter", m.leftNumAfter},
+        {"unit", m.unit}, {"cardTypeName", m.cardTypeName}, {"createTime", m.createTime}, {"cratetor", m.cratetor},
+        {"remark", m.remark}, {"changeText", m.changeText}};
 }
 
 Fields fieldsOf(const ReturnCardModel &m)
 {
-    return {{"realName", m.realName}, {"mobile", m.mobile}, {"cardId", m.cardId},
-            {"cardTypeName", m.cardTypeName}, {"returnNum", m.returnNum}, {"unit", m.unit},
-            {"returnMoney", m.returnMoney}, {"returnTime", m.returnTime},
-            {"operator", m.operatorName}, {"remark", m.remark}};
+    return {{"realName", m.realName}, {"mobile", m.mobile}, {"cardId", m.cardId}, {"cardTypeName", m.cardTypeName},
+        {"returnNum", m.returnNum}, {"unit", m.unit}, {"returnMoney", m.returnMoney}, {"returnTime", m.returnTime},
+        {"operator", m.operatorName}, {"remark", m.remark}};
 }
 
 Fields fieldsOf(const ExtendCardModel &m)
 {
     return {{"id", m.id}, {"cardId", m.cardId}, {"realName", m.realName}, {"mobile", m.mobile},
-            {"cardTypeName", m.cardTypeName}, {"delayDays", m.delayDays},
-            {"expirydateBefore", m.expirydateBefore}, {"expirydateAfter", m.expirydateAfter},
-            {"money", m.money}, {"cratetor", m.cratetor}, {"createTime", m.createTime},
-            {"remark", m.remark}, {"payMethod", m.payMethod}};
+        {"cardTypeName", m.cardTypeName}, {"delayDays", m.delayDays}, {"expirydateBefore", m.expirydateBefore},
+        {"expirydateAfter", m.expirydateAfter}, {"money", m.money}, {"cratetor", m.cratetor},
+        {"createTime", m.createTime}, {"remark", m.remark}, {"payMethod", m.payMethod}};
 }
 
 Fields fieldsOf(const BillListModel &m)
 {
-    return {{"time", m.time}, {"orderId", opt(m.orderId)}, {"orderType", m.orderType},
-            {"money", m.money}, {"payTypeName", m.payTypeName}, {"realname", m.realname},
-            {"mobile", m.mobile}, {"operator", m.operatorName}};
+    return {{"time", m.time}, {"orderId", opt(m.orderId)}, {"orderType", m.orderType}, {"money", m.money},
+        {"payTypeName", m.payTypeName}, {"realname", m.realname}, {"mobile", m.mobile}, {"operator", m.operatorName}};
 }
 
 Fields fieldsOf(const IndustryNewsModel &m)
 {
-    return {{"title", opt(m.title)}, {"imgs", opt(m.imgs)}, {"desc", opt(m.desc)},
-            {"link", opt(m.link)}, {"date", opt(m.date)}};
+    return {{"title", opt(m.title)}, {"imgs", opt(m.imgs)}, {"desc", opt(m.desc)}, {"link", opt(m.link)},
+        {"date", opt(m.date)}};
 }
 
-template <typename T>
-std::optional<Fields> decode(const Json &json)
+template<typename T> std::optional<Fields> decode(const Json &json)
 {
     const std::optional<T> record = T::fromJson(json);
     return record ? std::optional<Fields>(fieldsOf(*record)) : std::nullopt;
@@ -176,7 +163,7 @@ std::optional<Fields> decode(const Json &json)
 
 const QMap<QString, std::function<std::optional<Fields>(const Json &)>> &decoders()
 {
-    static const QMap<QString, std::function<std::optional<Fields>(const Json &)>> map{
+    static const QMap<QString, std::function<std::optional<Fields>(const Json &)>> map {
         {"customer", decode<CustomerModel>},
         {"cardType", decode<CardTypeModel>},
         {"payment", decode<PaymentPatternModel>},
@@ -213,10 +200,18 @@ const QString kStamp = QStringLiteral("2024-03-05T14:30:00+08:00");
 class TestRecords : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void sharedRecords_data() { columns(); sharedRows(); }
+    void sharedRecords_data()
+    {
+        columns();
+        sharedRows();
+    }
     void sharedRecords() { check(); }
 
-    void statementRecords_data() { columns(); statementRows(); }
+    void statementRecords_data()
+    {
+        columns();
+        statementRows();
+    }
     void statementRecords() { check(); }
 
     void everyDecoderRefusesWhatIsNotAnObject_data()
@@ -259,13 +254,11 @@ private Q_SLOTS:
     void everyDecoderSurvivesOddValues()
     {
         QFETCH(QByteArray, value);
-        const QStringList keys{"id", "realname", "realName", "month", "day", "value", "price",
-                               "cardTypeName", "leftNum", "unit", "birthMonth", "items",
-                               "startTime", "endTime", "standardPrice", "memberPrice", "date",
-                               "realPrice", "datetimeStart", "oldNum", "rechargeNum",
-                               "leftNumBefore", "leftNumAfter", "createTime", "returnNum",
-                               "returnMoney", "returnTime", "expirydateBefore", "money", "time",
-                               "orderId", "orderType", "title", "link"};
+        const QStringList keys {"id", "realname", "realName", "month", "day", "value", "price", "cardTypeName",
+            "leftNum", "unit", "birthMonth", "items", "startTime", "endTime", "standardPrice", "memberPrice", "date",
+            "realPrice", "datetimeStart", "oldNum", "rechargeNum", "leftNumBefore", "leftNumAfter", "createTime",
+            "returnNum", "returnMoney", "returnTime", "expirydateBefore", "money", "time", "orderId", "orderType",
+            "title", "link"};
         QByteArray object = "{";
         for (const QString &key : keys) {
             object += (object.size() > 1 ? "," : "") + ('"' + key.toUtf8() + "\":" + value);
@@ -319,8 +312,8 @@ private Q_SLOTS:
         const CustomerModel customer;
         QVERIFY(customer.id.isEmpty() && customer.realname.isEmpty() && customer.month.isEmpty());
         QVERIFY(!customer.selected);
-        const CustomerModel full("1", "张三", "assets/images/avatar1.png", "13812345678", "1", "03",
-                                 "14", "1", "", true);
+        const CustomerModel full(
+            "1", "张三", "assets/images/avatar1.png", "13812345678", "1", "03", "14", "1", "", true);
         QCOMPARE(full.realname, QStringLiteral("张三"));
         QVERIFY(full.selected);
 
@@ -387,10 +380,12 @@ private Q_SLOTS:
         const auto recharge = RechargeCardModel::fromJson(parseJson(R"({"oldNum":1,"rechargeNum":2,"unit":"元"})"));
         QVERIFY(recharge);
         QCOMPARE(recharge->total(), QStringLiteral("3.00"));
-        const auto change = AccountChangeModel::fromJson(parseJson(R"({"leftNumBefore":1,"leftNumAfter":2,"unit":"次"})"));
+        const auto change
+            = AccountChangeModel::fromJson(parseJson(R"({"leftNumBefore":1,"leftNumAfter":2,"unit":"次"})"));
         QVERIFY(change);
         QCOMPARE(change->changeNum(), QStringLiteral("+1"));
-        const auto booking = BookingStatementModel::fromJson(parseJson(R"({"date":"2024-03-05","startTime":0,"endTime":60,"realPrice":0})"));
+        const auto booking = BookingStatementModel::fromJson(
+            parseJson(R"({"date":"2024-03-05","startTime":0,"endTime":60,"realPrice":0})"));
         QVERIFY(booking);
         QCOMPARE(booking->bookingTime(), QStringLiteral("2024-03-05 00:00-00:01"));
     }
@@ -411,7 +406,7 @@ private:
 
     static void refused(const char *name, const QString &kind, const QByteArray &json)
     {
-        QTest::addRow("%s", name) << kind << json << false << Fields{};
+        QTest::addRow("%s", name) << kind << json << false << Fields {};
     }
 
     static void check()
@@ -436,9 +431,8 @@ private:
     {
         row("customer: month and day padded, missing remark is null", "customer",
             R"({"id":7,"realname":"张三","icon":"assets/images/avatar1.png","mobile":"13812345678","gender":1,"month":3,"day":14,"year":1990,"statusId":1,"cardCount":2})",
-            {{"id", "7"}, {"realname", "张三"}, {"mobile", "13812345678"}, {"gender", "1"},
-             {"month", "03"}, {"day", "14"}, {"statusId", "1"}, {"remark", "null"},
-             {"selected", "false"}});
+            {{"id", "7"}, {"realname", "张三"}, {"mobile", "13812345678"}, {"gender", "1"}, {"month", "03"},
+                {"day", "14"}, {"statusId", "1"}, {"remark", "null"}, {"selected", "false"}});
         row("customer: nulls and missing keys read null", "customer", R"({"realname":null,"month":null})",
             {{"id", "null"}, {"realname", "null"}, {"month", "null"}, {"day", "null"}});
         row("customer: padding of texts", "customer", R"({"month":"3","day":"","remark":""})",
@@ -451,13 +445,12 @@ private:
             {{"remark", R"({"a":[1,"b"]})"}});
         row("customer: huge integer beyond 64 bits", "customer", R"({"id":123456789012345678901234567890})",
             {{"id", "1.2345678901234568e+29"}});
-        row("customer: keys match with their case", "customer", R"({"realName":"李四"})",
-            {{"realname", "null"}});
+        row("customer: keys match with their case", "customer", R"({"realName":"李四"})", {{"realname", "null"}});
 
         row("card type: value to two decimals, price as sent, no name", "cardType",
             R"({"id":1,"type":1,"validityDate":365,"value":100,"price":99.9,"sort":1,"status":1,"initialQuantity":100,"desc":"年卡"})",
-            {{"id", "1"}, {"type", "1"}, {"cardTypeName", kNone}, {"validityDate", "365"},
-             {"value", "100.00"}, {"price", "99.9"}, {"initialQuantity", "100"}, {"desc", "年卡"}});
+            {{"id", "1"}, {"type", "1"}, {"cardTypeName", kNone}, {"validityDate", "365"}, {"value", "100.00"},
+                {"price", "99.9"}, {"initialQuantity", "100"}, {"desc", "年卡"}});
         row("card type: value 12.5 and a name", "cardType", R"({"value":12.5,"cardTypeName":"储值卡"})",
             {{"value", "12.50"}, {"cardTypeName", "储值卡"}});
         row("card type: value zero", "cardType", R"({"value":0})", {{"value", "0.00"}});
@@ -476,24 +469,22 @@ private:
 
         row("payment: integers as texts", "payment", R"({"id":3,"typeName":"微信","status":1})",
             {{"id", "3"}, {"typeName", "微信"}, {"status", "1"}});
-        row("payment: real id keeps .0", "payment", R"({"id":3.0,"status":1})",
-            {{"id", "3.0"}, {"status", "1"}});
+        row("payment: real id keeps .0", "payment", R"({"id":3.0,"status":1})", {{"id", "3.0"}, {"status", "1"}});
 
         row("card: yuan balance to two decimals", "card",
             R"({"cardId":"C1","cardTypeId":2,"customerId":7,"statusId":1,"startTime":"2024-01-01","endTime":"2025-01-01","leftNum":5,"unit":"元","realName":"张三","mobile":"13812345678","icon":"","cardTypeName":"储值卡","gender":1})",
-            {{"cardId", "C1"}, {"cardTypeId", "2"}, {"customerId", "7"}, {"leftNum", "5.00"},
-             {"unit", "元"}, {"realName", "张三"}, {"icon", ""}, {"cardTypeName", "储值卡"}});
+            {{"cardId", "C1"}, {"cardTypeId", "2"}, {"customerId", "7"}, {"leftNum", "5.00"}, {"unit", "元"},
+                {"realName", "张三"}, {"icon", ""}, {"cardTypeName", "储值卡"}});
         row("card: count kept as sent", "card", R"({"leftNum":5,"unit":"次"})", {{"leftNum", "5"}});
         row("card: count 5.0 stays 5.0", "card", R"({"leftNum":5.0,"unit":"次"})", {{"leftNum", "5.0"}});
         row("card: count missing reads null", "card", R"({"unit":"小时"})", {{"leftNum", "null"}});
-        row("card: no unit keeps the text", "card", R"({"leftNum":"3"})",
-            {{"leftNum", "3"}, {"unit", "null"}});
+        row("card: no unit keeps the text", "card", R"({"leftNum":"3"})", {{"leftNum", "3"}, {"unit", "null"}});
         refused("card: yuan balance not a number", "card", R"({"leftNum":"abc","unit":"元"})");
 
         row("employee: birthday padded, password as sent", "employee",
             R"({"employeeId":5,"employeeIcon":"assets/images/avatar2.png","employeeName":"王五","mobile":"13900000000","email":"ww@example.com","password":"e10adc3949ba59abbe56e057f20f883e","deptId":1,"gender":0,"role":3,"deptName":"前台","statusId":1,"birthYear":1995,"birthMonth":3,"birthDay":9,"joinDate":"2023-01-01"})",
             {{"employeeId", "5"}, {"employeeName", "王五"}, {"password", "e10adc3949ba59abbe56e057f20f883e"},
-             {"role", "3"}, {"birthMonth", "03"}, {"birthDay", "09"}, {"joinDate", "2023-01-01"}});
+                {"role", "3"}, {"birthMonth", "03"}, {"birthDay", "09"}, {"joinDate", "2023-01-01"}});
         row("employee: missing birthday reads null", "employee", R"({})",
             {{"birthMonth", "null"}, {"birthDay", "null"}, {"email", "null"}});
 
@@ -502,23 +493,22 @@ private:
 
         row("price period from the service", "priceItem",
             R"({"id":9,"startTime":8,"endTime":22,"standardPrice":50,"memberPrice":45.5,"priceType":1})",
-            {{"startTime", "08"}, {"endTime", "22"}, {"standardPrice", "50.00"},
-             {"memberPrice", "45.50"}, {"priceType", "1"}, {"memberPriceMode", "统一设置"},
-             {"start", ""}, {"end", ""}, {"inputs", kNone}, {"cardPriceList", "0"}});
+            {{"startTime", "08"}, {"endTime", "22"}, {"standardPrice", "50.00"}, {"memberPrice", "45.50"},
+                {"priceType", "1"}, {"memberPriceMode", "统一设置"}, {"start", ""}, {"end", ""}, {"inputs", kNone},
+                {"cardPriceList", "0"}});
         refused("price period: price not a number", "priceItem",
-                R"({"startTime":8,"endTime":22,"standardPrice":"x","memberPrice":1})");
+            R"({"startTime":8,"endTime":22,"standardPrice":"x","memberPrice":1})");
 
         row("charge rule with its periods in order", "priceRule",
             R"({"id":1,"ruleName":"周末","sort":2,"items":[{"startTime":8,"endTime":12,"standardPrice":50,"memberPrice":45.5,"priceType":2},{"startTime":12,"endTime":22,"standardPrice":60,"memberPrice":55,"priceType":1}]})",
-            {{"id", "1"}, {"ruleName", "周末"}, {"sort", "2"}, {"items", "2"},
-             {"items[0].startTime", "08"}, {"items[0].endTime", "12"},
-             {"items[0].memberPrice", "45.50"}, {"items[0].priceType", "2"},
-             {"items[1].startTime", "12"}, {"items[1].standardPrice", "60.00"}});
+            {{"id", "1"}, {"ruleName", "周末"}, {"sort", "2"}, {"items", "2"}, {"items[0].startTime", "08"},
+                {"items[0].endTime", "12"}, {"items[0].memberPrice", "45.50"}, {"items[0].priceType", "2"},
+                {"items[1].startTime", "12"}, {"items[1].standardPrice", "60.00"}});
         row("charge rule without periods", "priceRule", R"({"id":1,"ruleName":"空"})", {{"items", "0"}});
         row("charge rule with null periods", "priceRule", R"({"id":1,"items":null})", {{"items", "0"}});
         refused("charge rule: periods not a list", "priceRule", R"({"id":1,"items":{"startTime":8}})");
         refused("charge rule: a period not a map", "priceRule",
-                R"({"id":1,"items":[{"startTime":8,"endTime":9,"standardPrice":1,"memberPrice":1},3]})");
+            R"({"id":1,"items":[{"startTime":8,"endTime":9,"standardPrice":1,"memberPrice":1},3]})");
         refused("charge rule: a period without prices", "priceRule", R"({"id":1,"items":[{"startTime":8}]})");
     }
 
@@ -526,8 +516,8 @@ private:
     {
         row("booking statement: date and times", "bookingStatement",
             R"({"id":11,"groundName":"1号场","payId":"P1","projectName":"羽毛球","date":"2024-03-05","startTime":32400,"endTime":36000,"realName":"张三","mobile":"13812345678","cardId":"C1","realPrice":88,"payType":"微信","operator":"管理员","statusId":2})",
-            {{"id", "11"}, {"groundName", "1号场"}, {"bookingPeriod", "2024-03-05 09:00-10:00"},
-             {"realPrice", "88.00"}, {"operator", "管理员"}, {"statusId", "2"}});
+            {{"id", "11"}, {"groundName", "1号场"}, {"bookingPeriod", "2024-03-05 09:00-10:00"}, {"realPrice", "88.00"},
+                {"operator", "管理员"}, {"statusId", "2"}});
         row("booking statement: starts at half past", "bookingStatement",
             R"({"date":"2024-03-05","startTime":34200,"endTime":36000,"realPrice":0})",
             {{"bookingPeriod", "2024-03-05 09:30-10:00"}});
@@ -537,26 +527,25 @@ private:
         row("booking statement: missing date reads null", "bookingStatement",
             R"({"startTime":3600,"endTime":7200,"realPrice":1})", {{"bookingPeriod", "null 01:00-02:00"}});
         refused("booking statement: time as text", "bookingStatement",
-                R"({"date":"2024-03-05","startTime":"32400","endTime":36000,"realPrice":1})");
+            R"({"date":"2024-03-05","startTime":"32400","endTime":36000,"realPrice":1})");
         refused("booking statement: time as real", "bookingStatement",
-                R"({"date":"2024-03-05","startTime":32400.0,"endTime":36000,"realPrice":1})");
+            R"({"date":"2024-03-05","startTime":32400.0,"endTime":36000,"realPrice":1})");
         refused("booking statement: negative time", "bookingStatement",
-                R"({"date":"2024-03-05","startTime":-1,"endTime":36000,"realPrice":1})");
+            R"({"date":"2024-03-05","startTime":-1,"endTime":36000,"realPrice":1})");
         refused("booking statement: missing time", "bookingStatement",
-                R"({"date":"2024-03-05","endTime":36000,"realPrice":1})");
+            R"({"date":"2024-03-05","endTime":36000,"realPrice":1})");
         refused("booking statement: missing price", "bookingStatement",
-                R"({"date":"2024-03-05","startTime":0,"endTime":36000})");
+            R"({"date":"2024-03-05","startTime":0,"endTime":36000})");
 
         row("issuing: stamp cut, price to two decimals", "issuingCard",
             R"({"realname":"张三","mobile":"13812345678","cardId":"C1","cardTypeName":"次卡","price":100,"initialNum":10,"leftnumUnits":"10次","paymentType":"现金","datetimeStart":"2024-03-05T14:30:00+08:00","creator":"管理员","remark":""})",
-            {{"realname", "张三"}, {"price", "100.00"}, {"initialNum", "10"},
-             {"leftnumUnits", "10次"}, {"datetimeStart", "2024-03-05 14:30"}, {"remark", ""}});
+            {{"realname", "张三"}, {"price", "100.00"}, {"initialNum", "10"}, {"leftnumUnits", "10次"},
+                {"datetimeStart", "2024-03-05 14:30"}, {"remark", ""}});
         row("issuing: short stamp kept", "issuingCard", R"({"price":1,"datetimeStart":"2024"})",
             {{"datetimeStart", "2024"}});
-        row("issuing: missing stamp reads null", "issuingCard", R"({"price":1})",
-            {{"datetimeStart", "null"}});
-        row("issuing: nine characters leave nothing", "issuingCard",
-            R"({"price":1,"datetimeStart":"123456789"})", {{"datetimeStart", ""}});
+        row("issuing: missing stamp reads null", "issuingCard", R"({"price":1})", {{"datetimeStart", "null"}});
+        row("issuing: nine characters leave nothing", "issuingCard", R"({"price":1,"datetimeStart":"123456789"})",
+            {{"datetimeStart", ""}});
         row("issuing: numeric stamp", "issuingCard", R"({"price":1,"datetimeStart":1709620200000})",
             {{"datetimeStart", "1709"}});
         refused("issuing: price not a number", "issuingCard", R"({"price":"免费"})");
@@ -564,7 +553,7 @@ private:
         row("recharge of a count card", "rechargeCard",
             R"({"realName":"张三","oldNum":5,"rechargeNum":10,"unit":"次","expiredDate":"2025-03-05T00:00:00+08:00","createTime":"2024-03-05T14:30:00+08:00"})",
             {{"oldNum", "5.00"}, {"rechargeNum", "10"}, {"balanceAfter", "15"}, {"unit", "次"},
-             {"expiredDate", "2025-03-05 00:00"}, {"createTime", "2024-03-05 14:30"}});
+                {"expiredDate", "2025-03-05 00:00"}, {"createTime", "2024-03-05 14:30"}});
         row("recharge of a stored-value card", "rechargeCard", R"({"oldNum":5,"rechargeNum":10,"unit":"元"})",
             {{"oldNum", "5.00"}, {"rechargeNum", "10.00"}, {"balanceAfter", "15.00"}});
         row("recharge: count rounded, total of what is shown", "rechargeCard",
@@ -576,7 +565,7 @@ private:
         row("balance change: fell", "accountChange",
             R"({"id":1,"cardTypeId":2,"cardId":"C1","realName":"张三","leftNumBefore":100,"leftNumAfter":80,"unit":"元","createTime":"2024-03-05T14:30:00+08:00","cratetor":"管理员","remark":"调整"})",
             {{"realName", "张三"}, {"leftNumAfter", "80.00"}, {"changeText", "-20.00"},
-             {"createTime", "2024-03-05 14:30"}, {"cratetor", "管理员"}});
+                {"createTime", "2024-03-05 14:30"}, {"cratetor", "管理员"}});
         row("balance change: rose", "accountChange", R"({"leftNumBefore":80,"leftNumAfter":100,"unit":"元"})",
             {{"changeText", "+20.00"}, {"leftNumAfter", "100.00"}});
         row("balance change: unchanged count", "accountChange", R"({"leftNumBefore":3,"leftNumAfter":3,"unit":"次"})",
@@ -586,36 +575,33 @@ private:
         row("balance change: no name", "accountChange", R"({"leftNumBefore":1,"leftNumAfter":1,"unit":"次"})",
             {{"realName", kNone}});
         refused("balance change: numeric name", "accountChange",
-                R"({"realName":7,"leftNumBefore":1,"leftNumAfter":1,"unit":"次"})");
+            R"({"realName":7,"leftNumBefore":1,"leftNumAfter":1,"unit":"次"})");
         refused("balance change: missing balance before", "accountChange", R"({"leftNumAfter":1,"unit":"次"})");
 
         row("return of a count card", "returnCard",
             R"({"realName":"张三","returnNum":2,"unit":"次","returnMoney":50,"returnTime":"2024-03-05T14:30:00+08:00","operator":"前台"})",
-            {{"returnNum", "2"}, {"returnMoney", "50.00"}, {"returnTime", "2024-03-05 14:30"},
-             {"operator", "前台"}});
+            {{"returnNum", "2"}, {"returnMoney", "50.00"}, {"returnTime", "2024-03-05 14:30"}, {"operator", "前台"}});
         row("return of a stored-value card", "returnCard", R"({"returnNum":2,"unit":"元","returnMoney":2})",
             {{"returnNum", "2.00"}});
         refused("return: missing money", "returnCard", R"({"returnNum":2,"unit":"元"})");
 
         row("extension: dates of stamps", "extendCard",
             R"({"id":3,"cardId":"C1","delayDays":30,"expirydateBefore":"2024-03-05T14:30:00+08:00","expirydateAfter":"2024-04-04T14:30:00+08:00","money":30,"cratetor":"管理员","createTime":"2024-03-05T14:30:00+08:00","payMethod":"现金","cardTypeId":1,"customerId":2,"orderId":3})",
-            {{"id", "3"}, {"delayDays", "30"}, {"expirydateBefore", "2024-03-05"},
-             {"expirydateAfter", "2024-04-04"}, {"money", "30.00"}, {"createTime", "2024-03-05 14:30"},
-             {"payMethod", "现金"}});
+            {{"id", "3"}, {"delayDays", "30"}, {"expirydateBefore", "2024-03-05"}, {"expirydateAfter", "2024-04-04"},
+                {"money", "30.00"}, {"createTime", "2024-03-05 14:30"}, {"payMethod", "现金"}});
         row("extension: short dates kept", "extendCard", R"({"expirydateBefore":"2024-3-5","money":0})",
             {{"expirydateBefore", "2024-3-5"}, {"expirydateAfter", "null"}});
         refused("extension: fee not a number", "extendCard", R"({"money":null})");
 
         row("bill: booking", "bill",
             R"({"time":"2024-03-05T14:30:00+08:00","orderId":"O1","orderType":4,"money":88,"payTypeName":"微信","realname":"张三","mobile":"13812345678","operator":"前台"})",
-            {{"time", "2024-03-05 14:30"}, {"orderId", "O1"}, {"orderType", "订场"},
-             {"money", "88.00"}, {"operator", "前台"}});
+            {{"time", "2024-03-05 14:30"}, {"orderId", "O1"}, {"orderType", "订场"}, {"money", "88.00"},
+                {"operator", "前台"}});
         row("bill: card issue", "bill", R"({"orderType":1,"money":1})", {{"orderType", "办卡"}});
         row("bill: recharge as text", "bill", R"({"orderType":"2","money":1})", {{"orderType", "充值"}});
         row("bill: extension", "bill", R"({"orderType":3,"money":1})", {{"orderType", "延期"}});
         row("bill: other kind is a return", "bill", R"({"orderType":5,"money":1})", {{"orderType", "退卡"}});
-        row("bill: no kind is a return", "bill", R"({"money":1})",
-            {{"orderType", "退卡"}, {"orderId", kNone}});
+        row("bill: no kind is a return", "bill", R"({"money":1})", {{"orderType", "退卡"}, {"orderId", kNone}});
         row("bill: real kind is a return", "bill", R"({"orderType":1.0,"money":1})", {{"orderType", "退卡"}});
         refused("bill: numeric order id", "bill", R"({"orderId":12,"money":1})");
         refused("bill: money not a number", "bill", R"({"money":"x"})");
@@ -623,7 +609,7 @@ private:
         row("news: every field", "news",
             R"({"id":1,"type":2,"title":"新馆开业","imgs":"https://example.com/a.png","desc":"简介","link":"https://example.com/n/1","date":"2024-03-05"})",
             {{"title", "新馆开业"}, {"imgs", "https://example.com/a.png"}, {"desc", "简介"},
-             {"link", "https://example.com/n/1"}, {"date", "2024-03-05"}});
+                {"link", "https://example.com/n/1"}, {"date", "2024-03-05"}});
         row("news: no link", "news", R"({"title":"标题","link":null})", {{"link", kNone}, {"imgs", kNone}});
         refused("news: numeric date", "news", R"({"title":"标题","date":20240305})");
     }

@@ -24,8 +24,7 @@ private Q_SLOTS:
                                    << false;
         QTest::addRow("brackets inside a text do not count")
             << QByteArray("[\"") + QByteArray("[").repeated(2000) + "\"]" << true;
-        QTest::addRow("escaped quote keeps the text open")
-            << QByteArray("[\"\\\"[[[[\", 1]") << true;
+        QTest::addRow("escaped quote keeps the text open") << QByteArray("[\"\\\"[[[[\", 1]") << true;
         QTest::addRow("escaped backslash ends before the quote")
             << QByteArray("[\"\\\\\", ") + nested(600) + "]" << false;
     }

@@ -27,9 +27,8 @@ private:
     // Every generated code is "AB12CD".
     void fixCodes()
     {
-        RandomSource::setForTesting([i = 0](quint32) mutable {
-            return quint32(kAlphabet.indexOf(QStringLiteral("AB12CD").at(i++ % 6)));
-        });
+        RandomSource::setForTesting(
+            [i = 0](quint32) mutable { return quint32(kAlphabet.indexOf(QStringLiteral("AB12CD").at(i++ % 6))); });
     }
 
     void mailCodeTo(const QString &email)
@@ -71,8 +70,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("warning");
-        QTest::addRow("empty") << "" << "请输入邮箱";
-        QTest::addRow("one character before the at sign") << "a@venue.cn" << "邮箱格式不正确";
+        QTest::addRow("empty") << ""
+                               << "请输入邮箱";
+        QTest::addRow("one character before the at sign") << "a@venue.cn"
+                                                          << "邮箱格式不正确";
     }
     void sendChecksTheAddress()
     {
@@ -90,8 +91,7 @@ private Q_SLOTS:
         mailCodeTo(QStringLiteral("ab@venue.cn"));
         QCOMPARE(requests().size(), 1);
         QCOMPARE(requests().first().method, QByteArray("GET"));
-        QCOMPARE(requests().first().target,
-                 QByteArray("/account/send_captcha_email?email=ab%40venue.cn&code=AB12CD"));
+        QCOMPARE(requests().first().target, QByteArray("/account/send_captcha_email?email=ab%40venue.cn&code=AB12CD"));
     }
 
     void countdownStartsOnlyOnAcceptance_data()
@@ -130,8 +130,8 @@ private Q_SLOTS:
     void countdownLastsOneHundredTwentyTicks()
     {
         QStringList titles;
-        connect(c, &ResetPasswordController::sendBtnTitleChanged, this,
-                [&titles](const QString &t) { titles.append(t); });
+        connect(
+            c, &ResetPasswordController::sendBtnTitleChanged, this, [&titles](const QString &t) { titles.append(t); });
         mailCodeTo(QStringLiteral("ab@venue.cn"));
         QTRY_VERIFY(!c->isCountdownRunning());
         QCOMPARE(titles.size(), 120);
@@ -161,12 +161,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("warning");
-        QTest::addRow("no e-mail") << "" << "AB12CD" << "请输入邮箱";
-        QTest::addRow("bad e-mail") << "ab@venue.c" << "AB12CD" << "邮箱格式不正确";
-        QTest::addRow("no code") << "ab@venue.cn" << "" << "请输入验证码";
-        QTest::addRow("lower case") << "ab@venue.cn" << "ab12cd" << "验证码不正确";
-        QTest::addRow("code mailed to another address") << "xy@venue.cn" << "AB12CD" << "验证码不正确";
-        QTest::addRow("code and its address") << "ab@venue.cn" << "AB12CD" << "";
+        QTest::addRow("no e-mail") << ""
+                                   << "AB12CD"
+                                   << "请输入邮箱";
+        QTest::addRow("bad e-mail") << "ab@venue.c"
+                                    << "AB12CD"
+                                    << "邮箱格式不正确";
+        QTest::addRow("no code") << "ab@venue.cn"
+                                 << ""
+                                 << "请输入验证码";
+        QTest::addRow("lower case") << "ab@venue.cn"
+                                    << "ab12cd"
+                                    << "验证码不正确";
+        QTest::addRow("code mailed to another address") << "xy@venue.cn"
+                                                        << "AB12CD"
+                                                        << "验证码不正确";
+        QTest::addRow("code and its address") << "ab@venue.cn"
+                                              << "AB12CD"
+                                              << "";
     }
     void toStep2ChecksInOrder()
     {
@@ -196,11 +208,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("warning");
-        QTest::addRow("nothing") << "" << "" << "请输入新密码";
-        QTest::addRow("no confirmation") << "abc123" << "" << "请输入确认密码";
-        QTest::addRow("new one five characters") << "abc12" << "abc123" << "密码长度必须大于6位";
-        QTest::addRow("confirmation five characters") << "abc123" << "abc12" << "密码长度必须大于6位";
-        QTest::addRow("different") << "abc123" << "abc124" << "两次输入的密码不一致";
+        QTest::addRow("nothing") << ""
+                                 << ""
+                                 << "请输入新密码";
+        QTest::addRow("no confirmation") << "abc123"
+                                         << ""
+                                         << "请输入确认密码";
+        QTest::addRow("new one five characters") << "abc12"
+                                                 << "abc123"
+                                                 << "密码长度必须大于6位";
+        QTest::addRow("confirmation five characters") << "abc123"
+                                                      << "abc12"
+                                                      << "密码长度必须大于6位";
+        QTest::addRow("different") << "abc123"
+                                   << "abc124"
+                                   << "两次输入的密码不一致";
     }
     void resetChecksInOrder()
     {
@@ -240,10 +262,10 @@ private Q_SLOTS:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, QByteArray("/account/reset_password"));
         QCOMPARE(request.body,
-                 QByteArray("email=ab%40venue.cn&newPassword=e99a18c428cb38d5f260853678922e03&type=2&code=AB12CD"));
+            QByteArray("email=ab%40venue.cn&newPassword=e99a18c428cb38d5f260853678922e03&type=2&code=AB12CD"));
         QCOMPARE(c->currentStep(), step);
-        QCOMPARE(m_feedback->toasts.first().kind,
-                 step == 3 ? Feedback::ToastKind::Success : Feedback::ToastKind::Error);
+        QCOMPARE(
+            m_feedback->toasts.first().kind, step == 3 ? Feedback::ToastKind::Success : Feedback::ToastKind::Error);
         QCOMPARE(c->newPasswordController.text(), QStringLiteral("abc123"));
     }
 
@@ -256,7 +278,7 @@ private Q_SLOTS:
         c->goToStep2();
         c->newPasswordController.setText(QStringLiteral("abc"));
         c->backToLogin();
-        QCOMPARE(m_feedback->routes, QList<QString>{"/login"});
+        QCOMPARE(m_feedback->routes, QList<QString> {"/login"});
         QCOMPARE(c->currentStep(), 1);
         QCOMPARE(c->emailController.text(), QString());
         QCOMPARE(c->emailCodeController.text(), QString());

@@ -21,12 +21,18 @@ void TestRouteRules::matchIgnoresCase_data()
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("screen");
-    QTest::addRow("reset as written") << "/resetPwd" << "/resetPwd" << int(Screen::ResetPassword);
-    QTest::addRow("reset in lower case") << "/resetpwd" << "/resetPwd" << int(Screen::ResetPassword);
-    QTest::addRow("reset in capitals") << "/RESETPWD" << "/resetPwd" << int(Screen::ResetPassword);
-    QTest::addRow("login") << "/Login" << "/login" << int(Screen::Login);
-    QTest::addRow("booking shows the shell") << "/booking" << "/booking" << int(Screen::Shell);
-    QTest::addRow("setting in capitals shows the shell") << "/SETTING" << "/setting" << int(Screen::Shell);
+    QTest::addRow("reset as written") << "/resetPwd"
+                                      << "/resetPwd" << int(Screen::ResetPassword);
+    QTest::addRow("reset in lower case") << "/resetpwd"
+                                         << "/resetPwd" << int(Screen::ResetPassword);
+    QTest::addRow("reset in capitals") << "/RESETPWD"
+                                       << "/resetPwd" << int(Screen::ResetPassword);
+    QTest::addRow("login") << "/Login"
+                           << "/login" << int(Screen::Login);
+    QTest::addRow("booking shows the shell") << "/booking"
+                                             << "/booking" << int(Screen::Shell);
+    QTest::addRow("setting in capitals shows the shell") << "/SETTING"
+                                                         << "/setting" << int(Screen::Shell);
 }
 
 void TestRouteRules::matchIgnoresCase()
@@ -45,11 +51,16 @@ void TestRouteRules::guards_data()
     QTest::addColumn<QJsonValue>("stored");
     QTest::addColumn<QString>("fromLogin"); // "" = stays
     QTest::addColumn<QString>("fromHome");
-    QTest::addRow("nothing stored") << QJsonValue(QString()) << "" << "/login";
-    QTest::addRow("signed in") << QJsonValue(true) << "/home" << "";
-    QTest::addRow("signed out") << QJsonValue(false) << "" << "";
-    QTest::addRow("missing value") << QJsonValue(QJsonValue::Undefined) << "" << "/login";
-    QTest::addRow("a text that is not a boolean") << QJsonValue(QStringLiteral("true")) << "" << "";
+    QTest::addRow("nothing stored") << QJsonValue(QString()) << ""
+                                    << "/login";
+    QTest::addRow("signed in") << QJsonValue(true) << "/home"
+                               << "";
+    QTest::addRow("signed out") << QJsonValue(false) << ""
+                                << "";
+    QTest::addRow("missing value") << QJsonValue(QJsonValue::Undefined) << ""
+                                   << "/login";
+    QTest::addRow("a text that is not a boolean") << QJsonValue(QStringLiteral("true")) << ""
+                                                  << "";
 }
 
 void TestRouteRules::guards()

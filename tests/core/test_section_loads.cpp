@@ -83,40 +83,48 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QStringList>("requests");
-        QTest::addRow("home") << "home" << QStringList{
-            "/home/get_setting_step", "/home/industry_news", "/home/message_remind",
-            "/home/today_report", "/home/range_report?type=0"};
+        QTest::addRow("home") << "home"
+                              << QStringList {"/home/get_setting_step", "/home/industry_news", "/home/message_remind",
+                                     "/home/today_report", "/home/range_report?type=0"};
         // The grounds answer (any envelope) is followed by the day's bookings.
-        QTest::addRow("booking") << "booking" << QStringList{
-            "/setting/get_project", "/setting/get_venue_list?projectid=&search=",
-            "/setting/get_payment_pattern?availableOnly=1",
-            "/member/get_customer_list?statusId=1&gender=&searchType=5&searchWords=&page=0&pageSize=99999",
-            "/booking/get_booking_info?date=2026-03-18&projectId=",
-            "/booking/get_booking_info?date=2026-03-18&projectId="};
-        QTest::addRow("member") << "member" << QStringList{
-            "/member/get_customer_list?statusId=&gender=&searchType=&searchWords=&page=0&pageSize=20",
-            "/member/get_customer_card_list?cardTypeId=&statusId=&startTime=&endTime=&searchType=1&searchWords=&page=0&pageSize=20",
-            "/member/get_card_type_list?cardType=&status=&cardTypeName=&page=0&pageSize=20"};
-        const QString cardFilters = "?page=0&pageSize=20&startDate=&endDate=&search=&cardTypeId=&searchType=&searchText=";
-        QTest::addRow("statement") << "statement" << QStringList{
-            "/statement/get_issuing_card_list" + cardFilters,
-            "/statement/get_recharge_card_list" + cardFilters,
-            "/statement/get_account_changed_list" + cardFilters,
-            "/statement/get_extend_card_list" + cardFilters,
-            "/statement/get_return_card_list" + cardFilters,
-            "/statement/get_booking_statement_list?page=0&pageSize=20&startDate=&endDate=&search=&status=&searchType=&searchText="};
-        QTest::addRow("finance") << "finance" << QStringList{
-            "/finance/business_data?type=0&startDate=&endDate=", "/finance/income_element",
-            "/home/range_report?type=0&stardDate=&endDate=", "/finance/venue_rank",
-            "/finance/get_bill_list?type=1&startDate=&endDate=&page=0&pageSize=20"};
-        QTest::addRow("setting") << "setting" << QStringList{
-            "/setting/get_employee_list?page=0&pageSize=20&status=&roleId=&departmentId=&search=",
-            "/setting/get_org_info", "/setting/get_venue_list?projectid=1&search=",
-            "/setting/get_project", "/setting/get_department_list?searchName=",
-            "/setting/get_payment_pattern", "/setting/get_role_permission",
-            "/setting/get_rules_list?search=",
-            "/member/get_card_type_list?cardType=&status=1&cardTypeName=&page=0&pageSize=9999",
-            "/setting/get_template_list"};
+        QTest::addRow("booking")
+            << "booking"
+            << QStringList {"/setting/get_project",
+                   "/setting/get_venue_list?projectid=&search=", "/setting/get_payment_pattern?availableOnly=1",
+                   "/member/get_customer_list?statusId=1&gender=&searchType=5&searchWords=&page=0&pageSize=99999",
+                   "/booking/get_booking_info?date=2026-03-18&projectId=",
+                   "/booking/get_booking_info?date=2026-03-18&projectId="};
+        QTest::addRow("member")
+            << "member"
+            << QStringList {"/member/get_customer_list?statusId=&gender=&searchType=&searchWords=&page=0&pageSize=20",
+                   "/member/"
+                   "get_customer_card_list?cardTypeId=&statusId=&startTime=&endTime=&searchType=1&searchWords=&page=0&"
+                   "pageSize=20",
+                   "/member/get_card_type_list?cardType=&status=&cardTypeName=&page=0&pageSize=20"};
+        const QString cardFilters
+            = "?page=0&pageSize=20&startDate=&endDate=&search=&cardTypeId=&searchType=&searchText=";
+        QTest::addRow("statement") << "statement"
+                                   << QStringList {"/statement/get_issuing_card_list" + cardFilters,
+                                          "/statement/get_recharge_card_list" + cardFilters,
+                                          "/statement/get_account_changed_list" + cardFilters,
+                                          "/statement/get_extend_card_list" + cardFilters,
+                                          "/statement/get_return_card_list" + cardFilters,
+                                          "/statement/"
+                                          "get_booking_statement_list?page=0&pageSize=20&startDate=&endDate=&search=&"
+                                          "status=&searchType=&searchText="};
+        QTest::addRow("finance") << "finance"
+                                 << QStringList {
+                                        "/finance/business_data?type=0&startDate=&endDate=", "/finance/income_element",
+                                        "/home/range_report?type=0&stardDate=&endDate=", "/finance/venue_rank",
+                                        "/finance/get_bill_list?type=1&startDate=&endDate=&page=0&pageSize=20"};
+        QTest::addRow("setting")
+            << "setting"
+            << QStringList {"/setting/get_employee_list?page=0&pageSize=20&status=&roleId=&departmentId=&search=",
+                   "/setting/get_org_info", "/setting/get_venue_list?projectid=1&search=", "/setting/get_project",
+                   "/setting/get_department_list?searchName=", "/setting/get_payment_pattern",
+                   "/setting/get_role_permission", "/setting/get_rules_list?search=",
+                   "/member/get_card_type_list?cardType=&status=1&cardTypeName=&page=0&pageSize=9999",
+                   "/setting/get_template_list"};
     }
 
     void firstLoadAsks()
@@ -148,13 +156,13 @@ private Q_SLOTS:
 
     void pagedListsTakeRowsAndTotal()
     {
-        m_server->setScript("/member/get_customer_list", ScriptedHttpServer::answer(200,
-            R"({"code":200,"info":[{"id":7,"realname":"赵一"}],"total":41})"));
+        m_server->setScript("/member/get_customer_list",
+            ScriptedHttpServer::answer(200, R"({"code":200,"info":[{"id":7,"realname":"赵一"}],"total":41})"));
         // A statement reply without a total is not applied.
-        m_server->setScript("/statement/get_issuing_card_list", ScriptedHttpServer::answer(200,
-            R"({"code":200,"info":[{"cardId":"A1"}]})"));
-        m_server->setScript("/statement/get_recharge_card_list", ScriptedHttpServer::answer(200,
-            R"({"code":200,"info":[{"cardId":"B1"},{"cardId":"B2"}],"total":2})"));
+        m_server->setScript("/statement/get_issuing_card_list",
+            ScriptedHttpServer::answer(200, R"({"code":200,"info":[{"cardId":"A1"}]})"));
+        m_server->setScript("/statement/get_recharge_card_list",
+            ScriptedHttpServer::answer(200, R"({"code":200,"info":[{"cardId":"B1"},{"cardId":"B2"}],"total":2})"));
         MemberController members;
         StatementController statements;
         members.loadData();
@@ -173,10 +181,12 @@ private Q_SLOTS:
     void figuresTakeTheirForm()
     {
         m_server->setScript("/home/get_setting_step", ScriptedHttpServer::answer(200, R"({"code":200,"info":1})"));
-        m_server->setScript("/home/today_report", ScriptedHttpServer::answer(200,
-            R"({"code":200,"info":{"bookingNum":4,"addMemberNum":1,"addCustomerNum":2,"cardIncome":"128.5","cardConsume":3,"return":0}})"));
-        m_server->setScript("/finance/business_data", ScriptedHttpServer::answer(200,
-            R"({"code":200,"info":{"cardIncome":7.5,"bookingIncome":"12","cardConsume":0,"returnCard":1.005}})"));
+        m_server->setScript("/home/today_report",
+            ScriptedHttpServer::answer(200,
+                R"({"code":200,"info":{"bookingNum":4,"addMemberNum":1,"addCustomerNum":2,"cardIncome":"128.5","cardConsume":3,"return":0}})"));
+        m_server->setScript("/finance/business_data",
+            ScriptedHttpServer::answer(200,
+                R"({"code":200,"info":{"cardIncome":7.5,"bookingIncome":"12","cardConsume":0,"returnCard":1.005}})"));
         HomeController home;
         FinanceController finance;
         QCOMPARE(home.settingStep(), 3);
@@ -211,12 +221,12 @@ private Q_SLOTS:
         for (int h = 8; h <= 22; ++h)
             hours.append(QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')));
         QTest::addRow("hours 08:00 to 22:00, both ends") << 8 * 3600 << 22 * 3600 << 60 << hours;
-        QTest::addRow("hours from a half hour") << 8 * 3600 + 1800 << 12 * 3600 << 60
-                                                << QStringList{"08:30", "09:30", "10:30", "11:30"};
+        QTest::addRow("hours from a half hour")
+            << 8 * 3600 + 1800 << 12 * 3600 << 60 << QStringList {"08:30", "09:30", "10:30", "11:30"};
         QTest::addRow("half hours") << 8 * 3600 << 10 * 3600 << 30
-                                    << QStringList{"08:00", "08:30", "09:00", "09:30", "10:00"};
-        QTest::addRow("start equals end") << 9 * 3600 << 9 * 3600 << 30 << QStringList{"09:00"};
-        QTest::addRow("start after end") << 10 * 3600 << 9 * 3600 << 60 << QStringList{};
+                                    << QStringList {"08:00", "08:30", "09:00", "09:30", "10:00"};
+        QTest::addRow("start equals end") << 9 * 3600 << 9 * 3600 << 30 << QStringList {"09:00"};
+        QTest::addRow("start after end") << 10 * 3600 << 9 * 3600 << 60 << QStringList {};
     }
 
     void timeSlots()
@@ -236,8 +246,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("monday");
         QTest::addColumn<QString>("sunday");
-        QTest::addRow("a Sunday") << "2026-03-22" << "2026-03-16" << "2026-03-22";
-        QTest::addRow("a Monday") << "2026-03-02" << "2026-03-02" << "2026-03-08";
+        QTest::addRow("a Sunday") << "2026-03-22"
+                                  << "2026-03-16"
+                                  << "2026-03-22";
+        QTest::addRow("a Monday") << "2026-03-02"
+                                  << "2026-03-02"
+                                  << "2026-03-08";
     }
 
     void weekStripAroundTheShownDay()
@@ -266,8 +280,8 @@ private Q_SLOTS:
             {"id":6,"projectName":"网球","duration":30,"startTime":32400,"endTime":36000,"minNum":1,"template":[]}]})"));
         m_server->setScript("/setting/get_venue_list", ScriptedHttpServer::answer(200, R"({"code":200,"info":[
             {"id":1,"groundName":"1号场"},{"id":"2","groundName":"2号场"},{"id":3,"groundName":"3号场"}]})"));
-        m_server->setScript("/booking/get_booking_info", ScriptedHttpServer::answer(200,
-            R"({"code":200,"info":{"occupys":[],"orders":[]}})"));
+        m_server->setScript("/booking/get_booking_info",
+            ScriptedHttpServer::answer(200, R"({"code":200,"info":{"occupys":[],"orders":[]}})"));
         BookingController booking;
         booking.loadData();
         QTRY_COMPARE(booking.currentProjectId(), QStringLiteral("5"));

@@ -74,8 +74,8 @@ private Q_SLOTS:
         TestEnv::isolate();
         // What an older build might have left: secrets in clear text in the
         // preferences file. The store must drop them when it opens.
-        QSettings stale(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"),
-                        QStringLiteral("korvel"));
+        QSettings stale(
+            QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"), QStringLiteral("korvel"));
         stale.setValue(QStringLiteral("password"), QStringLiteral("\"stale-clear-password\""));
         stale.setValue(QStringLiteral("token"), QStringLiteral("\"stale-clear-token\""));
         stale.setValue(QStringLiteral("account"), QStringLiteral("\"13800000000\""));
@@ -111,7 +111,8 @@ private Q_SLOTS:
 
     void missingKeyReadsEmptyText()
     {
-        for (const QString &key : {QStringLiteral("login_status"), QStringLiteral("role_id"), QStringLiteral("rememberPwd")}) {
+        for (const QString &key :
+            {QStringLiteral("login_status"), QStringLiteral("role_id"), QStringLiteral("rememberPwd")}) {
             QCOMPARE(StorageUtils::getData(key), QJsonValue(QString()));
             QCOMPARE(StorageUtils::getBool(key), false);
         }
@@ -126,11 +127,13 @@ private Q_SLOTS:
         QTest::addRow("empty text reads like a missing key")
             << QStringLiteral("org_name") << QJsonValue(QString()) << QStringLiteral("\"\"");
         QTest::addRow("text with quotes, backslash and Chinese")
-            << QStringLiteral("user_name") << QJsonValue(QStringLiteral("张 \"三\\")) << QStringLiteral("\"张 \\\"三\\\\\"");
+            << QStringLiteral("user_name") << QJsonValue(QStringLiteral("张 \"三\\"))
+            << QStringLiteral("\"张 \\\"三\\\\\"");
         QTest::addRow("boolean true") << QStringLiteral("login_status") << QJsonValue(true) << QStringLiteral("true");
         QTest::addRow("boolean false after sign-out")
             << QStringLiteral("login_status") << QJsonValue(false) << QStringLiteral("false");
-        QTest::addRow("nothing") << QStringLiteral("user_icon") << QJsonValue(QJsonValue::Null) << QStringLiteral("null");
+        QTest::addRow("nothing") << QStringLiteral("user_icon") << QJsonValue(QJsonValue::Null)
+                                 << QStringLiteral("null");
         QTest::addRow("module list") << QStringLiteral("role_id") << QJsonValue(QStringLiteral("1,2,3,6"))
                                      << QStringLiteral("\"1,2,3,6\"");
     }
@@ -146,7 +149,8 @@ private Q_SLOTS:
         QCOMPARE(StorageUtils::getData(key), value);
 
         StorageUtils::flush();
-        QSettings file(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"), QStringLiteral("korvel"));
+        QSettings file(
+            QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"), QStringLiteral("korvel"));
         QCOMPARE(file.value(key).toString(), storedText);
     }
 
@@ -175,7 +179,8 @@ private Q_SLOTS:
         QCOMPARE(StorageUtils::getData(QStringLiteral("token")), QJsonValue(QString()));
 
         StorageUtils::flush();
-        QSettings file(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"), QStringLiteral("korvel"));
+        QSettings file(
+            QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"), QStringLiteral("korvel"));
         QVERIFY(!file.contains(QStringLiteral("org_id")));
     }
 
@@ -212,7 +217,8 @@ private Q_SLOTS:
         QVERIFY(!bytes.contains(tokenSecret.toUtf8()));
         QVERIFY(!bytes.contains("Pw-Only"));
         QVERIFY(!bytes.contains("tok-7731"));
-        QSettings file(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"), QStringLiteral("korvel"));
+        QSettings file(
+            QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"), QStringLiteral("korvel"));
         QVERIFY(!file.contains(QStringLiteral("password")));
         QVERIFY(!file.contains(QStringLiteral("token")));
     }
@@ -229,7 +235,8 @@ private Q_SLOTS:
     void withoutCredentialStore()
     {
         QFETCH(bool, busListens);
-        const QString busPath = TestEnv::root() + (busListens ? QStringLiteral("/silent-bus") : QStringLiteral("/no-bus"));
+        const QString busPath
+            = TestEnv::root() + (busListens ? QStringLiteral("/silent-bus") : QStringLiteral("/no-bus"));
         QLocalServer silentBus;
         if (busListens) {
             QVERIFY(silentBus.listen(busPath));
@@ -287,7 +294,7 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     if (argc > 1 && qstrcmp(argv[1], childSwitch) == 0) {
         TestStorageWithoutCredentialStore test;
-        return QTest::qExec(&test, QStringList{QString::fromLocal8Bit(argv[0])});
+        return QTest::qExec(&test, QStringList {QString::fromLocal8Bit(argv[0])});
     }
     TestStorageUtils test;
     return QTest::qExec(&test, argc, argv);

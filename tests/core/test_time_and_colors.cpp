@@ -45,8 +45,7 @@ private Q_SLOTS:
         QTest::addRow("whole day") << "10:15" << qint64(1440) << "10:15";
         QTest::addRow("several days") << "10:15" << qint64(3 * 1440 + 45) << "11:00";
         QTest::addRow("negative minutes go back") << "00:30" << qint64(-60) << "23:30";
-        QTest::addRow("huge count does not overflow")
-            << "00:00" << std::numeric_limits<qint64>::max() << "18:07";
+        QTest::addRow("huge count does not overflow") << "00:00" << std::numeric_limits<qint64>::max() << "18:07";
     }
 
     void addMinutes()
@@ -101,11 +100,15 @@ private Q_SLOTS:
     {
         QCOMPARE(HexColor(QStringLiteral("#1ebd73")), kPayedColor);
         QCOMPARE(HexColor(QStringLiteral("FF1EBD73")), kPayedColor);
-        const QList<QPair<QColor, quint32>> colours{
-            {kAvalableColor, 0xFF539CED},       {kPayedColor, 0xFF1EBD73},
-            {kUnPayedColor, 0xFF4F44FF},        {kExtendTimeUnPayedColor, 0xFFC00FE4},
-            {kLongTimePayedColor, 0xFFFE931F},  {kLongTimeUnPayedColor, 0xFFFFC972},
-            {kOverTimeColor, 0xFFCDDDEF},       {kLockedColor, 0xFF086BFF},
+        const QList<QPair<QColor, quint32>> colours {
+            {kAvalableColor, 0xFF539CED},
+            {kPayedColor, 0xFF1EBD73},
+            {kUnPayedColor, 0xFF4F44FF},
+            {kExtendTimeUnPayedColor, 0xFFC00FE4},
+            {kLongTimePayedColor, 0xFFFE931F},
+            {kLongTimeUnPayedColor, 0xFFFFC972},
+            {kOverTimeColor, 0xFFCDDDEF},
+            {kLockedColor, 0xFF086BFF},
         };
         QSet<quint32> distinct;
         for (const auto &[colour, argb] : colours) {
@@ -122,8 +125,7 @@ private Q_SLOTS:
         QCOMPARE(kIndustryNameList.at(3), QStringLiteral("羽毛球"));
         QCOMPARE(kIndustryNameList.at(9), QStringLiteral("乒乓球"));
         QCOMPARE(kIndustryNameList.last(), QStringLiteral("游泳"));
-        QCOMPARE(weekStringList,
-                 QStringList({"周一", "周二", "周三", "周四", "周五", "周六", "周日"}));
+        QCOMPARE(weekStringList, QStringList({"周一", "周二", "周三", "周四", "周五", "周六", "周日"}));
     }
 
     void stringSize_data()

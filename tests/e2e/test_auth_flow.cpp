@@ -61,11 +61,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     TeeFeedback m_feedback;
 
-    template <class T>
-    T *find(const QString &name) const
-    {
-        return m_window ? m_window->findChild<T *>(name) : nullptr;
-    }
+    template<class T> T *find(const QString &name) const { return m_window ? m_window->findChild<T *>(name) : nullptr; }
     QWidget *editor(const QString &fieldName) const
     {
         auto *box = find<CommonTextField>(fieldName);
@@ -184,8 +180,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("warning");
-        QTest::addRow("empty account") << "" << "请输入账号";
-        QTest::addRow("three letters") << "abc" << "无效的账号";
+        QTest::addRow("empty account") << ""
+                                       << "请输入账号";
+        QTest::addRow("three letters") << "abc"
+                                       << "无效的账号";
     }
     void signInChecksShowWarnings()
     {
@@ -229,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(m_feedback.toasts.last().first, Feedback::ToastKind::Error);
         QCOMPARE(scripted.requests().size(), 1);
         QCOMPARE(scripted.requests().first().target,
-                 QByteArray("/account/login?account=13800000000&password=e10adc3949ba59abbe56e057f20f883e"));
+            QByteArray("/account/login?account=13800000000&password=e10adc3949ba59abbe56e057f20f883e"));
         QVERIFY(login()->captchaController.code() != code);
         QCOMPARE(login()->accountController.text(), QStringLiteral("13800000000"));
         QCOMPARE(location(), QStringLiteral("/login"));

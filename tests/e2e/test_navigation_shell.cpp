@@ -37,22 +37,22 @@ bool signInAdministrator(ServiceFixture &service)
     bool done = false;
     bool ok = false;
     QObject context;
-    const FormData query{{QStringLiteral("account"), service.adminAccount()},
-                         {QStringLiteral("password"), ServiceFixture::passwordDigest(service.adminPassword())}};
-    NetworkTool::instance().get(QStringLiteral("/account/login"), query, &context,
-                                [&](std::optional<BaseEntity> reply) {
-        done = true;
-        if (!reply || !reply->isSuccess() || !reply->info || !reply->token || !reply->roleStr)
-            return;
-        const Json &info = *reply->info;
-        StorageUtils::setData(QStringLiteral("role_id"), *reply->roleStr);
-        StorageUtils::setData(QStringLiteral("token"), *reply->token);
-        StorageUtils::setData(QStringLiteral("login_status"), true);
-        StorageUtils::setData(QStringLiteral("org_name"), JsonUtils::field(info, "orgName"));
-        StorageUtils::setData(QStringLiteral("user_icon"), JsonUtils::field(info, "avatar"));
-        StorageUtils::setData(QStringLiteral("user_name"), JsonUtils::field(info, "employeeName"));
-        ok = true;
-    });
+    const FormData query {{QStringLiteral("account"), service.adminAccount()},
+        {QStringLiteral("password"), ServiceFixture::passwordDigest(service.adminPassword())}};
+    NetworkTool::instance().get(
+        QStringLiteral("/account/login"), query, &context, [&](std::optional<BaseEntity> reply) {
+            done = true;
+            if (!reply || !reply->isSuccess() || !reply->info || !reply->token || !reply->roleStr)
+                return;
+            const Json &info = *reply->info;
+            StorageUtils::setData(QStringLiteral("role_id"), *reply->roleStr);
+            StorageUtils::setData(QStringLiteral("token"), *reply->token);
+            StorageUtils::setData(QStringLiteral("login_status"), true);
+            StorageUtils::setData(QStringLiteral("org_name"), JsonUtils::field(info, "orgName"));
+            StorageUtils::setData(QStringLiteral("user_icon"), JsonUtils::field(info, "avatar"));
+            StorageUtils::setData(QStringLiteral("user_name"), JsonUtils::field(info, "employeeName"));
+            ok = true;
+        });
     return QTest::qWaitFor([&done] { return done; }, 10000) && ok;
 }
 
@@ -67,12 +67,18 @@ QStringList tileLabels(const NavigationPage &page)
 QObject *registeredController(int module)
 {
     switch (module) {
-    case 1: return ControllerRegistry::find<HomeController>();
-    case 2: return ControllerRegistry::find<BookingController>();
-    case 3: return ControllerRegistry::find<MemberController>();
-    case 4: return ControllerRegistry::find<StatementController>();
-    case 5: return ControllerRegistry::find<FinanceController>();
-    case 6: return ControllerRegistry::find<SettingController>();
+    case 1:
+        return ControllerRegistry::find<HomeController>();
+    case 2:
+        return ControllerRegistry::find<BookingController>();
+    case 3:
+        return ControllerRegistry::find<MemberController>();
+    case 4:
+        return ControllerRegistry::find<StatementController>();
+    case 5:
+        return ControllerRegistry::find<FinanceController>();
+    case 6:
+        return ControllerRegistry::find<SettingController>();
     }
     return nullptr;
 }
@@ -115,11 +121,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("role");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QList<int>>("modules");
-        QTest::addRow("all six") << "1,2,3,4,5,6"
-                                 << QStringList{"首页", "订场", "会员", "报表", "财务", "设置"}
-                                 << QList<int>{1, 2, 3, 4, 5, 6};
-        QTest::addRow("booking and members") << "2,3" << QStringList{"订场", "会员"} << QList<int>{2, 3};
-        QTest::addRow("members only") << "3, 6" << QStringList{"会员"} << QList<int>{3};
+        QTest::addRow("all six") << "1,2,3,4,5,6" << QStringList {"首页", "订场", "会员", "报表", "财务", "设置"}
+                                 << QList<int> {1, 2, 3, 4, 5, 6};
+        QTest::addRow("booking and members") << "2,3" << QStringList {"订场", "会员"} << QList<int> {2, 3};
+        QTest::addRow("members only") << "3, 6" << QStringList {"会员"} << QList<int> {3};
     }
 
     // The pane shows the role's sections in module order, each with its page;
@@ -229,11 +234,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("shown");
-        QTest::addRow("an avatar") << "assets/images/avatar3.png" << "assets/images/avatar3.png";
-        QTest::addRow("none") << "" << "assets/images/default_avatar.png";
-        QTest::addRow("no such image") << "assets/images/avatar9.png" << "assets/images/default_avatar.png";
-        QTest::addRow("a path outside the images") << "../../etc/passwd" << "assets/images/default_avatar.png";
-        QTest::addRow("a web address") << "http://example.com/a.png" << "assets/images/default_avatar.png";
+        QTest::addRow("an avatar") << "assets/images/avatar3.png"
+                                   << "assets/images/avatar3.png";
+        QTest::addRow("none") << ""
+                              << "assets/images/default_avatar.png";
+        QTest::addRow("no such image") << "assets/images/avatar9.png"
+                                       << "assets/images/default_avatar.png";
+        QTest::addRow("a path outside the images") << "../../etc/passwd"
+                                                   << "assets/images/default_avatar.png";
+        QTest::addRow("a web address") << "http://example.com/a.png"
+                                       << "assets/images/default_avatar.png";
     }
 
     void avatarShown()
@@ -274,7 +284,7 @@ private Q_SLOTS:
         saveScreenshot(*block->menu(), QStringLiteral("shell_user_menu.png"));
         block->menu()->hide();
         signOut->trigger();
-        QCOMPARE(feedback.routes, QList<QString>{"/login"});
+        QCOMPARE(feedback.routes, QList<QString> {"/login"});
         QCOMPARE(StorageUtils::getData(QStringLiteral("login_status")), QJsonValue(false));
         QCOMPARE(shell->selectedIndex(), 0);
         QVERIFY(!StorageUtils::getString(QStringLiteral("org_name")).isEmpty());
@@ -297,8 +307,9 @@ private Q_SLOTS:
         QCOMPARE(m_page->controller(), shell);
         QCOMPARE(m_page->findChild<QLabel *>(QStringLiteral("navOrgName"))->text(), QStringLiteral("北岸羽毛球馆"));
         QCOMPARE(m_page->findChild<QLabel *>(QStringLiteral("navUserName"))->text(), QStringLiteral("李前台"));
-        QCOMPARE(m_page->findChild<NavigationUserBlock *>()->shownAvatar(), QStringLiteral("assets/images/avatar4.png"));
-        QCOMPARE(tileLabels(*m_page), (QStringList{"订场", "会员"}));
+        QCOMPARE(
+            m_page->findChild<NavigationUserBlock *>()->shownAvatar(), QStringLiteral("assets/images/avatar4.png"));
+        QCOMPARE(tileLabels(*m_page), (QStringList {"订场", "会员"}));
         QCOMPARE(m_page->pages()->currentIndex(), 0);
         QVERIFY(m_page->tiles().first()->isSelected());
         // Both caches were asked again (card types empty first, then refilled).
@@ -330,25 +341,25 @@ private Q_SLOTS:
         QStringList trail;
         const auto name = [&trail](const QString &text) { trail.append("name=" + text); };
         const auto id = [&trail](const QString &text) { trail.append("id=" + text); };
-        QList<SelectItem> cards = getAllCardTypeItems(name, id, [&trail](const CardTypeModel &type) {
-            trail.append("changed=" + type.id);
-        });
+        QList<SelectItem> cards = getAllCardTypeItems(
+            name, id, [&trail](const CardTypeModel &type) { trail.append("changed=" + type.id); });
         QCOMPARE(cards.size(), shell->cardTypeList().size() + 1);
         QCOMPARE(cards.first().label, QStringLiteral("全部卡种"));
         cards.at(1).onChosen();
         const CardTypeModel &first = shell->cardTypeList().first();
-        QCOMPARE(trail, (QStringList{"name=" + *first.cardTypeName, "id=" + first.id, "changed=" + first.id}));
+        QCOMPARE(trail, (QStringList {"name=" + *first.cardTypeName, "id=" + first.id, "changed=" + first.id}));
         trail.clear();
         cards.first().onChosen();
-        QCOMPARE(trail, (QStringList{"name=全部卡种", "id=", "changed="}));
+        QCOMPARE(trail, (QStringList {"name=全部卡种", "id=", "changed="}));
         QCOMPARE(getAllCardTypeItems(name, id, {}, false).size(), shell->cardTypeList().size());
 
         trail.clear();
-        QList<SelectItem> payments = getAllPaymentTypes(name, id, [&trail] { trail.append("changed"); }, false);
+        QList<SelectItem> payments = getAllPaymentTypes(
+            name, id, [&trail] { trail.append("changed"); }, false);
         QCOMPARE(payments.size(), shell->paymentTypeList().size());
         payments.first().onChosen();
         const PaymentPatternModel &method = shell->paymentTypeList().first();
-        QCOMPARE(trail, (QStringList{"name=" + method.typeName, "id=" + method.id, "changed"}));
+        QCOMPARE(trail, (QStringList {"name=" + method.typeName, "id=" + method.id, "changed"}));
         QCOMPARE(getAllPaymentTypes(name, id, {}).size(), shell->paymentTypeList().size() + 1);
     }
 

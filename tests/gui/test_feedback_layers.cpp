@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "app/my_program.h"
-#include "gui/screenshots.h"
 #include "core/test_env.h"
+#include "gui/screenshots.h"
 #include "widget/dialog_utils.h"
 #include "widget/layer_host.h"
 #include "widget/loading_utils.h"
@@ -176,16 +176,17 @@ void TestFeedbackLayers::confirmationHasItsSizeAndTitle_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("shown");
     QTest::addRow("default title") << QString() << "提示";
-    QTest::addRow("given title") << "删除客户" << "删除客户";
+    QTest::addRow("given title") << "删除客户"
+                                 << "删除客户";
 }
 
 void TestFeedbackLayers::confirmationHasItsSizeAndTitle()
 {
     QFETCH(QString, title);
     QFETCH(QString, shown);
-    DialogLayer *dialog = title.isEmpty()
-        ? AlertDialogUtil::show(QStringLiteral("确定吗？"), m_window.get(), [] {})
-        : AlertDialogUtil::show(QStringLiteral("确定吗？"), m_window.get(), [] {}, title);
+    DialogLayer *dialog = title.isEmpty() ? AlertDialogUtil::show(QStringLiteral("确定吗？"), m_window.get(), [] {})
+                                          : AlertDialogUtil::show(
+                                              QStringLiteral("确定吗？"), m_window.get(), [] {}, title);
     QCOMPARE(dialog->card()->size(), QSize(500, 190));
     QCOMPARE(dialog->card()->geometry().center(), m_window->rect().center());
     auto *titleLabel = dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"));
@@ -222,7 +223,6 @@ void TestFeedbackLayers::outsideClickKeepsTheDialog()
     QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
     QVERIFY(dialog->isVisible());
     QCOMPARE(clicked.count(), 0);
-
 }
 
 void TestFeedbackLayers::popViewTakesItsSize()
@@ -251,7 +251,8 @@ void TestFeedbackLayers::cancelRunsOnCancelLater()
     int cancelled = 0;
     int confirmed = 0;
     bool goneWhenCancelled = false;
-    DialogLayer *dialog = AlertDialogUtil::showPopView(new QLabel(QStringLiteral("内容")), m_window.get(), 300, 700,
+    DialogLayer *dialog = AlertDialogUtil::showPopView(
+        new QLabel(QStringLiteral("内容")), m_window.get(), 300, 700,
         [&] {
             ++cancelled;
             goneWhenCancelled = AlertDialogUtil::count(m_window.get()) == 0;
@@ -276,8 +277,8 @@ void TestFeedbackLayers::subWidgetReplacesTheButtons()
 {
     auto *own = new QPushButton(QStringLiteral("保存"));
     own->setObjectName(QStringLiteral("ownButton"));
-    DialogLayer *dialog = AlertDialogUtil::showPopView(new QLabel(QStringLiteral("x")), m_window.get(), 300, 600,
-                                                      {}, {}, own, QStringLiteral("编辑"));
+    DialogLayer *dialog = AlertDialogUtil::showPopView(
+        new QLabel(QStringLiteral("x")), m_window.get(), 300, 600, {}, {}, own, QStringLiteral("编辑"));
     QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("ownButton")));
     QVERIFY(!dialog->findChild<QWidget *>(QStringLiteral("dialogCancel")));
     QVERIFY(!dialog->findChild<QWidget *>(QStringLiteral("dialogConfirm")));

@@ -48,13 +48,13 @@ private Q_SLOTS:
         m_start.clear();
         m_end.clear();
         m_selector = new RangeDateSelector({QStringLiteral("到期时间"), QString(), QString(),
-                                            [this](const QString &s, const QString &e) {
-                                                m_reports << (s + QStringLiteral("|") + e);
-                                                m_start = s;
-                                                m_end = e;
-                                                m_selector->setDates(s, e);
-                                            }},
-                                           m_window.get());
+                                               [this](const QString &s, const QString &e) {
+                                                   m_reports << (s + QStringLiteral("|") + e);
+                                                   m_start = s;
+                                                   m_end = e;
+                                                   m_selector->setDates(s, e);
+                                               }},
+            m_window.get());
         m_selector->move(40, 40);
         m_selector->show();
     }
@@ -131,14 +131,15 @@ void TestKitCalendar::rangeReports_data()
     QTest::addColumn<QStringList>("reports");
     const QDate a(2026, 3, 3);
     const QDate b(2026, 3, 25);
-    QTest::addRow("two days report first and last") << QList<QDate>{a, b} << "ok" << QStringList({"2026-03-03|2026-03-25"});
-    QTest::addRow("one day reports an empty end") << QList<QDate>{a} << "ok" << QStringList({"2026-03-03|"});
-    QTest::addRow("a day before the first starts again") << QList<QDate>{b, a} << "ok" << QStringList({"2026-03-03|"});
+    QTest::addRow("two days report first and last")
+        << QList<QDate> {a, b} << "ok" << QStringList({"2026-03-03|2026-03-25"});
+    QTest::addRow("one day reports an empty end") << QList<QDate> {a} << "ok" << QStringList({"2026-03-03|"});
+    QTest::addRow("a day before the first starts again") << QList<QDate> {b, a} << "ok" << QStringList({"2026-03-03|"});
     QTest::addRow("a third pick starts a new range")
-        << QList<QDate>{a, b, QDate(2026, 4, 1)} << "ok" << QStringList({"2026-04-01|"});
-    QTest::addRow("nothing picked reports nothing") << QList<QDate>{} << "ok" << QStringList();
-    QTest::addRow("cancel reports nothing") << QList<QDate>{a, b} << "cancel" << QStringList();
-    QTest::addRow("reset reports two empty texts") << QList<QDate>{a, b} << "reset" << QStringList({"|"});
+        << QList<QDate> {a, b, QDate(2026, 4, 1)} << "ok" << QStringList({"2026-04-01|"});
+    QTest::addRow("nothing picked reports nothing") << QList<QDate> {} << "ok" << QStringList();
+    QTest::addRow("cancel reports nothing") << QList<QDate> {a, b} << "cancel" << QStringList();
+    QTest::addRow("reset reports two empty texts") << QList<QDate> {a, b} << "reset" << QStringList({"|"});
 }
 
 void TestKitCalendar::rangeReports()
@@ -174,10 +175,12 @@ void TestKitCalendar::openingShowsTheHeldDates_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
     QTest::addColumn<QList<QDate>>("selected");
-    QTest::addRow("both empty, nothing") << "" << "" << QList<QDate>{};
-    QTest::addRow("start only, the start day") << "2026-02-10" << "" << QList<QDate>{QDate(2026, 2, 10)};
-    QTest::addRow("both, the two days") << "2026-02-10" << "2026-02-20"
-                                       << QList<QDate>{QDate(2026, 2, 10), QDate(2026, 2, 20)};
+    QTest::addRow("both empty, nothing") << ""
+                                         << "" << QList<QDate> {};
+    QTest::addRow("start only, the start day") << "2026-02-10"
+                                               << "" << QList<QDate> {QDate(2026, 2, 10)};
+    QTest::addRow("both, the two days") << "2026-02-10"
+                                        << "2026-02-20" << QList<QDate> {QDate(2026, 2, 10), QDate(2026, 2, 20)};
 }
 
 void TestKitCalendar::openingShowsTheHeldDates()
@@ -215,8 +218,8 @@ void TestKitCalendar::clickOutsideClosesWithoutReport()
 void TestKitCalendar::fixedBookingRangeStartsToday()
 {
     QStringList reports;
-    CalendarCard *card = showRangeDateCalendar(m_window.get(), QString(), QString(),
-                                               [&](const QString &s, const QString &e) { reports << s + "|" + e; });
+    CalendarCard *card = showRangeDateCalendar(
+        m_window.get(), QString(), QString(), [&](const QString &s, const QString &e) { reports << s + "|" + e; });
     QPointer<KitFlyout> flyout = KitFlyout::open(m_selector, card);
     QVERIFY(flyout);
     QCOMPARE(card->firstDate(), kToday);
@@ -233,10 +236,10 @@ void TestKitCalendar::fixedBookingRangeStartsToday()
 
 void TestKitCalendar::lastDateBoundsTheSelector()
 {
-    auto *trend = new RangeDateSelector({QStringLiteral("自定义"), QString(), QString(),
-                                         [this](const QString &s, const QString &e) { m_reports << s + "|" + e; },
-                                         QDateTime(kToday, QTime(15, 0))},
-                                        m_window.get());
+    auto *trend = new RangeDateSelector(
+        {QStringLiteral("自定义"), QString(), QString(),
+            [this](const QString &s, const QString &e) { m_reports << s + "|" + e; }, QDateTime(kToday, QTime(15, 0))},
+        m_window.get());
     trend->show();
     CalendarCard *card = trend->openCalendar();
     QCOMPARE(card->lastDate(), kToday);
@@ -254,19 +257,27 @@ void TestKitCalendar::singleCardWritesThenActs()
     QString day = QStringLiteral("2026-03-20");
     QStringList log;
     CalendarCard *card = showSignleDateCalendat(
-        m_window.get(), day, [&](const QString &d) { day = d; log << "write " + d; }, [&] { log << "action " + day; });
+        m_window.get(), day,
+        [&](const QString &d) {
+            day = d;
+            log << "write " + d;
+        },
+        [&] { log << "action " + day; });
     QPointer<KitFlyout> flyout = KitFlyout::open(m_selector, card);
-    QCOMPARE(card->pendingSelection(), QList<QDate>{QDate(2026, 3, 20)});
+    QCOMPARE(card->pendingSelection(), QList<QDate> {QDate(2026, 3, 20)});
     QVERIFY(card->grid()->isSelectable(QDate(2000, 1, 1)));
     clickDay(card, QDate(2026, 3, 10));
     clickDay(card, QDate(2026, 3, 12));
-    QCOMPARE(card->pendingSelection(), QList<QDate>{QDate(2026, 3, 12)});
+    QCOMPARE(card->pendingSelection(), QList<QDate> {QDate(2026, 3, 12)});
     QTest::mouseClick(card->okButton(), Qt::LeftButton);
     QCOMPARE(log, QStringList({"write 2026-03-12", "action 2026-03-12"}));
     QTRY_VERIFY(!flyout);
 
     log.clear();
-    card = showSignleDateCalendat(m_window.get(), day, [&](const QString &d) { day = d; log << "write " + d; });
+    card = showSignleDateCalendat(m_window.get(), day, [&](const QString &d) {
+        day = d;
+        log << "write " + d;
+    });
     flyout = KitFlyout::open(m_selector, card);
     clickDay(card, QDate(2026, 5, 1));
     QTest::mouseClick(card->cancelButton(), Qt::LeftButton);
@@ -279,7 +290,12 @@ void TestKitCalendar::singleCardResetMovesToToday()
     QString day = QStringLiteral("2026-06-01");
     QStringList log;
     CalendarCard *card = showSignleDateCalendat(
-        m_window.get(), day, [&](const QString &d) { day = d; log << "write " + d; }, [&] { log << "action " + day; });
+        m_window.get(), day,
+        [&](const QString &d) {
+            day = d;
+            log << "write " + d;
+        },
+        [&] { log << "action " + day; });
     KitFlyout::open(m_selector, card);
     QTest::mouseClick(card->resetButton(), Qt::LeftButton);
     QCOMPARE(log, QStringList({"write 2026-03-18", "action 2026-03-18"}));

@@ -59,9 +59,9 @@ private:
     std::unique_ptr<QWidget> m_window;
     TextController m_search;
     TextController m_condition;
-    TextController m_phone{QStringLiteral("13800138000")};
-    TextController m_remark{QStringLiteral("周末包场，需提前一天确认")};
-    TextController m_password{QStringLiteral("secret")};
+    TextController m_phone {QStringLiteral("13800138000")};
+    TextController m_remark {QStringLiteral("周末包场，需提前一天确认")};
+    TextController m_password {QStringLiteral("secret")};
     PageBarController m_pageBar;
     QPointer<KitFlyout> m_flyout;
 };
@@ -101,30 +101,34 @@ void TestKitGallery::build()
 
     // Left column: buttons, fields, selects, search bars, form rows.
     const int lx = 20;
-    place(new MySegment({{QStringLiteral("员工管理"), QStringLiteral("角色权限"), QStringLiteral("部门管理")}, 0, {}, {}}),
-          lx, 62);
-    place(new MySegment({{QStringLiteral("今日"), QStringLiteral("本周"), QStringLiteral("本月"), QStringLiteral("本年")}, 2, {}, {}}),
-          lx + 260, 62);
+    place(new MySegment(
+              {{QStringLiteral("员工管理"), QStringLiteral("角色权限"), QStringLiteral("部门管理")}, 0, {}, {}}),
+        lx, 62);
+    place(
+        new MySegment({{QStringLiteral("今日"), QStringLiteral("本周"), QStringLiteral("本月"), QStringLiteral("本年")},
+            2, {}, {}}),
+        lx + 260, 62);
 
     CommonButton::Params save;
     save.width = 80;
     save.height = 30;
     save.onPressed = [] {};
-    save.child = kitText(QStringLiteral("确定"), TextStyle{QStringLiteral("PF-B"), 14, Qt::white});
+    save.child = kitText(QStringLiteral("确定"), TextStyle {QStringLiteral("PF-B"), 14, Qt::white});
     save.backgroundColor = QColor(0x09, 0x66, 0xF0);
     place(named(new CommonButton(std::move(save)), "galleryButtonFilled"), lx, 104);
     CommonButton::Params cancel;
     cancel.width = 80;
     cancel.height = 30;
     cancel.onPressed = [] {};
-    cancel.child = kitText(QStringLiteral("取消"), TextStyle{QStringLiteral("PF-B"), 14, QColor(0x33, 0x33, 0x33)});
+    cancel.child = kitText(QStringLiteral("取消"), TextStyle {QStringLiteral("PF-B"), 14, QColor(0x33, 0x33, 0x33)});
     cancel.backgroundColor = QColor(Qt::white);
     cancel.showBorder = true;
     place(named(new CommonButton(std::move(cancel)), "galleryButtonOutlined"), lx + 90, 104);
     CommonButton::Params inert;
     inert.width = 100;
     inert.height = 30;
-    inert.child = kitText(QStringLiteral("无操作按钮"), TextStyle{QStringLiteral("PF-M"), 12, QColor(0x99, 0x99, 0x99)});
+    inert.child
+        = kitText(QStringLiteral("无操作按钮"), TextStyle {QStringLiteral("PF-M"), 12, QColor(0x99, 0x99, 0x99)});
     inert.showBorder = true;
     place(named(new CommonButton(std::move(inert)), "galleryButtonInert"), lx + 180, 104);
 
@@ -151,46 +155,68 @@ void TestKitGallery::build()
     remark.maxLength = 256;
     place(named(new CommonTextField(std::move(remark)), "galleryFieldRemark"), lx, 186);
 
-    place(named(new CommonSelectButton({.width = 130, .value = QString(), .placeholder = QStringLiteral("请选择"),
-                                        .items = QList<SelectItem>{buttonItem({}, QStringLiteral("现金"))}}),
-                "gallerySelectEmpty"),
-          lx, 276);
-    place(named(new CommonSelectButton({.width = 130, .value = QStringLiteral("微信支付"),
-                                        .placeholder = QStringLiteral("请选择"), .onTap = [] {}}),
-                "gallerySelectValue"),
-          lx + 140, 276);
-    place(named(new CommonSelectButton({.width = 130, .value = CommonSelectButton::kGoToSetUp,
-                                        .placeholder = QStringLiteral("请选择"), .onTap = [] {}}),
-                "gallerySelectSetUp"),
-          lx + 280, 276);
+    place(named(new CommonSelectButton({.width = 130,
+                    .value = QString(),
+                    .placeholder = QStringLiteral("请选择"),
+                    .items = QList<SelectItem> {buttonItem({}, QStringLiteral("现金"))}}),
+              "gallerySelectEmpty"),
+        lx, 276);
+    place(named(new CommonSelectButton({.width = 130,
+                    .value = QStringLiteral("微信支付"),
+                    .placeholder = QStringLiteral("请选择"),
+                    .onTap = [] {}}),
+              "gallerySelectValue"),
+        lx + 140, 276);
+    place(named(new CommonSelectButton({.width = 130,
+                    .value = CommonSelectButton::kGoToSetUp,
+                    .placeholder = QStringLiteral("请选择"),
+                    .onTap = [] {}}),
+              "gallerySelectSetUp"),
+        lx + 280, 276);
 
     place(new CommonSearchBar({QStringLiteral("会员姓名、手机号"), [](const QString &) {}, &m_search}), lx, 318);
     place(new ConditionSearchBar({.onSearch = [](const QString &) {}, .textController = &m_condition}), lx, 358);
 
-    place(new FormInput({.label = QStringLiteral("手机号"), .labelWidth = 68, .required = true,
-                         .textController = &m_phone, .maxLength = 11, .showSuffixCounter = true}),
-          lx, 402);
-    place(new FormInput({.label = QStringLiteral("充值金额"), .labelWidth = 68, .inputFormatters = {moneyInputFormatter()},
-                         .placeholder = QStringLiteral("请输入金额"), .unit = QStringLiteral("元"), .width = 150}),
-          lx, 452);
-    place(new FormSelect({.label = QStringLiteral("续订场次"), .labelWidth = 68, .value = QString(), .width = 150,
-                          .required = true, .unit = QStringLiteral("场"), .showHelp = true}),
-          lx, 502);
-    auto *male = kitText(QStringLiteral("○ 男    "), TextStyle{QStringLiteral("PF-R"), 12, QColor(0x33, 0x33, 0x33)});
-    auto *female = kitText(QStringLiteral("● 女"), TextStyle{QStringLiteral("PF-R"), 12, QColor(0x09, 0x66, 0xF0)});
-    place(new FormCustomerWidget({.label = QStringLiteral("性别"), .labelWidth = 68, .children = {male, female},
-                                  .bottomSpace = false, .reserveHelpSpace = true}),
-          lx, 552);
+    place(new FormInput({.label = QStringLiteral("手机号"),
+              .labelWidth = 68,
+              .required = true,
+              .textController = &m_phone,
+              .maxLength = 11,
+              .showSuffixCounter = true}),
+        lx, 402);
+    place(new FormInput({.label = QStringLiteral("充值金额"),
+              .labelWidth = 68,
+              .inputFormatters = {moneyInputFormatter()},
+              .placeholder = QStringLiteral("请输入金额"),
+              .unit = QStringLiteral("元"),
+              .width = 150}),
+        lx, 452);
+    place(new FormSelect({.label = QStringLiteral("续订场次"),
+              .labelWidth = 68,
+              .value = QString(),
+              .width = 150,
+              .required = true,
+              .unit = QStringLiteral("场"),
+              .showHelp = true}),
+        lx, 502);
+    auto *male = kitText(QStringLiteral("○ 男    "), TextStyle {QStringLiteral("PF-R"), 12, QColor(0x33, 0x33, 0x33)});
+    auto *female = kitText(QStringLiteral("● 女"), TextStyle {QStringLiteral("PF-R"), 12, QColor(0x09, 0x66, 0xF0)});
+    place(new FormCustomerWidget({.label = QStringLiteral("性别"),
+              .labelWidth = 68,
+              .children = {male, female},
+              .bottomSpace = false,
+              .reserveHelpSpace = true}),
+        lx, 552);
 
     auto *emptyTable = new QWidget;
     emptyTable->setObjectName(QStringLiteral("galleryEmptyTable"));
     auto *emptyColumn = new QVBoxLayout(emptyTable);
     emptyColumn->setContentsMargins(0, 0, 0, 0);
     emptyColumn->setSpacing(0);
-    emptyColumn->addWidget(new TableHeader({{TableHeaderModel(QStringLiteral("卡号"), 1, true),
-                                             TableHeaderModel(QStringLiteral("卡种"), 1, false),
-                                             TableHeaderModel(QStringLiteral("余额"), 1, false)},
-                                            false}));
+    emptyColumn->addWidget(new TableHeader(
+        {{TableHeaderModel(QStringLiteral("卡号"), 1, true), TableHeaderModel(QStringLiteral("卡种"), 1, false),
+             TableHeaderModel(QStringLiteral("余额"), 1, false)},
+            false}));
     emptyColumn->addWidget(new NoDataList);
     emptyTable->setParent(w);
     emptyTable->setGeometry(lx, 600, 420, 90);
@@ -198,22 +224,21 @@ void TestKitGallery::build()
     // Middle column: date range, a table with its pager, the calendar.
     const int mx = 470;
     place(new RangeDateSelector({QStringLiteral("预定日期"), QStringLiteral("2026-03-02"), QStringLiteral("2026-03-15"),
-                                 [](const QString &, const QString &) {}}),
-          mx + 210, 62);
-    auto *header = new TableHeader({{TableHeaderModel(QStringLiteral("会员姓名"), 2, true),
-                                     TableHeaderModel(QStringLiteral("手机号"), 2, false),
-                                     TableHeaderModel(QStringLiteral("卡种"), 1, false),
-                                     TableHeaderModel(QStringLiteral("操作"), 1, false)}},
-                                   w);
+              [](const QString &, const QString &) {}}),
+        mx + 210, 62);
+    auto *header = new TableHeader(
+        {{TableHeaderModel(QStringLiteral("会员姓名"), 2, true), TableHeaderModel(QStringLiteral("手机号"), 2, false),
+            TableHeaderModel(QStringLiteral("卡种"), 1, false), TableHeaderModel(QStringLiteral("操作"), 1, false)}},
+        w);
     header->setGeometry(mx, 104, 490, 40);
     auto *rows = new QListWidget;
     for (int i = 1; i <= 30; ++i)
-        rows->addItem(QStringLiteral("    张%1          1380013%2          储值卡").arg(i).arg(i, 4, 10, QLatin1Char('0')));
+        rows->addItem(
+            QStringLiteral("    张%1          1380013%2          储值卡").arg(i).arg(i, 4, 10, QLatin1Char('0')));
     auto *shell = new ScrollBarShell({rows}, w);
     shell->setGeometry(mx, 144, 490, 110);
-    auto *pager = new Paginator({.total = 141, .onPageChange = [](int) {}, .currentPage = 0,
-                                 .pageBarController = &m_pageBar},
-                                w);
+    auto *pager = new Paginator(
+        {.total = 141, .onPageChange = [](int) {}, .currentPage = 0, .pageBarController = &m_pageBar}, w);
     pager->setGeometry(mx, 258, 490, 40);
 
     // The right side: a page area with its mask and an open narrow drawer.
@@ -225,19 +250,26 @@ void TestKitGallery::build()
     auto *form = new QWidget;
     auto *formColumn = new QVBoxLayout(form);
     formColumn->setContentsMargins(20, 20, 20, 0);
-    formColumn->addWidget(new FormInput({.label = QStringLiteral("名称"), .labelWidth = 55, .required = true,
-                                         .width = 240}));
-    formColumn->addWidget(new FormSelect({.label = QStringLiteral("状态"), .labelWidth = 55,
-                                          .value = QStringLiteral("启用"), .width = 240, .required = false}));
+    formColumn->addWidget(
+        new FormInput({.label = QStringLiteral("名称"), .labelWidth = 55, .required = true, .width = 240}));
+    formColumn->addWidget(new FormSelect({.label = QStringLiteral("状态"),
+        .labelWidth = 55,
+        .value = QStringLiteral("启用"),
+        .width = 240,
+        .required = false}));
     formColumn->addStretch(1);
-    auto *drawer = new MyDrawer({.open = false, .title = QStringLiteral("新增支付方式"), .content = form,
-                                 .onClose = [] {}, .onConfirm = [] {}, .width = 385},
-                                page);
+    auto *drawer = new MyDrawer({.open = false,
+                                    .title = QStringLiteral("新增支付方式"),
+                                    .content = form,
+                                    .onClose = [] {},
+                                    .onConfirm = [] {},
+                                    .width = 385},
+        page);
     drawer->setOpen(true);
 
     // The range calendar, opened under the pager as a flyout.
-    CalendarCard *card = showRangeDateCalendar(w, QStringLiteral("2026-12-20"), QStringLiteral("2026-12-24"),
-                                               [](const QString &, const QString &) {});
+    CalendarCard *card = showRangeDateCalendar(
+        w, QStringLiteral("2026-12-20"), QStringLiteral("2026-12-24"), [](const QString &, const QString &) {});
     m_flyout = KitFlyout::open(pager, card);
 }
 

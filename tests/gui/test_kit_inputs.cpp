@@ -30,9 +30,12 @@ enum class FilterSet { None, EngAndNum, Money };
 QList<InputFormatter> filtersOf(FilterSet set)
 {
     switch (set) {
-    case FilterSet::None: return {};
-    case FilterSet::EngAndNum: return {allowOnlyInputFormatter(engAndNumReg)};
-    case FilterSet::Money: return {moneyInputFormatter()};
+    case FilterSet::None:
+        return {};
+    case FilterSet::EngAndNum:
+        return {allowOnlyInputFormatter(engAndNumReg)};
+    case FilterSet::Money:
+        return {moneyInputFormatter()};
     }
     return {};
 }
@@ -100,15 +103,22 @@ void TestKitInputs::limitThenFiltersOnTyping_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
 
-    QTest::addRow("limit refuses typing past it") << 5 << int(FilterSet::None) << "abcdefg" << "abcde";
-    QTest::addRow("allow filter drops refused characters") << 0 << int(FilterSet::EngAndNum) << "a-b c_9" << "abc9";
-    QTest::addRow("dropped characters do not count against the limit")
-        << 5 << int(FilterSet::EngAndNum) << "ab-c-d-ef" << "abcde";
-    QTest::addRow("money keeps two decimals") << 8 << int(FilterSet::Money) << "12.345" << "12.34";
-    QTest::addRow("money refuses a second point") << 8 << int(FilterSet::Money) << "1.2.3" << "1.23";
-    QTest::addRow("money puts zero before a lone point") << 8 << int(FilterSet::Money) << ".5" << "0.5";
-    QTest::addRow("money refuses letters") << 8 << int(FilterSet::Money) << "1a2" << "12";
-    QTest::addRow("limit counts Chinese characters one each") << 3 << int(FilterSet::None) << "会员姓名" << "会员姓";
+    QTest::addRow("limit refuses typing past it") << 5 << int(FilterSet::None) << "abcdefg"
+                                                  << "abcde";
+    QTest::addRow("allow filter drops refused characters") << 0 << int(FilterSet::EngAndNum) << "a-b c_9"
+                                                           << "abc9";
+    QTest::addRow("dropped characters do not count against the limit") << 5 << int(FilterSet::EngAndNum) << "ab-c-d-ef"
+                                                                       << "abcde";
+    QTest::addRow("money keeps two decimals") << 8 << int(FilterSet::Money) << "12.345"
+                                              << "12.34";
+    QTest::addRow("money refuses a second point") << 8 << int(FilterSet::Money) << "1.2.3"
+                                                  << "1.23";
+    QTest::addRow("money puts zero before a lone point") << 8 << int(FilterSet::Money) << ".5"
+                                                         << "0.5";
+    QTest::addRow("money refuses letters") << 8 << int(FilterSet::Money) << "1a2"
+                                           << "12";
+    QTest::addRow("limit counts Chinese characters one each") << 3 << int(FilterSet::None) << "会员姓名"
+                                                              << "会员姓";
 }
 
 void TestKitInputs::limitThenFiltersOnTyping()
@@ -144,14 +154,19 @@ void TestKitInputs::limitThenFiltersOnPaste_data()
 
     // If the filter ran first, "ab-cdefgh" would keep "abcde".
     QTest::addRow("limit cuts the paste before the filter sees it")
-        << QString() << 5 << int(FilterSet::EngAndNum) << "ab-cdefgh" << "abcd";
-    QTest::addRow("paste of 300 is cut to 256") << QString() << 256 << int(FilterSet::None)
-                                                << QString(300, u'x') << QString(256, u'x');
-    QTest::addRow("paste fills only the room left") << "abc" << 5 << int(FilterSet::None) << "12345" << "abc12";
-    QTest::addRow("money paste keeps two decimals") << QString() << 8 << int(FilterSet::Money) << "12.345" << "12.34";
-    QTest::addRow("money paste with a comma is refused") << "7" << 8 << int(FilterSet::Money) << "1,5" << "7";
+        << QString() << 5 << int(FilterSet::EngAndNum) << "ab-cdefgh"
+        << "abcd";
+    QTest::addRow("paste of 300 is cut to 256")
+        << QString() << 256 << int(FilterSet::None) << QString(300, u'x') << QString(256, u'x');
+    QTest::addRow("paste fills only the room left") << "abc" << 5 << int(FilterSet::None) << "12345"
+                                                    << "abc12";
+    QTest::addRow("money paste keeps two decimals") << QString() << 8 << int(FilterSet::Money) << "12.345"
+                                                    << "12.34";
+    QTest::addRow("money paste with a comma is refused") << "7" << 8 << int(FilterSet::Money) << "1,5"
+                                                         << "7";
     QTest::addRow("allow filter drops what it refuses of a paste")
-        << QString() << 0 << int(FilterSet::EngAndNum) << "张A-1 b" << "A1b";
+        << QString() << 0 << int(FilterSet::EngAndNum) << "张A-1 b"
+        << "A1b";
 }
 
 void TestKitInputs::limitThenFiltersOnPaste()
@@ -294,10 +309,12 @@ void TestKitInputs::selectFaceShowsValueOrPlaceholder_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QColor>("colour");
-    QTest::addRow("empty shows the placeholder in grey") << "" << "请选择" << QColor(0x99, 0x99, 0x99);
-    QTest::addRow("go-to-setup in link blue") << CommonSelectButton::kGoToSetUp << CommonSelectButton::kGoToSetUp
-                                              << QColor(0x02, 0x7F, 0xFD);
-    QTest::addRow("any other value in ink") << "微信" << "微信" << QColor(0x33, 0x33, 0x33);
+    QTest::addRow("empty shows the placeholder in grey") << ""
+                                                         << "请选择" << QColor(0x99, 0x99, 0x99);
+    QTest::addRow("go-to-setup in link blue")
+        << CommonSelectButton::kGoToSetUp << CommonSelectButton::kGoToSetUp << QColor(0x02, 0x7F, 0xFD);
+    QTest::addRow("any other value in ink") << "微信"
+                                            << "微信" << QColor(0x33, 0x33, 0x33);
 }
 
 void TestKitInputs::selectFaceShowsValueOrPlaceholder()
@@ -326,11 +343,19 @@ void TestKitInputs::selectReportsTheSameEntryAgain()
     params.width = 200;
     params.value = stored;
     params.placeholder = QStringLiteral("请选择");
-    params.items = QList<SelectItem>{
-        buttonItem([&](const QString &v) { stored = v; log << "write " + v; }, QStringLiteral("现金"),
-                   [&] { log << "select " + stored; }),
-        buttonItem([&](const QString &v) { stored = v; log << "write " + v; }, QStringLiteral("微信"),
-                   [&] { log << "select " + stored; }),
+    params.items = QList<SelectItem> {
+        buttonItem(
+            [&](const QString &v) {
+                stored = v;
+                log << "write " + v;
+            },
+            QStringLiteral("现金"), [&] { log << "select " + stored; }),
+        buttonItem(
+            [&](const QString &v) {
+                stored = v;
+                log << "write " + v;
+            },
+            QStringLiteral("微信"), [&] { log << "select " + stored; }),
     };
     params.onTap = [&] { ++taps; };
     auto *select = new CommonSelectButton(std::move(params), m_window.get());
@@ -358,7 +383,7 @@ void TestKitInputs::emptyDropDownOpensNothing()
     CommonSelectButton::Params params;
     params.width = 120;
     params.placeholder = QStringLiteral("请选择");
-    params.items = QList<SelectItem>{};
+    params.items = QList<SelectItem> {};
     params.onTap = [&] { ++taps; };
     auto *select = new CommonSelectButton(std::move(params), m_window.get());
     select->show();
@@ -371,8 +396,8 @@ void TestKitInputs::searchBarHandsOverTheText()
 {
     TextController text;
     QStringList searched;
-    auto *bar = new CommonSearchBar({QStringLiteral("会员姓名、手机号"), [&](const QString &t) { searched << t; }, &text},
-                                    m_window.get());
+    auto *bar = new CommonSearchBar(
+        {QStringLiteral("会员姓名、手机号"), [&](const QString &t) { searched << t; }, &text}, m_window.get());
     bar->show();
     QCOMPARE(bar->field()->size(), QSize(170, 30));
     QCOMPARE(bar->searchButton()->size(), QSize(60, 30));
@@ -388,8 +413,8 @@ void TestKitInputs::conditionChangeEmptiesTextWithoutSearching()
 {
     TextController text(QStringLiteral("138"));
     QStringList searched;
-    auto *bar = new ConditionSearchBar({.onSearch = [&](const QString &c) { searched << c; }, .textController = &text},
-                                       m_window.get());
+    auto *bar = new ConditionSearchBar(
+        {.onSearch = [&](const QString &c) { searched << c; }, .textController = &text}, m_window.get());
     bar->show();
     QCOMPARE(bar->condition(), QStringLiteral("姓名"));
     QCOMPARE(bar->conditionSelect()->faceText(), QStringLiteral("姓名"));
@@ -427,8 +452,8 @@ void TestKitInputs::conditionSurvivesRefreshOfTheList()
     // The page refreshes its list around the bar; the bar itself stays, and
     // with it the chosen condition and the text in the owner's controller.
     TextController text;
-    auto *bar = new ConditionSearchBar({.onSearch = [](const QString &) {}, .textController = &text, .width = 150},
-                                       m_window.get());
+    auto *bar = new ConditionSearchBar(
+        {.onSearch = [](const QString &) {}, .textController = &text, .width = 150}, m_window.get());
     bar->show();
     QCOMPARE(bar->field()->width(), 150);
     QTest::mouseClick(bar->conditionSelect()->face(), Qt::LeftButton);
@@ -447,16 +472,20 @@ void TestKitInputs::conditionSurvivesRefreshOfTheList()
 
 void TestKitInputs::formRowsAlignLabelsAndShowReadOnlyValues()
 {
-    auto *required = new FormInput({.label = QStringLiteral("手机号"), .labelWidth = 68, .required = true}, m_window.get());
+    auto *required
+        = new FormInput({.label = QStringLiteral("手机号"), .labelWidth = 68, .required = true}, m_window.get());
     auto *optional = new FormInput({.label = QStringLiteral("备注"), .labelWidth = 68}, m_window.get());
-    auto *readOnly = new FormInput({.label = QStringLiteral("会员"), .labelWidth = 68, .placeholder = QStringLiteral("张三"),
-                                    .enabled = false},
-                                   m_window.get());
-    auto *select = new FormSelect({.label = QStringLiteral("支付方式"), .labelWidth = 68, .value = QString(),
-                                   .unit = QStringLiteral("场"), .showHelp = true},
-                                  m_window.get());
+    auto *readOnly = new FormInput(
+        {.label = QStringLiteral("会员"), .labelWidth = 68, .placeholder = QStringLiteral("张三"), .enabled = false},
+        m_window.get());
+    auto *select = new FormSelect({.label = QStringLiteral("支付方式"),
+                                      .labelWidth = 68,
+                                      .value = QString(),
+                                      .unit = QStringLiteral("场"),
+                                      .showHelp = true},
+        m_window.get());
     for (QWidget *w : {static_cast<QWidget *>(required), static_cast<QWidget *>(optional),
-                       static_cast<QWidget *>(readOnly), static_cast<QWidget *>(select)})
+             static_cast<QWidget *>(readOnly), static_cast<QWidget *>(select)})
         w->show();
     optional->move(0, 60);
 
@@ -464,14 +493,14 @@ void TestKitInputs::formRowsAlignLabelsAndShowReadOnlyValues()
     QCOMPARE(required->field()->size(), QSize(200, 30));
     QCOMPARE(required->height(), 30 + FormRow::kBottomSpace);
     // Both stars take their place; only the required one is red.
-    auto starColour = [](FormRow *row) {
-        return static_cast<QLabel *>(row->star())->palette().color(QPalette::WindowText);
-    };
+    auto starColour
+        = [](FormRow *row) { return static_cast<QLabel *>(row->star())->palette().color(QPalette::WindowText); };
     QCOMPARE(starColour(required), QColor(0xFF, 0x00, 0x00));
     QCOMPARE(starColour(optional).alpha(), 0);
-    QCOMPARE(required->field()->mapTo(m_window.get(), QPoint()).x(), optional->field()->mapTo(m_window.get(), QPoint()).x());
+    QCOMPARE(
+        required->field()->mapTo(m_window.get(), QPoint()).x(), optional->field()->mapTo(m_window.get(), QPoint()).x());
     QCOMPARE(required->star()->mapTo(required, QPoint()).x() + required->star()->width(),
-             optional->star()->mapTo(optional, QPoint()).x() + optional->star()->width());
+        optional->star()->mapTo(optional, QPoint()).x() + optional->star()->width());
 
     QVERIFY(!readOnly->field()->editor()->isEnabled());
     QCOMPARE(readOnly->field()->params().placeholder, QStringLiteral("张三"));

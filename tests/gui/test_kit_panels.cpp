@@ -47,12 +47,12 @@ private:
     MyDrawer *makePanel(MyDrawer::Params params)
     {
         m_mask = new ContentMask({false, [this] { m_log << QStringLiteral("tap (open %1)").arg(m_open); },
-                                  [this](bool open) {
-                                      m_open = open;
-                                      m_log << QStringLiteral("write %1").arg(open);
-                                      m_drawer->setOpen(open);
-                                  }},
-                                 m_page);
+                                     [this](bool open) {
+                                         m_open = open;
+                                         m_log << QStringLiteral("write %1").arg(open);
+                                         m_drawer->setOpen(open);
+                                     }},
+            m_page);
         m_drawer = new MyDrawer(std::move(params), m_page);
         return m_drawer;
     }
@@ -76,8 +76,8 @@ private:
 void TestKitPanels::drawerSlidesToItsWidthAndBack()
 {
     auto *content = new QLabel(QStringLiteral("表单"));
-    MyDrawer *drawer = makePanel({.title = QStringLiteral("预订"), .content = content,
-                                  .onClose = [this] { m_log << "close"; }, .width = 640});
+    MyDrawer *drawer = makePanel(
+        {.title = QStringLiteral("预订"), .content = content, .onClose = [this] { m_log << "close"; }, .width = 640});
     QCOMPARE(drawer->panelWidth(), 0);
     QVERIFY(!drawer->isVisible());
     QVERIFY(content->parentWidget()); // built while closed
@@ -126,10 +126,14 @@ void TestKitPanels::drawerFooterNeedsBothFlags()
     QFETCH(bool, footer);
     QFETCH(bool, buttons);
     auto *row = ownFooter ? new QLabel(QStringLiteral("自定义")) : nullptr;
-    MyDrawer *drawer = makePanel({.title = QStringLiteral("支付方式"), .content = new QWidget,
-                                  .showCancel = showCancel, .showConfirm = showConfirm, .footer = row,
-                                  .onClose = [this] { m_log << "close"; }, .onConfirm = [this] { m_log << "confirm"; },
-                                  .width = 380});
+    MyDrawer *drawer = makePanel({.title = QStringLiteral("支付方式"),
+        .content = new QWidget,
+        .showCancel = showCancel,
+        .showConfirm = showConfirm,
+        .footer = row,
+        .onClose = [this] { m_log << "close"; },
+        .onConfirm = [this] { m_log << "confirm"; },
+        .width = 380});
     openPanel();
     QCOMPARE(drawer->footer() != nullptr, footer);
     QCOMPARE(drawer->confirmButton() != nullptr, buttons);
@@ -176,9 +180,9 @@ void TestKitPanels::tabReportsEveryTap()
     int stored = 0;
     QStringList log;
     auto *tab = new MyTab({{QStringLiteral("客户"), QStringLiteral("会员卡"), QStringLiteral("卡种")}, 0,
-                           [&](int i) { log << QStringLiteral("change %1 (stored %2)").arg(i).arg(stored); },
-                           [&](int i) { stored = i; }},
-                          m_page);
+                              [&](int i) { log << QStringLiteral("change %1 (stored %2)").arg(i).arg(stored); },
+                              [&](int i) { stored = i; }},
+        m_page);
     tab->setFixedWidth(1296);
     tab->show();
     QCOMPARE(tab->height(), 48);
@@ -191,7 +195,8 @@ void TestKitPanels::tabReportsEveryTap()
 
 void TestKitPanels::tabUnderlinesTheChosenTitle()
 {
-    auto *tab = new MyTab({{QStringLiteral("客户"), QStringLiteral("会员卡"), QStringLiteral("卡种")}, 1, {}, {}}, m_page);
+    auto *tab
+        = new MyTab({{QStringLiteral("客户"), QStringLiteral("会员卡"), QStringLiteral("卡种")}, 1, {}, {}}, m_page);
     tab->show();
     QCOMPARE(tab->titleLabel(1)->palette().color(QPalette::WindowText), QColor(0x00, 0x6E, 0xF8));
     QCOMPARE(tab->titleLabel(0)->palette().color(QPalette::WindowText), QColor(0x1A, 0x27, 0x40));
@@ -210,9 +215,9 @@ void TestKitPanels::segmentReportsEveryTap()
     int stored = 0;
     QStringList log;
     auto *segment = new MySegment({{QStringLiteral("今日"), QStringLiteral("本周"), QStringLiteral("本月")}, 0,
-                                   [&](int i) { log << QStringLiteral("change %1 (stored %2)").arg(i).arg(stored); },
-                                   [&](int i) { stored = i; }},
-                                  m_page);
+                                      [&](int i) { log << QStringLiteral("change %1 (stored %2)").arg(i).arg(stored); },
+                                      [&](int i) { stored = i; }},
+        m_page);
     segment->show();
     QCOMPARE(segment->size(), QSize(3 * 82, 30));
     QTest::mouseClick(segment->segment(0), Qt::LeftButton);

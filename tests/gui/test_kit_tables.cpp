@@ -184,9 +184,9 @@ void TestKitTables::headerSplitsByFlex_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QList<int>>("flexes");
     QTest::addColumn<QList<int>>("widths");
-    QTest::addRow("1:2:1 is a quarter, a half, a quarter") << 400 << QList<int>{1, 2, 1} << QList<int>{100, 200, 100};
-    QTest::addRow("member picker 5:10:40") << 550 << QList<int>{5, 10, 40} << QList<int>{50, 100, 400};
-    QTest::addRow("uneven split still fills the bar") << 100 << QList<int>{1, 1, 1} << QList<int>{33, 34, 33};
+    QTest::addRow("1:2:1 is a quarter, a half, a quarter") << 400 << QList<int> {1, 2, 1} << QList<int> {100, 200, 100};
+    QTest::addRow("member picker 5:10:40") << 550 << QList<int> {5, 10, 40} << QList<int> {50, 100, 400};
+    QTest::addRow("uneven split still fills the bar") << 100 << QList<int> {1, 1, 1} << QList<int> {33, 34, 33};
 }
 
 void TestKitTables::headerSplitsByFlex()
@@ -212,9 +212,9 @@ void TestKitTables::headerSplitsByFlex()
 
 void TestKitTables::leftAlignedTitleStartsFortyIn()
 {
-    auto *header = new TableHeader({{TableHeaderModel(QStringLiteral("会员姓名"), 1, true),
-                                     TableHeaderModel(QStringLiteral("手机号"), 1, false)}},
-                                   m_window.get());
+    auto *header = new TableHeader(
+        {{TableHeaderModel(QStringLiteral("会员姓名"), 1, true), TableHeaderModel(QStringLiteral("手机号"), 1, false)}},
+        m_window.get());
     header->setFixedWidth(400);
     header->show();
     QCOMPARE(header->titleRect(0).x(), 40);

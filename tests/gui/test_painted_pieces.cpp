@@ -42,7 +42,9 @@ void TestPaintedPieces::gestureTapsAndPresses()
     child.resize(100, 40);
     int taps = 0;
     int presses = 0;
-    QCOMPARE(GestureTool::wrap(&child, [&] { ++taps; }, [&] { ++presses; }), &child);
+    QCOMPARE(GestureTool::wrap(
+                 &child, [&] { ++taps; }, [&] { ++presses; }),
+        &child);
     QCOMPARE(child.cursor().shape(), Qt::PointingHandCursor);
     QTest::mousePress(&child, Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(presses, 1);

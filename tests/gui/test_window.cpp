@@ -1,8 +1,8 @@
 #include "app/main_window.h"
 #include "app/my_program.h"
-#include "router/router.h"
-#include "gui/screenshots.h"
 #include "core/test_env.h"
+#include "gui/screenshots.h"
+#include "router/router.h"
 #include "theme/theme_data.h"
 #include "tools/storage_utils.h"
 #include "widget/window_buttons.h"
@@ -44,9 +44,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
-void TestWindow::initTestCase()
-{
-}
+void TestWindow::initTestCase() { }
 
 void TestWindow::cleanup()
 {
@@ -164,9 +162,12 @@ void TestWindow::startScreenFollowsLoginStatus_data()
     QTest::addColumn<QJsonValue>("stored");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("location");
-    QTest::addRow("first start: sign-in") << QJsonValue() << "loginScreen" << "/login";
-    QTest::addRow("never signed out: the shell") << QJsonValue(true) << "shellScreen" << "/home";
-    QTest::addRow("signed out: sign-in") << QJsonValue(false) << "loginScreen" << "/login";
+    QTest::addRow("first start: sign-in") << QJsonValue() << "loginScreen"
+                                          << "/login";
+    QTest::addRow("never signed out: the shell") << QJsonValue(true) << "shellScreen"
+                                                 << "/home";
+    QTest::addRow("signed out: sign-in") << QJsonValue(false) << "loginScreen"
+                                         << "/login";
 }
 
 void TestWindow::startScreenFollowsLoginStatus()
@@ -190,9 +191,12 @@ void TestWindow::routesIgnoreCase_data()
 {
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("screen");
-    QTest::addRow("reset in lower case") << "/resetpwd" << "resetPasswordScreen";
-    QTest::addRow("reset in capitals") << "/RESETPWD" << "resetPasswordScreen";
-    QTest::addRow("booking shows the shell") << "/Booking" << "shellScreen";
+    QTest::addRow("reset in lower case") << "/resetpwd"
+                                         << "resetPasswordScreen";
+    QTest::addRow("reset in capitals") << "/RESETPWD"
+                                       << "resetPasswordScreen";
+    QTest::addRow("booking shows the shell") << "/Booking"
+                                             << "shellScreen";
 }
 
 void TestWindow::routesIgnoreCase()

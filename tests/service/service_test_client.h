@@ -28,7 +28,7 @@ using Fields = QList<QPair<QString, QString>>;
 // GET queries and POST bodies, the token in "authorization", replies as JSON.
 class ServiceTestClient {
 public:
-    explicit ServiceTestClient(QString baseUrl) : m_baseUrl(std::move(baseUrl)) {}
+    explicit ServiceTestClient(QString baseUrl) : m_baseUrl(std::move(baseUrl)) { }
 
     static QByteArray encode(const Fields &fields)
     {
@@ -36,7 +36,8 @@ public:
         for (const auto &[key, value] : fields) {
             if (!out.isEmpty())
                 out += '&';
-            out += QUrl::toPercentEncoding(key).replace("%20", "+") + '=' + QUrl::toPercentEncoding(value).replace("%20", "+");
+            out += QUrl::toPercentEncoding(key).replace("%20", "+") + '='
+                + QUrl::toPercentEncoding(value).replace("%20", "+");
         }
         return out;
     }
@@ -65,7 +66,7 @@ public:
     QByteArray signIn(const QString &account, const QString &password)
     {
         const Json reply = get(QStringLiteral("/account/login"),
-                               {{QStringLiteral("account"), account}, {QStringLiteral("password"), digest(password)}});
+            {{QStringLiteral("account"), account}, {QStringLiteral("password"), digest(password)}});
         if (reply.value("code", 0) != 200 || !reply.contains("token"))
             return {};
         return QByteArray::fromStdString(reply["token"].get<std::string>());
@@ -108,7 +109,8 @@ private:
 // The envelope's code, or 0 when the reply was no envelope.
 inline int codeOf(const Json &reply)
 {
-    return reply.is_object() && reply.contains("code") && reply["code"].is_number_integer() ? reply["code"].get<int>() : 0;
+    return reply.is_object() && reply.contains("code") && reply["code"].is_number_integer() ? reply["code"].get<int>()
+                                                                                            : 0;
 }
 
 inline QString infoText(const Json &reply)

@@ -17,7 +17,8 @@ Json tokenPayload(const QByteArray &token)
     const QList<QByteArray> parts = token.split('.');
     if (parts.size() != 3)
         return {};
-    const QByteArray bytes = QByteArray::fromBase64(parts.at(1), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    const QByteArray bytes
+        = QByteArray::fromBase64(parts.at(1), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     return Json::parse(bytes.begin(), bytes.end(), nullptr, false);
 }
 
@@ -72,7 +73,8 @@ private slots:
 
 private:
     Json sendCode(const QString &email, bool forRegistration = true);
-    Fields registration(const QString &code, const QString &email = kNewEmail, const QString &mobile = kNewMobile) const;
+    Fields registration(
+        const QString &code, const QString &email = kNewEmail, const QString &mobile = kNewMobile) const;
 };
 
 void ServiceAccountTest::init()
@@ -96,22 +98,19 @@ Json ServiceAccountTest::sendCode(const QString &email, bool forRegistration)
 Fields ServiceAccountTest::registration(const QString &code, const QString &email, const QString &mobile) const
 {
     return {{QStringLiteral("venueName"), QStringLiteral("城东 网球馆")},
-            {QStringLiteral("province"), QStringLiteral("浙江省")},
-            {QStringLiteral("city"), QStringLiteral("杭州市")},
-            {QStringLiteral("distinct"), QStringLiteral("西湖区")},
-            {QStringLiteral("address"), QStringLiteral("文三路 8 号")},
-            {QStringLiteral("venueType"), QStringLiteral("2")},
-            {QStringLiteral("email"), email},
-            {QStringLiteral("mobile"), mobile},
-            {QStringLiteral("password"), ServiceTestClient::digest(QStringLiteral("secret1"))},
-            {QStringLiteral("code"), code}};
+        {QStringLiteral("province"), QStringLiteral("浙江省")}, {QStringLiteral("city"), QStringLiteral("杭州市")},
+        {QStringLiteral("distinct"), QStringLiteral("西湖区")},
+        {QStringLiteral("address"), QStringLiteral("文三路 8 号")}, {QStringLiteral("venueType"), QStringLiteral("2")},
+        {QStringLiteral("email"), email}, {QStringLiteral("mobile"), mobile},
+        {QStringLiteral("password"), ServiceTestClient::digest(QStringLiteral("secret1"))},
+        {QStringLiteral("code"), code}};
 }
 
 void ServiceAccountTest::signInAnswersEnvelopeWithTokenAndProfile()
 {
     const Json reply = m_client->get(QStringLiteral("/account/login"),
-                                     {{QStringLiteral("account"), m_fixture->adminAccount()},
-                                      {QStringLiteral("password"), ServiceTestClient::digest(m_fixture->adminPassword())}});
+        {{QStringLiteral("account"), m_fixture->adminAccount()},
+            {QStringLiteral("password"), ServiceTestClient::digest(m_fixture->adminPassword())}});
     QCOMPARE(m_client->lastHttpStatus(), 200);
     QCOMPARE(codeOf(reply), 200);
     QVERIFY(reply["code"].is_number_integer());
@@ -127,7 +126,7 @@ void ServiceAccountTest::signInAnswersEnvelopeWithTokenAndProfile()
     std::vector<std::string> keys;
     for (auto it = reply.begin(); it != reply.end(); ++it)
         keys.push_back(it.key());
-    QCOMPARE(keys, (std::vector<std::string>{"code", "info", "roleStr", "token"}));
+    QCOMPARE(keys, (std::vector<std::string> {"code", "info", "roleStr", "token"}));
 }
 
 void ServiceAccountTest::signInWithEmailAccount()
@@ -141,11 +140,17 @@ void ServiceAccountTest::signInRefused_data()
     QTest::addColumn<QString>("message");
     const QString wrong = QStringLiteral("账号或密码错误");
     const QString account = QStringLiteral("13800138000");
-    QTest::addRow("wrong password") << QStringLiteral("account=%1&password=%2").arg(account, ServiceTestClient::digest(QStringLiteral("nope"))) << wrong;
-    QTest::addRow("unknown account") << QStringLiteral("account=13900000000&password=%1").arg(ServiceTestClient::digest(QStringLiteral("x"))) << wrong;
+    QTest::addRow("wrong password")
+        << QStringLiteral("account=%1&password=%2").arg(account, ServiceTestClient::digest(QStringLiteral("nope")))
+        << wrong;
+    QTest::addRow("unknown account")
+        << QStringLiteral("account=13900000000&password=%1").arg(ServiceTestClient::digest(QStringLiteral("x")))
+        << wrong;
     QTest::addRow("empty password") << QStringLiteral("account=%1&password=").arg(account) << wrong;
-    QTest::addRow("clear password instead of digest") << QStringLiteral("account=%1&password=abc").arg(account) << wrong;
-    QTest::addRow("no password key") << QStringLiteral("account=%1").arg(account) << QStringLiteral("缺少参数：password");
+    QTest::addRow("clear password instead of digest")
+        << QStringLiteral("account=%1&password=abc").arg(account) << wrong;
+    QTest::addRow("no password key") << QStringLiteral("account=%1").arg(account)
+                                     << QStringLiteral("缺少参数：password");
     QTest::addRow("no keys at all") << QString() << QStringLiteral("缺少参数：account");
 }
 
@@ -205,7 +210,7 @@ void ServiceAccountTest::protectedPathsCheckTheToken()
     } else if (kind == QLatin1String("other secret")) {
         token = booking::JsonWebToken::sign(payload, QByteArrayLiteral("some other secret"));
     } else if (kind == QLatin1String("none")) {
-        token = base64Url(Json{{"alg", "none"}, {"typ", "JWT"}}) + '.' + base64Url(payload) + '.';
+        token = base64Url(Json {{"alg", "none"}, {"typ", "JWT"}}) + '.' + base64Url(payload) + '.';
     } else if (kind == QLatin1String("bearer")) {
         token = "Bearer " + valid;
     } else if (kind == QLatin1String("valid")) {
@@ -236,8 +241,8 @@ void ServiceAccountTest::disabledEmployeeIsSignedOut()
     QVERIFY(query.exec(QStringLiteral("UPDATE employees SET status = 0 WHERE id = 1")));
     QCOMPARE(codeOf(m_client->get(QStringLiteral("/setting/get_org_info"), {}, token)), 401);
     const Json reply = m_client->get(QStringLiteral("/account/login"),
-                                     {{QStringLiteral("account"), m_fixture->adminAccount()},
-                                      {QStringLiteral("password"), ServiceTestClient::digest(m_fixture->adminPassword())}});
+        {{QStringLiteral("account"), m_fixture->adminAccount()},
+            {QStringLiteral("password"), ServiceTestClient::digest(m_fixture->adminPassword())}});
     QVERIFY(codeOf(reply) != 200);
     QCOMPARE(infoText(reply), QStringLiteral("账号已停用，请联系管理员"));
 }
@@ -254,8 +259,7 @@ void ServiceAccountTest::passwordIsStoredSaltedNotAsDigest()
     // Nor does the employee list hand the stored value out.
     const QByteArray token = m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword());
     const Json list = m_client->get(QStringLiteral("/setting/get_employee_list"),
-                                    {{QStringLiteral("page"), QStringLiteral("0")}, {QStringLiteral("pageSize"), QStringLiteral("20")}},
-                                    token);
+        {{QStringLiteral("page"), QStringLiteral("0")}, {QStringLiteral("pageSize"), QStringLiteral("20")}}, token);
     const QString listed = QString::fromStdString(list["info"][0]["password"].get<std::string>());
     QVERIFY(!listed.isEmpty());
     QVERIFY(!stored.contains(listed));
@@ -279,8 +283,8 @@ void ServiceAccountTest::registerWithMailedCode()
 
     // The new administrator signs in to a new organisation with all modules.
     const Json login = m_client->get(QStringLiteral("/account/login"),
-                                     {{QStringLiteral("account"), kNewMobile},
-                                      {QStringLiteral("password"), ServiceTestClient::digest(QStringLiteral("secret1"))}});
+        {{QStringLiteral("account"), kNewMobile},
+            {QStringLiteral("password"), ServiceTestClient::digest(QStringLiteral("secret1"))}});
     QCOMPARE(codeOf(login), 200);
     QCOMPARE(QString::fromStdString(login["roleStr"].get<std::string>()), QStringLiteral("1,2,3,4,5,6"));
     QCOMPARE(QString::fromStdString(login["info"]["orgName"].get<std::string>()), QStringLiteral("城东 网球馆"));
@@ -297,16 +301,24 @@ void ServiceAccountTest::registerRefused_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
-    QTest::addRow("code mailed to another address") << QStringLiteral("email") << QStringLiteral("someone@else.example") << QStringLiteral("验证码错误或已过期");
-    QTest::addRow("wrong code") << QStringLiteral("code") << QStringLiteral("ZZZZZZ") << QStringLiteral("验证码错误或已过期");
-    QTest::addRow("code in other letter case") << QStringLiteral("code") << QStringLiteral("lower") << QStringLiteral("验证码错误或已过期");
+    QTest::addRow("code mailed to another address")
+        << QStringLiteral("email") << QStringLiteral("someone@else.example") << QStringLiteral("验证码错误或已过期");
+    QTest::addRow("wrong code") << QStringLiteral("code") << QStringLiteral("ZZZZZZ")
+                                << QStringLiteral("验证码错误或已过期");
+    QTest::addRow("code in other letter case")
+        << QStringLiteral("code") << QStringLiteral("lower") << QStringLiteral("验证码错误或已过期");
     QTest::addRow("no code") << QStringLiteral("code") << QString() << QStringLiteral("请输入验证码");
     QTest::addRow("no venue name") << QStringLiteral("venueName") << QString() << QStringLiteral("请输入场馆名称");
-    QTest::addRow("industry out of range") << QStringLiteral("venueType") << QStringLiteral("20") << QStringLiteral("请选择所属行业");
-    QTest::addRow("industry not a number") << QStringLiteral("venueType") << QStringLiteral("x") << QStringLiteral("参数格式错误：venueType");
-    QTest::addRow("malformed e-mail") << QStringLiteral("email") << QStringLiteral("a@b") << QStringLiteral("邮箱格式不正确");
-    QTest::addRow("malformed mobile") << QStringLiteral("mobile") << QStringLiteral("1234") << QStringLiteral("手机号不正确");
-    QTest::addRow("password not a digest") << QStringLiteral("password") << QStringLiteral("secret1") << QStringLiteral("密码格式不正确");
+    QTest::addRow("industry out of range")
+        << QStringLiteral("venueType") << QStringLiteral("20") << QStringLiteral("请选择所属行业");
+    QTest::addRow("industry not a number")
+        << QStringLiteral("venueType") << QStringLiteral("x") << QStringLiteral("参数格式错误：venueType");
+    QTest::addRow("malformed e-mail") << QStringLiteral("email") << QStringLiteral("a@b")
+                                      << QStringLiteral("邮箱格式不正确");
+    QTest::addRow("malformed mobile") << QStringLiteral("mobile") << QStringLiteral("1234")
+                                      << QStringLiteral("手机号不正确");
+    QTest::addRow("password not a digest")
+        << QStringLiteral("password") << QStringLiteral("secret1") << QStringLiteral("密码格式不正确");
 }
 
 void ServiceAccountTest::registerRefused()
@@ -341,9 +353,9 @@ void ServiceAccountTest::expiredCodeIsRefused()
     // Within the ten minutes it still works.
     QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
     m_now = m_now.addSecs(10 * 60);
-    QCOMPARE(codeOf(m_client->post(QStringLiteral("/account/register"),
-                                   registration(m_fixture->service().lastMailedCode(kNewEmail)))),
-             200);
+    QCOMPARE(codeOf(m_client->post(
+                 QStringLiteral("/account/register"), registration(m_fixture->service().lastMailedCode(kNewEmail)))),
+        200);
 }
 
 void ServiceAccountTest::usedCodeIsSpent()
@@ -352,10 +364,9 @@ void ServiceAccountTest::usedCodeIsSpent()
     const QString code = m_fixture->service().lastMailedCode(kNewEmail);
     QCOMPARE(codeOf(m_client->post(QStringLiteral("/account/register"), registration(code))), 200);
     const Json again = m_client->post(QStringLiteral("/account/reset_password"),
-                                      {{QStringLiteral("email"), kNewEmail},
-                                       {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("other1"))},
-                                       {QStringLiteral("type"), QStringLiteral("2")},
-                                       {QStringLiteral("code"), code}});
+        {{QStringLiteral("email"), kNewEmail},
+            {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("other1"))},
+            {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
     QCOMPARE(infoText(again), QStringLiteral("验证码错误或已过期"));
     QVERIFY(!m_client->signIn(kNewMobile, QStringLiteral("secret1")).isEmpty());
 }
@@ -365,8 +376,10 @@ void ServiceAccountTest::duplicateEmailOrMobileKeepsTheCode_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("mobile");
     QTest::addColumn<QString>("message");
-    QTest::addRow("mobile of the demo administrator") << kNewEmail << QStringLiteral("13800138000") << QStringLiteral("该手机号已注册");
-    QTest::addRow("e-mail registered before") << QStringLiteral("first@venue.example") << QStringLiteral("13700000001") << QStringLiteral("该邮箱已注册");
+    QTest::addRow("mobile of the demo administrator")
+        << kNewEmail << QStringLiteral("13800138000") << QStringLiteral("该手机号已注册");
+    QTest::addRow("e-mail registered before")
+        << QStringLiteral("first@venue.example") << QStringLiteral("13700000001") << QStringLiteral("该邮箱已注册");
 }
 
 void ServiceAccountTest::duplicateEmailOrMobileKeepsTheCode()
@@ -377,9 +390,9 @@ void ServiceAccountTest::duplicateEmailOrMobileKeepsTheCode()
     // A first registration under first@venue.example.
     QCOMPARE(codeOf(sendCode(QStringLiteral("first@venue.example"))), 200);
     QCOMPARE(codeOf(m_client->post(QStringLiteral("/account/register"),
-                                   registration(m_fixture->service().lastMailedCode(QStringLiteral("first@venue.example")),
-                                                QStringLiteral("first@venue.example"), QStringLiteral("13700000000")))),
-             200);
+                 registration(m_fixture->service().lastMailedCode(QStringLiteral("first@venue.example")),
+                     QStringLiteral("first@venue.example"), QStringLiteral("13700000000")))),
+        200);
 
     QString code;
     if (email == kNewEmail) {
@@ -393,7 +406,8 @@ void ServiceAccountTest::duplicateEmailOrMobileKeepsTheCode()
     QCOMPARE(infoText(reply), message);
     if (email == kNewEmail) {
         // The refusal did not spend the code: with a free number it goes through.
-        QCOMPARE(codeOf(m_client->post(QStringLiteral("/account/register"), registration(code, email, kNewMobile))), 200);
+        QCOMPARE(
+            codeOf(m_client->post(QStringLiteral("/account/register"), registration(code, email, kNewMobile))), 200);
     }
 }
 
@@ -415,9 +429,8 @@ void ServiceAccountTest::sendCodeProposals()
     QFETCH(int, code);
     QFETCH(QString, mailed);
     const Json reply = m_client->get(QStringLiteral("/account/send_captcha_email"),
-                                     {{QStringLiteral("email"), kNewEmail},
-                                      {QStringLiteral("code"), proposed},
-                                      {QStringLiteral("type"), QStringLiteral("1")}});
+        {{QStringLiteral("email"), kNewEmail}, {QStringLiteral("code"), proposed},
+            {QStringLiteral("type"), QStringLiteral("1")}});
     QCOMPARE(codeOf(reply), code);
     const QString sent = m_fixture->service().lastMailedCode(kNewEmail);
     if (code != 200) {
@@ -436,10 +449,13 @@ void ServiceAccountTest::sendCodeChecksTheAddress_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
     QTest::addRow("registration to a new address") << kNewEmail << true << 200 << QStringLiteral("验证码已发送至邮箱");
-    QTest::addRow("registration to a registered address") << QStringLiteral("admin@korvel.example") << true << 409 << QStringLiteral("该邮箱已注册");
-    QTest::addRow("reset for a registered address") << QStringLiteral("admin@korvel.example") << false << 200 << QStringLiteral("验证码已发送至邮箱");
+    QTest::addRow("registration to a registered address")
+        << QStringLiteral("admin@korvel.example") << true << 409 << QStringLiteral("该邮箱已注册");
+    QTest::addRow("reset for a registered address")
+        << QStringLiteral("admin@korvel.example") << false << 200 << QStringLiteral("验证码已发送至邮箱");
     QTest::addRow("reset for an unknown address") << kNewEmail << false << 404 << QStringLiteral("该邮箱未注册");
-    QTest::addRow("malformed address") << QStringLiteral("not-an-address") << true << 400 << QStringLiteral("邮箱格式不正确");
+    QTest::addRow("malformed address") << QStringLiteral("not-an-address") << true << 400
+                                       << QStringLiteral("邮箱格式不正确");
     QTest::addRow("empty address") << QString() << true << 400 << QStringLiteral("请输入邮箱");
 }
 
@@ -460,10 +476,10 @@ void ServiceAccountTest::resetPasswordThenSignIn()
     const QString email = QStringLiteral("admin@korvel.example");
     QCOMPARE(codeOf(sendCode(email, false)), 200);
     const Json reply = m_client->post(QStringLiteral("/account/reset_password"),
-                                      {{QStringLiteral("email"), email},
-                                       {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("fresh99"))},
-                                       {QStringLiteral("type"), QStringLiteral("2")},
-                                       {QStringLiteral("code"), m_fixture->service().lastMailedCode(email)}});
+        {{QStringLiteral("email"), email},
+            {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("fresh99"))},
+            {QStringLiteral("type"), QStringLiteral("2")},
+            {QStringLiteral("code"), m_fixture->service().lastMailedCode(email)}});
     QCOMPARE(codeOf(reply), 200);
     QVERIFY(!m_client->signIn(m_fixture->adminAccount(), QStringLiteral("fresh99")).isEmpty());
     QVERIFY(m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword()).isEmpty());
@@ -474,9 +490,12 @@ void ServiceAccountTest::resetPasswordRefused_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("message");
-    QTest::addRow("code mailed to another address") << QStringLiteral("admin@korvel.example") << QStringLiteral("other") << QStringLiteral("验证码错误或已过期");
-    QTest::addRow("no code sent") << QStringLiteral("admin@korvel.example") << QStringLiteral("ABCDEF") << QStringLiteral("验证码错误或已过期");
-    QTest::addRow("unknown address") << QStringLiteral("nobody@venue.example") << QStringLiteral("ABCDEF") << QStringLiteral("该邮箱未注册");
+    QTest::addRow("code mailed to another address")
+        << QStringLiteral("admin@korvel.example") << QStringLiteral("other") << QStringLiteral("验证码错误或已过期");
+    QTest::addRow("no code sent") << QStringLiteral("admin@korvel.example") << QStringLiteral("ABCDEF")
+                                  << QStringLiteral("验证码错误或已过期");
+    QTest::addRow("unknown address") << QStringLiteral("nobody@venue.example") << QStringLiteral("ABCDEF")
+                                     << QStringLiteral("该邮箱未注册");
 }
 
 void ServiceAccountTest::resetPasswordRefused()
@@ -490,10 +509,9 @@ void ServiceAccountTest::resetPasswordRefused()
         code = m_fixture->service().lastMailedCode(kNewEmail);
     }
     const Json reply = m_client->post(QStringLiteral("/account/reset_password"),
-                                      {{QStringLiteral("email"), email},
-                                       {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("fresh99"))},
-                                       {QStringLiteral("type"), QStringLiteral("2")},
-                                       {QStringLiteral("code"), code}});
+        {{QStringLiteral("email"), email},
+            {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("fresh99"))},
+            {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
     QVERIFY(codeOf(reply) != 200);
     QCOMPARE(infoText(reply), message);
     QVERIFY(!m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword()).isEmpty());

@@ -24,8 +24,8 @@ QByteArray reasonPhrase(int status)
 QByteArray head(int status, qint64 contentLength)
 {
     return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status)
-        + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
-        + QByteArray::number(contentLength) + "\r\nConnection: close\r\n\r\n";
+        + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + QByteArray::number(contentLength)
+        + "\r\nConnection: close\r\n\r\n";
 }
 
 } // namespace
@@ -50,8 +50,7 @@ QByteArray ScriptedHttpServer::Request::header(const QByteArray &name) const
     return {};
 }
 
-ScriptedHttpServer::ScriptedHttpServer(QObject *parent)
-    : QObject(parent)
+ScriptedHttpServer::ScriptedHttpServer(QObject *parent) : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &ScriptedHttpServer::onNewConnection);
 }
@@ -77,8 +76,8 @@ ScriptedHttpServer::Script ScriptedHttpServer::answer(int status, const QByteArr
     return s;
 }
 
-ScriptedHttpServer::Script ScriptedHttpServer::script(Behaviour behaviour, const QByteArray &body, int delayMs,
-                                                      int chunks)
+ScriptedHttpServer::Script ScriptedHttpServer::script(
+    Behaviour behaviour, const QByteArray &body, int delayMs, int chunks)
 {
     Script s;
     s.behaviour = behaviour;
@@ -184,8 +183,9 @@ void ScriptedHttpServer::respond(QTcpSocket *socket, const Request &request)
         socket->flush();
         return;
     case Behaviour::Endless: {
-        socket->write("HTTP/1.1 " + QByteArray::number(s.status) + " OK\r\nContent-Type: application/json\r\n"
-                      "Connection: close\r\n\r\n[");
+        socket->write("HTTP/1.1 " + QByteArray::number(s.status)
+            + " OK\r\nContent-Type: application/json\r\n"
+              "Connection: close\r\n\r\n[");
         const QByteArray filler(1024 * 1024, ' ');
         connect(socket, &QTcpSocket::bytesWritten, socket, [socket, filler] {
             if (socket->bytesToWrite() < filler.size()) {

@@ -18,12 +18,12 @@ class ScriptedHttpServer : public QObject {
     Q_OBJECT
 public:
     enum class Behaviour {
-        Answer,       // status line, headers and the whole body
-        NeverAnswer,  // reads the request and stays silent
+        Answer, // status line, headers and the whole body
+        NeverAnswer, // reads the request and stays silent
         CloseMidBody, // promises the whole body, sends half, closes
         StallMidBody, // promises the whole body, sends half, then nothing
         AnswerSlowly, // sends the body in `chunks` pieces, `delayMs` apart
-        Endless,      // no Content-Length, and a body that never ends
+        Endless, // no Content-Length, and a body that never ends
     };
 
     struct Script {

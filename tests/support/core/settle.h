@@ -13,7 +13,6 @@ inline bool settle(const QString &probePath = QStringLiteral("/probe"))
 {
     bool answered = false;
     QObject context;
-    NetworkTool::instance().get(probePath, &context,
-                                [&answered](std::optional<BaseEntity>) { answered = true; });
+    NetworkTool::instance().get(probePath, &context, [&answered](std::optional<BaseEntity>) { answered = true; });
     return QTest::qWaitFor([&answered] { return answered; }, 10000);
 }

@@ -27,7 +27,8 @@ void TestEnv::isolate()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, base + QStringLiteral("/config"));
     // Test programs may share one keyring (they run in parallel): each keeps
     // its secrets under a service name of its own.
-    SecretStore::instance().setServiceForTesting(QStringLiteral("Korvel-test-%1").arg(QCoreApplication::applicationPid()));
+    SecretStore::instance().setServiceForTesting(
+        QStringLiteral("Korvel-test-%1").arg(QCoreApplication::applicationPid()));
 }
 
 QString TestEnv::root()

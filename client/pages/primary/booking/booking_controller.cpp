@@ -33,10 +33,7 @@ double numberField(const Json &map, std::string_view key)
 }
 } // namespace
 
-BookingController::BookingController()
-    : m_selectedDate(Clock::now().date().toString(kDateFormat))
-{
-}
+BookingController::BookingController() : m_selectedDate(Clock::now().date().toString(kDateFormat)) { }
 
 void BookingController::setSelectedDate(const QString &date)
 {
@@ -85,8 +82,7 @@ Json BookingController::buildTimeSlots(double startSecs, double endSecs, int dur
 
 void BookingController::loadProjectList()
 {
-    NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this,
-                                [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this, [this](std::optional<BaseEntity> reply) {
         const Json *list = successList(reply);
         if (!list)
             return;
@@ -114,9 +110,8 @@ void BookingController::loadProjectList()
                 return;
             }
             const Json &first = m_projectList.front();
-            m_timeSlots = buildTimeSlots(numberField(first, "startTime"),
-                                         numberField(first, "endTime"),
-                                         intField(first, "duration", 0));
+            m_timeSlots = buildTimeSlots(
+                numberField(first, "startTime"), numberField(first, "endTime"), intField(first, "duration", 0));
         }
         Q_EMIT changed();
         loadGroundList();
@@ -126,16 +121,14 @@ void BookingController::loadProjectList()
 void BookingController::getCalendar()
 {
     const QDate selected = QDate::fromString(m_selectedDate, kDateFormat);
-    static const QStringList weekStringList{
-        QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
-        QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"),
-        QStringLiteral("周日")};
+    static const QStringList weekStringList {QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
+        QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"), QStringLiteral("周日")};
     m_weekDays.clear();
     if (selected.isValid()) {
         for (int i = 1; i <= 7; ++i) {
             const QDate day = selected.addDays(i - selected.dayOfWeek());
-            m_weekDays.append(WeekModel(weekStringList.at(i - 1), day.toString(QStringLiteral("dd")),
-                                        day.toString(kDateFormat)));
+            m_weekDays.append(
+                WeekModel(weekStringList.at(i - 1), day.toString(QStringLiteral("dd")), day.toString(kDateFormat)));
         }
     }
     Q_EMIT changed();
@@ -144,77 +137,77 @@ void BookingController::getCalendar()
 
 void BookingController::loadGroundList()
 {
-    const FormData query{
+    const FormData query {
         {QStringLiteral("projectid"), m_currentProjectId},
         {QStringLiteral("search"), ""},
     };
-    NetworkTool::instance().get(QStringLiteral("/setting/get_venue_list"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        if (!reply)
-            return;
-        if (const Json *list = successList(reply)) {
-            QSet<QString> priced;
-            for (const Json &entry : m_priceTemplates) {
-                for (const QString &id : JsonUtils::field(entry, "grounds").split(QLatin1Char(',')))
-                    priced.insert(id);
+    NetworkTool::instance().get(
+        QStringLiteral("/setting/get_venue_list"), query, this, [this](std::optional<BaseEntity> reply) {
+            if (!reply)
+                return;
+            if (const Json *list = successList(reply)) {
+                QSet<QString> priced;
+                for (const Json &entry : m_priceTemplates) {
+                    for (const QString &id : JsonUtils::field(entry, "grounds").split(QLatin1Char(',')))
+                        priced.insert(id);
+                }
+                Json grounds = Json::array();
+                for (Json ground : *list) {
+                    if (!ground.is_object() || !priced.contains(JsonUtils::field(ground, "id")))
+                        continue;
+                    ground["allLocked"] = false;
+                    grounds.push_back(ground);
+                }
+                m_groundList = grounds;
+                Q_EMIT changed();
             }
-            Json grounds = Json::array();
-            for (Json ground : *list) {
-                if (!ground.is_object() || !priced.contains(JsonUtils::field(ground, "id")))
-                    continue;
-                ground["allLocked"] = false;
-                grounds.push_back(ground);
-            }
-            m_groundList = grounds;
-            Q_EMIT changed();
-        }
-        getGroundOrderInfo();
-    });
+            getGroundOrderInfo();
+        });
 }
 
 void BookingController::getGroundOrderInfo()
 {
-    const FormData query{
+    const FormData query {
         {QStringLiteral("date"), m_selectedDate},
         {QStringLiteral("projectId"), m_currentProjectId},
     };
-    NetworkTool::instance().get(QStringLiteral("/booking/get_booking_info"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *info = successObject(reply);
-        if (!info)
-            return;
-        m_occupyList = listField(*info, "occupys");
-        m_orderList = listField(*info, "orders");
-        const size_t slotCount = m_timeSlots.size();
-        for (Json &ground : m_groundList) {
-            const QString id = JsonUtils::field(ground, "id");
-            size_t locks = 0;
-            for (const Json &lock : m_occupyList) {
-                if (JsonUtils::field(lock, "groundId") == id)
-                    ++locks;
+    NetworkTool::instance().get(
+        QStringLiteral("/booking/get_booking_info"), query, this, [this](std::optional<BaseEntity> reply) {
+            const Json *info = successObject(reply);
+            if (!info)
+                return;
+            m_occupyList = listField(*info, "occupys");
+            m_orderList = listField(*info, "orders");
+            const size_t slotCount = m_timeSlots.size();
+            for (Json &ground : m_groundList) {
+                const QString id = JsonUtils::field(ground, "id");
+                size_t locks = 0;
+                for (const Json &lock : m_occupyList) {
+                    if (JsonUtils::field(lock, "groundId") == id)
+                        ++locks;
+                }
+                ground["allLocked"] = locks == slotCount;
             }
-            ground["allLocked"] = locks == slotCount;
-        }
-        Q_EMIT changed();
-    });
+            Q_EMIT changed();
+        });
 }
 
 void BookingController::getPaymentPatternListData()
 {
-    const FormData query{{QStringLiteral("availableOnly"), "1"}};
-    NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_paymentPatternList = *list;
-        Q_EMIT changed();
-    });
+    const FormData query {{QStringLiteral("availableOnly"), "1"}};
+    NetworkTool::instance().get(
+        QStringLiteral("/setting/get_payment_pattern"), query, this, [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_paymentPatternList = *list;
+            Q_EMIT changed();
+        });
 }
 
 void BookingController::getCustomerListData()
 {
-    const FormData query{
+    const FormData query {
         {QStringLiteral("statusId"), "1"},
         {QStringLiteral("gender"), ""},
         {QStringLiteral("searchType"), "5"},
@@ -222,17 +215,17 @@ void BookingController::getCustomerListData()
         {QStringLiteral("page"), 0},
         {QStringLiteral("pageSize"), 99999},
     };
-    NetworkTool::instance().get(QStringLiteral("/member/get_customer_list"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        QList<CustomerModel> customers = listFromJson<CustomerModel>(*list);
-        if (!selectedCustomer.id.isEmpty()) {
-            for (CustomerModel &customer : customers)
-                customer.selected = customer.id == selectedCustomer.id;
-        }
-        m_customerList = customers;
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/member/get_customer_list"), query, this, [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            QList<CustomerModel> customers = listFromJson<CustomerModel>(*list);
+            if (!selectedCustomer.id.isEmpty()) {
+                for (CustomerModel &customer : customers)
+                    customer.selected = customer.id == selectedCustomer.id;
+            }
+            m_customerList = customers;
+            Q_EMIT changed();
+        });
 }

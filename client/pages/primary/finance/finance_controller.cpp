@@ -34,61 +34,60 @@ void FinanceController::loadData()
 
 void FinanceController::getBusinessData()
 {
-    const FormData query{
+    const FormData query {
         {QStringLiteral("type"), m_businessType},
         {QStringLiteral("startDate"), m_businessStartDate},
         {QStringLiteral("endDate"), m_businessEndDate},
     };
-    NetworkTool::instance().get(QStringLiteral("/finance/business_data"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *data = successObject(reply);
-        if (!data)
-            return;
-        m_cardIncomeAmount = money(*data, "cardIncome");
-        m_bookingIncomeAmount = money(*data, "bookingIncome");
-        m_cardConsumeAmount = money(*data, "cardConsume");
-        m_refundAmount = money(*data, "returnCard");
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/finance/business_data"), query, this, [this](std::optional<BaseEntity> reply) {
+            const Json *data = successObject(reply);
+            if (!data)
+                return;
+            m_cardIncomeAmount = money(*data, "cardIncome");
+            m_bookingIncomeAmount = money(*data, "bookingIncome");
+            m_cardConsumeAmount = money(*data, "cardConsume");
+            m_refundAmount = money(*data, "returnCard");
+            Q_EMIT changed();
+        });
 }
 
 void FinanceController::getIncomeElement()
 {
-    NetworkTool::instance().get(QStringLiteral("/finance/income_element"), this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_incomeElementList = *list;
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/finance/income_element"), this, [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_incomeElementList = *list;
+            Q_EMIT changed();
+        });
 }
 
 void FinanceController::getBusinessTendencyData()
 {
     // "stardDate" is the service's spelling of the key.
-    const FormData query{
+    const FormData query {
         {QStringLiteral("type"), m_trendType},
         {QStringLiteral("stardDate"),
-         m_trendStartDate.isEmpty() ? QString() : m_trendStartDate + QStringLiteral(" 00:00:00")},
+            m_trendStartDate.isEmpty() ? QString() : m_trendStartDate + QStringLiteral(" 00:00:00")},
         {QStringLiteral("endDate"),
-         m_trendEndDate.isEmpty() ? QString() : m_trendEndDate + QStringLiteral(" 23:59:59")},
+            m_trendEndDate.isEmpty() ? QString() : m_trendEndDate + QStringLiteral(" 23:59:59")},
     };
-    NetworkTool::instance().get(QStringLiteral("/home/range_report"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *info = successInfo(reply);
-        if (!info)
-            return;
-        m_incomeList = listOrEmpty(*info, "income");
-        m_bookingList = listOrEmpty(*info, "booking");
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/home/range_report"), query, this, [this](std::optional<BaseEntity> reply) {
+            const Json *info = successInfo(reply);
+            if (!info)
+                return;
+            m_incomeList = listOrEmpty(*info, "income");
+            m_bookingList = listOrEmpty(*info, "booking");
+            Q_EMIT changed();
+        });
 }
 
 void FinanceController::getVenueBookingRankList()
 {
-    NetworkTool::instance().get(QStringLiteral("/finance/venue_rank"), this,
-                                [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/finance/venue_rank"), this, [this](std::optional<BaseEntity> reply) {
         const Json *info = successInfo(reply);
         if (!info)
             return;
@@ -100,22 +99,22 @@ void FinanceController::getVenueBookingRankList()
 
 void FinanceController::getBillList()
 {
-    const FormData query{
+    const FormData query {
         {QStringLiteral("type"), m_billType},
         {QStringLiteral("startDate"), m_billStartDate},
         {QStringLiteral("endDate"), m_billEndDate},
         {QStringLiteral("page"), m_billPage},
         {QStringLiteral("pageSize"), m_billPageSize},
     };
-    NetworkTool::instance().get(QStringLiteral("/finance/get_bill_list"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *info = successObject(reply);
-        if (!info)
-            return;
-        m_billTotal = reply->total.value_or(0);
-        m_billIncome = money(*info, "income");
-        m_billExpend = money(*info, "expend");
-        m_billList = listOrEmpty(*info, "list");
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/finance/get_bill_list"), query, this, [this](std::optional<BaseEntity> reply) {
+            const Json *info = successObject(reply);
+            if (!info)
+                return;
+            m_billTotal = reply->total.value_or(0);
+            m_billIncome = money(*info, "income");
+            m_billExpend = money(*info, "expend");
+            m_billList = listOrEmpty(*info, "list");
+            Q_EMIT changed();
+        });
 }

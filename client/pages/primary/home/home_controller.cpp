@@ -26,20 +26,19 @@ void HomeController::loadData()
 
 void HomeController::getSettingStep()
 {
-    NetworkTool::instance().get(QStringLiteral("/home/get_setting_step"), this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *step = successInfo(reply);
-        if (!step || !step->is_number_integer())
-            return;
-        m_settingStep = step->get<int>();
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/home/get_setting_step"), this, [this](std::optional<BaseEntity> reply) {
+            const Json *step = successInfo(reply);
+            if (!step || !step->is_number_integer())
+                return;
+            m_settingStep = step->get<int>();
+            Q_EMIT changed();
+        });
 }
 
 void HomeController::getIndustryNews()
 {
-    NetworkTool::instance().get(QStringLiteral("/home/industry_news"), this,
-                                [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/home/industry_news"), this, [this](std::optional<BaseEntity> reply) {
         const Json *info = successInfo(reply);
         if (!info)
             return;
@@ -53,8 +52,7 @@ void HomeController::getIndustryNews()
 
 void HomeController::getMessageRemindList()
 {
-    NetworkTool::instance().get(QStringLiteral("/home/message_remind"), this,
-                                [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/home/message_remind"), this, [this](std::optional<BaseEntity> reply) {
         const Json *list = successList(reply);
         if (!list)
             return;
@@ -65,8 +63,7 @@ void HomeController::getMessageRemindList()
 
 void HomeController::getTodayReportInfo()
 {
-    NetworkTool::instance().get(QStringLiteral("/home/today_report"), this,
-                                [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/home/today_report"), this, [this](std::optional<BaseEntity> reply) {
         const Json *report = successObject(reply);
         if (!report)
             return;
@@ -82,16 +79,16 @@ void HomeController::getTodayReportInfo()
 
 void HomeController::getHomepageRangeReportInfo()
 {
-    const FormData query{{QStringLiteral("type"), 0}};
-    NetworkTool::instance().get(QStringLiteral("/home/range_report"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *info = successInfo(reply);
-        if (!info)
-            return;
-        const Json *income = listAt(*info, "income");
-        const Json *booking = listAt(*info, "booking");
-        m_incomeList = income ? *income : Json::array();
-        m_bookingList = booking ? *booking : Json::array();
-        Q_EMIT changed();
-    });
+    const FormData query {{QStringLiteral("type"), 0}};
+    NetworkTool::instance().get(
+        QStringLiteral("/home/range_report"), query, this, [this](std::optional<BaseEntity> reply) {
+            const Json *info = successInfo(reply);
+            if (!info)
+                return;
+            const Json *income = listAt(*info, "income");
+            const Json *booking = listAt(*info, "booking");
+            m_incomeList = income ? *income : Json::array();
+            m_bookingList = booking ? *booking : Json::array();
+            Q_EMIT changed();
+        });
 }

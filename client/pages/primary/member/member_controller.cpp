@@ -38,7 +38,7 @@ void MemberController::loadData()
 
 void MemberController::getCustomerListData()
 {
-    const FormData query{
+    const FormData query {
         {QStringLiteral("statusId"), customerStatusId},
         {QStringLiteral("gender"), customerGender},
         {QStringLiteral("searchType"), customerSearchType},
@@ -46,16 +46,16 @@ void MemberController::getCustomerListData()
         {QStringLiteral("page"), m_customerPage},
         {QStringLiteral("pageSize"), m_customerPageSize},
     };
-    NetworkTool::instance().get(QStringLiteral("/member/get_customer_list"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        if (takePage(reply, m_customerList, m_customerTotal))
-            Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/member/get_customer_list"), query, this, [this](std::optional<BaseEntity> reply) {
+            if (takePage(reply, m_customerList, m_customerTotal))
+                Q_EMIT changed();
+        });
 }
 
 void MemberController::getCardListData()
 {
-    const FormData query{
+    const FormData query {
         {QStringLiteral("cardTypeId"), cardTypeFilterId},
         {QStringLiteral("statusId"), cardStatusId},
         {QStringLiteral("startTime"), cardExpireStart},
@@ -65,25 +65,25 @@ void MemberController::getCardListData()
         {QStringLiteral("page"), m_cardPage},
         {QStringLiteral("pageSize"), m_cardPageSize},
     };
-    NetworkTool::instance().get(QStringLiteral("/member/get_customer_card_list"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        if (takePage(reply, m_cardList, m_cardTotal))
-            Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/member/get_customer_card_list"), query, this, [this](std::optional<BaseEntity> reply) {
+            if (takePage(reply, m_cardList, m_cardTotal))
+                Q_EMIT changed();
+        });
 }
 
 void MemberController::getCardTypeListData()
 {
-    const FormData query{
+    const FormData query {
         {QStringLiteral("cardType"), cardKindFilter},
         {QStringLiteral("status"), cardTypeStatusId},
         {QStringLiteral("cardTypeName"), cardTypeSearchInput.text()},
         {QStringLiteral("page"), m_cardTypePage},
         {QStringLiteral("pageSize"), m_cardTypePageSize},
     };
-    NetworkTool::instance().get(QStringLiteral("/member/get_card_type_list"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        if (takePage(reply, m_cardTypeRows, m_cardTypeTotal))
-            Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/member/get_card_type_list"), query, this, [this](std::optional<BaseEntity> reply) {
+            if (takePage(reply, m_cardTypeRows, m_cardTypeTotal))
+                Q_EMIT changed();
+        });
 }

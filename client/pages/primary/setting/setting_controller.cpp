@@ -36,7 +36,7 @@ void SettingController::loadData()
 
 void SettingController::getEmpList()
 {
-    const FormData query{
+    const FormData query {
         {QStringLiteral("page"), m_employeePage},
         {QStringLiteral("pageSize"), m_employeePageSize},
         {QStringLiteral("status"), employeeStatusFilter},
@@ -44,21 +44,20 @@ void SettingController::getEmpList()
         {QStringLiteral("departmentId"), employeeDepartmentFilter},
         {QStringLiteral("search"), employeeSearchController.text()},
     };
-    NetworkTool::instance().get(QStringLiteral("/setting/get_employee_list"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_employeeTotal = reply->total.value_or(0);
-        m_employeeList = *list;
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/setting/get_employee_list"), query, this, [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_employeeTotal = reply->total.value_or(0);
+            m_employeeList = *list;
+            Q_EMIT changed();
+        });
 }
 
 void SettingController::getOrgInfo()
 {
-    NetworkTool::instance().get(QStringLiteral("/setting/get_org_info"), this,
-                                [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_org_info"), this, [this](std::optional<BaseEntity> reply) {
         const Json *info = successObject(reply);
         if (!info)
             return;
@@ -70,24 +69,23 @@ void SettingController::getOrgInfo()
 void SettingController::getGroundList()
 {
     // The ground list spells its project key with a small "i".
-    const FormData query{
+    const FormData query {
         {QStringLiteral("projectid"), m_currentProjectId},
         {QStringLiteral("search"), groundSearchController.text()},
     };
-    NetworkTool::instance().get(QStringLiteral("/setting/get_venue_list"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_groundList = *list;
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/setting/get_venue_list"), query, this, [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_groundList = *list;
+            Q_EMIT changed();
+        });
 }
 
 void SettingController::getOrgProjectList()
 {
-    NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this,
-                                [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this, [this](std::optional<BaseEntity> reply) {
         const Json *list = successList(reply);
         if (!list)
             return;
@@ -98,40 +96,40 @@ void SettingController::getOrgProjectList()
 
 void SettingController::getDepartmentListData()
 {
-    const FormData query{{QStringLiteral("searchName"), departmentSearchController.text()}};
-    NetworkTool::instance().get(QStringLiteral("/setting/get_department_list"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_departmentList = *list;
-        Q_EMIT changed();
-    });
+    const FormData query {{QStringLiteral("searchName"), departmentSearchController.text()}};
+    NetworkTool::instance().get(
+        QStringLiteral("/setting/get_department_list"), query, this, [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_departmentList = *list;
+            Q_EMIT changed();
+        });
 }
 
 void SettingController::getPaymentPatternListData()
 {
     // Settings manages every payment method, switched on or not.
-    NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_paymentPatternList = *list;
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/setting/get_payment_pattern"), this, [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_paymentPatternList = *list;
+            Q_EMIT changed();
+        });
 }
 
 void SettingController::getEmployeePermissionList()
 {
-    NetworkTool::instance().get(QStringLiteral("/setting/get_role_permission"), this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_rolePermissionList = *list;
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/setting/get_role_permission"), this, [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_rolePermissionList = *list;
+            Q_EMIT changed();
+        });
 }
 
 void SettingController::getPriceRulesList()
@@ -140,58 +138,58 @@ void SettingController::getPriceRulesList()
         m_priceRuleList = Json::array();
         Q_EMIT changed();
     }
-    const FormData query{{QStringLiteral("search"), ruleSearchController.text()}};
-    NetworkTool::instance().get(QStringLiteral("/setting/get_rules_list"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_priceRuleList = *list;
-        Q_EMIT changed();
-    });
+    const FormData query {{QStringLiteral("search"), ruleSearchController.text()}};
+    NetworkTool::instance().get(
+        QStringLiteral("/setting/get_rules_list"), query, this, [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_priceRuleList = *list;
+            Q_EMIT changed();
+        });
 }
 
 void SettingController::getCardTypeList()
 {
-    const FormData query{
+    const FormData query {
         {QStringLiteral("cardType"), ""},
         {QStringLiteral("status"), "1"},
         {QStringLiteral("cardTypeName"), ""},
         {QStringLiteral("page"), 0},
         {QStringLiteral("pageSize"), 9999},
     };
-    NetworkTool::instance().get(QStringLiteral("/member/get_card_type_list"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        Json value = Json::array();
-        Json count = Json::array();
-        Json hour = Json::array();
-        for (const Json &type : *list) {
-            const QString kind = JsonUtils::field(type, "type");
-            if (kind == QLatin1String("1"))
-                value.push_back(type);
-            else if (kind == QLatin1String("2"))
-                count.push_back(type);
-            else if (kind == QLatin1String("3"))
-                hour.push_back(type);
-        }
-        m_valueCardTypeList = value;
-        m_countCardTypeList = count;
-        m_hourCardTypeList = hour;
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/member/get_card_type_list"), query, this, [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            Json value = Json::array();
+            Json count = Json::array();
+            Json hour = Json::array();
+            for (const Json &type : *list) {
+                const QString kind = JsonUtils::field(type, "type");
+                if (kind == QLatin1String("1"))
+                    value.push_back(type);
+                else if (kind == QLatin1String("2"))
+                    count.push_back(type);
+                else if (kind == QLatin1String("3"))
+                    hour.push_back(type);
+            }
+            m_valueCardTypeList = value;
+            m_countCardTypeList = count;
+            m_hourCardTypeList = hour;
+            Q_EMIT changed();
+        });
 }
 
 void SettingController::getPriceTemplateList()
 {
-    NetworkTool::instance().get(QStringLiteral("/setting/get_template_list"), this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_priceTemplateList = *list;
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/setting/get_template_list"), this, [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_priceTemplateList = *list;
+            Q_EMIT changed();
+        });
 }

@@ -68,9 +68,8 @@ void StatementController::loadList(List which)
 {
     const StatementListState &list = state(which);
     const QString search = searchInput(which)->text();
-    const QString filterKey = which == List::VenueBooking ? QStringLiteral("status")
-                                                          : QStringLiteral("cardTypeId");
-    const FormData query{
+    const QString filterKey = which == List::VenueBooking ? QStringLiteral("status") : QStringLiteral("cardTypeId");
+    const FormData query {
         {QStringLiteral("page"), list.page},
         {QStringLiteral("pageSize"), list.pageSize},
         {QStringLiteral("startDate"), list.startDate},
@@ -80,8 +79,7 @@ void StatementController::loadList(List which)
         {QStringLiteral("searchType"), list.searchType},
         {QStringLiteral("searchText"), search},
     };
-    NetworkTool::instance().get(pathOf(which), query, this,
-                                [this, which](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(pathOf(which), query, this, [this, which](std::optional<BaseEntity> reply) {
         if (!reply || !reply->isSuccess() || !reply->total)
             return;
         StatementListState &target = state(which);

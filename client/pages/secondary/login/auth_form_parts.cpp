@@ -18,8 +18,8 @@ QWidget *requiredLabel(const QString &text)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(kitText(text, TextStyle{QStringLiteral("PF-B"), 14, QColor(0x33, 0x33, 0x33)}));
-    layout->addWidget(kitText(QStringLiteral("*"), TextStyle{QStringLiteral("PF-B"), 14, QColor(0xFF, 0x00, 0x00)}));
+    layout->addWidget(kitText(text, TextStyle {QStringLiteral("PF-B"), 14, QColor(0x33, 0x33, 0x33)}));
+    layout->addWidget(kitText(QStringLiteral("*"), TextStyle {QStringLiteral("PF-B"), 14, QColor(0xFF, 0x00, 0x00)}));
     layout->addStretch(1);
     row->setFixedHeight(20);
     return row;
@@ -45,18 +45,18 @@ CommonTextField *field(const FieldSpec &row)
 
 namespace {
 
-CommonButton *button(const QString &text, int width, std::function<void()> onPressed,
-                     const QString &objectName, bool filled)
+CommonButton *button(
+    const QString &text, int width, std::function<void()> onPressed, const QString &objectName, bool filled)
 {
     CommonButton::Params params;
     params.width = width;
     params.height = 50;
     params.onPressed = std::move(onPressed);
-    params.child = kitText(text, TextStyle{QStringLiteral("PF-R"), 14, filled ? QColor(Qt::white) : kBlue});
+    params.child = kitText(text, TextStyle {QStringLiteral("PF-R"), 14, filled ? QColor(Qt::white) : kBlue});
     params.child->setObjectName(objectName + QStringLiteral("Text"));
     params.backgroundColor = filled ? kBlue : QColor(Qt::white);
     params.showBorder = !filled;
-    params.borderSide = BorderSide{kBlue, 1};
+    params.borderSide = BorderSide {kBlue, 1};
     params.foregroundColor = filled ? QColor(Qt::white) : kBlue;
     params.radius = 4;
     auto *result = new CommonButton(params);
@@ -66,14 +66,12 @@ CommonButton *button(const QString &text, int width, std::function<void()> onPre
 
 } // namespace
 
-CommonButton *primaryButton(const QString &text, int width, std::function<void()> onPressed,
-                            const QString &objectName)
+CommonButton *primaryButton(const QString &text, int width, std::function<void()> onPressed, const QString &objectName)
 {
     return button(text, width, std::move(onPressed), objectName, true);
 }
 
-CommonButton *outlineButton(const QString &text, int width, std::function<void()> onPressed,
-                            const QString &objectName)
+CommonButton *outlineButton(const QString &text, int width, std::function<void()> onPressed, const QString &objectName)
 {
     return button(text, width, std::move(onPressed), objectName, false);
 }
@@ -99,15 +97,14 @@ QWidget *cardHeader(const QString &title)
     divider->setStyleSheet(QStringLiteral("background: #E1E6F0; border: none;"));
     row->addWidget(divider);
     row->addSpacing(25);
-    auto *label = kitText(title, TextStyle{QStringLiteral("PF-B"), 22, QColor(0x33, 0x33, 0x33)});
+    auto *label = kitText(title, TextStyle {QStringLiteral("PF-B"), 22, QColor(0x33, 0x33, 0x33)});
     label->setObjectName(QStringLiteral("cardTitle"));
     row->addWidget(label);
     row->addStretch(1);
     return header;
 }
 
-QWidget *linkLine(const QList<QPair<QString, QColor>> &parts, std::function<void()> onTap,
-                  const QString &objectName)
+QWidget *linkLine(const QList<QPair<QString, QColor>> &parts, std::function<void()> onTap, const QString &objectName)
 {
     auto *line = new QWidget;
     line->setObjectName(objectName);
@@ -115,14 +112,14 @@ QWidget *linkLine(const QList<QPair<QString, QColor>> &parts, std::function<void
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     for (const auto &[text, color] : parts) {
-        row->addWidget(kitText(text, TextStyle{QStringLiteral("PF-R"), 14, color}));
+        row->addWidget(kitText(text, TextStyle {QStringLiteral("PF-R"), 14, color}));
     }
     GestureTool::wrap(line, std::move(onTap));
     return line;
 }
 
-SendCodeButton::SendCodeButton(int width, const QString &title, std::function<void()> onPressed,
-                               const QString &objectName, QWidget *parent)
+SendCodeButton::SendCodeButton(
+    int width, const QString &title, std::function<void()> onPressed, const QString &objectName, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(objectName);
@@ -132,12 +129,12 @@ SendCodeButton::SendCodeButton(int width, const QString &title, std::function<vo
     params.width = width;
     params.height = 50;
     params.onPressed = std::move(onPressed);
-    m_label = kitText(title, TextStyle{QStringLiteral("PF-R"), 14, QColor(0x33, 0x33, 0x33)});
+    m_label = kitText(title, TextStyle {QStringLiteral("PF-R"), 14, QColor(0x33, 0x33, 0x33)});
     m_label->setObjectName(objectName + QStringLiteral("Text"));
     params.child = m_label;
     params.backgroundColor = QColor(0xF5, 0xF7, 0xFA);
     params.showBorder = true;
-    params.borderSide = BorderSide{QColor(0xE2, 0xE9, 0xF7), 1};
+    params.borderSide = BorderSide {QColor(0xE2, 0xE9, 0xF7), 1};
     params.radius = 4;
     m_button = new CommonButton(params);
     m_button->setObjectName(objectName + QStringLiteral("Button"));
@@ -150,8 +147,8 @@ void SendCodeButton::setTitle(const QString &title)
 {
     const bool idle = title == SendCodeCountdown::kIdleTitle;
     m_label->setText(title);
-    applyTextStyle(m_label, TextStyle{QStringLiteral("PF-R"), 14,
-                                      idle ? QColor(0x33, 0x33, 0x33) : QColor(0x99, 0x99, 0x99)});
+    applyTextStyle(
+        m_label, TextStyle {QStringLiteral("PF-R"), 14, idle ? QColor(0x33, 0x33, 0x33) : QColor(0x99, 0x99, 0x99)});
     m_button->setEnabled(idle);
 }
 

@@ -15,7 +15,7 @@ class TextController;
 // The pieces the sign-in, registration and password-reset screens share.
 namespace AuthForm {
 
-inline const QColor kBlue{0x09, 0x66, 0xF0};
+inline const QColor kBlue {0x09, 0x66, 0xF0};
 
 // "label" followed by a red "*" (font "PF-B", 14, #333333).
 QWidget *requiredLabel(const QString &text);
@@ -34,27 +34,24 @@ struct FieldSpec {
 CommonTextField *field(const FieldSpec &row);
 
 // Filled #0966F0 with white text.
-CommonButton *primaryButton(const QString &text, int width, std::function<void()> onPressed,
-                            const QString &objectName);
+CommonButton *primaryButton(const QString &text, int width, std::function<void()> onPressed, const QString &objectName);
 // White with a #0966F0 border and #0966F0 text.
-CommonButton *outlineButton(const QString &text, int width, std::function<void()> onPressed,
-                            const QString &objectName);
+CommonButton *outlineButton(const QString &text, int width, std::function<void()> onPressed, const QString &objectName);
 
 // The centred header of the sign-in and registration cards: the logo, a
 // divider and the title.
 QWidget *cardHeader(const QString &title);
 
 // A clickable line of texts in their colours, e.g. {"已有账号？点击", #999999}, {"登录", blue}.
-QWidget *linkLine(const QList<QPair<QString, QColor>> &parts, std::function<void()> onTap,
-                  const QString &objectName);
+QWidget *linkLine(const QList<QPair<QString, QColor>> &parts, std::function<void()> onTap, const QString &objectName);
 
 // The send button of an e-mailed code: `title` is its label, and it takes
 // clicks only while the label reads "获取验证码" (#333333; #999999 otherwise).
 class SendCodeButton : public QWidget {
     Q_OBJECT
 public:
-    SendCodeButton(int width, const QString &title, std::function<void()> onPressed,
-                   const QString &objectName, QWidget *parent = nullptr);
+    SendCodeButton(int width, const QString &title, std::function<void()> onPressed, const QString &objectName,
+        QWidget *parent = nullptr);
     void setTitle(const QString &title);
     QString title() const;
     CommonButton *button() const { return m_button; }

@@ -12,22 +12,21 @@ namespace {
 
 const QList<QColor> &inkColors()
 {
-    static const QList<QColor> colors{
-        QColor(0, 0, 0, 138),      // black at 54 %
-        QColor(0x9E, 0x9E, 0x9E),  // grey
-        QColor(0x60, 0x7D, 0x8B),  // blue-grey
-        QColor(0xFF, 0x52, 0x52),  // red accent
-        QColor(0x00, 0x96, 0x88),  // teal
-        QColor(0xFF, 0xC1, 0x07),  // amber
-        QColor(0x79, 0x55, 0x48),  // brown
+    static const QList<QColor> colors {
+        QColor(0, 0, 0, 138), // black at 54 %
+        QColor(0x9E, 0x9E, 0x9E), // grey
+        QColor(0x60, 0x7D, 0x8B), // blue-grey
+        QColor(0xFF, 0x52, 0x52), // red accent
+        QColor(0x00, 0x96, 0x88), // teal
+        QColor(0xFF, 0xC1, 0x07), // amber
+        QColor(0x79, 0x55, 0x48), // brown
     };
     return colors;
 }
 
 } // namespace
 
-CaptchaImage::CaptchaImage(ImageCaptchaController *captcha, QWidget *parent)
-    : QWidget(parent), m_captcha(captcha)
+CaptchaImage::CaptchaImage(ImageCaptchaController *captcha, QWidget *parent) : QWidget(parent), m_captcha(captcha)
 {
     setObjectName(QStringLiteral("loginCaptcha"));
     setFixedSize(kWidth, kHeight);
@@ -73,8 +72,8 @@ void CaptchaImage::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         QPainterPath curve(QPointF(shape.bounded(10), shape.bounded(kHeight)));
         curve.cubicTo(QPointF(35 + shape.bounded(20), shape.bounded(kHeight)),
-                      QPointF(85 + shape.bounded(20), shape.bounded(kHeight)),
-                      QPointF(kWidth - shape.bounded(10), shape.bounded(kHeight)));
+            QPointF(85 + shape.bounded(20), shape.bounded(kHeight)),
+            QPointF(kWidth - shape.bounded(10), shape.bounded(kHeight)));
         painter.drawPath(curve);
     }
 
@@ -87,8 +86,7 @@ void CaptchaImage::paintEvent(QPaintEvent *)
         painter.translate(centre);
         painter.rotate(shape.bounded(36) - 18);
         painter.setPen(colors.at(shape.bounded(int(colors.size()))));
-        painter.drawText(QRectF(-slot / 2, -kHeight / 2.0, slot, kHeight), Qt::AlignCenter,
-                         QString(code.at(i)));
+        painter.drawText(QRectF(-slot / 2, -kHeight / 2.0, slot, kHeight), Qt::AlignCenter, QString(code.at(i)));
         painter.restore();
     }
 }

@@ -37,7 +37,7 @@ protected:
             painter.setBrush(AuthForm::kBlue);
             painter.drawRoundedRect(box, 2, 2);
             painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.drawPolyline(QPolygonF{{4.5, 9.0}, {7.8, 12.3}, {13.5, 5.8}});
+            painter.drawPolyline(QPolygonF {{4.5, 9.0}, {7.8, 12.3}, {13.5, 5.8}});
         } else {
             painter.setPen(QPen(QColor(0xAF, 0xBE, 0xDC), 1));
             painter.setBrush(Qt::white);
@@ -85,14 +85,14 @@ QWidget *buildLoginContent(LoginController *controller)
 
     column->addWidget(AuthForm::requiredLabel(QStringLiteral("账号")));
     column->addSpacing(10);
-    column->addWidget(AuthForm::field({&controller->accountController, QStringLiteral("请输入手机号码或邮箱"),
-                                       350, false, std::nullopt, {}, submit, QStringLiteral("loginAccount")}));
+    column->addWidget(AuthForm::field({&controller->accountController, QStringLiteral("请输入手机号码或邮箱"), 350,
+        false, std::nullopt, {}, submit, QStringLiteral("loginAccount")}));
     column->addSpacing(20);
 
     column->addWidget(AuthForm::requiredLabel(QStringLiteral("密码")));
     column->addSpacing(10);
     column->addWidget(AuthForm::field({&controller->passwordController, QStringLiteral("请输入密码"), 350, true,
-                                       std::nullopt, {}, submit, QStringLiteral("loginPassword")}));
+        std::nullopt, {}, submit, QStringLiteral("loginPassword")}));
     column->addSpacing(20);
 
     column->addWidget(AuthForm::requiredLabel(QStringLiteral("验证码")));
@@ -100,7 +100,7 @@ QWidget *buildLoginContent(LoginController *controller)
     auto *codeRow = new QHBoxLayout;
     codeRow->setSpacing(0);
     codeRow->addWidget(AuthForm::field({&controller->codeController, QStringLiteral("请输入验证码"), 180, false,
-                                        ImageCaptchaController::kLength, {}, submit, QStringLiteral("loginCode")}));
+        ImageCaptchaController::kLength, {}, submit, QStringLiteral("loginCode")}));
     codeRow->addSpacing(20);
     codeRow->addWidget(new CaptchaImage(&controller->captchaController));
     codeRow->addStretch(1);
@@ -112,11 +112,12 @@ QWidget *buildLoginContent(LoginController *controller)
     const auto toggle = [controller] { controller->setIsRemember(!controller->isRemember()); };
     optionsRow->addWidget(GestureTool::wrap(new RememberBox(controller), toggle));
     optionsRow->addSpacing(8);
-    auto *rememberText = kitText(QStringLiteral("记住密码"), TextStyle{QStringLiteral("PF-R"), 14, QColor(0x66, 0x66, 0x66)});
+    auto *rememberText
+        = kitText(QStringLiteral("记住密码"), TextStyle {QStringLiteral("PF-R"), 14, QColor(0x66, 0x66, 0x66)});
     rememberText->setObjectName(QStringLiteral("loginRememberText"));
     optionsRow->addWidget(GestureTool::wrap(rememberText, toggle));
     optionsRow->addStretch(1);
-    auto *forgot = kitText(QStringLiteral("忘记密码?"), TextStyle{QStringLiteral("PF-R"), 14, AuthForm::kBlue});
+    auto *forgot = kitText(QStringLiteral("忘记密码?"), TextStyle {QStringLiteral("PF-R"), 14, AuthForm::kBlue});
     forgot->setObjectName(QStringLiteral("loginForgot"));
     optionsRow->addWidget(GestureTool::wrap(forgot, [] { Feedback::current().go(QStringLiteral("/resetpwd")); }));
     column->addLayout(optionsRow);
@@ -126,10 +127,9 @@ QWidget *buildLoginContent(LoginController *controller)
     column->addSpacing(20);
     auto *registerRow = new QHBoxLayout;
     registerRow->addStretch(1);
-    registerRow->addWidget(AuthForm::linkLine({{QStringLiteral("还没有账号？点击"), QColor(0x99, 0x99, 0x99)},
-                                               {QStringLiteral("立即注册"), AuthForm::kBlue}},
-                                              [controller] { controller->openRegister(); },
-                                              QStringLiteral("loginToRegister")));
+    registerRow->addWidget(AuthForm::linkLine(
+        {{QStringLiteral("还没有账号？点击"), QColor(0x99, 0x99, 0x99)}, {QStringLiteral("立即注册"), AuthForm::kBlue}},
+        [controller] { controller->openRegister(); }, QStringLiteral("loginToRegister")));
     registerRow->addStretch(1);
     column->addLayout(registerRow);
     return card;

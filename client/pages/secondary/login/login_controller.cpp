@@ -29,8 +29,7 @@ QJsonValue infoText(const std::optional<Json> &info, std::string_view key)
 
 LoginController::LoginController() : m_countdown(this)
 {
-    connect(&m_countdown, &SendCodeCountdown::titleChanged, this,
-            &LoginController::sendBtnTitleChanged);
+    connect(&m_countdown, &SendCodeCountdown::titleChanged, this, &LoginController::sendBtnTitleChanged);
 }
 
 void LoginController::onInit()
@@ -117,11 +116,9 @@ void LoginController::loginBtnDidClick()
     }
 
     m_signingIn = true;
-    const FormData query{{QStringLiteral("account"), account},
-                         {QStringLiteral("password"), generateMD5(password)}};
+    const FormData query {{QStringLiteral("account"), account}, {QStringLiteral("password"), generateMD5(password)}};
     NetworkTool::instance().get(
-        QStringLiteral("/account/login"), query, this,
-        [this, account, password](std::optional<BaseEntity> reply) {
+        QStringLiteral("/account/login"), query, this, [this, account, password](std::optional<BaseEntity> reply) {
             m_signingIn = false;
             if (!reply) {
                 return;
@@ -135,8 +132,7 @@ void LoginController::loginBtnDidClick()
         });
 }
 
-void LoginController::signedIn(const QString &account, const QString &password,
-                               const BaseEntity &reply)
+void LoginController::signedIn(const QString &account, const QString &password, const BaseEntity &reply)
 {
     const QString token = reply.token.value_or(QString());
     const std::optional<Json> payload = TokenPayload::decode(token);
@@ -211,12 +207,10 @@ void LoginController::getResult()
 
 void LoginController::applyRegion(const RegionChoice &choice)
 {
-    setAddress(choice.province, choice.city,
-               choice.district.isEmpty() ? choice.city : choice.district);
+    setAddress(choice.province, choice.city, choice.district.isEmpty() ? choice.city : choice.district);
 }
 
-void LoginController::setAddress(const QString &province, const QString &city,
-                                 const QString &district)
+void LoginController::setAddress(const QString &province, const QString &city, const QString &district)
 {
     if (province == m_province && city == m_city && district == m_district) {
         return;
@@ -257,20 +251,19 @@ void LoginController::sendCaptchaEmail()
     m_mailedCode.issue(generateCaptchaCode(), email);
     m_countdown.start(kRegisterCountdownSecs);
 
-    const FormData query{{QStringLiteral("email"), email},
-                         {QStringLiteral("code"), m_mailedCode.code()},
-                         {QStringLiteral("type"), QStringLiteral("1")}};
-    NetworkTool::instance().get(QStringLiteral("/account/send_captcha_email"), query, this,
-                                [](std::optional<BaseEntity> reply) {
-                                    if (!reply) {
-                                        return;
-                                    }
-                                    if (reply->isSuccess()) {
-                                        Feedback::success(reply->message());
-                                    } else {
-                                        Feedback::error(reply->message());
-                                    }
-                                });
+    const FormData query {{QStringLiteral("email"), email}, {QStringLiteral("code"), m_mailedCode.code()},
+        {QStringLiteral("type"), QStringLiteral("1")}};
+    NetworkTool::instance().get(
+        QStringLiteral("/account/send_captcha_email"), query, this, [](std::optional<BaseEntity> reply) {
+            if (!reply) {
+                return;
+            }
+            if (reply->isSuccess()) {
+                Feedback::success(reply->message());
+            } else {
+                Feedback::error(reply->message());
+            }
+        });
 }
 
 void LoginController::registerBtnDidClick()
@@ -298,30 +291,26 @@ void LoginController::registerBtnDidClick()
     m_registering = true;
     // "code" lets the service check the mailed code itself; the client's own
     // check above only saves a round trip.
-    const FormData form{{QStringLiteral("venueName"), venueNameController.text()},
-                        {QStringLiteral("province"), m_province},
-                        {QStringLiteral("city"), m_city},
-                        {QStringLiteral("distinct"), m_district},
-                        {QStringLiteral("address"), detailAddressController.text()},
-                        {QStringLiteral("venueType"), m_venueType},
-                        {QStringLiteral("email"), email},
-                        {QStringLiteral("mobile"), mobile},
-                        {QStringLiteral("password"), generateMD5(password)},
-                        {QStringLiteral("code"), code}};
-    NetworkTool::instance().post(QStringLiteral("/account/register"), form, this,
-                                 [this](std::optional<BaseEntity> reply) {
-                                     m_registering = false;
-                                     if (!reply) {
-                                         return;
-                                     }
-                                     if (!reply->isSuccess()) {
-                                         Feedback::error(reply->message());
-                                         return;
-                                     }
-                                     setCard(false, false);
-                                     Feedback::success(reply->message());
-                                     clearRegisterInput();
-                                 });
+    const FormData form {{QStringLiteral("venueName"), venueNameController.text()},
+        {QStringLiteral("province"), m_province}, {QStringLiteral("city"), m_city},
+        {QStringLiteral("distinct"), m_district}, {QStringLiteral("address"), detailAddressController.text()},
+        {QStringLiteral("venueType"), m_venueType}, {QStringLiteral("email"), email},
+        {QStringLiteral("mobile"), mobile}, {QStringLiteral("password"), generateMD5(password)},
+        {QStringLiteral("code"), code}};
+    NetworkTool::instance().post(
+        QStringLiteral("/account/register"), form, this, [this](std::optional<BaseEntity> reply) {
+            m_registering = false;
+            if (!reply) {
+                return;
+            }
+            if (!reply->isSuccess()) {
+                Feedback::error(reply->message());
+                return;
+            }
+            setCard(false, false);
+            Feedback::success(reply->message());
+            clearRegisterInput();
+        });
 }
 
 void LoginController::clearRegisterInput()

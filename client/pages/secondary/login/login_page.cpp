@@ -12,9 +12,8 @@
 #include <QVBoxLayout>
 
 LoginPage::LoginPage(QWidget *parent)
-    : QWidget(parent)
-    , m_controller(ControllerRegistry::putIfAbsent<LoginController>())
-    , m_background(kitImage(QStringLiteral("assets/images/login_bg.png")))
+    : QWidget(parent), m_controller(ControllerRegistry::putIfAbsent<LoginController>()),
+      m_background(kitImage(QStringLiteral("assets/images/login_bg.png")))
 {
     setObjectName(QStringLiteral("loginScreen"));
     if (!RegionPicker::current()) {

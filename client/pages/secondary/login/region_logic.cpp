@@ -13,12 +13,12 @@ std::optional<RegionData> RegionData::fromJson(QByteArrayView json)
         if (!cities.is_object()) {
             return std::nullopt;
         }
-        Province province{JsonUtils::toQString(provinceName), {}};
+        Province province {JsonUtils::toQString(provinceName), {}};
         for (const auto &[cityName, districts] : cities.items()) {
             if (!districts.is_array()) {
                 return std::nullopt;
             }
-            City city{JsonUtils::toQString(cityName), {}};
+            City city {JsonUtils::toQString(cityName), {}};
             for (const Json &district : districts) {
                 if (!district.is_string()) {
                     return std::nullopt;

@@ -16,10 +16,10 @@ QListWidget *column(const QString &objectName)
     auto *list = new QListWidget;
     list->setObjectName(objectName);
     list->setFixedWidth(180);
-    list->setStyleSheet(QStringLiteral(
-        "QListWidget { border: 1px solid #E2E9F7; border-radius: 4px; font-size: 14px; color: #333333; }"
-        "QListWidget::item { height: 32px; padding-left: 8px; }"
-        "QListWidget::item:selected { background: #E6F0FE; color: #0966F0; }"));
+    list->setStyleSheet(
+        QStringLiteral("QListWidget { border: 1px solid #E2E9F7; border-radius: 4px; font-size: 14px; color: #333333; }"
+                       "QListWidget::item { height: 32px; padding-left: 8px; }"
+                       "QListWidget::item:selected { background: #E6F0FE; color: #0966F0; }"));
     return list;
 }
 
@@ -101,7 +101,7 @@ void RegionPickerDialog::pick(const QObject *context, Done done)
             if (currentName(provinces).isEmpty()) {
                 return;
             }
-            finish(RegionChoice{currentName(provinces), currentName(cities), currentName(districts)});
+            finish(RegionChoice {currentName(provinces), currentName(cities), currentName(districts)});
             if (*dialogRef) {
                 (*dialogRef)->dismiss();
             }

@@ -17,7 +17,7 @@ QString addressText(const LoginController *controller)
         return QString();
     }
     return controller->province() + QStringLiteral("/") + controller->city() + QStringLiteral("/")
-           + controller->district();
+        + controller->district();
 }
 
 void addLabelled(QVBoxLayout *column, const QString &label, QWidget *control, int spaceAfter)
@@ -39,9 +39,9 @@ QWidget *buildStep1(LoginController *controller)
     column->addSpacing(40);
 
     addLabelled(column, QStringLiteral("场馆名称"),
-                AuthForm::field({&controller->venueNameController, QStringLiteral("请输入场馆名称"), 350, false,
-                                 std::nullopt, {}, {}, QStringLiteral("registerVenueName")}),
-                20);
+        AuthForm::field({&controller->venueNameController, QStringLiteral("请输入场馆名称"), 350, false, std::nullopt,
+            {}, {}, QStringLiteral("registerVenueName")}),
+        20);
 
     CommonSelectButton::Params address;
     address.width = 350;
@@ -53,10 +53,10 @@ QWidget *buildStep1(LoginController *controller)
     auto *addressSelect = new CommonSelectButton(address);
     addressSelect->setObjectName(QStringLiteral("registerAddress"));
     QObject::connect(controller, &LoginController::addressChanged, addressSelect,
-                     [addressSelect, controller] { addressSelect->setValue(addressText(controller)); });
+        [addressSelect, controller] { addressSelect->setValue(addressText(controller)); });
     addLabelled(column, QStringLiteral("场馆地址"), addressSelect, 10);
     column->addWidget(AuthForm::field({&controller->detailAddressController, QStringLiteral("请输入详细地址"), 350,
-                                       false, std::nullopt, {}, {}, QStringLiteral("registerDetailAddress")}));
+        false, std::nullopt, {}, {}, QStringLiteral("registerDetailAddress")}));
     column->addSpacing(20);
 
     CommonSelectButton::Params industry;
@@ -73,20 +73,19 @@ QWidget *buildStep1(LoginController *controller)
     auto *industrySelect = new CommonSelectButton(industry);
     industrySelect->setObjectName(QStringLiteral("registerIndustry"));
     QObject::connect(controller, &LoginController::industryChanged, industrySelect,
-                     [industrySelect, controller] { industrySelect->setValue(controller->industryName()); });
+        [industrySelect, controller] { industrySelect->setValue(controller->industryName()); });
     addLabelled(column, QStringLiteral("所属行业"), industrySelect, 0);
 
     column->addStretch(1);
-    column->addWidget(AuthForm::primaryButton(QStringLiteral("下一步"), 350,
-                                              [controller] { controller->registerNextStep(); },
-                                              QStringLiteral("registerNext")));
+    column->addWidget(AuthForm::primaryButton(
+        QStringLiteral("下一步"), 350, [controller] { controller->registerNextStep(); },
+        QStringLiteral("registerNext")));
     column->addSpacing(20);
     auto *linkRow = new QHBoxLayout;
     linkRow->addStretch(1);
-    linkRow->addWidget(AuthForm::linkLine({{QStringLiteral("已有账号？点击"), QColor(0x99, 0x99, 0x99)},
-                                           {QStringLiteral("登录"), AuthForm::kBlue}},
-                                          [controller] { controller->leaveRegisterKeepingInput(); },
-                                          QStringLiteral("registerStep1ToLogin")));
+    linkRow->addWidget(AuthForm::linkLine(
+        {{QStringLiteral("已有账号？点击"), QColor(0x99, 0x99, 0x99)}, {QStringLiteral("登录"), AuthForm::kBlue}},
+        [controller] { controller->leaveRegisterKeepingInput(); }, QStringLiteral("registerStep1ToLogin")));
     linkRow->addStretch(1);
     column->addLayout(linkRow);
     return step;
@@ -99,28 +98,28 @@ QWidget *buildStep2(LoginController *controller)
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(50, 50, 50, 36);
     column->setSpacing(0);
-    const QList<InputFormatter> lettersAndDigits{allowOnlyInputFormatter(engAndNumReg)};
+    const QList<InputFormatter> lettersAndDigits {allowOnlyInputFormatter(engAndNumReg)};
 
     addLabelled(column, QStringLiteral("邮箱"),
-                AuthForm::field({&controller->emailController, QStringLiteral("请输入邮箱"), 350, false, std::nullopt,
-                                 {}, {}, QStringLiteral("registerEmail")}),
-                20);
+        AuthForm::field({&controller->emailController, QStringLiteral("请输入邮箱"), 350, false, std::nullopt, {}, {},
+            QStringLiteral("registerEmail")}),
+        20);
     addLabelled(column, QStringLiteral("手机号"),
-                AuthForm::field({&controller->mobileController, QStringLiteral("请输入手机号码"), 350, false, 11,
-                                 {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")))}, {},
-                                 QStringLiteral("registerMobile")}),
-                20);
+        AuthForm::field({&controller->mobileController, QStringLiteral("请输入手机号码"), 350, false, 11,
+            {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")))}, {},
+            QStringLiteral("registerMobile")}),
+        20);
 
     column->addWidget(AuthForm::requiredLabel(QStringLiteral("邮箱验证码")));
     column->addSpacing(10);
     auto *codeRow = new QHBoxLayout;
     codeRow->setSpacing(0);
-    codeRow->addWidget(AuthForm::field({&controller->emailCodeController, QStringLiteral("请输入验证码"), 180, false,
-                                        6, lettersAndDigits, {}, QStringLiteral("registerEmailCode")}));
+    codeRow->addWidget(AuthForm::field({&controller->emailCodeController, QStringLiteral("请输入验证码"), 180, false, 6,
+        lettersAndDigits, {}, QStringLiteral("registerEmailCode")}));
     codeRow->addSpacing(20);
-    auto *send = new AuthForm::SendCodeButton(140, controller->sendBtnTitle(),
-                                              [controller] { controller->sendCaptchaEmail(); },
-                                              QStringLiteral("registerSend"));
+    auto *send = new AuthForm::SendCodeButton(
+        140, controller->sendBtnTitle(), [controller] { controller->sendCaptchaEmail(); },
+        QStringLiteral("registerSend"));
     QObject::connect(controller, &LoginController::sendBtnTitleChanged, send, &AuthForm::SendCodeButton::setTitle);
     codeRow->addWidget(send);
     codeRow->addStretch(1);
@@ -128,29 +127,28 @@ QWidget *buildStep2(LoginController *controller)
     column->addSpacing(20);
 
     addLabelled(column, QStringLiteral("密码"),
-                AuthForm::field({&controller->registerPasswordController, QStringLiteral("密码至少6位，支持数字和字母"),
-                                 350, true, 30, lettersAndDigits, {}, QStringLiteral("registerPassword")}),
-                0);
+        AuthForm::field({&controller->registerPasswordController, QStringLiteral("密码至少6位，支持数字和字母"), 350,
+            true, 30, lettersAndDigits, {}, QStringLiteral("registerPassword")}),
+        0);
 
     column->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(0);
-    buttons->addWidget(AuthForm::outlineButton(QStringLiteral("上一步"), 160,
-                                               [controller] { controller->registerPreviousStep(); },
-                                               QStringLiteral("registerPrevious")));
+    buttons->addWidget(AuthForm::outlineButton(
+        QStringLiteral("上一步"), 160, [controller] { controller->registerPreviousStep(); },
+        QStringLiteral("registerPrevious")));
     buttons->addSpacing(20);
-    buttons->addWidget(AuthForm::primaryButton(QStringLiteral("注册"), 160,
-                                               [controller] { controller->registerBtnDidClick(); },
-                                               QStringLiteral("registerSubmit")));
+    buttons->addWidget(AuthForm::primaryButton(
+        QStringLiteral("注册"), 160, [controller] { controller->registerBtnDidClick(); },
+        QStringLiteral("registerSubmit")));
     buttons->addStretch(1);
     column->addLayout(buttons);
     column->addSpacing(20);
     auto *linkRow = new QHBoxLayout;
     linkRow->addStretch(1);
-    linkRow->addWidget(AuthForm::linkLine({{QStringLiteral("已有账号？点击"), QColor(0x99, 0x99, 0x99)},
-                                           {QStringLiteral("登录"), AuthForm::kBlue}},
-                                          [controller] { controller->leaveRegisterClearingInput(); },
-                                          QStringLiteral("registerStep2ToLogin")));
+    linkRow->addWidget(AuthForm::linkLine(
+        {{QStringLiteral("已有账号？点击"), QColor(0x99, 0x99, 0x99)}, {QStringLiteral("登录"), AuthForm::kBlue}},
+        [controller] { controller->leaveRegisterClearingInput(); }, QStringLiteral("registerStep2ToLogin")));
     linkRow->addStretch(1);
     column->addLayout(linkRow);
     return step;

@@ -6,7 +6,7 @@ namespace {
 int tickIntervalMsecs = 1000;
 }
 
-SendCodeCountdown::SendCodeCountdown(QObject *parent) : QObject(parent) {}
+SendCodeCountdown::SendCodeCountdown(QObject *parent) : QObject(parent) { }
 
 void SendCodeCountdown::setTickIntervalForTesting(int msecs)
 {

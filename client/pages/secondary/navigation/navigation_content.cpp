@@ -132,8 +132,7 @@ private:
     QImage m_shadow;
 };
 
-NavigationContent::NavigationContent(QWidget *content, QWidget *parent)
-    : QWidget(parent), m_content(content)
+NavigationContent::NavigationContent(QWidget *content, QWidget *parent) : QWidget(parent), m_content(content)
 {
     setObjectName(QStringLiteral("navigationContent"));
     auto *layout = new QVBoxLayout(this);

@@ -12,8 +12,8 @@ class NavigationContent : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kCornerRadius = 37;
-    static inline const QColor kFrameColor{0x1A, 0x27, 0x40};
-    static inline const QColor kAreaColor{0xFC, 0xFD, 0xFF};
+    static inline const QColor kFrameColor {0x1A, 0x27, 0x40};
+    static inline const QColor kAreaColor {0xFC, 0xFD, 0xFF};
 
     // Takes ownership of `content`, which fills the whole area.
     explicit NavigationContent(QWidget *content, QWidget *parent = nullptr);

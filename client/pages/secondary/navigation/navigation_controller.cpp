@@ -97,35 +97,35 @@ void NavigationController::getAllCardTypeList()
         m_cardTypeList.clear();
         Q_EMIT cardTypeListChanged();
     }
-    const FormData query{
+    const FormData query {
         {QStringLiteral("cardType"), ""},
         {QStringLiteral("status"), "1"},
         {QStringLiteral("cardTypeName"), ""},
         {QStringLiteral("page"), 0},
         {QStringLiteral("pageSize"), 9999},
     };
-    NetworkTool::instance().get(QStringLiteral("/member/get_card_type_list"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list || list->empty())
-            return;
-        // Replaced whole, so that two overlapping reloads cannot both append.
-        m_cardTypeList = listFromJson<CardTypeModel>(*list);
-        Q_EMIT cardTypeListChanged();
-    });
+    NetworkTool::instance().get(
+        QStringLiteral("/member/get_card_type_list"), query, this, [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list || list->empty())
+                return;
+            // Replaced whole, so that two overlapping reloads cannot both append.
+            m_cardTypeList = listFromJson<CardTypeModel>(*list);
+            Q_EMIT cardTypeListChanged();
+        });
 }
 
 void NavigationController::getAllPaymentTypeList()
 {
-    const FormData query{{QStringLiteral("availableOnly"), "1"}};
-    NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_paymentTypeList = listFromJson<PaymentPatternModel>(*list);
-        Q_EMIT paymentTypeListChanged();
-    });
+    const FormData query {{QStringLiteral("availableOnly"), "1"}};
+    NetworkTool::instance().get(
+        QStringLiteral("/setting/get_payment_pattern"), query, this, [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_paymentTypeList = listFromJson<PaymentPatternModel>(*list);
+            Q_EMIT paymentTypeListChanged();
+        });
 }
 
 void NavigationController::selectModule(int module)

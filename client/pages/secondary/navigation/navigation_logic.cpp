@@ -17,7 +17,7 @@ namespace NavigationSections {
 
 const QList<NavigationSection> &all()
 {
-    static const QList<NavigationSection> sections{
+    static const QList<NavigationSection> sections {
         {1, QStringLiteral("首页"), QStringLiteral("home")},
         {2, QStringLiteral("订场"), QStringLiteral("booking")},
         {3, QStringLiteral("会员"), QStringLiteral("member")},
@@ -60,8 +60,7 @@ QString storedText(const QString &key)
 }
 
 namespace {
-template <class T>
-void loadIfRegistered()
+template<class T> void loadIfRegistered()
 {
     if (T *controller = ControllerRegistry::find<T>())
         controller->loadData();

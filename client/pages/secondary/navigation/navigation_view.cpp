@@ -27,8 +27,8 @@
 
 namespace {
 
-const QColor kBarColor{0x1A, 0x27, 0x40};
-const QColor kStripColor{0x27, 0x37, 0x57};
+const QColor kBarColor {0x1A, 0x27, 0x40};
+const QColor kStripColor {0x27, 0x37, 0x57};
 constexpr int kPaneWidth = 76;
 
 QPixmap applicationImage(const QString &name)
@@ -66,20 +66,26 @@ QPixmap roundAvatar(const QPixmap &source, int diameter)
     QPainterPath circle;
     circle.addEllipse(0, 0, diameter, diameter);
     painter.setClipPath(circle);
-    painter.drawPixmap(0, 0, source.scaled(diameter, diameter, Qt::KeepAspectRatioByExpanding,
-                                           Qt::SmoothTransformation));
+    painter.drawPixmap(
+        0, 0, source.scaled(diameter, diameter, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
     return round;
 }
 
 QWidget *makeSectionPage(int module)
 {
     switch (module) {
-    case 1: return new HomeIndexPage;
-    case 2: return new BookingIndexPage;
-    case 3: return new MemberIndexPage;
-    case 4: return new StatementIndexPage;
-    case 5: return new FinanceIndexPage;
-    case 6: return new SettingIndexPage;
+    case 1:
+        return new HomeIndexPage;
+    case 2:
+        return new BookingIndexPage;
+    case 3:
+        return new MemberIndexPage;
+    case 4:
+        return new StatementIndexPage;
+    case 5:
+        return new FinanceIndexPage;
+    case 6:
+        return new SettingIndexPage;
     }
     return new QWidget;
 }
@@ -89,9 +95,7 @@ QWidget *makeSectionPage(int module)
 // --- NavigationTile ---------------------------------------------------------
 
 NavigationTile::NavigationTile(const QString &key, const QString &label, QWidget *parent)
-    : QWidget(parent),
-      m_key(key),
-      m_label(label),
+    : QWidget(parent), m_key(key), m_label(label),
       m_image(applicationImage(QStringLiteral("assets/images/") + key + QStringLiteral(".png"))),
       m_selectedImage(applicationImage(QStringLiteral("assets/images/") + key + QStringLiteral("_sel.png")))
 {
@@ -143,8 +147,7 @@ void NavigationTile::paintEvent(QPaintEvent *)
     const int textHeight = metrics.height();
     const int top = (height() - imageHeight - gap - textHeight) / 2;
     if (!source.isNull()) {
-        const QPixmap image = source.scaledToHeight(imageHeight * source.devicePixelRatio(),
-                                                    Qt::SmoothTransformation);
+        const QPixmap image = source.scaledToHeight(imageHeight * source.devicePixelRatio(), Qt::SmoothTransformation);
         const int imageWidth = qRound(image.width() / image.devicePixelRatio());
         painter.drawPixmap(QRect((contentWidth - imageWidth) / 2, top, imageWidth, imageHeight), image);
     }
@@ -183,10 +186,9 @@ NavigationUserBlock::NavigationUserBlock(NavigationController *controller, QWidg
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("navUserMenu"));
     m_menu->setFont(appFont(QStringLiteral("PF-B"), 12));
-    m_menu->setStyleSheet(QStringLiteral(
-        "QMenu { background: #FFFFFF; border: 1px solid #E2E9F7; padding: 4px 0px; }"
-        "QMenu::item { height: 44px; padding: 0px 24px; color: #323130; }"
-        "QMenu::item:selected { background: #F0F5FF; }"));
+    m_menu->setStyleSheet(QStringLiteral("QMenu { background: #FFFFFF; border: 1px solid #E2E9F7; padding: 4px 0px; }"
+                                         "QMenu::item { height: 44px; padding: 0px 24px; color: #323130; }"
+                                         "QMenu::item:selected { background: #F0F5FF; }"));
     QAction *signOut = m_menu->addAction(QStringLiteral("退出登录"));
     signOut->setObjectName(QStringLiteral("navSignOut"));
     connect(signOut, &QAction::triggered, this, [this] { m_controller->signOut(); });
@@ -248,14 +250,13 @@ NavigationPage::NavigationPage(QWidget *parent)
     for (int position = 0; position < m_tiles.size(); ++position) {
         NavigationTile *tile = m_tiles.at(position);
         paneColumn->addWidget(tile, 0, Qt::AlignRight);
-        connect(tile, &NavigationTile::clicked, this,
-                [this, position] { m_controller->selectSection(position); });
+        connect(tile, &NavigationTile::clicked, this, [this, position] { m_controller->selectSection(position); });
     }
     paneColumn->addStretch(1);
 
     connect(m_controller, &NavigationController::selectedIndexChanged, this, &NavigationPage::showSelection);
     connect(m_controller, &NavigationController::orgNameChanged, this,
-            [this] { m_orgName->setText(m_controller->orgName()); });
+        [this] { m_orgName->setText(m_controller->orgName()); });
     showSelection();
 }
 
@@ -314,8 +315,8 @@ QWidget *NavigationPage::buildPane()
 
 void NavigationPage::buildSections()
 {
-    const QList<NavigationSection> sections =
-        NavigationSections::forRole(NavigationSections::storedText(QStringLiteral("role_id")));
+    const QList<NavigationSection> sections
+        = NavigationSections::forRole(NavigationSections::storedText(QStringLiteral("role_id")));
     QList<int> modules;
     for (const NavigationSection &section : sections) {
         if (section.module == 1)

@@ -8,8 +8,7 @@
 
 ResetPasswordController::ResetPasswordController() : m_countdown(this)
 {
-    connect(&m_countdown, &SendCodeCountdown::titleChanged, this,
-            &ResetPasswordController::sendBtnTitleChanged);
+    connect(&m_countdown, &SendCodeCountdown::titleChanged, this, &ResetPasswordController::sendBtnTitleChanged);
 }
 
 void ResetPasswordController::setCurrentStep(int step)
@@ -35,20 +34,19 @@ void ResetPasswordController::sendCaptchaEmail()
         return;
     }
     m_mailedCode.issue(generateCaptchaCode(), email);
-    const FormData query{{QStringLiteral("email"), email},
-                         {QStringLiteral("code"), m_mailedCode.code()}};
-    NetworkTool::instance().get(QStringLiteral("/account/send_captcha_email"), query, this,
-                                [this](std::optional<BaseEntity> reply) {
-                                    if (!reply) {
-                                        return;
-                                    }
-                                    if (!reply->isSuccess()) {
-                                        Feedback::error(reply->message());
-                                        return;
-                                    }
-                                    Feedback::success(reply->message());
-                                    m_countdown.start(kCountdownSecs);
-                                });
+    const FormData query {{QStringLiteral("email"), email}, {QStringLiteral("code"), m_mailedCode.code()}};
+    NetworkTool::instance().get(
+        QStringLiteral("/account/send_captcha_email"), query, this, [this](std::optional<BaseEntity> reply) {
+            if (!reply) {
+                return;
+            }
+            if (!reply->isSuccess()) {
+                Feedback::error(reply->message());
+                return;
+            }
+            Feedback::success(reply->message());
+            m_countdown.start(kCountdownSecs);
+        });
 }
 
 void ResetPasswordController::goToStep2()
@@ -85,23 +83,22 @@ void ResetPasswordController::resetPassword()
     m_resetting = true;
     // "code" lets the service check that the mailed code belongs to this
     // address; without it anyone could reset any account's password.
-    const FormData form{{QStringLiteral("email"), emailController.text()},
-                        {QStringLiteral("newPassword"), generateMD5(password)},
-                        {QStringLiteral("type"), QStringLiteral("2")},
-                        {QStringLiteral("code"), emailCodeController.text()}};
-    NetworkTool::instance().post(QStringLiteral("/account/reset_password"), form, this,
-                                 [this](std::optional<BaseEntity> reply) {
-                                     m_resetting = false;
-                                     if (!reply) {
-                                         return;
-                                     }
-                                     if (!reply->isSuccess()) {
-                                         Feedback::error(reply->message());
-                                         return;
-                                     }
-                                     Feedback::success(reply->message());
-                                     setCurrentStep(3);
-                                 });
+    const FormData form {{QStringLiteral("email"), emailController.text()},
+        {QStringLiteral("newPassword"), generateMD5(password)}, {QStringLiteral("type"), QStringLiteral("2")},
+        {QStringLiteral("code"), emailCodeController.text()}};
+    NetworkTool::instance().post(
+        QStringLiteral("/account/reset_password"), form, this, [this](std::optional<BaseEntity> reply) {
+            m_resetting = false;
+            if (!reply) {
+                return;
+            }
+            if (!reply->isSuccess()) {
+                Feedback::error(reply->message());
+                return;
+            }
+            Feedback::success(reply->message());
+            setCurrentStep(3);
+        });
 }
 
 void ResetPasswordController::clearInput()

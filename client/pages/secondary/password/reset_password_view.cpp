@@ -17,8 +17,8 @@
 namespace {
 
 const QColor kReached = AuthForm::kBlue;
-const QColor kAhead{0xCA, 0xD3, 0xE4};
-const QColor kText{0x33, 0x33, 0x33};
+const QColor kAhead {0xCA, 0xD3, 0xE4};
+const QColor kText {0x33, 0x33, 0x33};
 
 constexpr int kCircle = 26;
 constexpr int kLine = 157;
@@ -57,7 +57,7 @@ QWidget *centred(QWidget *child)
 
 QWidget *backLink(ResetPasswordController *controller, const QString &objectName)
 {
-    auto *link = kitText(QStringLiteral("返回登录"), TextStyle{QStringLiteral("PF-R"), 14, AuthForm::kBlue});
+    auto *link = kitText(QStringLiteral("返回登录"), TextStyle {QStringLiteral("PF-R"), 14, AuthForm::kBlue});
     link->setObjectName(objectName);
     return centred(GestureTool::wrap(link, [controller] { controller->backToLogin(); }));
 }
@@ -78,27 +78,25 @@ QWidget *buildStep1(ResetPasswordController *controller)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     addLabelled(column, QStringLiteral("邮箱"),
-                AuthForm::field({&controller->emailController, QStringLiteral("请输入邮箱"), 340, false, std::nullopt,
-                                 {}, {}, QStringLiteral("resetEmail")}));
+        AuthForm::field({&controller->emailController, QStringLiteral("请输入邮箱"), 340, false, std::nullopt, {}, {},
+            QStringLiteral("resetEmail")}));
     column->addSpacing(30);
     column->addWidget(AuthForm::requiredLabel(QStringLiteral("邮箱验证码")));
     column->addSpacing(10);
     auto *codeRow = new QHBoxLayout;
     codeRow->setSpacing(0);
-    codeRow->addWidget(AuthForm::field({&controller->emailCodeController, QStringLiteral("请输入验证码"), 190, false,
-                                        6, {allowOnlyInputFormatter(engAndNumReg)}, {},
-                                        QStringLiteral("resetEmailCode")}));
+    codeRow->addWidget(AuthForm::field({&controller->emailCodeController, QStringLiteral("请输入验证码"), 190, false, 6,
+        {allowOnlyInputFormatter(engAndNumReg)}, {}, QStringLiteral("resetEmailCode")}));
     codeRow->addSpacing(20);
-    auto *send = new AuthForm::SendCodeButton(130, controller->sendBtnTitle(),
-                                              [controller] { controller->sendCaptchaEmail(); },
-                                              QStringLiteral("resetSend"));
-    QObject::connect(controller, &ResetPasswordController::sendBtnTitleChanged, send,
-                     &AuthForm::SendCodeButton::setTitle);
+    auto *send = new AuthForm::SendCodeButton(
+        130, controller->sendBtnTitle(), [controller] { controller->sendCaptchaEmail(); }, QStringLiteral("resetSend"));
+    QObject::connect(
+        controller, &ResetPasswordController::sendBtnTitleChanged, send, &AuthForm::SendCodeButton::setTitle);
     codeRow->addWidget(send);
     column->addLayout(codeRow);
     column->addSpacing(40);
-    column->addWidget(AuthForm::primaryButton(QStringLiteral("下一步"), 340, [controller] { controller->goToStep2(); },
-                                              QStringLiteral("resetNext")));
+    column->addWidget(AuthForm::primaryButton(
+        QStringLiteral("下一步"), 340, [controller] { controller->goToStep2(); }, QStringLiteral("resetNext")));
     column->addSpacing(20);
     column->addWidget(backLink(controller, QStringLiteral("resetStep1Back")));
     return step;
@@ -112,20 +110,18 @@ QWidget *buildStep2(ResetPasswordController *controller)
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QList<InputFormatter> lettersAndDigits{allowOnlyInputFormatter(engAndNumReg)};
+    const QList<InputFormatter> lettersAndDigits {allowOnlyInputFormatter(engAndNumReg)};
     addLabelled(column, QStringLiteral("新密码"),
-                AuthForm::field({&controller->newPasswordController,
-                                 QStringLiteral("请输入新密码 (至少6位，支持数字和字母)"), 340, true, 30,
-                                 lettersAndDigits, {}, QStringLiteral("resetNewPassword")}));
+        AuthForm::field({&controller->newPasswordController, QStringLiteral("请输入新密码 (至少6位，支持数字和字母)"),
+            340, true, 30, lettersAndDigits, {}, QStringLiteral("resetNewPassword")}));
     column->addSpacing(30);
     addLabelled(column, QStringLiteral("确认密码"),
-                AuthForm::field({&controller->confirmPasswordController,
-                                 QStringLiteral("再次输入密码 (至少6位，支持数字和字母)"), 340, true, 30,
-                                 lettersAndDigits, {}, QStringLiteral("resetConfirmPassword")}));
+        AuthForm::field(
+            {&controller->confirmPasswordController, QStringLiteral("再次输入密码 (至少6位，支持数字和字母)"), 340,
+                true, 30, lettersAndDigits, {}, QStringLiteral("resetConfirmPassword")}));
     column->addSpacing(40);
-    column->addWidget(AuthForm::primaryButton(QStringLiteral("确定"), 340,
-                                              [controller] { controller->resetPassword(); },
-                                              QStringLiteral("resetConfirm")));
+    column->addWidget(AuthForm::primaryButton(
+        QStringLiteral("确定"), 340, [controller] { controller->resetPassword(); }, QStringLiteral("resetConfirm")));
     column->addSpacing(20);
     column->addWidget(backLink(controller, QStringLiteral("resetStep2Back")));
     return step;
@@ -149,10 +145,10 @@ QWidget *buildStep3(ResetPasswordController *controller)
     image->setFixedHeight(50);
     column->addWidget(centred(image));
     column->addSpacing(10);
-    column->addWidget(centred(kitText(QStringLiteral("修改成功"), TextStyle{QStringLiteral("PF-R"), 14, kText})));
+    column->addWidget(centred(kitText(QStringLiteral("修改成功"), TextStyle {QStringLiteral("PF-R"), 14, kText})));
     column->addSpacing(100);
-    column->addWidget(AuthForm::primaryButton(QStringLiteral("去登录"), 340, [controller] { controller->backToLogin(); },
-                                              QStringLiteral("resetGoLogin")));
+    column->addWidget(AuthForm::primaryButton(
+        QStringLiteral("去登录"), 340, [controller] { controller->backToLogin(); }, QStringLiteral("resetGoLogin")));
     return step;
 }
 
@@ -170,9 +166,12 @@ QColor ResetStepLine::circleColor(int circle) const
 {
     const int step = m_controller->currentStep();
     switch (circle) {
-    case 1: return kReached;
-    case 2: return step != 1 ? kReached : kAhead;
-    default: return step == 3 ? kReached : kAhead;
+    case 1:
+        return kReached;
+    case 2:
+        return step != 1 ? kReached : kAhead;
+    default:
+        return step == 3 ? kReached : kAhead;
     }
 }
 
@@ -204,8 +203,7 @@ void ResetStepLine::paintEvent(QPaintEvent *)
 }
 
 ResetPasswordPage::ResetPasswordPage(QWidget *parent)
-    : QWidget(parent)
-    , m_controller(ControllerRegistry::putIfAbsent<ResetPasswordController>())
+    : QWidget(parent), m_controller(ControllerRegistry::putIfAbsent<ResetPasswordController>())
 {
     setObjectName(QStringLiteral("resetPasswordScreen"));
     setAutoFillBackground(true);
@@ -230,12 +228,12 @@ ResetPasswordPage::ResetPasswordPage(QWidget *parent)
     captions->setFixedWidth(472);
     auto *captionRow = new QHBoxLayout(captions);
     captionRow->setContentsMargins(0, 0, 0, 0);
-    const QStringList words{QStringLiteral("邮箱验证"), QStringLiteral("密码修改"), QStringLiteral("修改成功")};
+    const QStringList words {QStringLiteral("邮箱验证"), QStringLiteral("密码修改"), QStringLiteral("修改成功")};
     for (int i = 0; i < words.size(); ++i) {
         if (i > 0) {
             captionRow->addStretch(1);
         }
-        auto *caption = kitText(words.at(i), TextStyle{QStringLiteral("PF-B"), 16, kText});
+        auto *caption = kitText(words.at(i), TextStyle {QStringLiteral("PF-B"), 16, kText});
         caption->setObjectName(QStringLiteral("resetCaption%1").arg(i + 1));
         captionRow->addWidget(caption);
         m_captions.append(caption);
@@ -263,17 +261,18 @@ void ResetPasswordPage::showStep()
         m_step->deleteLater();
     }
     const int step = m_controller->currentStep();
-    QWidget *content = step == 1 ? buildStep1(m_controller) : step == 2 ? buildStep2(m_controller)
-                                                                         : buildStep3(m_controller);
+    QWidget *content = step == 1 ? buildStep1(m_controller)
+        : step == 2              ? buildStep2(m_controller)
+                                 : buildStep3(m_controller);
     m_step = centred(content);
     m_step->setObjectName(content->objectName() + QStringLiteral("Holder"));
     m_stepHolder->addWidget(m_step);
     m_step->show();
 
-    const QList<QColor> colors{kText, step == 1 ? kAhead : kText, step == 3 ? kText : kAhead};
+    const QList<QColor> colors {kText, step == 1 ? kAhead : kText, step == 3 ? kText : kAhead};
     for (int i = 0; i < m_captions.size(); ++i) {
         if (auto *label = qobject_cast<QLabel *>(m_captions.at(i).data())) {
-            applyTextStyle(label, TextStyle{QStringLiteral("PF-B"), 16, colors.at(i)});
+            applyTextStyle(label, TextStyle {QStringLiteral("PF-B"), 16, colors.at(i)});
         }
     }
 }
