@@ -77,6 +77,9 @@ void NetworkTool::send(
 
     QNetworkRequest request(QUrl::fromEncoded(address, QUrl::StrictMode));
     request.setTransferTimeout(m_receiveTimeoutMs);
+    // The token travels with every request, so a redirect is followed only
+    // within the service's own origin; anywhere else ends the exchange.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (!isGet) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, formContentType);
     }

@@ -92,17 +92,17 @@ CommonSelectButton::CommonSelectButton(Params params, QWidget *parent) : QWidget
     face.radius = 4;
     if (m_params.squareRight)
         face.borderRadius = BorderRadius::left(4);
-    face.onPressed = [this] {
-        if (isDropDown())
-            openMenu();
-        else if (m_params.onTap)
-            m_params.onTap();
-    };
+    // In action mode without an action the face is inert: no highlight, no click.
+    if (isDropDown() || m_params.onTap) {
+        face.onPressed = [this] {
+            if (isDropDown())
+                openMenu();
+            else if (m_params.onTap)
+                m_params.onTap();
+        };
+    }
     m_face = new CommonButton(std::move(face), this);
     m_face->setObjectName(QStringLiteral("selectFace"));
-    // The face is inert only in action mode without an action.
-    if (!isDropDown() && !m_params.onTap)
-        m_face->setCursor(Qt::PointingHandCursor);
     setCursor(Qt::PointingHandCursor);
 
     auto *layout = new QHBoxLayout(this);

@@ -96,7 +96,10 @@ TextEditResult applyUserEdit(const QString &oldText, int oldCaret, const QString
             continue;
         const QString input = result.text;
         const QString output = filter.apply(oldText, input);
-        if (filter.caretToEnd) {
+        // A number formatter takes an empty text or one without a point as
+        // typed, caret and all; a text with a point comes back with the caret
+        // at its end. (A refused edit gets the old caret back below.)
+        if (filter.caretToEnd && input.contains(QLatin1Char('.'))) {
             result.caret = int(output.size());
         } else if (output != input) {
             result.caret = qBound(0, int(result.caret + output.size() - input.size()), int(output.size()));

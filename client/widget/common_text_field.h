@@ -19,8 +19,8 @@ class QLabel;
 // edit, it answers the text to keep (the old text refuses the edit).
 struct InputFormatter {
     std::function<QString(const QString &oldText, const QString &newText)> apply;
-    // The number formatters put the caret at the end of what they keep; the
-    // others leave it where the edit left it.
+    // The number formatters put the caret at the end of a text with a point;
+    // otherwise the caret stays where the edit left it.
     bool caretToEnd = false;
 };
 

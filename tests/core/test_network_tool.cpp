@@ -295,6 +295,33 @@ private Q_SLOTS:
         QCOMPARE(requests.at(2).header("authorization"), QByteArray());
     }
 
+    // The token goes to the service only: a redirect to another address is
+    // not followed, one within the service is.
+    void redirectsStayWithTheService()
+    {
+        ScriptedHttpServer elsewhere;
+        QVERIFY(elsewhere.listen());
+        elsewhere.setScript(ScriptedHttpServer::answer(200, validEnvelope));
+        StorageUtils::setData(QStringLiteral("token"), QStringLiteral("secret-token"));
+
+        auto away = ScriptedHttpServer::answer(302, {});
+        away.location = elsewhere.url().toEncoded() + "/steal";
+        m_server->setScript("/away", away);
+        const Outcome awayOutcome = exchange("GET", QStringLiteral("/away"), {});
+        QVERIFY(awayOutcome.called);
+        QVERIFY(!awayOutcome.envelope);
+        QVERIFY(elsewhere.requests().isEmpty());
+
+        auto within = ScriptedHttpServer::answer(302, {});
+        within.location = m_server->url().toEncoded() + "/moved";
+        m_server->setScript("/within", within);
+        const Outcome withinOutcome = exchange("GET", QStringLiteral("/within"), {});
+        QVERIFY(withinOutcome.envelope);
+        QCOMPARE(withinOutcome.envelope->code, 200);
+        QCOMPARE(m_server->requests().constLast().path, QByteArray("/moved"));
+        StorageUtils::removeData(QStringLiteral("token"));
+    }
+
     void overlayShownBeforeTheRequestLeaves()
     {
         bool called = false;

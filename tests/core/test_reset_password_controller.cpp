@@ -288,6 +288,40 @@ private Q_SLOTS:
         // The last code stays for the rest of the run.
         QCOMPARE(c->emailCode(), QStringLiteral("AB12CD"));
     }
+
+    void answerAfterBackToLoginLeavesTheNextVisitAtStep1_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::addRow("accepted mailing") << false;
+        QTest::addRow("accepted reset") << true;
+    }
+    void answerAfterBackToLoginLeavesTheNextVisitAtStep1()
+    {
+        QFETCH(bool, reset);
+        SendCodeCountdown::setTickIntervalForTesting(100000);
+        if (reset) {
+            mailCodeTo(QStringLiteral("ab@venue.cn"));
+            c->backToLogin();
+            c->emailController.setText(QStringLiteral("ab@venue.cn"));
+            c->emailCodeController.setText(QStringLiteral("AB12CD"));
+            c->goToStep2();
+            QCOMPARE(c->currentStep(), 2);
+            m_server.setScript(
+                "/account/reset_password", ScriptedHttpServer::answer(200, R"({"code":200,"info":"修改成功"})", 100));
+            c->newPasswordController.setText(QStringLiteral("abc123"));
+            c->confirmPasswordController.setText(QStringLiteral("abc123"));
+            c->resetPassword();
+        } else {
+            m_server.setScript("/account/send_captcha_email", ScriptedHttpServer::answer(200, kSent, 100));
+            c->emailController.setText(QStringLiteral("ab@venue.cn"));
+            c->sendCaptchaEmail();
+        }
+        c->backToLogin();
+        QTRY_COMPARE(m_feedback->lastToast(), reset ? QStringLiteral("修改成功") : QStringLiteral("发送成功"));
+        QCOMPARE(c->currentStep(), 1);
+        QVERIFY(!c->isCountdownRunning());
+        QCOMPARE(c->sendBtnTitle(), QStringLiteral("获取验证码"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestResetPasswordController)

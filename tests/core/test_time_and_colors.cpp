@@ -120,38 +120,55 @@ private Q_SLOTS:
 
     void constantLists()
     {
-        QCOMPARE(kIndustryNameList.size(), 20);
-        QCOMPARE(kIndustryNameList.first(), QStringLiteral("其他"));
-        QCOMPARE(kIndustryNameList.at(3), QStringLiteral("羽毛球"));
-        QCOMPARE(kIndustryNameList.at(9), QStringLiteral("乒乓球"));
-        QCOMPARE(kIndustryNameList.last(), QStringLiteral("游泳"));
+        // The position of a name is the code the service stores.
+        QCOMPARE(kIndustryNameList,
+            QStringList({"其他", "高尔夫", "网球", "羽毛球", "排球", "台球", "篮球", "足球", "棒球", "乒乓球", "滑冰",
+                "健身", "舞房", "射箭", "桌游", "体能", "轮滑", "平衡车", "搏击", "游泳"}));
         QCOMPARE(weekStringList, QStringList({"周一", "周二", "周三", "周四", "周五", "周六", "周日"}));
     }
 
     void stringSize_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("lines");
-        QTest::addRow("one line") << "羽毛球馆" << 1;
-        QTest::addRow("two lines") << "网球\n篮球馆" << 2;
-        QTest::addRow("at most 29 lines") << QString(40, u'\n') << 29;
+        QTest::addColumn<QStringList>("lines");
+        QTest::addRow("one line") << "羽毛球馆" << QStringList {"羽毛球馆"};
+        QTest::addRow("two lines") << "网球\n篮球馆" << QStringList {"网球", "篮球馆"};
+        QTest::addRow("CR LF is one break") << "网球\r\n篮球馆" << QStringList {"网球", "篮球馆"};
+        QTest::addRow("lone CR breaks") << "网球\r篮球馆" << QStringList {"网球", "篮球馆"};
+        QTest::addRow("line and paragraph separators break")
+            << QStringLiteral("网球\u2028篮球馆\u2029足球") << QStringList {"网球", "篮球馆", "足球"};
+        QTest::addRow("trailing break adds an empty line") << "网球\n" << QStringList {"网球", ""};
+        QTest::addRow("at most 29 lines") << QString(40, u'\n') << QStringList(29, QString());
+        QTest::addRow("lines past the 29th are not measured")
+            << QString(29, u'\n') + QString(50, u'长') << QStringList(29, QString());
     }
 
     void stringSize()
     {
         QFETCH(QString, text);
-        QFETCH(int, lines);
+        QFETCH(QStringList, lines);
         QFont font;
         font.setPixelSize(14);
         const QFontMetricsF metrics(font);
         const QSizeF size = getStringSize(text, font);
         qreal widest = 0;
-        for (const QString &line : text.split(u'\n')) {
+        for (const QString &line : lines) {
             widest = qMax(widest, metrics.horizontalAdvance(line));
         }
         QCOMPARE(size.width(), widest);
-        QCOMPARE(size.height(), metrics.height() + metrics.lineSpacing() * (lines - 1));
-        QVERIFY(getStringSize(text + u"长", font).width() > size.width() || lines > 1);
+        QCOMPARE(size.height(), metrics.height() + metrics.lineSpacing() * (lines.size() - 1));
+    }
+
+    void stringSizeGrowsWithTheText()
+    {
+        QFont font;
+        font.setPixelSize(14);
+        QVERIFY(getStringSize(QStringLiteral("羽毛球馆"), font).width()
+            > getStringSize(QStringLiteral("羽毛球"), font).width());
+        QFont bigger = font;
+        bigger.setPixelSize(28);
+        QVERIFY(getStringSize(QStringLiteral("羽毛球"), bigger).height()
+            > getStringSize(QStringLiteral("羽毛球"), font).height());
     }
 
     void emptyStringHasNoSize()

@@ -8,6 +8,7 @@
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/statement/statement_controller.h"
+#include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/navigation/navigation_content.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/secondary/navigation/navigation_view.h"
@@ -82,6 +83,25 @@ QObject *registeredController(int module)
     }
     return nullptr;
 }
+
+// Goes the way the window's router does: "/home" builds the shell at once,
+// any other route takes it away.
+class ShellRouteFeedback final : public Feedback {
+public:
+    ShellRouteFeedback() { Feedback::install(this); }
+    ~ShellRouteFeedback() override { Feedback::install(nullptr); }
+    void toast(ToastKind, const QString &) override { }
+    void closeDialog() override { }
+    void go(const QString &route) override
+    {
+        if (route == QLatin1String("/home"))
+            shell = std::make_unique<NavigationPage>();
+        else
+            shell.reset();
+    }
+
+    std::unique_ptr<NavigationPage> shell;
+};
 
 void saveScreenshot(QWidget &widget, const QString &name)
 {
@@ -318,6 +338,33 @@ private Q_SLOTS:
         QTRY_VERIFY(!shell->cardTypeList().isEmpty());
         QTRY_VERIFY(!shell->paymentTypeList().isEmpty());
         saveScreenshot(*m_page, QStringLiteral("shell_front_desk.png"));
+    }
+
+    // The first sign-in of a run loads each section once (the shell's own
+    // start load); a sign-in after a sign-out starts exactly one full load.
+    void eachSignInLoadsTheSectionsOnce()
+    {
+        ShellRouteFeedback router;
+        StorageUtils::setData(QStringLiteral("login_status"), false);
+        auto *members = ControllerRegistry::putIfAbsent<MemberController>();
+        QSignalSpy memberLoads(members, &MemberController::changed);
+        auto *login = ControllerRegistry::putIfAbsent<LoginController>();
+        for (int round = 0; round < 2; ++round) {
+            login->clearInput();
+            login->accountController.setText(m_service.adminAccount());
+            login->passwordController.setText(m_service.adminPassword());
+            login->codeController.setText(login->captchaController.code());
+            login->loginBtnDidClick();
+            QTRY_VERIFY(router.shell);
+            QVERIFY(router.shell->controller()->moduleList().contains(3));
+            // The customers, the cards and the card types, once each.
+            QTRY_COMPARE(memberLoads.count(), 3);
+            QVERIFY(settle(kProbe));
+            QCOMPARE(memberLoads.count(), 3);
+            memberLoads.clear();
+            router.shell->controller()->signOut();
+            QVERIFY(!router.shell);
+        }
     }
 
     void noSectionForTheRole()

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void limitThenFiltersOnPaste_data();
     void limitThenFiltersOnPaste();
     void programTextIsNeverCut();
+    void moneyCaret_data();
+    void moneyCaret();
     void counterFollowsEveryChange();
     void enterSubmitsOnlyOneLineFields();
     void buttonWithoutActionIsInert();
@@ -80,6 +82,8 @@ private Q_SLOTS:
     void selectFaceShowsValueOrPlaceholder();
     void selectReportsTheSameEntryAgain();
     void emptyDropDownOpensNothing();
+    void actionSelectRunsItsTap_data();
+    void actionSelectRunsItsTap();
     void searchBarHandsOverTheText();
     void conditionChangeEmptiesTextWithoutSearching();
     void conditionSurvivesRefreshOfTheList();
@@ -193,6 +197,44 @@ void TestKitInputs::limitThenFiltersOnPaste()
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(text.text(), kept);
     QCOMPARE(editor->text(), kept);
+}
+
+void TestKitInputs::moneyCaret_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("caretAfter");
+
+    // A whole number is taken as typed, caret and all; once there is a point
+    // the formatter's value puts the caret at the end.
+    QTest::addRow("digit inside a whole number stays where typed") << "123" << 1 << "1923" << 2;
+    QTest::addRow("digit inside a decimal moves the caret to the end") << "1.2" << 1 << "19.2" << 4;
+    QTest::addRow("refused letter keeps the caret") << "123" << 1 << "123" << 1;
+}
+
+void TestKitInputs::moneyCaret()
+{
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(QString, after);
+    QFETCH(int, caretAfter);
+
+    TextController text;
+    CommonTextField::Params params;
+    params.textController = &text;
+    params.width = 200;
+    params.height = 30;
+    params.inputFormatters = filtersOf(FilterSet::Money);
+    CommonTextField *f = field(std::move(params));
+    auto *editor = qobject_cast<QLineEdit *>(f->editor());
+    QVERIFY(editor);
+    text.setText(before);
+    editor->setFocus();
+    editor->setCursorPosition(caret);
+    QTest::keyClicks(editor, after == before ? QStringLiteral("x") : QStringLiteral("9"));
+    QCOMPARE(editor->text(), after);
+    QCOMPARE(editor->cursorPosition(), caretAfter);
 }
 
 void TestKitInputs::programTextIsNeverCut()
@@ -390,6 +432,31 @@ void TestKitInputs::emptyDropDownOpensNothing()
     QTest::mouseClick(select->face(), Qt::LeftButton);
     QVERIFY(!select->menu());
     QCOMPARE(taps, 0);
+}
+
+void TestKitInputs::actionSelectRunsItsTap_data()
+{
+    QTest::addColumn<bool>("withTap");
+    QTest::addRow("with an action, a click runs it") << true;
+    QTest::addRow("without an action, the face is inert") << false;
+}
+
+void TestKitInputs::actionSelectRunsItsTap()
+{
+    QFETCH(bool, withTap);
+    int taps = 0;
+    CommonSelectButton::Params params;
+    params.width = 120;
+    params.placeholder = QStringLiteral("选择生日");
+    if (withTap)
+        params.onTap = [&] { ++taps; };
+    auto *select = new CommonSelectButton(std::move(params), m_window.get());
+    select->show();
+    QCOMPARE(select->face()->isInert(), !withTap);
+    QTest::mouseClick(select->face(), Qt::LeftButton);
+    QCOMPARE(taps, withTap ? 1 : 0);
+    QVERIFY(!select->menu());
+    QCOMPARE(select->cursor().shape(), Qt::PointingHandCursor);
 }
 
 void TestKitInputs::searchBarHandsOverTheText()

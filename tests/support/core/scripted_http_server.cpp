@@ -21,11 +21,11 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-QByteArray head(int status, qint64 contentLength)
+QByteArray head(int status, qint64 contentLength, const QByteArray &location = {})
 {
     return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status)
         + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + QByteArray::number(contentLength)
-        + "\r\nConnection: close\r\n\r\n";
+        + (location.isEmpty() ? QByteArray() : "\r\nLocation: " + location) + "\r\nConnection: close\r\n\r\n";
 }
 
 } // namespace
@@ -168,7 +168,7 @@ void ScriptedHttpServer::respond(QTcpSocket *socket, const Request &request)
     case Behaviour::Answer:
         QTimer::singleShot(s.delayMs, this, [guard, s, length] {
             if (guard) {
-                guard->write(head(s.status, length) + s.body);
+                guard->write(head(s.status, length, s.location) + s.body);
                 guard->disconnectFromHost();
             }
         });

@@ -33,6 +33,7 @@ public:
         int delayMs = 0; // Answer: wait this long first; AnswerSlowly: between pieces
         int chunks = 1;
         qint64 announcedLength = -1; // Content-Length to promise; -1: the body's size
+        QByteArray location; // Answer: a Location header, for redirects
     };
 
     struct Request {

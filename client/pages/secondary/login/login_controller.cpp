@@ -165,10 +165,12 @@ void LoginController::signedIn(const QString &account, const QString &password, 
         clearInput();
     }
 
-    Feedback::current().go(QStringLiteral("/home"));
     // A shell that exists already (a sign-in after a sign-out) reloads for the
-    // new user; a shell shown for the first time runs its own start load.
-    if (NavigationController *shell = ControllerRegistry::find<NavigationController>()) {
+    // new user; a shell shown for the first time runs its own start load. The
+    // router builds the shell as it goes, so look before going.
+    NavigationController *shell = ControllerRegistry::find<NavigationController>();
+    Feedback::current().go(QStringLiteral("/home"));
+    if (shell) {
         shell->loadData();
     }
 }

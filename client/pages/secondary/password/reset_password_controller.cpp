@@ -36,7 +36,8 @@ void ResetPasswordController::sendCaptchaEmail()
     m_mailedCode.issue(generateCaptchaCode(), email);
     const FormData query {{QStringLiteral("email"), email}, {QStringLiteral("code"), m_mailedCode.code()}};
     NetworkTool::instance().get(
-        QStringLiteral("/account/send_captcha_email"), query, this, [this](std::optional<BaseEntity> reply) {
+        QStringLiteral("/account/send_captcha_email"), query, this,
+        [this, visit = m_visit](std::optional<BaseEntity> reply) {
             if (!reply) {
                 return;
             }
@@ -45,7 +46,9 @@ void ResetPasswordController::sendCaptchaEmail()
                 return;
             }
             Feedback::success(reply->message());
-            m_countdown.start(kCountdownSecs);
+            if (visit == m_visit) {
+                m_countdown.start(kCountdownSecs);
+            }
         });
 }
 
@@ -87,7 +90,8 @@ void ResetPasswordController::resetPassword()
         {QStringLiteral("newPassword"), generateMD5(password)}, {QStringLiteral("type"), QStringLiteral("2")},
         {QStringLiteral("code"), emailCodeController.text()}};
     NetworkTool::instance().post(
-        QStringLiteral("/account/reset_password"), form, this, [this](std::optional<BaseEntity> reply) {
+        QStringLiteral("/account/reset_password"), form, this,
+        [this, visit = m_visit](std::optional<BaseEntity> reply) {
             m_resetting = false;
             if (!reply) {
                 return;
@@ -97,7 +101,9 @@ void ResetPasswordController::resetPassword()
                 return;
             }
             Feedback::success(reply->message());
-            setCurrentStep(3);
+            if (visit == m_visit) {
+                setCurrentStep(3);
+            }
         });
 }
 
@@ -108,6 +114,7 @@ void ResetPasswordController::clearInput()
     newPasswordController.clear();
     confirmPasswordController.clear();
     m_countdown.stop();
+    ++m_visit;
 }
 
 void ResetPasswordController::backToLogin()

@@ -42,6 +42,9 @@ private:
 
     int m_currentStep = 1;
     bool m_resetting = false;
+    // Bumped by clearInput: an answer to a request of an earlier visit must
+    // not start a countdown or move the step of the next one.
+    int m_visit = 0;
     MailedCode m_mailedCode;
     SendCodeCountdown m_countdown;
 };
