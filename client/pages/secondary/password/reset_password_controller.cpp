@@ -35,8 +35,7 @@ void ResetPasswordController::sendCaptchaEmail()
     }
     m_mailedCode.issue(generateCaptchaCode(), email);
     const FormData query {{QStringLiteral("email"), email}, {QStringLiteral("code"), m_mailedCode.code()}};
-    NetworkTool::instance().get(
-        QStringLiteral("/account/send_captcha_email"), query, this,
+    NetworkTool::instance().get(QStringLiteral("/account/send_captcha_email"), query, this,
         [this, visit = m_visit](std::optional<BaseEntity> reply) {
             if (!reply) {
                 return;
@@ -89,8 +88,7 @@ void ResetPasswordController::resetPassword()
     const FormData form {{QStringLiteral("email"), emailController.text()},
         {QStringLiteral("newPassword"), generateMD5(password)}, {QStringLiteral("type"), QStringLiteral("2")},
         {QStringLiteral("code"), emailCodeController.text()}};
-    NetworkTool::instance().post(
-        QStringLiteral("/account/reset_password"), form, this,
+    NetworkTool::instance().post(QStringLiteral("/account/reset_password"), form, this,
         [this, visit = m_visit](std::optional<BaseEntity> reply) {
             m_resetting = false;
             if (!reply) {
