@@ -19,7 +19,7 @@ struct CardTypeModel {
     QString initialQuantity;
     QString desc;
 
-    // The empty card type (every text "") stands for "全部卡种" and for no choice.
+    // The empty card type (every text "", no name) stands for "全部卡种" and for no choice.
     CardTypeModel() = default;
     CardTypeModel(QString id, QString type, std::optional<QString> cardTypeName, QString validityDate, QString value,
         QString price, QString sort, QString status, QString initialQuantity, QString desc);
