@@ -116,6 +116,8 @@ void LoadingUtils::show()
     // whatever overlay shows then.
     auto *wait = new QTimer(&s.timers);
     wait->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the overlay stays the full 6 s.
+    wait->setTimerType(Qt::PreciseTimer);
     QObject::connect(wait, &QTimer::timeout, wait, [wait] {
         wait->deleteLater();
         wait->setParent(nullptr);
