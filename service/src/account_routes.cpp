@@ -4,6 +4,10 @@
 #include "service_context.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <optional>
 
 namespace booking {
 
@@ -62,9 +66,22 @@ bool isMobile(const QString &text)
     return pattern.match(text).hasMatch();
 }
 
+// Lengths that the client's forms and the organisation profile hold.
+constexpr qsizetype kMaxEmailLength = 64;
+constexpr qsizetype kMaxAccountLength = 64;
+constexpr qsizetype kMaxVenueNameLength = 16;
+constexpr qsizetype kMaxRegionLength = 20;
+constexpr qsizetype kMaxAddressLength = 64;
+
+const ReplyError &wrongCode()
+{
+    static const ReplyError error {CodeBadRequest, QStringLiteral("验证码不正确")};
+    return error;
+}
+
 QString emailParam(const RequestContext &context, const QString &key = QStringLiteral("email"))
 {
-    const QString email = context.params.nonEmptyText(key, QStringLiteral("邮箱")).toLower();
+    const QString email = context.params.nonEmptyText(key, QStringLiteral("邮箱"), kMaxEmailLength).toLower();
     if (!isEmail(email))
         throw ReplyError {CodeBadRequest, QStringLiteral("邮箱格式不正确")};
     return email;
@@ -78,6 +95,16 @@ QString digestParam(const RequestContext &context, const QString &key)
     return digest;
 }
 
+// The code typed from the mail, checked against the live one of `email`
+// (which is not spent yet: that happens with what it opens).
+QString checkedCode(const RequestContext &context, const QString &email)
+{
+    const QString code = context.params.nonEmptyText(QStringLiteral("code"), QStringLiteral("验证码"));
+    if (code.size() != VerificationCodes::kLength || !context.codes().check(email, code, context.now()))
+        throw wrongCode();
+    return code;
+}
+
 bool emailRegistered(const RequestContext &context, const QString &email)
 {
     return context.db()
@@ -85,129 +112,180 @@ bool emailRegistered(const RequestContext &context, const QString &email)
         .isValid();
 }
 
-void consumeCode(RequestContext &context, const QString &email)
+void refuseTakenEmailOrMobile(const RequestContext &context, const QString &email, const QString &mobile)
 {
-    const QString code = context.params.nonEmptyText(QStringLiteral("code"), QStringLiteral("验证码"));
-    if (!context.state.codes.consume(email, code, context.now()))
-        throw ReplyError {CodeBadRequest, QStringLiteral("验证码错误或已过期")};
-}
-
-Json login(RequestContext &context, Json &extra)
-{
-    const QString account = context.params.requiredText(QStringLiteral("account")).trimmed();
-    const QString password = context.params.requiredText(QStringLiteral("password"));
-    const ReplyError refused {CodeBadRequest, QStringLiteral("账号或密码错误")};
-    if (account.isEmpty() || password.isEmpty())
-        throw refused;
-
-    QSqlQuery query = context.db().run(
-        QStringLiteral("SELECT e.id, e.org_id, e.name, e.icon, e.mobile, e.password_hash, e.role, e.status, o.name "
-                       "FROM employees e JOIN orgs o ON o.id = e.org_id "
-                       "WHERE e.mobile = :account OR e.email = :email"),
-        {{"account", account}, {"email", account.toLower()}});
-    if (!query.next() || !PasswordHash::matches(query.value(5).toString(), password))
-        throw refused;
-    if (query.value(7).toInt() != 1)
-        throw ReplyError {CodeForbidden, QStringLiteral("账号已停用，请联系管理员")};
-
-    const qint64 employeeId = query.value(0).toLongLong();
-    const qint64 orgId = query.value(1).toLongLong();
-    const qint64 issuedAt = context.now().toSecsSinceEpoch();
-    const Json payload
-        = {{"employeeId", employeeId}, {"orgId", orgId}, {"iat", issuedAt}, {"exp", issuedAt + kTokenLifetimeSeconds}};
-    extra["roleStr"] = str(roleModules(context.db(), orgId, query.value(6).toInt()));
-    extra["token"] = JsonWebToken::sign(payload, context.state.jwtSecret).toStdString();
-    return Json {{"orgName", str(query.value(8).toString())}, {"avatar", str(query.value(3).toString())},
-        {"mobile", str(query.value(4).toString())}, {"employeeName", str(query.value(2).toString())}};
-}
-
-Json sendCaptchaEmail(RequestContext &context, Json &)
-{
-    const QString email = emailParam(context);
-    // "type" 1 asks for a registration code; without it the code resets a
-    // password. The client writes the code it will check under "code", and the
-    // service mails exactly that code; it makes one of its own only when none
-    // is given.
-    const QString proposed = context.params.text(QStringLiteral("code")).trimmed();
-    static const QRegularExpression codeShape(QStringLiteral("^[A-Za-z0-9]{4,16}$"));
-    if (!proposed.isEmpty() && !codeShape.match(proposed).hasMatch())
-        throw ReplyError {CodeBadRequest, QStringLiteral("验证码格式不正确")};
-    const bool forRegistration = context.params.text(QStringLiteral("type")).trimmed() == QLatin1String("1");
-    const bool registered = emailRegistered(context, email);
-    if (forRegistration && registered)
-        throw ReplyError {CodeConflict, QStringLiteral("该邮箱已注册")};
-    if (!forRegistration && !registered)
-        throw ReplyError {CodeNotFound, QStringLiteral("该邮箱未注册")};
-    const QString code = !proposed.isEmpty() ? proposed
-        : context.state.codeGenerator        ? context.state.codeGenerator()
-                                             : VerificationCodes::generate();
-    context.state.codes.remember(email, code, context.now());
-    if (context.state.mailer)
-        context.state.mailer(email, code);
-    return str(QStringLiteral("验证码已发送至邮箱"));
-}
-
-Json registerVenue(RequestContext &context, Json &)
-{
-    const RequestParams &params = context.params;
-    const QString venueName = params.nonEmptyText(QStringLiteral("venueName"), QStringLiteral("场馆名称"));
-    const QString province = params.requiredText(QStringLiteral("province")).trimmed();
-    if (province.isEmpty())
-        throw ReplyError {CodeBadRequest, QStringLiteral("请选择场馆地址")};
-    const QString city = params.text(QStringLiteral("city")).trimmed();
-    const QString district = params.text(QStringLiteral("distinct")).trimmed();
-    const QString address = params.nonEmptyText(QStringLiteral("address"), QStringLiteral("详细地址"));
-    const auto venueType = params.optionalInt(QStringLiteral("venueType"));
-    if (!venueType || *venueType < 0 || *venueType > 19)
-        throw ReplyError {CodeBadRequest, QStringLiteral("请选择所属行业")};
-    const QString email = emailParam(context);
-    const QString mobile = params.nonEmptyText(QStringLiteral("mobile"), QStringLiteral("手机号"));
-    if (!isMobile(mobile))
-        throw ReplyError {CodeBadRequest, QStringLiteral("手机号不正确")};
-    const QString digest = digestParam(context, QStringLiteral("password"));
-
-    // Duplicates are refused before the code is spent, so that the user can
-    // correct the address or number and use the same code.
     if (emailRegistered(context, email))
         throw ReplyError {CodeConflict, QStringLiteral("该邮箱已注册")};
     if (context.db()
             .scalar(QStringLiteral("SELECT id FROM employees WHERE mobile = :mobile"), {{"mobile", mobile}})
             .isValid())
         throw ReplyError {CodeConflict, QStringLiteral("该手机号已注册")};
-    consumeCode(context, email);
-
-    const qint64 at = context.now().toSecsSinceEpoch();
-    Transaction transaction(context.db());
-    const qint64 orgId
-        = context.db()
-              .run(QStringLiteral("INSERT INTO orgs (name, org_type, tel, email, province, city, district, "
-                                  "address, created_at) VALUES (:name, :type, :tel, :email, :province, "
-                                  ":city, :district, :address, :at)"),
-                  {{"name", venueName}, {"type", *venueType}, {"tel", mobile}, {"email", email}, {"province", province},
-                      {"city", city}, {"district", district}, {"address", address}, {"at", at}})
-              .lastInsertId()
-              .toLongLong();
-    context.db().run(
-        QStringLiteral("INSERT INTO employees (org_id, name, mobile, email, password_hash, gender, role, "
-                       "status, join_date, created_at) VALUES (:org, '管理员', :mobile, :email, :hash, 1, 1, "
-                       "1, :joined, :at)"),
-        {{"org", orgId}, {"mobile", mobile}, {"email", email}, {"hash", PasswordHash::make(digest)},
-            {"joined", dateText(context.now().date())}, {"at", at}});
-    seedRolePermissions(context.db(), orgId);
-    transaction.commit();
-    return str(QStringLiteral("注册成功，请登录"));
 }
 
-Json resetPassword(RequestContext &context, Json &)
+// The employee an account (a mobile number or an e-mail address) names.
+std::optional<QSqlRecord> findEmployee(const RequestContext &context, const QString &account)
+{
+    QSqlQuery query = context.db().run(
+        QStringLiteral("SELECT e.id, e.org_id, e.name, e.icon, e.mobile, e.password_hash, e.role, e.status, o.name, "
+                       "e.token_generation FROM employees e JOIN orgs o ON o.id = e.org_id "
+                       "WHERE e.mobile = :account OR e.email = :email"),
+        {{"account", account}, {"email", account.toLower()}});
+    if (!query.next())
+        return std::nullopt;
+    return query.record();
+}
+
+Answer login(RequestContext &context, Json &)
+{
+    const QString account = context.params.requiredText(QStringLiteral("account")).trimmed();
+    const QString password = context.params.requiredText(QStringLiteral("password"));
+    if (account.isEmpty() || password.isEmpty() || account.size() > kMaxAccountLength)
+        throw ReplyError {CodeBadRequest, QStringLiteral("账号或密码错误")};
+    const QString accountKey = account.toLower();
+    if (const qint64 wait = context.state.signIns.admit(accountKey, context.peer, context.now().toMSecsSinceEpoch()))
+        throw ReplyError {
+            CodeTooManyRequests, QStringLiteral("登录失败次数过多，请%1秒后再试").arg((wait + 999) / 1000)};
+
+    const auto employee = findEmployee(context, account);
+    const QString stored
+        = employee ? employee->value(5).toString() : context.state.decoyPasswordHash;
+    return Deferred {[stored, password] { return QVariant(PasswordHash::matches(stored, password)); },
+        [account, accountKey, stored, known = employee.has_value()](
+            RequestContext &context, const QVariant &matched, Json &extra) -> Answer {
+            // The password checked is still the employee's: a reset meanwhile
+            // would otherwise let the old one in.
+            const auto employee = known && matched.toBool() ? findEmployee(context, account) : std::nullopt;
+            if (!employee || employee->value(5).toString() != stored)
+                throw ReplyError {CodeBadRequest, QStringLiteral("账号或密码错误")};
+            context.state.signIns.succeeded(accountKey, context.peer);
+            if (employee->value(7).toInt() != 1)
+                throw ReplyError {CodeForbidden, QStringLiteral("账号已停用，请联系管理员")};
+
+            const qint64 employeeId = employee->value(0).toLongLong();
+            const qint64 orgId = employee->value(1).toLongLong();
+            const qint64 issuedAt = context.now().toSecsSinceEpoch();
+            const Json payload = {{"employeeId", employeeId}, {"orgId", orgId}, {"iat", issuedAt},
+                {"exp", issuedAt + kTokenLifetimeSeconds}, {"gen", employee->value(9).toLongLong()}};
+            extra["roleStr"] = str(roleModules(context.db(), orgId, employee->value(6).toInt()));
+            extra["token"] = JsonWebToken::sign(payload, context.state.jwtSecret).toStdString();
+            return Json {{"orgName", str(employee->value(8).toString())},
+                {"avatar", str(employee->value(3).toString())}, {"mobile", str(employee->value(4).toString())},
+                {"employeeName", str(employee->value(2).toString())}};
+        }};
+}
+
+Json sendCaptchaEmail(RequestContext &context, Json &)
+{
+    const QString email = emailParam(context);
+    // "type" 1 asks for a registration code; without it the code resets a
+    // password. The client sends a "code" of its own too; it is ignored: a
+    // code its requester may choose proves nothing about the mailbox.
+    const bool forRegistration = context.params.text(QStringLiteral("type")).trimmed() == QLatin1String("1");
+    const bool registered = emailRegistered(context, email);
+    if (forRegistration && registered)
+        throw ReplyError {CodeConflict, QStringLiteral("该邮箱已注册")};
+    if (!forRegistration && !registered)
+        throw ReplyError {CodeNotFound, QStringLiteral("该邮箱未注册")};
+    const QString code = context.state.codeGenerator ? context.state.codeGenerator() : VerificationCodes::generate();
+    context.codes().remember(email, code, context.now());
+    if (context.state.mailer)
+        context.state.mailer(email, code);
+    return str(QStringLiteral("验证码已发送至邮箱"));
+}
+
+struct Registration {
+    QString venueName;
+    QString province;
+    QString city;
+    QString district;
+    QString address;
+    qint64 venueType = 0;
+    QString email;
+    QString mobile;
+    QString code;
+};
+
+Answer registerVenue(RequestContext &context, Json &)
+{
+    const RequestParams &params = context.params;
+    Registration venue;
+    venue.venueName = params.nonEmptyText(QStringLiteral("venueName"), QStringLiteral("场馆名称"), kMaxVenueNameLength);
+    venue.province = params.requiredText(QStringLiteral("province")).trimmed();
+    if (venue.province.isEmpty())
+        throw ReplyError {CodeBadRequest, QStringLiteral("请选择场馆地址")};
+    venue.city = params.text(QStringLiteral("city")).trimmed();
+    venue.district = params.text(QStringLiteral("distinct")).trimmed();
+    for (const QString *region : {&venue.province, &venue.city, &venue.district})
+        RequestParams::checkLength(*region, QStringLiteral("场馆地址"), kMaxRegionLength);
+    venue.address = params.nonEmptyText(QStringLiteral("address"), QStringLiteral("详细地址"), kMaxAddressLength);
+    const auto venueType = params.optionalInt(QStringLiteral("venueType"));
+    if (!venueType || *venueType < 0 || *venueType > 19)
+        throw ReplyError {CodeBadRequest, QStringLiteral("请选择所属行业")};
+    venue.venueType = *venueType;
+    venue.email = emailParam(context);
+    venue.mobile = params.nonEmptyText(QStringLiteral("mobile"), QStringLiteral("手机号"));
+    if (!isMobile(venue.mobile))
+        throw ReplyError {CodeBadRequest, QStringLiteral("手机号不正确")};
+    const QString digest = digestParam(context, QStringLiteral("password"));
+
+    // Duplicates are refused before the code is looked at, so that the user
+    // can correct the address or number and use the same code.
+    refuseTakenEmailOrMobile(context, venue.email, venue.mobile);
+    venue.code = checkedCode(context, venue.email);
+
+    return Deferred {[digest] { return QVariant(PasswordHash::make(digest)); },
+        [venue](RequestContext &context, const QVariant &hash, Json &) -> Answer {
+            const qint64 at = context.now().toSecsSinceEpoch();
+            // The code is spent by the transaction that uses it: a failed
+            // commit leaves it to the user for another try.
+            Transaction transaction(context.db());
+            refuseTakenEmailOrMobile(context, venue.email, venue.mobile);
+            if (!context.codes().spend(venue.email, venue.code, context.now()))
+                throw wrongCode();
+            const qint64 orgId
+                = context.db()
+                      .run(QStringLiteral("INSERT INTO orgs (name, org_type, tel, email, province, city, district, "
+                                          "address, created_at) VALUES (:name, :type, :tel, :email, :province, "
+                                          ":city, :district, :address, :at)"),
+                          {{"name", venue.venueName}, {"type", venue.venueType}, {"tel", venue.mobile},
+                              {"email", venue.email}, {"province", venue.province}, {"city", venue.city},
+                              {"district", venue.district}, {"address", venue.address}, {"at", at}})
+                      .lastInsertId()
+                      .toLongLong();
+            context.db().run(
+                QStringLiteral("INSERT INTO employees (org_id, name, mobile, email, password_hash, gender, role, "
+                               "status, join_date, created_at) VALUES (:org, '管理员', :mobile, :email, :hash, 1, 1, "
+                               "1, :joined, :at)"),
+                {{"org", orgId}, {"mobile", venue.mobile}, {"email", venue.email}, {"hash", hash.toString()},
+                    {"joined", dateText(context.now().date())}, {"at", at}});
+            seedRolePermissions(context.db(), orgId);
+            transaction.commit();
+            return Json(str(QStringLiteral("注册成功，请登录")));
+        }};
+}
+
+Answer resetPassword(RequestContext &context, Json &)
 {
     const QString email = emailParam(context);
     const QString digest = digestParam(context, QStringLiteral("newPassword"));
     if (!emailRegistered(context, email))
         throw ReplyError {CodeNotFound, QStringLiteral("该邮箱未注册")};
-    consumeCode(context, email);
-    context.db().run(QStringLiteral("UPDATE employees SET password_hash = :hash WHERE email = :email"),
-        {{"hash", PasswordHash::make(digest)}, {"email", email}});
-    return str(QStringLiteral("密码重置成功"));
+    const QString code = checkedCode(context, email);
+    return Deferred {[digest] { return QVariant(PasswordHash::make(digest)); },
+        [email, code](RequestContext &context, const QVariant &hash, Json &) -> Answer {
+            // The new password also ends every session signed in with the old
+            // one: the database starts a new generation of the employee's tokens.
+            Transaction transaction(context.db());
+            if (!context.codes().spend(email, code, context.now()))
+                throw wrongCode();
+            const QSqlQuery update
+                = context.db().run(QStringLiteral("UPDATE employees SET password_hash = :hash WHERE email = :email"),
+                    {{"hash", hash.toString()}, {"email", email}});
+            if (update.numRowsAffected() != 1)
+                throw ReplyError {CodeNotFound, QStringLiteral("该邮箱未注册")};
+            transaction.commit();
+            return Json(str(QStringLiteral("密码重置成功")));
+        }};
 }
 
 } // namespace

@@ -11,11 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QHttpServerRequest>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QUrl>
+#include <QThread>
 
 using namespace booking;
 
@@ -118,14 +117,57 @@ BookingService::Administrator seedDemo(const ServiceDatabase &db, const QDateTim
     return admin;
 }
 
+// Checks the token of a request and fills in whom it names. A token is
+// refused unless its signature holds, it has not expired, and the employee it
+// names still belongs to its organisation, is enabled and has not started a
+// new generation of tokens since (a new password, status or role).
+void authenticate(RequestContext &context, const QByteArray &token)
+{
+    const ReplyError expired {CodeUnauthorized, QStringLiteral("登录已失效，请重新登录")};
+    const auto payload = JsonWebToken::verify(token, context.state.jwtSecret);
+    if (!payload)
+        throw expired;
+    const auto integer = [&](const char *claim) -> std::optional<qint64> {
+        const auto it = payload->find(claim);
+        if (it == payload->end() || !it->is_number_integer())
+            return std::nullopt;
+        return it->get<qint64>();
+    };
+    const auto employeeId = integer("employeeId");
+    const auto orgId = integer("orgId");
+    const auto expiry = integer("exp");
+    const auto generation = integer("gen");
+    if (!employeeId || !orgId || !expiry || !generation || *expiry <= context.now().toSecsSinceEpoch())
+        throw expired;
+    QSqlQuery query = context.db().run(
+        QStringLiteral("SELECT status, token_generation FROM employees WHERE id = :id AND org_id = :org"),
+        {{"id", *employeeId}, {"org", *orgId}});
+    if (!query.next() || query.value(0).toInt() != 1 || query.value(1).toLongLong() != *generation)
+        throw expired;
+    context.employeeId = *employeeId;
+    context.orgId = *orgId;
+}
+
 } // namespace
+
+// A request on its way to its answer, perhaps through the worker pool.
+struct BookingService::Pending {
+    RequestContext context;
+    Json extra;
+    Respond respond;
+    QString path;
+};
 
 BookingService::BookingService(QObject *parent) : QObject(parent), m_state(std::make_unique<ServiceState>())
 {
     m_state->mailer = [this](const QString &email, const QString &code) {
         qInfo().noquote() << QStringLiteral("code for %1: %2").arg(email, code);
+        keepMailedCode(email, code);
         emit codeMailed(email, code);
     };
+    // A few threads: enough that sign-ins do not queue behind each other,
+    // few enough that hashing leaves cores to everything else.
+    m_workers.setMaxThreadCount(qBound(2, QThread::idealThreadCount() / 2, 4));
 }
 
 BookingService::~BookingService()
@@ -150,7 +192,8 @@ bool BookingService::start(const QString &databasePath, quint16 port, QString *e
     }
     // Listen first: a database created and seeded by a start that then could
     // not listen would keep an administrator password that nobody was shown.
-    auto server = std::make_unique<HttpFront>([this](const QHttpServerRequest &request) { return answer(request); });
+    auto server = std::make_unique<HttpFront>(
+        [this](const HttpRequest &request, const Respond &respond) { answer(request, respond); });
     const quint16 chosen = server->listen(QHostAddress::LocalHost, port);
     if (chosen == 0) {
         if (error)
@@ -175,6 +218,9 @@ bool BookingService::start(const QString &databasePath, quint16 port, QString *e
             }
             m_state->jwtSecret = secret.toUtf8();
         }
+        QByteArray decoy(16, Qt::Uninitialized);
+        QRandomGenerator::system()->generate(decoy.begin(), decoy.end());
+        m_state->decoyPasswordHash = PasswordHash::make(QString::fromLatin1(decoy.toHex()));
     } catch (const ReplyError &failure) {
         if (error)
             *error = failure.message;
@@ -189,11 +235,9 @@ bool BookingService::start(const QString &databasePath, quint16 port, QString *e
 
 void BookingService::stop()
 {
-    if (m_server) {
-        for (QTcpServer *server : m_server->servers())
-            server->close();
-        m_server.reset();
-    }
+    ++m_run;
+    m_server.reset();
+    m_workers.clear();
     m_port = 0;
     m_state->database.close();
     m_state->jwtSecret.clear();
@@ -221,7 +265,24 @@ std::optional<BookingService::Administrator> BookingService::seededAdministrator
 
 QString BookingService::lastMailedCode(const QString &email) const
 {
-    return m_state->codes.lastCode(email);
+    const auto it = m_mailed.constFind(email.trimmed().toLower());
+    if (it == m_mailed.cend() || it->sentAt.secsTo(m_state->now()) > VerificationCodes::kValiditySeconds)
+        return {};
+    return it->code;
+}
+
+void BookingService::keepMailedCode(const QString &email, const QString &code)
+{
+    const QDateTime now = m_state->now();
+    // Swept when it has doubled since the last sweep: a stream of codes for
+    // ever new addresses costs memory for ten minutes, not for good.
+    if (m_mailed.size() >= 64 && m_mailed.size() >= 2 * m_mailedAtLastSweep) {
+        m_mailed.removeIf([&](const QHash<QString, MailedCode>::iterator &it) {
+            return it->sentAt.secsTo(now) > VerificationCodes::kValiditySeconds;
+        });
+        m_mailedAtLastSweep = m_mailed.size();
+    }
+    m_mailed.insert(email, MailedCode {code, now});
 }
 
 void BookingService::setClockForTesting(std::function<QDateTime()> clock)
@@ -234,6 +295,11 @@ void BookingService::setCodeGeneratorForTesting(std::function<QString()> generat
     m_state->codeGenerator = std::move(generator);
 }
 
+void BookingService::setBeforeHashingForTesting(std::function<void()> hook)
+{
+    m_beforeHashing = std::move(hook);
+}
+
 QString BookingService::defaultDatabasePath()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -242,56 +308,63 @@ QString BookingService::defaultDatabasePath()
     return folder + QStringLiteral("/korvel-service.sqlite");
 }
 
-QByteArray BookingService::answer(const QHttpServerRequest &request)
+void BookingService::answer(const HttpRequest &request, const Respond &respond)
 {
-    const QString path = request.url().path(QUrl::FullyDecoded);
-    const auto route = routeTable().constFind(path);
-    if (route == routeTable().cend())
-        return toBytes(failure(CodeNotFound, QStringLiteral("接口不存在")));
+    const auto route = routeTable().constFind(request.path);
+    if (route == routeTable().cend()) {
+        respond(toBytes(failure(CodeNotFound, QStringLiteral("接口不存在"))));
+        return;
+    }
+    const bool isGet = request.method == "GET";
+    const bool isPost = request.method == "POST";
+    if ((route->method == Method::Get && !isGet) || (route->method == Method::Post && !isPost)) {
+        respond(toBytes(failure(CodeMethodNotAllowed, QStringLiteral("请求方式不支持"))));
+        return;
+    }
 
-    const bool isGet = request.method() == QHttpServerRequest::Method::Get;
-    const bool isPost = request.method() == QHttpServerRequest::Method::Post;
-    if ((route->method == Method::Get && !isGet) || (route->method == Method::Post && !isPost))
-        return toBytes(failure(CodeMethodNotAllowed, QStringLiteral("请求方式不支持")));
+    auto pending = std::make_shared<Pending>(Pending {
+        RequestContext {*m_state, RequestParams(FormFields::decode(isGet ? request.query : request.body)),
+            request.peer.toString()},
+        Json::object(), respond, request.path});
+    const QByteArray token = request.header("authorization").trimmed();
+    const Route &target = *route;
+    settle(pending, [&]() -> Answer {
+        if (target.needsToken)
+            authenticate(pending->context, token);
+        return target.handler(pending->context, pending->extra);
+    });
+}
 
-    const QByteArray encoded = isGet ? request.url().query(QUrl::FullyEncoded).toLatin1() : request.body();
-    RequestContext context {*m_state, RequestParams(FormFields::decode(encoded))};
+void BookingService::settle(const std::shared_ptr<Pending> &pending, const std::function<Answer()> &step)
+{
     try {
-        if (route->needsToken) {
-            const QByteArray token = request.value(QByteArrayLiteral("authorization")).trimmed();
-            const QString expired = QStringLiteral("登录已失效，请重新登录");
-            const auto payload = JsonWebToken::verify(token, m_state->jwtSecret);
-            if (!payload)
-                throw ReplyError {CodeUnauthorized, expired};
-            const auto employeeId = payload->find("employeeId");
-            const auto orgId = payload->find("orgId");
-            const auto expiry = payload->find("exp");
-            if (employeeId == payload->end() || !employeeId->is_number_integer() || orgId == payload->end()
-                || !orgId->is_number_integer() || expiry == payload->end() || !expiry->is_number_integer()
-                || expiry->get<qint64>() <= m_state->now().toSecsSinceEpoch())
-                throw ReplyError {CodeUnauthorized, expired};
-            context.employeeId = employeeId->get<qint64>();
-            context.orgId = orgId->get<qint64>();
-            // A token outlives nothing it names: a removed or disabled employee,
-            // or one moved to another organisation, is signed out.
-            const QVariant status = m_state->database.scalar(
-                QStringLiteral("SELECT status FROM employees WHERE id = :id AND org_id = :org"),
-                {{"id", context.employeeId}, {"org", context.orgId}});
-            if (!status.isValid() || status.toInt() != 1)
-                throw ReplyError {CodeUnauthorized, expired};
+        const Answer answer = step();
+        if (const std::shared_ptr<Deferred> deferred = answer.deferred()) {
+            m_workers.start([this, run = m_run, before = m_beforeHashing, deferred, pending] {
+                if (before)
+                    before();
+                const QVariant result = deferred->work();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, run, deferred, pending, result] {
+                        // A service stopped meanwhile has nothing to answer with.
+                        if (run == m_run)
+                            settle(pending, [&] { return deferred->then(pending->context, result, pending->extra); });
+                    },
+                    Qt::QueuedConnection);
+            });
+            return;
         }
         Json envelope = Json::object();
-        Json extra = Json::object();
-        Json info = route->handler(context, extra);
         envelope["code"] = int(CodeOk);
-        envelope["info"] = std::move(info);
-        for (auto it = extra.begin(); it != extra.end(); ++it)
+        envelope["info"] = answer.info();
+        for (auto it = pending->extra.begin(); it != pending->extra.end(); ++it)
             envelope[it.key()] = it.value();
-        return toBytes(envelope);
+        pending->respond(toBytes(envelope));
     } catch (const ReplyError &error) {
-        return toBytes(failure(error.code, error.message));
+        pending->respond(toBytes(failure(error.code, error.message)));
     } catch (const std::exception &error) {
-        qWarning().noquote() << "request" << path << "failed:" << error.what();
-        return toBytes(failure(CodeInternal, QStringLiteral("服务器内部错误")));
+        qWarning().noquote() << "request" << pending->path << "failed:" << error.what();
+        pending->respond(toBytes(failure(CodeInternal, QStringLiteral("服务器内部错误"))));
     }
 }

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QHttpServerRequest;
-
 namespace booking {
+class Answer;
 class HttpFront;
+struct HttpRequest;
 struct ServiceState;
 } // namespace booking
 
@@ -45,14 +47,18 @@ public:
     // The demo administrator created with the database, when start() created it.
     std::optional<Administrator> seededAdministrator() const;
 
-    // The last code mailed to `email` ("" when none): the service mails codes to
-    // its log, and tests read them here.
+    // The last code mailed to `email` within its ten minutes ("" when none):
+    // the service mails codes to its log, and tests read them here.
     QString lastMailedCode(const QString &email) const;
 
-    // Replaces the service's clock (code expiry, token expiry, "today").
+    // Replaces the service's clock (code expiry, token expiry, sign-in
+    // slowing, "today").
     void setClockForTesting(std::function<QDateTime()> clock);
     // Replaces the generator of mailed codes; an empty function restores it.
     void setCodeGeneratorForTesting(std::function<QString()> generator);
+    // Runs on the worker thread before each password hash, so that a test can
+    // hold hashing back; an empty function removes it.
+    void setBeforeHashingForTesting(std::function<void()> hook);
 
     // The database file used when none is given: under the user's data folder.
     static QString defaultDatabasePath();
@@ -61,10 +67,29 @@ signals:
     void codeMailed(const QString &email, const QString &code);
 
 private:
-    QByteArray answer(const QHttpServerRequest &request);
+    struct MailedCode {
+        QString code;
+        QDateTime sentAt;
+    };
+    using Respond = std::function<void(const QByteArray &json)>;
+
+    struct Pending;
+
+    void answer(const booking::HttpRequest &request, const Respond &respond);
+    // Answers with what `step` gives, sending deferred work through the
+    // worker pool first when it gives that.
+    void settle(const std::shared_ptr<Pending> &pending, const std::function<booking::Answer()> &step);
+    void keepMailedCode(const QString &email, const QString &code);
 
     std::unique_ptr<booking::ServiceState> m_state;
     std::unique_ptr<booking::HttpFront> m_server;
+    // Password hashing, off the event loop.
+    QThreadPool m_workers;
+    std::function<void()> m_beforeHashing;
+    // Counts the runs, so that work finishing after stop() answers nothing.
+    quint64 m_run = 0;
+    QHash<QString, MailedCode> m_mailed;
+    qsizetype m_mailedAtLastSweep = 0;
     QString m_fixedSecret;
     quint16 m_port = 0;
     std::optional<Administrator> m_seededAdministrator;

@@ -1,24 +1,240 @@
 #include "http_front.h"
 
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
 
 namespace booking {
 
-HttpFront::HttpFront(Handler handler, QObject *parent) : QAbstractHttpServer(parent), m_handler(std::move(handler)) { }
+namespace {
 
-bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+// What the socket buffers ahead of the parser; while an answer is pending
+// nothing more is read, so a client that keeps sending meets TCP's own
+// back-pressure instead of the service's memory.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
+
+QByteArray statusLine(int status)
 {
-    QHttpServerResponder responder = makeResponder(request, socket);
-    responder.write(m_handler(request), QByteArrayLiteral("application/json; charset=utf-8"));
-    return true;
+    switch (status) {
+    case 200:
+        return QByteArrayLiteral("200 OK");
+    case 413:
+        return QByteArrayLiteral("413 Content Too Large");
+    case 431:
+        return QByteArrayLiteral("431 Request Header Fields Too Large");
+    case 501:
+        return QByteArrayLiteral("501 Not Implemented");
+    default:
+        return QByteArrayLiteral("400 Bad Request");
+    }
 }
 
-void HttpFront::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+} // namespace
+
+class HttpConnection : public QObject {
+public:
+    HttpConnection(HttpFront &front, QTcpSocket *socket);
+    ~HttpConnection() override;
+
+private:
+    enum class State {
+        Waiting, // for the first byte of a request
+        Receiving, // a request has begun
+        Handling, // the handler has the request
+        Writing, // the answer is on its way
+        Closing,
+    };
+
+    void onReadable();
+    void onWritten();
+    void onTimeout();
+    void readRequests();
+    void answer(quint64 sequence, const QByteArray &json);
+    void refuse(int status);
+    void wait(int milliseconds);
+
+    HttpFront &m_front;
+    QTcpSocket *m_socket;
+    HttpRequestParser m_parser;
+    QByteArray m_input;
+    QTimer m_timer;
+    State m_state = State::Waiting;
+    quint64 m_sequence = 0;
+    bool m_keepAlive = true;
+    bool m_continueSent = false;
+};
+
+HttpConnection::HttpConnection(HttpFront &front, QTcpSocket *socket)
+    : QObject(&front), m_front(front), m_socket(socket),
+      m_parser(front.m_limits.maxHeadBytes, front.m_limits.maxBodyBytes)
 {
-    // handleRequest takes every request; this stays as a safety net.
-    QHttpServerResponder responder = makeResponder(request, socket);
-    responder.write(QHttpServerResponder::StatusCode::NotFound);
+    ++m_front.m_connections;
+    m_socket->setParent(this);
+    m_socket->setReadBufferSize(kReadBufferBytes);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &HttpConnection::onTimeout);
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadable);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onWritten);
+    connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    wait(m_front.m_limits.requestTimeoutMs);
+    if (m_socket->bytesAvailable() > 0)
+        readRequests();
+}
+
+HttpConnection::~HttpConnection()
+{
+    --m_front.m_connections;
+}
+
+void HttpConnection::wait(int milliseconds)
+{
+    m_timer.start(milliseconds);
+}
+
+void HttpConnection::onReadable()
+{
+    if (m_state == State::Waiting || m_state == State::Receiving)
+        readRequests();
+}
+
+void HttpConnection::readRequests()
+{
+    m_input.append(m_socket->readAll());
+    if (m_input.isEmpty())
+        return;
+    if (m_state == State::Waiting) {
+        m_state = State::Receiving;
+        wait(m_front.m_limits.requestTimeoutMs);
+    }
+    using Result = HttpRequestParser::Result;
+    switch (m_parser.parse(m_input)) {
+    case Result::NeedMore:
+        if (m_parser.waitsForContinue() && !m_continueSent) {
+            m_continueSent = true;
+            m_socket->write(QByteArrayLiteral("HTTP/1.1 100 Continue\r\n\r\n"));
+        }
+        return;
+    case Result::Complete:
+        break;
+    case Result::Malformed:
+    case Result::WebSocketUpgrade:
+        refuse(400);
+        return;
+    case Result::HeadTooLarge:
+        refuse(431);
+        return;
+    case Result::BodyTooLarge:
+        refuse(413);
+        return;
+    case Result::UnsupportedTransferCoding:
+        refuse(501);
+        return;
+    }
+
+    HttpRequest request = m_parser.request();
+    m_parser.reset();
+    m_continueSent = false;
+    request.peer = m_socket->peerAddress();
+    m_keepAlive = request.keepAlive;
+    m_state = State::Handling;
+    m_timer.stop();
+    const quint64 sequence = ++m_sequence;
+    const bool head = request.method == "HEAD";
+    QPointer<HttpConnection> self(this);
+    m_front.m_handler(request, [self, sequence, head](const QByteArray &json) {
+        if (self)
+            self->answer(sequence, head ? QByteArray() : json);
+    });
+}
+
+void HttpConnection::answer(quint64 sequence, const QByteArray &json)
+{
+    if (m_state != State::Handling || sequence != m_sequence)
+        return;
+    QByteArray out = QByteArrayLiteral("HTTP/1.1 ") + statusLine(200)
+        + QByteArrayLiteral("\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: ")
+        + QByteArray::number(json.size())
+        + (m_keepAlive ? QByteArrayLiteral("\r\nConnection: keep-alive\r\n\r\n")
+                       : QByteArrayLiteral("\r\nConnection: close\r\n\r\n"));
+    out.append(json);
+    m_state = State::Writing;
+    wait(m_front.m_limits.writeTimeoutMs);
+    m_socket->write(out);
+}
+
+void HttpConnection::onWritten()
+{
+    if (m_state != State::Writing || m_socket->bytesToWrite() > 0)
+        return;
+    if (!m_keepAlive) {
+        m_state = State::Closing;
+        m_socket->disconnectFromHost();
+        return;
+    }
+    m_state = State::Waiting;
+    wait(m_front.m_limits.idleTimeoutMs);
+    // A request the client sent before this answer was out.
+    if (!m_input.isEmpty() || m_socket->bytesAvailable() > 0)
+        readRequests();
+}
+
+void HttpConnection::refuse(int status)
+{
+    m_state = State::Closing;
+    m_input.clear();
+    m_socket->write(QByteArrayLiteral("HTTP/1.1 ") + statusLine(status)
+        + QByteArrayLiteral("\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
+    // Closes once the status is out; a client that does not take even that
+    // is cut off by the timer.
+    m_socket->disconnectFromHost();
+    wait(m_front.m_limits.writeTimeoutMs);
+}
+
+void HttpConnection::onTimeout()
+{
+    // An answer or refusal the client has not taken is dropped with the
+    // connection; an idle or half-sent one is simply closed.
+    if (m_state == State::Writing || m_state == State::Closing)
+        m_socket->abort();
+    else
+        m_socket->disconnectFromHost();
+    m_state = State::Closing;
+    deleteLater();
+}
+
+HttpFront::HttpFront(Handler handler, HttpLimits limits, QObject *parent)
+    : QObject(parent), m_handler(std::move(handler)), m_limits(limits)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &HttpFront::acceptConnections);
+}
+
+HttpFront::~HttpFront()
+{
+    close();
+}
+
+quint16 HttpFront::listen(const QHostAddress &address, quint16 port)
+{
+    return m_server.listen(address, port) ? m_server.serverPort() : 0;
+}
+
+void HttpFront::close()
+{
+    m_server.close();
+    for (HttpConnection *connection : findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly))
+        delete connection;
+}
+
+void HttpFront::acceptConnections()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        if (m_connections >= m_limits.maxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        new HttpConnection(*this, socket);
+    }
 }
 
 } // namespace booking

@@ -1,28 +1,68 @@
 #pragma once
 
-#include <QAbstractHttpServer>
+#include "http_request.h"
+
 #include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
 
 #include <functional>
 
 namespace booking {
 
-// An HTTP server that hands every request, whatever its path, to one function
-// and answers 200 with the JSON it returns: unknown paths get the service's own
-// failure envelope rather than a bare 404.
-class HttpFront : public QAbstractHttpServer {
+// What one client may hold of the service. A form of this protocol is a few
+// hundred bytes; the limits keep a client from buffering, holding or stalling
+// more than that and its answer.
+struct HttpLimits {
+    qsizetype maxHeadBytes = 1024 * 1024;
+    qsizetype maxBodyBytes = 1024 * 1024;
+    // Connections held at once; further ones are closed as they come, so the
+    // service never runs out of descriptors.
+    int maxConnections = 256;
+    // A connection must deliver a complete request within this time of its
+    // opening or of the request's first byte...
+    int requestTimeoutMs = 10'000;
+    // ...and may wait this long between requests.
+    int idleTimeoutMs = 30'000;
+    // A client must take its answer within this time, else it is dropped.
+    int writeTimeoutMs = 30'000;
+};
+
+class HttpConnection;
+
+// The service's HTTP/1.1 server. Every complete request goes to one handler,
+// which answers through `respond` at once or later (a sign-in waits for its
+// password check); one connection carries one request at a time and reads
+// the next only once the answer is out, so answers keep their order and a
+// client cannot pile up work. Every answer has status 200 and the JSON the
+// handler gives; requests that cannot be framed or exceed a limit get a bare
+// error status and the connection is closed.
+class HttpFront : public QObject {
     Q_OBJECT
 public:
-    using Handler = std::function<QByteArray(const QHttpServerRequest &)>;
+    // Call once, on the front's thread; a call after the connection is gone
+    // does nothing.
+    using Respond = std::function<void(const QByteArray &json)>;
+    using Handler = std::function<void(const HttpRequest &request, const Respond &respond)>;
 
-    explicit HttpFront(Handler handler, QObject *parent = nullptr);
+    explicit HttpFront(Handler handler, HttpLimits limits = {}, QObject *parent = nullptr);
+    ~HttpFront() override;
 
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    // The port listened on (the chosen one for 0), or 0 when it cannot listen.
+    quint16 listen(const QHostAddress &address, quint16 port);
+    // Stops listening and drops every connection.
+    void close();
+    int connectionCount() const { return m_connections; }
 
 private:
+    friend class HttpConnection;
+    void acceptConnections();
+
     Handler m_handler;
+    HttpLimits m_limits;
+    QTcpServer m_server;
+    int m_connections = 0;
 };
 
 } // namespace booking

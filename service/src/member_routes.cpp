@@ -27,13 +27,6 @@ qint64 countRows(const RequestContext &context, const QString &from, const SqlFi
     return query.next() ? query.value(0).toLongLong() : 0;
 }
 
-SqlFilter::Bindings pageBindings(const RequestContext &context)
-{
-    const qint64 page = context.params.page();
-    const qint64 pageSize = context.params.pageSize();
-    return {{QStringLiteral("limit"), pageSize}, {QStringLiteral("offset"), page * pageSize}};
-}
-
 Json cardTypeList(RequestContext &context, Json &extra)
 {
     SqlFilter filter;
@@ -42,10 +35,10 @@ Json cardTypeList(RequestContext &context, Json &extra)
         filter.add(QStringLiteral("kind = :kind"), {{QStringLiteral("kind"), *kind}});
     if (const auto status = context.params.optionalInt(QStringLiteral("status")))
         filter.add(QStringLiteral("status = :status"), {{QStringLiteral("status"), *status}});
-    const QString name = context.params.text(QStringLiteral("cardTypeName")).trimmed();
+    const QString name = context.params.searchText(QStringLiteral("cardTypeName"));
     if (!name.isEmpty())
         filter.add(QStringLiteral("name LIKE :name ESCAPE '\\'"), {{QStringLiteral("name"), likePattern(name)}});
-    const SqlFilter::Bindings paging = pageBindings(context);
+    const SqlFilter::Bindings paging = pageBindings(context.params);
 
     const QString from = QStringLiteral("card_types");
     QSqlQuery query = context.db().run(
@@ -78,13 +71,13 @@ Json customerList(RequestContext &context, Json &extra)
     }
     if (const auto gender = context.params.optionalInt(QStringLiteral("gender")))
         filter.add(QStringLiteral("u.gender = :gender"), {{QStringLiteral("gender"), *gender}});
-    const QString words = context.params.text(QStringLiteral("searchWords")).trimmed();
+    const QString words = context.params.searchText(QStringLiteral("searchWords"));
     addConditionSearch(filter, context.params.text(QStringLiteral("searchType")), words, QStringLiteral("u.realname"),
         QStringLiteral("u.mobile"),
         QStringLiteral("EXISTS (SELECT 1 FROM cards c WHERE c.customer_id = u.id AND c.org_id = u.org_id "
                        "AND c.card_no LIKE :words ESCAPE '\\')"),
         likePattern(words));
-    const SqlFilter::Bindings paging = pageBindings(context);
+    const SqlFilter::Bindings paging = pageBindings(context.params);
 
     QSqlQuery query = context.db().run(
         QStringLiteral("SELECT u.id, u.realname, u.icon, u.mobile, u.gender, u.birth_year, u.birth_month, u.birth_day, "
@@ -131,10 +124,10 @@ Json customerCardList(RequestContext &context, Json &extra)
         filter.add(QStringLiteral("c.end_date >= :expiryFrom"), {{QStringLiteral("expiryFrom"), *from}});
     if (const auto to = context.params.optionalDate(QStringLiteral("endTime")))
         filter.add(QStringLiteral("c.end_date <= :expiryTo"), {{QStringLiteral("expiryTo"), *to}});
-    const QString words = context.params.text(QStringLiteral("searchWords")).trimmed();
+    const QString words = context.params.searchText(QStringLiteral("searchWords"));
     addConditionSearch(filter, context.params.text(QStringLiteral("searchType")), words, QStringLiteral("u.realname"),
         QStringLiteral("u.mobile"), QStringLiteral("c.card_no LIKE :words ESCAPE '\\'"), likePattern(words));
-    const SqlFilter::Bindings paging = pageBindings(context);
+    const SqlFilter::Bindings paging = pageBindings(context.params);
 
     const QString from = QStringLiteral("cards c JOIN card_types t ON t.id = c.card_type_id "
                                         "JOIN customers u ON u.id = c.customer_id");

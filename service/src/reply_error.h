@@ -13,6 +13,7 @@ enum ReplyCode {
     CodeNotFound = 404,
     CodeMethodNotAllowed = 405,
     CodeConflict = 409,
+    CodeTooManyRequests = 429,
     CodeInternal = 500,
 };
 

@@ -293,8 +293,7 @@ Json billList(RequestContext &context, Json &extra)
 {
     const auto bounds = epochBounds(
         periodOf(context, QStringLiteral("type"), QStringLiteral("startDate"), QStringLiteral("endDate")));
-    const qint64 page = context.params.page();
-    const qint64 pageSize = context.params.pageSize();
+    const SqlFilter::Bindings paging = pageBindings(context.params);
     // Card operations that move money (issue, recharge, extension, return) and
     // bookings paid with money, one bill each; a return is the only expense. A
     // booking paid from a card is no bill: its money came in with the card.
@@ -326,8 +325,7 @@ Json billList(RequestContext &context, Json &extra)
     totals.next();
     QSqlQuery query = context.db().run(QStringLiteral("SELECT * FROM (") + bills
             + QStringLiteral(") ORDER BY time DESC, order_id DESC LIMIT :limit OFFSET :offset"),
-        bindings
-            + SqlFilter::Bindings {{QStringLiteral("limit"), pageSize}, {QStringLiteral("offset"), page * pageSize}});
+        bindings + paging);
     Json rows = Json::array();
     while (query.next()) {
         rows.push_back(
@@ -358,8 +356,8 @@ void addStampPeriod(SqlFilter &filter, const RequestContext &context, const QStr
 
 QString searchWords(const RequestContext &context)
 {
-    const QString text = context.params.text(QStringLiteral("searchText")).trimmed();
-    return text.isEmpty() ? context.params.text(QStringLiteral("search")).trimmed() : text;
+    const QString text = context.params.searchText(QStringLiteral("searchText"));
+    return text.isEmpty() ? context.params.searchText(QStringLiteral("search")) : text;
 }
 
 using RowBuilder = std::function<Json(const QSqlQuery &)>;
@@ -378,8 +376,7 @@ Json cardOperationStatement(
     const QString words = searchWords(context);
     addConditionSearch(filter, context.params.text(QStringLiteral("searchType")), words, QStringLiteral("u.realname"),
         QStringLiteral("u.mobile"), QStringLiteral("c.card_no LIKE :words ESCAPE '\\'"), likePattern(words));
-    const qint64 page = context.params.page();
-    const qint64 pageSize = context.params.pageSize();
+    const SqlFilter::Bindings paging = pageBindings(context.params);
     const QString from = QStringLiteral(
         "card_operations op JOIN cards c ON c.id = op.card_id JOIN card_types t ON t.id = c.card_type_id "
         "JOIN customers u ON u.id = c.customer_id LEFT JOIN payment_patterns p ON p.id = op.payment_id "
@@ -388,7 +385,7 @@ Json cardOperationStatement(
         = context.db().run(QStringLiteral("SELECT count(*) FROM ") + from + filter.where(), filter.bindings());
     QSqlQuery query = context.db().run(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + from
             + filter.where() + QStringLiteral(" ORDER BY op.created_at DESC, op.id DESC LIMIT :limit OFFSET :offset"),
-        filter.bindingsWith({{QStringLiteral("limit"), pageSize}, {QStringLiteral("offset"), page * pageSize}}));
+        filter.bindingsWith(paging));
     Json rows = Json::array();
     while (query.next())
         rows.push_back(row(query));
@@ -512,8 +509,7 @@ Json bookingStatement(RequestContext &context, Json &extra)
         QStringLiteral("COALESCE(u.realname, o.customer_name)"),
         QStringLiteral("COALESCE(u.mobile, o.customer_mobile)"), QStringLiteral("c.card_no LIKE :words ESCAPE '\\'"),
         likePattern(words));
-    const qint64 page = context.params.page();
-    const qint64 pageSize = context.params.pageSize();
+    const SqlFilter::Bindings paging = pageBindings(context.params);
     const QString from = QStringLiteral(
         "orders o JOIN grounds g ON g.id = o.ground_id JOIN projects pr ON pr.id = g.project_id "
         "LEFT JOIN customers u ON u.id = o.customer_id LEFT JOIN cards c ON c.id = o.card_id "
@@ -528,7 +524,7 @@ Json bookingStatement(RequestContext &context, Json &extra)
                        "COALESCE(e.name, ''), o.status FROM ")
             + from + filter.where()
             + QStringLiteral(" ORDER BY o.date DESC, o.start_secs DESC, o.id DESC LIMIT :limit OFFSET :offset"),
-        filter.bindingsWith({{QStringLiteral("limit"), pageSize}, {QStringLiteral("offset"), page * pageSize}}));
+        filter.bindingsWith(paging));
     Json rows = Json::array();
     while (query.next()) {
         rows.push_back({{"id", query.value(0).toLongLong()}, {"groundName", str(query.value(1).toString())},

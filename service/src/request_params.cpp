@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <limits>
+
 namespace booking {
 
 namespace {
@@ -50,6 +52,26 @@ QString RequestParams::nonEmptyText(const QString &key, const QString &label) co
     return value;
 }
 
+QString RequestParams::nonEmptyText(const QString &key, const QString &label, qsizetype maxLength) const
+{
+    const QString value = nonEmptyText(key, label);
+    checkLength(value, label, maxLength);
+    return value;
+}
+
+QString RequestParams::searchText(const QString &key) const
+{
+    const QString value = text(key).trimmed();
+    checkLength(value, QStringLiteral("搜索内容"), kMaxSearchLength);
+    return value;
+}
+
+void RequestParams::checkLength(const QString &text, const QString &label, qsizetype maxLength)
+{
+    if (text.size() > maxLength)
+        throw ReplyError {CodeBadRequest, QStringLiteral("%1不能超过%2个字符").arg(label).arg(maxLength)};
+}
+
 qint64 RequestParams::requiredInt(const QString &key) const
 {
     const auto value = parseInt(requiredText(key));
@@ -83,6 +105,14 @@ qint64 RequestParams::pageSize() const
     if (value < 1 || value > 100000)
         malformed(QStringLiteral("pageSize"));
     return value;
+}
+
+RequestParams::PageWindow RequestParams::pageWindow() const
+{
+    const qint64 number = page();
+    const qint64 size = pageSize();
+    const qint64 last = std::numeric_limits<qint64>::max();
+    return {size, number > last / size ? last : number * size};
 }
 
 std::optional<QString> RequestParams::optionalDate(const QString &key) const

@@ -24,6 +24,17 @@ public:
     QString requiredText(const QString &key) const;
     // The text of a key the request must carry with a non-empty value (trimmed).
     QString nonEmptyText(const QString &key, const QString &label = QString()) const;
+    // The same, at most `maxLength` characters long.
+    QString nonEmptyText(const QString &key, const QString &label, qsizetype maxLength) const;
+    // A text the user typed into a search box (trimmed; "" when absent).
+    // Refused beyond kMaxSearchLength characters: no name, number or card
+    // number is that long, and a pattern much longer costs SQLite more than
+    // the search is worth.
+    QString searchText(const QString &key) const;
+    static constexpr qsizetype kMaxSearchLength = 64;
+
+    // Throws "<label>不能超过<n>个字符" when `text` is longer than `maxLength`.
+    static void checkLength(const QString &text, const QString &label, qsizetype maxLength);
 
     // A whole number the request must carry.
     qint64 requiredInt(const QString &key) const;
@@ -32,6 +43,13 @@ public:
     // A zero-based page and a page size (1 to 100000), both required.
     qint64 page() const;
     qint64 pageSize() const;
+    // The rows of that page: LIMIT and OFFSET. A page past any row there can
+    // be is an empty page, never a wrapped-around offset.
+    struct PageWindow {
+        qint64 limit;
+        qint64 offset;
+    };
+    PageWindow pageWindow() const;
 
     // A date "yyyy-MM-dd", possibly followed by a time (the trend chart sends
     // " 00:00:00"); nothing when absent or empty.

@@ -3,14 +3,17 @@
 #include "json_values.h"
 #include "request_params.h"
 #include "service_database.h"
+#include "sign_in_throttle.h"
 #include "verification_codes.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace booking {
 
@@ -18,7 +21,10 @@ namespace booking {
 struct ServiceState {
     ServiceDatabase database;
     QByteArray jwtSecret;
-    VerificationCodes codes;
+    SignInThrottle signIns;
+    // The stored hash checked when a sign-in names no account, so that an
+    // unknown account costs the same work, and takes as long, as a known one.
+    QString decoyPasswordHash;
     std::function<QDateTime()> clock;
     std::function<QString()> codeGenerator;
     // Where mailed codes go: the service's log, since no mail leaves the machine.
@@ -27,17 +33,49 @@ struct ServiceState {
     QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
 };
 
-// One request as a handler sees it: its fields and, for every path but the
-// sign-in ones, the employee and organisation that the token names.
+// One request as a handler sees it: its fields, the client's address and, for
+// every path but the sign-in ones, the employee and organisation that the
+// token names.
 struct RequestContext {
     ServiceState &state;
     RequestParams params;
+    QString peer;
     qint64 orgId = 0;
     qint64 employeeId = 0;
 
     const ServiceDatabase &db() const { return state.database; }
     QDateTime now() const { return state.now(); }
+    VerificationCodes codes() const { return VerificationCodes(state.database, state.jwtSecret); }
 };
+
+struct Deferred;
+
+// What a handler gives back: the envelope's `info`, or work that must leave
+// the event loop first (a password hash takes milliseconds that every other
+// client would otherwise wait through).
+class Answer {
+public:
+    Answer(Json info) : m_info(std::move(info)) { }
+    Answer(Deferred deferred);
+
+    const Json &info() const { return m_info; }
+    const std::shared_ptr<Deferred> &deferred() const { return m_deferred; }
+
+private:
+    Json m_info;
+    std::shared_ptr<Deferred> m_deferred;
+};
+
+// `work` runs on a worker thread: it must touch nothing of the service and
+// gets copies of what it needs. `then` runs back on the event loop with what
+// `work` returned and gives the answer, as a handler does; the request may
+// have been overtaken meanwhile, so it looks again at whatever it relies on.
+struct Deferred {
+    std::function<QVariant()> work;
+    std::function<Answer(RequestContext &, const QVariant &result, Json &extra)> then;
+};
+
+inline Answer::Answer(Deferred deferred) : m_deferred(std::make_shared<Deferred>(std::move(deferred))) { }
 
 enum class Method { Get, Post };
 
@@ -47,7 +85,7 @@ struct Route {
     // Returns the envelope's `info` (code 200); keys the handler puts in
     // `extra` ("total", the sign-in's "roleStr" and "token") follow it at the
     // top level. Failures are thrown as ReplyError.
-    std::function<Json(RequestContext &, Json &extra)> handler;
+    std::function<Answer(RequestContext &, Json &extra)> handler;
 };
 
 using RouteTable = QHash<QString, Route>;

@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QDebug>
+#include <QFile>
 #include <QSqlError>
 #include <QStringList>
 
@@ -53,7 +54,8 @@ const char *const kSchema[] = {
         birth_month INTEGER NOT NULL DEFAULT 0,
         birth_day INTEGER NOT NULL DEFAULT 0,
         join_date TEXT,
-        created_at INTEGER NOT NULL))",
+        created_at INTEGER NOT NULL,
+        token_generation INTEGER NOT NULL DEFAULT 0))",
     R"(CREATE TABLE IF NOT EXISTS role_permissions (
         org_id INTEGER NOT NULL REFERENCES orgs(id),
         role INTEGER NOT NULL,
@@ -197,6 +199,12 @@ const char *const kSchema[] = {
         operator_id INTEGER REFERENCES employees(id),
         created_at INTEGER NOT NULL,
         paid_at INTEGER))",
+    // The live e-mailed code of each address (a keyed digest, never the code).
+    R"(CREATE TABLE IF NOT EXISTS mailed_codes (
+        email TEXT PRIMARY KEY,
+        code_hash TEXT NOT NULL,
+        sent_at INTEGER NOT NULL,
+        wrong_tries INTEGER NOT NULL DEFAULT 0))",
     R"(CREATE TABLE IF NOT EXISTS industry_news (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
         type INTEGER NOT NULL DEFAULT 1,
@@ -211,7 +219,60 @@ const char *const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS card_operations_org ON card_operations(org_id, kind, created_at)",
     "CREATE INDEX IF NOT EXISTS orders_org ON orders(org_id, date)",
     "CREATE INDEX IF NOT EXISTS grounds_project ON grounds(project_id)",
+    "CREATE INDEX IF NOT EXISTS mailed_codes_sent ON mailed_codes(sent_at)",
 };
+
+// Columns added since the first schema, for databases made before them.
+struct AddedColumn {
+    const char *table;
+    const char *column;
+    const char *definition;
+};
+const AddedColumn kAddedColumns[] = {
+    {"employees", "token_generation", "INTEGER NOT NULL DEFAULT 0"},
+};
+
+// A token names the generation of its employee's tokens; a new password, a
+// change of status or of role starts a new generation, so every token issued
+// before it is refused, whichever path or tool made the change.
+const char *const kTriggers[] = {
+    R"(CREATE TRIGGER IF NOT EXISTS employees_revoke_tokens
+        AFTER UPDATE OF password_hash, status, role ON employees
+        WHEN OLD.password_hash IS NOT NEW.password_hash OR OLD.status IS NOT NEW.status
+            OR OLD.role IS NOT NEW.role
+        BEGIN
+            UPDATE employees SET token_generation = token_generation + 1 WHERE id = NEW.id;
+        END)",
+};
+
+// The database holds the token secret and every password hash: it and the
+// journal files SQLite makes beside it (which take its mode) are the owner's
+// alone. A file left more open by an older version is narrowed too.
+bool makePrivate(const QString &path, QString *error)
+{
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile file(path);
+    if (!file.exists()) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly)) {
+            if (error)
+                *error = QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
+            return false;
+        }
+        file.close();
+    }
+    const QStringList files = {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm"),
+        path + QStringLiteral("-journal")};
+    for (const QString &name : files) {
+        if (QFile::exists(name) && (QFile::permissions(name) & ~(ownerOnly | QFileDevice::ReadUser
+                                                                   | QFileDevice::WriteUser))
+            && !QFile::setPermissions(name, ownerOnly)) {
+            if (error)
+                *error = QStringLiteral("cannot make %1 private").arg(name);
+            return false;
+        }
+    }
+    return true;
+}
 
 [[noreturn]] void fail(const QSqlQuery &query)
 {
@@ -259,6 +320,8 @@ ServiceDatabase::~ServiceDatabase()
 bool ServiceDatabase::open(const QString &path, bool *created, QString *error)
 {
     close();
+    if (!makePrivate(path, error))
+        return false;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
@@ -294,13 +357,33 @@ bool ServiceDatabase::createSchema(QString *error)
     QSqlDatabase db = connection();
     db.transaction();
     QSqlQuery query(db);
+    const auto exec = [&](const QString &statement) {
+        if (query.exec(statement))
+            return true;
+        if (error)
+            *error = query.lastError().text();
+        db.rollback();
+        return false;
+    };
     for (const char *statement : kSchema) {
-        if (!query.exec(QString::fromUtf8(statement))) {
-            if (error)
-                *error = query.lastError().text();
-            db.rollback();
+        if (!exec(QString::fromUtf8(statement)))
             return false;
-        }
+    }
+    for (const AddedColumn &added : kAddedColumns) {
+        bool present = false;
+        if (!exec(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(added.table))))
+            return false;
+        while (query.next())
+            present = present || query.value(1).toString() == QLatin1String(added.column);
+        if (!present
+            && !exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                         .arg(QLatin1String(added.table), QLatin1String(added.column),
+                             QLatin1String(added.definition))))
+            return false;
+    }
+    for (const char *statement : kTriggers) {
+        if (!exec(QString::fromUtf8(statement)))
+            return false;
     }
     query.finish();
     if (!db.commit()) {

@@ -42,13 +42,12 @@ Json employeeList(RequestContext &context, Json &extra)
         filter.add(QStringLiteral("e.role = :role"), {{QStringLiteral("role"), *role}});
     if (const auto department = context.params.optionalInt(QStringLiteral("departmentId")))
         filter.add(QStringLiteral("e.dept_id = :dept"), {{QStringLiteral("dept"), *department}});
-    const QString words = context.params.text(QStringLiteral("search")).trimmed();
+    const QString words = context.params.searchText(QStringLiteral("search"));
     if (!words.isEmpty()) {
         filter.add(QStringLiteral("(e.name LIKE :words ESCAPE '\\' OR e.mobile LIKE :words ESCAPE '\\')"),
             {{QStringLiteral("words"), likePattern(words)}});
     }
-    const qint64 page = context.params.page();
-    const qint64 pageSize = context.params.pageSize();
+    const SqlFilter::Bindings paging = pageBindings(context.params);
 
     QSqlQuery count
         = context.db().run(QStringLiteral("SELECT count(*) FROM employees e") + filter.where(), filter.bindings());
@@ -58,7 +57,7 @@ Json employeeList(RequestContext &context, Json &extra)
                        "e.role, e.status, e.birth_year, e.birth_month, e.birth_day, e.join_date "
                        "FROM employees e LEFT JOIN departments d ON d.id = e.dept_id AND d.org_id = e.org_id")
             + filter.where() + QStringLiteral(" ORDER BY e.id LIMIT :limit OFFSET :offset"),
-        filter.bindingsWith({{QStringLiteral("limit"), pageSize}, {QStringLiteral("offset"), page * pageSize}}));
+        filter.bindingsWith(paging));
     Json rows = Json::array();
     while (query.next()) {
         const qint64 id = query.value(0).toLongLong();
@@ -97,7 +96,7 @@ Json venueList(RequestContext &context, Json &)
     SqlFilter filter;
     filter.add(QStringLiteral("org_id = :org AND project_id = :project"),
         {{QStringLiteral("org"), context.orgId}, {QStringLiteral("project"), projectId}});
-    const QString words = context.params.text(QStringLiteral("search")).trimmed();
+    const QString words = context.params.searchText(QStringLiteral("search"));
     if (!words.isEmpty())
         filter.add(QStringLiteral("name LIKE :words ESCAPE '\\'"), {{QStringLiteral("words"), likePattern(words)}});
     QSqlQuery query = context.db().run(QStringLiteral("SELECT id, name, sort, project_id FROM grounds") + filter.where()
@@ -175,7 +174,7 @@ Json departments(RequestContext &context, Json &)
 {
     SqlFilter filter;
     filter.add(QStringLiteral("org_id = :org"), {{QStringLiteral("org"), context.orgId}});
-    const QString words = context.params.text(QStringLiteral("searchName")).trimmed();
+    const QString words = context.params.searchText(QStringLiteral("searchName"));
     if (!words.isEmpty())
         filter.add(QStringLiteral("name LIKE :words ESCAPE '\\'"), {{QStringLiteral("words"), likePattern(words)}});
     QSqlQuery query = context.db().run(QStringLiteral("SELECT id, name, description FROM departments") + filter.where()
@@ -218,7 +217,7 @@ Json rules(RequestContext &context, Json &)
 {
     SqlFilter filter;
     filter.add(QStringLiteral("org_id = :org"), {{QStringLiteral("org"), context.orgId}});
-    const QString words = context.params.text(QStringLiteral("search")).trimmed();
+    const QString words = context.params.searchText(QStringLiteral("search"));
     if (!words.isEmpty())
         filter.add(QStringLiteral("name LIKE :words ESCAPE '\\'"), {{QStringLiteral("words"), likePattern(words)}});
     QSqlQuery query = context.db().run(QStringLiteral("SELECT id, name, sort FROM price_rules") + filter.where()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "request_params.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,6 +35,13 @@ private:
     QStringList m_clauses;
     Bindings m_bindings;
 };
+
+// The ":limit" and ":offset" bindings of the page a list request asks for.
+inline SqlFilter::Bindings pageBindings(const RequestParams &params)
+{
+    const RequestParams::PageWindow window = params.pageWindow();
+    return {{QStringLiteral("limit"), window.limit}, {QStringLiteral("offset"), window.offset}};
+}
 
 // The matching clause for a condition search over a name, a mobile number and
 // a card number column: "姓名" (or "1"), "手机号" (or "2"), "卡号" (or "3");

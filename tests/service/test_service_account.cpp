@@ -3,6 +3,9 @@
 #include "service_test_client.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -30,6 +33,9 @@ QByteArray base64Url(const Json &value)
 }
 
 const QString kNewEmail = QStringLiteral("owner@venue.example");
+const QString kAdminEmail = QStringLiteral("admin@korvel.example");
+// What a caller who wants someone else's account would ask to be mailed.
+const QString kChosenCode = QStringLiteral("PWNED1");
 const QString kNewMobile = QStringLiteral("13912345678");
 
 } // namespace
@@ -51,6 +57,12 @@ private slots:
     void expiredTokenIsRefused();
     void disabledEmployeeIsSignedOut();
     void passwordIsStoredSaltedNotAsDigest();
+    void tokensIssuedBeforeAChangeAreRefused_data();
+    void tokensIssuedBeforeAChangeAreRefused();
+    void knownAndUnknownAccountsAreAnsweredAlike();
+    void signInsDoNotHoldUpOtherRequests();
+    void repeatedFailuresSlowTheNextAttempt_data();
+    void repeatedFailuresSlowTheNextAttempt();
 
     void registerWithMailedCode();
     void registerRefused_data();
@@ -61,8 +73,11 @@ private slots:
     void duplicateEmailOrMobileKeepsTheCode();
     void sendCodeChecksTheAddress_data();
     void sendCodeChecksTheAddress();
-    void sendCodeProposals_data();
-    void sendCodeProposals();
+    void aCodeTheCallerChoseOpensNothing_data();
+    void aCodeTheCallerChoseOpensNothing();
+    void wrongTriesUseUpTheCode();
+    void aFailedWriteLeavesTheCode_data();
+    void aFailedWriteLeavesTheCode();
     void resetPasswordThenSignIn();
     void resetPasswordRefused_data();
     void resetPasswordRefused();
@@ -70,9 +85,14 @@ private slots:
     void secretSurvivesRestart();
     void fixedSecretReplacesStoredOne();
     void busyPortCreatesNoDatabase();
+    void databaseFilesAreTheOwnersAlone_data();
+    void databaseFilesAreTheOwnersAlone();
 
 private:
     Json sendCode(const QString &email, bool forRegistration = true);
+    Json signInReply(const QString &account, const QString &password);
+
+    QSemaphore m_hashingGate;
     Fields registration(
         const QString &code, const QString &email = kNewEmail, const QString &mobile = kNewMobile) const;
 };
@@ -84,15 +104,25 @@ void ServiceAccountTest::init()
 
 void ServiceAccountTest::cleanup()
 {
+    // A test that failed while holding sign-ins back lets them go first.
+    m_hashingGate.release(1000);
+    if (m_fixture)
+        m_fixture->service().setBeforeHashingForTesting({});
     stopService();
 }
 
 Json ServiceAccountTest::sendCode(const QString &email, bool forRegistration)
 {
-    Fields query = {{QStringLiteral("email"), email}, {QStringLiteral("code"), QStringLiteral("AAAAAA")}};
+    Fields query = {{QStringLiteral("email"), email}, {QStringLiteral("code"), kChosenCode}};
     if (forRegistration)
         query.append({QStringLiteral("type"), QStringLiteral("1")});
     return m_client->get(QStringLiteral("/account/send_captcha_email"), query);
+}
+
+Json ServiceAccountTest::signInReply(const QString &account, const QString &password)
+{
+    return m_client->get(QStringLiteral("/account/login"),
+        {{QStringLiteral("account"), account}, {QStringLiteral("password"), ServiceTestClient::digest(password)}});
 }
 
 Fields ServiceAccountTest::registration(const QString &code, const QString &email, const QString &mobile) const
@@ -147,6 +177,9 @@ void ServiceAccountTest::signInRefused_data()
         << QStringLiteral("account=13900000000&password=%1").arg(ServiceTestClient::digest(QStringLiteral("x")))
         << wrong;
     QTest::addRow("empty password") << QStringLiteral("account=%1&password=").arg(account) << wrong;
+    QTest::addRow("account longer than any there can be")
+        << QStringLiteral("account=%1&password=%2").arg(QString(65, QLatin1Char('1')), ServiceTestClient::digest(QStringLiteral("x")))
+        << wrong;
     QTest::addRow("clear password instead of digest")
         << QStringLiteral("account=%1&password=abc").arg(account) << wrong;
     QTest::addRow("no password key") << QStringLiteral("account=%1").arg(account)
@@ -266,6 +299,136 @@ void ServiceAccountTest::passwordIsStoredSaltedNotAsDigest()
     QVERIFY(listed != ServiceTestClient::digest(m_fixture->adminPassword()));
 }
 
+void ServiceAccountTest::tokensIssuedBeforeAChangeAreRefused_data()
+{
+    // A statement run on the database stands in for the settings paths that
+    // change an employee; a reset goes through its own path.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("revokes");
+    QTest::addRow("password reset") << QStringLiteral("reset") << true;
+    QTest::addRow("disabled, then enabled again")
+        << QStringLiteral("UPDATE employees SET status = 0 WHERE id = 1; UPDATE employees SET status = 1 WHERE id = 1")
+        << true;
+    QTest::addRow("role changed") << QStringLiteral("UPDATE employees SET role = 2 WHERE id = 1") << true;
+    QTest::addRow("name changed") << QStringLiteral("UPDATE employees SET name = '店长' WHERE id = 1") << false;
+}
+
+void ServiceAccountTest::tokensIssuedBeforeAChangeAreRefused()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, revokes);
+    const QByteArray before = m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword());
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/setting/get_org_info"), {}, before)), 200);
+    QString password = m_fixture->adminPassword();
+    if (change == QLatin1String("reset")) {
+        password = QStringLiteral("fresh99");
+        QCOMPARE(codeOf(sendCode(kAdminEmail, false)), 200);
+        QCOMPARE(codeOf(m_client->post(QStringLiteral("/account/reset_password"),
+                     {{QStringLiteral("email"), kAdminEmail},
+                         {QStringLiteral("newPassword"), ServiceTestClient::digest(password)},
+                         {QStringLiteral("type"), QStringLiteral("2")},
+                         {QStringLiteral("code"), m_fixture->service().lastMailedCode(kAdminEmail)}})),
+            200);
+    } else {
+        QSqlQuery query(directDatabase());
+        for (const QString &statement : change.split(QStringLiteral("; ")))
+            QVERIFY(query.exec(statement));
+    }
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/setting/get_org_info"), {}, before)), revokes ? 401 : 200);
+    // A sign-in after the change gets a token that works.
+    const QByteArray after = m_client->signIn(m_fixture->adminAccount(), password);
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/setting/get_org_info"), {}, after)), 200);
+}
+
+void ServiceAccountTest::knownAndUnknownAccountsAreAnsweredAlike()
+{
+    QAtomicInt hashes = 0;
+    m_fixture->service().setBeforeHashingForTesting([&hashes] { hashes.fetchAndAddRelaxed(1); });
+    const Json known = signInReply(m_fixture->adminAccount(), QStringLiteral("wrong-password"));
+    QCOMPARE(hashes.loadRelaxed(), 1);
+    const Json unknown = signInReply(QStringLiteral("13900000000"), QStringLiteral("wrong-password"));
+    // The unknown account costs a password check as well, so it takes as long.
+    QCOMPARE(hashes.loadRelaxed(), 2);
+    QCOMPARE(QByteArray::fromStdString(unknown.dump()), QByteArray::fromStdString(known.dump()));
+    QCOMPARE(infoText(known), QStringLiteral("账号或密码错误"));
+}
+
+void ServiceAccountTest::signInsDoNotHoldUpOtherRequests()
+{
+    const QByteArray token = m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword());
+    QVERIFY(!token.isEmpty());
+    // Every password check waits at the gate; the sign-ins below stay
+    // unanswered until it opens.
+    // (Were a check made on the event loop, the gate would hold the list
+    // back until it gave up, and the checks below would fail.)
+    m_fixture->service().setBeforeHashingForTesting([this] { m_hashingGate.tryAcquire(1, 3000); });
+    QNetworkAccessManager manager;
+    QList<QNetworkReply *> signIns;
+    for (int i = 0; i < 8; ++i) {
+        QUrl url(m_fixture->baseUrl() + QStringLiteral("/account/login"));
+        url.setQuery(QStringLiteral("account=1390000000%1&password=%2")
+                         .arg(QString::number(i), ServiceTestClient::digest(QStringLiteral("wrong"))));
+        signIns.append(manager.get(QNetworkRequest(url)));
+    }
+    // An unrelated list on another connection is answered meanwhile.
+    const Json list = m_client->get(QStringLiteral("/setting/get_payment_pattern"), {}, token);
+    QCOMPARE(codeOf(list), 200);
+    for (QNetworkReply *reply : std::as_const(signIns))
+        QVERIFY(!reply->isFinished());
+
+    m_hashingGate.release(int(signIns.size()));
+    for (QNetworkReply *reply : std::as_const(signIns)) {
+        QTRY_VERIFY(reply->isFinished());
+        const QByteArray body = reply->readAll();
+        QCOMPARE(infoText(Json::parse(body.begin(), body.end(), nullptr, false)), QStringLiteral("账号或密码错误"));
+        reply->deleteLater();
+    }
+}
+
+void ServiceAccountTest::repeatedFailuresSlowTheNextAttempt_data()
+{
+    QTest::addColumn<bool>("knownAccount");
+    QTest::addColumn<int>("accounts");
+    QTest::addColumn<int>("freeFailures");
+    QTest::addRow("one account") << true << 1 << 5;
+    QTest::addRow("an unknown account, like a known one") << false << 1 << 5;
+    QTest::addRow("many accounts from one address") << false << 20 << 20;
+}
+
+void ServiceAccountTest::repeatedFailuresSlowTheNextAttempt()
+{
+    QFETCH(bool, knownAccount);
+    QFETCH(int, accounts);
+    QFETCH(int, freeFailures);
+    int failures = 0;
+    const auto failOnce = [&] {
+        const QString account = knownAccount ? m_fixture->adminAccount() : QStringLiteral("1390000%1").arg(failures % accounts, 4, 10, QLatin1Char('0'));
+        ++failures;
+        return signInReply(account, QStringLiteral("wrong-password"));
+    };
+    const QString slowed = QStringLiteral("登录失败次数过多，请%1秒后再试");
+    for (int i = 0; i < freeFailures; ++i)
+        QCOMPARE(infoText(failOnce()), QStringLiteral("账号或密码错误"));
+
+    // Refused at once, even with the right password, and told how long to wait.
+    const Json refused = signInReply(
+        knownAccount || accounts > 1 ? m_fixture->adminAccount() : QStringLiteral("13900000000"), m_fixture->adminPassword());
+    QCOMPARE(codeOf(refused), 429);
+    QCOMPARE(infoText(refused), slowed.arg(1));
+    // The wait doubles with each further failure...
+    m_now = m_now.addSecs(1);
+    QCOMPARE(infoText(failOnce()), QStringLiteral("账号或密码错误"));
+    QCOMPARE(infoText(failOnce()), slowed.arg(2));
+    // ...and the rightful user gets in once it is over.
+    m_now = m_now.addSecs(2);
+    QCOMPARE(codeOf(signInReply(m_fixture->adminAccount(), m_fixture->adminPassword())), 200);
+    if (knownAccount)
+        QCOMPARE(infoText(failOnce()), QStringLiteral("账号或密码错误"));
+    // Long after, everything is forgotten.
+    m_now = m_now.addSecs(3600);
+    QCOMPARE(infoText(failOnce()), QStringLiteral("账号或密码错误"));
+}
+
 void ServiceAccountTest::registerWithMailedCode()
 {
     QSignalSpy mailed(&m_fixture->service(), &BookingService::codeMailed);
@@ -274,8 +437,11 @@ void ServiceAccountTest::registerWithMailedCode()
     QCOMPARE(mailed.count(), 1);
     const QString code = m_fixture->service().lastMailedCode(kNewEmail);
     QCOMPARE(mailed.at(0).at(1).toString(), code);
-    // The service mails the code the client will check against.
-    QCOMPARE(code, QStringLiteral("AAAAAA"));
+    // The service's own code, in the alphabet and length of the client's.
+    QVERIFY(code != kChosenCode);
+    QCOMPARE(code.size(), 6);
+    for (const QChar c : code)
+        QVERIFY(QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ123456789").contains(c));
 
     const Json reply = m_client->post(QStringLiteral("/account/register"), registration(code));
     QCOMPARE(codeOf(reply), 200);
@@ -302,13 +468,22 @@ void ServiceAccountTest::registerRefused_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
     QTest::addRow("code mailed to another address")
-        << QStringLiteral("email") << QStringLiteral("someone@else.example") << QStringLiteral("验证码错误或已过期");
+        << QStringLiteral("email") << QStringLiteral("someone@else.example") << QStringLiteral("验证码不正确");
     QTest::addRow("wrong code") << QStringLiteral("code") << QStringLiteral("ZZZZZZ")
-                                << QStringLiteral("验证码错误或已过期");
+                                << QStringLiteral("验证码不正确");
     QTest::addRow("code in other letter case")
-        << QStringLiteral("code") << QStringLiteral("lower") << QStringLiteral("验证码错误或已过期");
+        << QStringLiteral("code") << QStringLiteral("lower") << QStringLiteral("验证码不正确");
     QTest::addRow("no code") << QStringLiteral("code") << QString() << QStringLiteral("请输入验证码");
     QTest::addRow("no venue name") << QStringLiteral("venueName") << QString() << QStringLiteral("请输入场馆名称");
+    QTest::addRow("venue name longer than the profile holds")
+        << QStringLiteral("venueName") << QString(17, QChar(0x9986)) << QStringLiteral("场馆名称不能超过16个字符");
+    QTest::addRow("street address longer than the profile holds")
+        << QStringLiteral("address") << QString(65, QLatin1Char('a')) << QStringLiteral("详细地址不能超过64个字符");
+    QTest::addRow("district name beyond any region's")
+        << QStringLiteral("distinct") << QString(21, QChar(0x533A)) << QStringLiteral("场馆地址不能超过20个字符");
+    QTest::addRow("e-mail longer than the profile holds") << QStringLiteral("email")
+                                                            << QString(60, QLatin1Char('a')) + QStringLiteral("@b.cn")
+                                                            << QStringLiteral("邮箱不能超过64个字符");
     QTest::addRow("industry out of range")
         << QStringLiteral("venueType") << QStringLiteral("20") << QStringLiteral("请选择所属行业");
     QTest::addRow("industry not a number")
@@ -348,7 +523,7 @@ void ServiceAccountTest::expiredCodeIsRefused()
     const QString code = m_fixture->service().lastMailedCode(kNewEmail);
     m_now = m_now.addSecs(10 * 60 + 1);
     const Json reply = m_client->post(QStringLiteral("/account/register"), registration(code));
-    QCOMPARE(infoText(reply), QStringLiteral("验证码错误或已过期"));
+    QCOMPARE(infoText(reply), QStringLiteral("验证码不正确"));
 
     // Within the ten minutes it still works.
     QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
@@ -367,7 +542,7 @@ void ServiceAccountTest::usedCodeIsSpent()
         {{QStringLiteral("email"), kNewEmail},
             {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("other1"))},
             {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
-    QCOMPARE(infoText(again), QStringLiteral("验证码错误或已过期"));
+    QCOMPARE(infoText(again), QStringLiteral("验证码不正确"));
     QVERIFY(!m_client->signIn(kNewMobile, QStringLiteral("secret1")).isEmpty());
 }
 
@@ -411,35 +586,97 @@ void ServiceAccountTest::duplicateEmailOrMobileKeepsTheCode()
     }
 }
 
-void ServiceAccountTest::sendCodeProposals_data()
+void ServiceAccountTest::aCodeTheCallerChoseOpensNothing_data()
 {
-    QTest::addColumn<QString>("proposed");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("mailed"); // empty: any generated 6-character code
-
-    QTest::addRow("the client's code is mailed") << QStringLiteral("Ab3dE6") << 200 << QStringLiteral("Ab3dE6");
-    QTest::addRow("no proposal: the service makes one") << QString() << 200 << QString();
-    QTest::addRow("a proposal with punctuation is refused") << QStringLiteral("ab&c=1") << 400 << QString();
-    QTest::addRow("a proposal too long is refused") << QString(40, QLatin1Char('A')) << 400 << QString();
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<bool>("forRegistration");
+    QTest::addRow("reset of someone's password") << kAdminEmail << false;
+    QTest::addRow("registration under someone's address") << kNewEmail << true;
 }
 
-void ServiceAccountTest::sendCodeProposals()
+void ServiceAccountTest::aCodeTheCallerChoseOpensNothing()
 {
-    QFETCH(QString, proposed);
-    QFETCH(int, code);
-    QFETCH(QString, mailed);
-    const Json reply = m_client->get(QStringLiteral("/account/send_captcha_email"),
-        {{QStringLiteral("email"), kNewEmail}, {QStringLiteral("code"), proposed},
-            {QStringLiteral("type"), QStringLiteral("1")}});
-    QCOMPARE(codeOf(reply), code);
-    const QString sent = m_fixture->service().lastMailedCode(kNewEmail);
-    if (code != 200) {
-        QVERIFY(sent.isEmpty());
-    } else if (!mailed.isEmpty()) {
-        QCOMPARE(sent, mailed);
-    } else {
-        QCOMPARE(sent.size(), 6);
-    }
+    QFETCH(QString, email);
+    QFETCH(bool, forRegistration);
+    const auto attempt = [&](const QString &code) {
+        return forRegistration ? m_client->post(QStringLiteral("/account/register"), registration(code, email))
+                               : m_client->post(QStringLiteral("/account/reset_password"),
+                                   {{QStringLiteral("email"), email},
+                                       {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("taken1"))},
+                                       {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
+    };
+    // The caller asks for a code of its choosing to be mailed, then uses it.
+    QCOMPARE(codeOf(sendCode(email, forRegistration)), 200);
+    const QString mailed = m_fixture->service().lastMailedCode(email);
+    QVERIFY(mailed != kChosenCode);
+    const Json taken = attempt(kChosenCode);
+    QVERIFY(codeOf(taken) != 200 && codeOf(taken) != 0);
+    QCOMPARE(infoText(taken), QStringLiteral("验证码不正确"));
+    QVERIFY(!m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword()).isEmpty());
+    QVERIFY(m_client->signIn(kNewMobile, QStringLiteral("secret1")).isEmpty());
+
+    // Only the code in the mailbox opens the account, and only once.
+    QCOMPARE(codeOf(attempt(mailed)), 200);
+    const Json again = attempt(mailed);
+    QVERIFY(codeOf(again) != 200);
+}
+
+void ServiceAccountTest::wrongTriesUseUpTheCode()
+{
+    QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
+    for (const char *guess : {"AAAAAA", "BBBBBB", "CCCCCC", "DDDDDD", "EEEEEE"})
+        QCOMPARE(infoText(m_client->post(QStringLiteral("/account/register"), registration(QLatin1String(guess)))),
+            QStringLiteral("验证码不正确"));
+    const Json late
+        = m_client->post(QStringLiteral("/account/register"), registration(m_fixture->service().lastMailedCode(kNewEmail)));
+    QCOMPARE(infoText(late), QStringLiteral("验证码不正确"));
+    // Asking again at once buys no new guesses...
+    QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
+    QCOMPARE(infoText(m_client->post(
+                 QStringLiteral("/account/register"), registration(m_fixture->service().lastMailedCode(kNewEmail)))),
+        QStringLiteral("验证码不正确"));
+    // ...a code mailed once the last one has expired works.
+    m_now = m_now.addSecs(10 * 60 + 1);
+    QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
+    QCOMPARE(codeOf(m_client->post(
+                 QStringLiteral("/account/register"), registration(m_fixture->service().lastMailedCode(kNewEmail)))),
+        200);
+}
+
+void ServiceAccountTest::aFailedWriteLeavesTheCode_data()
+{
+    QTest::addColumn<QString>("failingTrigger");
+    QTest::addColumn<bool>("forRegistration");
+    QTest::addRow("registration") << QStringLiteral("BEFORE INSERT ON orgs") << true;
+    QTest::addRow("password reset") << QStringLiteral("BEFORE UPDATE OF password_hash ON employees") << false;
+}
+
+void ServiceAccountTest::aFailedWriteLeavesTheCode()
+{
+    QFETCH(QString, failingTrigger);
+    QFETCH(bool, forRegistration);
+    const QString email = forRegistration ? kNewEmail : kAdminEmail;
+    QCOMPARE(codeOf(sendCode(email, forRegistration)), 200);
+    const QString code = m_fixture->service().lastMailedCode(email);
+    const auto attempt = [&] {
+        return forRegistration ? m_client->post(QStringLiteral("/account/register"), registration(code))
+                               : m_client->post(QStringLiteral("/account/reset_password"),
+                                   {{QStringLiteral("email"), email},
+                                       {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("fresh99"))},
+                                       {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
+    };
+    // The write fails as it would on a full disk.
+    QSqlQuery query(directDatabase());
+    QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER disk_full %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                           .arg(failingTrigger)));
+    const Json failed = attempt();
+    QCOMPARE(codeOf(failed), 500);
+    QCOMPARE(infoText(failed), QStringLiteral("服务器内部错误"));
+    QVERIFY(query.exec(QStringLiteral("DROP TRIGGER disk_full")));
+    // Nothing was half done and the code is still the user's.
+    QCOMPARE(codeOf(attempt()), 200);
+    const QString account = forRegistration ? kNewMobile : m_fixture->adminAccount();
+    QVERIFY(!m_client->signIn(account, forRegistration ? QStringLiteral("secret1") : QStringLiteral("fresh99")).isEmpty());
 }
 
 void ServiceAccountTest::sendCodeChecksTheAddress_data()
@@ -491,9 +728,9 @@ void ServiceAccountTest::resetPasswordRefused_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("message");
     QTest::addRow("code mailed to another address")
-        << QStringLiteral("admin@korvel.example") << QStringLiteral("other") << QStringLiteral("验证码错误或已过期");
+        << QStringLiteral("admin@korvel.example") << QStringLiteral("other") << QStringLiteral("验证码不正确");
     QTest::addRow("no code sent") << QStringLiteral("admin@korvel.example") << QStringLiteral("ABCDEF")
-                                  << QStringLiteral("验证码错误或已过期");
+                                  << QStringLiteral("验证码不正确");
     QTest::addRow("unknown address") << QStringLiteral("nobody@venue.example") << QStringLiteral("ABCDEF")
                                      << QStringLiteral("该邮箱未注册");
 }
@@ -560,6 +797,37 @@ void ServiceAccountTest::busyPortCreatesNoDatabase()
     // Nothing was seeded behind the user's back with a password never shown.
     QVERIFY(!QFile::exists(path));
     QCOMPARE(codeOf(m_client->get(QStringLiteral("/account/login"), {{"account", "x"}, {"password", "y"}})), 400);
+}
+
+void ServiceAccountTest::databaseFilesAreTheOwnersAlone_data()
+{
+    QTest::addColumn<bool>("leftOpenBefore");
+    QTest::addRow("a new database") << false;
+    QTest::addRow("one an older version left readable by all") << true;
+}
+
+void ServiceAccountTest::databaseFilesAreTheOwnersAlone()
+{
+    QFETCH(bool, leftOpenBefore);
+    const QString path = m_fixture->databasePath();
+    const QStringList files = {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+    if (leftOpenBefore) {
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther;
+        for (const QString &file : files)
+            QVERIFY(QFile::setPermissions(file, open));
+        QString error;
+        QVERIFY2(m_fixture->restart(&error), qPrintable(error));
+        m_client = std::make_unique<ServiceTestClient>(m_fixture->baseUrl());
+    }
+    // A write, so that the journal files are in use.
+    QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString &file : files) {
+        QVERIFY2(QFile::exists(file), qPrintable(file));
+        QCOMPARE(QFile::permissions(file) & others, QFileDevice::Permissions());
+    }
 }
 
 QTEST_GUILESS_MAIN(ServiceAccountTest)

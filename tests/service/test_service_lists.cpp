@@ -344,6 +344,8 @@ void ServiceListsTest::cardTypesFilterAndPage_data()
     QTest::addRow("first page of two") << q("", "", "", "0", "2") << QStringList {"500元储值卡", "1000元储值卡"} << 5;
     QTest::addRow("last page of two") << q("", "", "", "2", "2") << QStringList {"体验次卡"} << 5;
     QTest::addRow("page past the end") << q("", "", "", "9", "2") << QStringList {} << 5;
+    QTest::addRow("page past any row there can be")
+        << q("", "", "", "9223372036854775807", "100000") << QStringList {} << 5;
     QTest::addRow("count cards of any status") << q("2", "", "", "0", "20") << QStringList {"10次卡", "体验次卡"} << 2;
     QTest::addRow("disabled only") << q("", "0", "", "0", "20") << QStringList {"体验次卡"} << 1;
     QTest::addRow("name part") << q("", "", "储值", "0", "20") << QStringList {"500元储值卡", "1000元储值卡"} << 2;
@@ -695,6 +697,10 @@ void ServiceListsTest::malformedRequestsGetFailureEnvelopes_data()
     QTest::addRow("unknown period") << get << QStringLiteral("/finance/get_bill_list")
                                     << QByteArray("type=7&page=0&pageSize=20") << true << 400
                                     << QStringLiteral("参数格式错误：type");
+    QTest::addRow("search text longer than any name or number")
+        << get << QStringLiteral("/member/get_customer_list")
+        << QByteArray("page=0&pageSize=20&searchType=&searchWords=" + QByteArray(50001, 'a')) << true << 400
+        << QStringLiteral("搜索内容不能超过64个字符");
     QTest::addRow("statement status not a number")
         << get << QStringLiteral("/statement/get_booking_statement_list")
         << QByteArray("page=0&pageSize=20&status=paid") << true << 400 << QStringLiteral("参数格式错误：status");
