@@ -147,8 +147,7 @@ Answer login(RequestContext &context, Json &)
             CodeTooManyRequests, QStringLiteral("登录失败次数过多，请%1秒后再试").arg((wait + 999) / 1000)};
 
     const auto employee = findEmployee(context, account);
-    const QString stored
-        = employee ? employee->value(5).toString() : context.state.decoyPasswordHash;
+    const QString stored = employee ? employee->value(5).toString() : context.state.decoyPasswordHash;
     return Deferred {[stored, password] { return QVariant(PasswordHash::matches(stored, password)); },
         [account, accountKey, stored, known = employee.has_value()](
             RequestContext &context, const QVariant &matched, Json &extra) -> Answer {

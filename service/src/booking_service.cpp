@@ -322,10 +322,10 @@ void BookingService::answer(const HttpRequest &request, const Respond &respond)
         return;
     }
 
-    auto pending = std::make_shared<Pending>(Pending {
-        RequestContext {*m_state, RequestParams(FormFields::decode(isGet ? request.query : request.body)),
-            request.peer.toString()},
-        Json::object(), respond, request.path});
+    auto pending = std::make_shared<Pending>(
+        Pending {RequestContext {*m_state, RequestParams(FormFields::decode(isGet ? request.query : request.body)),
+                     request.peer.toString()},
+            Json::object(), respond, request.path});
     const QByteArray token = request.header("authorization").trimmed();
     const Route &target = *route;
     settle(pending, [&]() -> Answer {
@@ -340,13 +340,16 @@ void BookingService::settle(const std::shared_ptr<Pending> &pending, const std::
     try {
         const Answer answer = step();
         if (const std::shared_ptr<Deferred> deferred = answer.deferred()) {
-            m_workers.start([this, run = m_run, before = m_beforeHashing, deferred, pending] {
+            // What the request holds is handed back whole to the event loop,
+            // so none of it is destroyed on the worker.
+            m_workers.start([this, run = m_run, before = m_beforeHashing, deferred, pending]() mutable {
                 if (before)
                     before();
-                const QVariant result = deferred->work();
+                QVariant result = deferred->work();
                 QMetaObject::invokeMethod(
                     this,
-                    [this, run, deferred, pending, result] {
+                    [this, run, deferred = std::move(deferred), pending = std::move(pending),
+                        result = std::move(result)] {
                         // A service stopped meanwhile has nothing to answer with.
                         if (run == m_run)
                             settle(pending, [&] { return deferred->then(pending->context, result, pending->extra); });

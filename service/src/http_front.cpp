@@ -149,7 +149,7 @@ void HttpConnection::readRequests()
 
 void HttpConnection::answer(quint64 sequence, const QByteArray &json)
 {
-    if (m_state != State::Handling || sequence != m_sequence)
+    if (m_state != State::Handling || sequence != m_sequence || m_socket->state() != QAbstractSocket::ConnectedState)
         return;
     QByteArray out = QByteArrayLiteral("HTTP/1.1 ") + statusLine(200)
         + QByteArrayLiteral("\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: ")

@@ -18,8 +18,10 @@ struct HttpLimits {
     qsizetype maxHeadBytes = 1024 * 1024;
     qsizetype maxBodyBytes = 1024 * 1024;
     // Connections held at once; further ones are closed as they come, so the
-    // service never runs out of descriptors.
-    int maxConnections = 256;
+    // service never runs out of descriptors, and all of them together hold a
+    // few hundred megabytes at the very most. A client keeps a handful (Qt's
+    // network access keeps six per host).
+    int maxConnections = 128;
     // A connection must deliver a complete request within this time of its
     // opening or of the request's first byte...
     int requestTimeoutMs = 10'000;

@@ -100,8 +100,8 @@ std::optional<RequestLine> splitRequestLine(QByteArrayView line)
     const qsizetype lastSpace = line.lastIndexOf(' ');
     if (firstSpace <= 0 || lastSpace == firstSpace)
         return std::nullopt;
-    RequestLine parts {line.first(firstSpace), line.sliced(firstSpace + 1, lastSpace - firstSpace - 1),
-        line.sliced(lastSpace + 1)};
+    RequestLine parts {
+        line.first(firstSpace), line.sliced(firstSpace + 1, lastSpace - firstSpace - 1), line.sliced(lastSpace + 1)};
     if (!isToken(parts.method) || !isTarget(parts.target)
         || (parts.version != "HTTP/1.1" && parts.version != "HTTP/1.0"))
         return std::nullopt;

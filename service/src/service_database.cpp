@@ -260,11 +260,11 @@ bool makePrivate(const QString &path, QString *error)
         }
         file.close();
     }
-    const QStringList files = {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm"),
-        path + QStringLiteral("-journal")};
+    const QStringList files
+        = {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm"), path + QStringLiteral("-journal")};
     for (const QString &name : files) {
-        if (QFile::exists(name) && (QFile::permissions(name) & ~(ownerOnly | QFileDevice::ReadUser
-                                                                   | QFileDevice::WriteUser))
+        if (QFile::exists(name)
+            && (QFile::permissions(name) & ~(ownerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser))
             && !QFile::setPermissions(name, ownerOnly)) {
             if (error)
                 *error = QStringLiteral("cannot make %1 private").arg(name);
@@ -376,9 +376,9 @@ bool ServiceDatabase::createSchema(QString *error)
         while (query.next())
             present = present || query.value(1).toString() == QLatin1String(added.column);
         if (!present
-            && !exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                         .arg(QLatin1String(added.table), QLatin1String(added.column),
-                             QLatin1String(added.definition))))
+            && !exec(
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                    .arg(QLatin1String(added.table), QLatin1String(added.column), QLatin1String(added.definition))))
             return false;
     }
     for (const char *statement : kTriggers) {

@@ -60,10 +60,11 @@ bool VerificationCodes::check(const QString &email, const QString &code, const Q
 bool VerificationCodes::spend(const QString &email, const QString &code, const QDateTime &now) const
 {
     const qint64 at = now.toSecsSinceEpoch();
-    const QSqlQuery query = m_db.run(QStringLiteral("DELETE FROM mailed_codes WHERE email = :email AND code_hash = "
-                                                    ":hash AND sent_at BETWEEN :live AND :now AND wrong_tries < :tries"),
-        {{"email", email}, {"hash", digest(email, code)}, {"live", at - kValiditySeconds}, {"now", at},
-            {"tries", kMaxWrongTries}});
+    const QSqlQuery query
+        = m_db.run(QStringLiteral("DELETE FROM mailed_codes WHERE email = :email AND code_hash = "
+                                  ":hash AND sent_at BETWEEN :live AND :now AND wrong_tries < :tries"),
+            {{"email", email}, {"hash", digest(email, code)}, {"live", at - kValiditySeconds}, {"now", at},
+                {"tries", kMaxWrongTries}});
     return query.numRowsAffected() == 1;
 }
 

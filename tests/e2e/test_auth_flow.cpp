@@ -139,6 +139,12 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(m_service.start(&error), qPrintable(error));
         NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
+        // The service makes the mailed code; while the client still checks
+        // the typed code against one of its own, the stand-in mails that one.
+        m_service.service().setCodeGeneratorForTesting([this] {
+            return location().compare(QStringLiteral("/resetPwd"), Qt::CaseInsensitive) == 0 ? reset()->emailCode()
+                                                                                             : login()->emailCode();
+        });
         SendCodeCountdown::setTickIntervalForTesting(5);
         startProgram();
     }
@@ -336,8 +342,7 @@ private Q_SLOTS:
         click("registerSendButton");
         QTRY_COMPARE(m_feedback.last(), QStringLiteral("验证码已发送至邮箱"));
         QTRY_VERIFY(find<AuthForm::SendCodeButton>("registerSend")->title().endsWith("秒后重新获取"));
-        QCOMPARE(m_service.service().lastMailedCode(kVenueEmail), login()->emailCode());
-        type("registerEmailCode", login()->emailCode() + " x");
+        type("registerEmailCode", m_service.service().lastMailedCode(kVenueEmail) + " x");
         QCOMPARE(login()->emailCodeController.text().size(), 6);
         type("registerPassword", "abc 123.");
         QCOMPARE(login()->registerPasswordController.text(), QStringLiteral("abc123"));
@@ -373,7 +378,7 @@ private Q_SLOTS:
         QTRY_COMPARE(send->title(), QStringLiteral("获取验证码"));
         QVERIFY(send->button()->isEnabled());
 
-        type("resetEmailCode", reset()->emailCode());
+        type("resetEmailCode", m_service.service().lastMailedCode(kVenueEmail));
         click("resetNext");
         QTRY_VERIFY(find<QWidget>("resetStep2"));
         QCOMPARE(line->circleColor(2), AuthForm::kBlue);
@@ -400,7 +405,7 @@ private Q_SLOTS:
         type("resetEmail", kVenueEmail);
         click("resetSendButton");
         QTRY_COMPARE(m_feedback.last(), QStringLiteral("验证码已发送至邮箱"));
-        const QString code = reset()->emailCode();
+        const QString code = m_service.service().lastMailedCode(kVenueEmail);
         reset()->emailController.setText(QStringLiteral("other@venue.cn"));
         type("resetEmailCode", code);
         click("resetNext");

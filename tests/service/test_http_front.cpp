@@ -128,8 +128,8 @@ void HttpFrontTest::refusesWhatItCannotFrame_data()
     QTest::addRow("garbage bytes") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11)
                                    << QByteArray("400");
     QTest::addRow("request line without a version") << QByteArray("GET /x\r\n\r\n") << QByteArray("400");
-    QTest::addRow("target that is not a path") << QByteArray("GET http://elsewhere/ HTTP/1.1\r\n\r\n")
-                                               << QByteArray("400");
+    QTest::addRow("target that is not a path")
+        << QByteArray("GET http://elsewhere/ HTTP/1.1\r\n\r\n") << QByteArray("400");
     QTest::addRow("header line folded onto the one before")
         << QByteArray("GET /x HTTP/1.1\r\nX-A: 1\r\n  2\r\n\r\n") << QByteArray("400");
     QTest::addRow("two lengths that disagree")
@@ -140,10 +140,10 @@ void HttpFrontTest::refusesWhatItCannotFrame_data()
         << QByteArray("POST /x HTTP/1.1\r\nContent-Length: 419430400\r\n\r\n") << QByteArray("413");
     QTest::addRow("head over the limit, never ended")
         << QByteArray("GET /x HTTP/1.1\r\nX-Padding: " + QByteArray(5000, 'a')) << QByteArray("431");
-    QTest::addRow("websocket upgrade")
-        << request("/account/login", "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-                                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n")
-        << QByteArray("400");
+    QTest::addRow("websocket upgrade") << request("/account/login",
+        "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n")
+                                       << QByteArray("400");
 }
 
 void HttpFrontTest::refusesWhatItCannotFrame()
@@ -305,7 +305,8 @@ void HttpFrontTest::serviceRefusesAnOversizedBodyBeforeReadingIt()
     qint64 pushed = 0;
     QElapsedTimer clock;
     clock.start();
-    while (client.state() == QAbstractSocket::ConnectedState && pushed < 256 * chunk.size() && !clock.hasExpired(10000)) {
+    while (
+        client.state() == QAbstractSocket::ConnectedState && pushed < 256 * chunk.size() && !clock.hasExpired(10000)) {
         if (client.bytesToWrite() < chunk.size()) {
             client.write(chunk);
             pushed += chunk.size();

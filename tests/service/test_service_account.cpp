@@ -76,6 +76,7 @@ private slots:
     void aCodeTheCallerChoseOpensNothing_data();
     void aCodeTheCallerChoseOpensNothing();
     void wrongTriesUseUpTheCode();
+    void expiredCodesAreForgotten();
     void aFailedWriteLeavesTheCode_data();
     void aFailedWriteLeavesTheCode();
     void resetPasswordThenSignIn();
@@ -178,7 +179,8 @@ void ServiceAccountTest::signInRefused_data()
         << wrong;
     QTest::addRow("empty password") << QStringLiteral("account=%1&password=").arg(account) << wrong;
     QTest::addRow("account longer than any there can be")
-        << QStringLiteral("account=%1&password=%2").arg(QString(65, QLatin1Char('1')), ServiceTestClient::digest(QStringLiteral("x")))
+        << QStringLiteral("account=%1&password=%2")
+               .arg(QString(65, QLatin1Char('1')), ServiceTestClient::digest(QStringLiteral("x")))
         << wrong;
     QTest::addRow("clear password instead of digest")
         << QStringLiteral("account=%1&password=abc").arg(account) << wrong;
@@ -402,7 +404,9 @@ void ServiceAccountTest::repeatedFailuresSlowTheNextAttempt()
     QFETCH(int, freeFailures);
     int failures = 0;
     const auto failOnce = [&] {
-        const QString account = knownAccount ? m_fixture->adminAccount() : QStringLiteral("1390000%1").arg(failures % accounts, 4, 10, QLatin1Char('0'));
+        const QString account = knownAccount
+            ? m_fixture->adminAccount()
+            : QStringLiteral("1390000%1").arg(failures % accounts, 4, 10, QLatin1Char('0'));
         ++failures;
         return signInReply(account, QStringLiteral("wrong-password"));
     };
@@ -411,8 +415,9 @@ void ServiceAccountTest::repeatedFailuresSlowTheNextAttempt()
         QCOMPARE(infoText(failOnce()), QStringLiteral("账号或密码错误"));
 
     // Refused at once, even with the right password, and told how long to wait.
-    const Json refused = signInReply(
-        knownAccount || accounts > 1 ? m_fixture->adminAccount() : QStringLiteral("13900000000"), m_fixture->adminPassword());
+    const Json refused
+        = signInReply(knownAccount || accounts > 1 ? m_fixture->adminAccount() : QStringLiteral("13900000000"),
+            m_fixture->adminPassword());
     QCOMPARE(codeOf(refused), 429);
     QCOMPARE(infoText(refused), slowed.arg(1));
     // The wait doubles with each further failure...
@@ -469,8 +474,7 @@ void ServiceAccountTest::registerRefused_data()
     QTest::addColumn<QString>("message");
     QTest::addRow("code mailed to another address")
         << QStringLiteral("email") << QStringLiteral("someone@else.example") << QStringLiteral("验证码不正确");
-    QTest::addRow("wrong code") << QStringLiteral("code") << QStringLiteral("ZZZZZZ")
-                                << QStringLiteral("验证码不正确");
+    QTest::addRow("wrong code") << QStringLiteral("code") << QStringLiteral("ZZZZZZ") << QStringLiteral("验证码不正确");
     QTest::addRow("code in other letter case")
         << QStringLiteral("code") << QStringLiteral("lower") << QStringLiteral("验证码不正确");
     QTest::addRow("no code") << QStringLiteral("code") << QString() << QStringLiteral("请输入验证码");
@@ -481,9 +485,9 @@ void ServiceAccountTest::registerRefused_data()
         << QStringLiteral("address") << QString(65, QLatin1Char('a')) << QStringLiteral("详细地址不能超过64个字符");
     QTest::addRow("district name beyond any region's")
         << QStringLiteral("distinct") << QString(21, QChar(0x533A)) << QStringLiteral("场馆地址不能超过20个字符");
-    QTest::addRow("e-mail longer than the profile holds") << QStringLiteral("email")
-                                                            << QString(60, QLatin1Char('a')) + QStringLiteral("@b.cn")
-                                                            << QStringLiteral("邮箱不能超过64个字符");
+    QTest::addRow("e-mail longer than the profile holds")
+        << QStringLiteral("email") << QString(60, QLatin1Char('a')) + QStringLiteral("@b.cn")
+        << QStringLiteral("邮箱不能超过64个字符");
     QTest::addRow("industry out of range")
         << QStringLiteral("venueType") << QStringLiteral("20") << QStringLiteral("请选择所属行业");
     QTest::addRow("industry not a number")
@@ -599,11 +603,12 @@ void ServiceAccountTest::aCodeTheCallerChoseOpensNothing()
     QFETCH(QString, email);
     QFETCH(bool, forRegistration);
     const auto attempt = [&](const QString &code) {
-        return forRegistration ? m_client->post(QStringLiteral("/account/register"), registration(code, email))
-                               : m_client->post(QStringLiteral("/account/reset_password"),
-                                   {{QStringLiteral("email"), email},
-                                       {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("taken1"))},
-                                       {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
+        return forRegistration
+            ? m_client->post(QStringLiteral("/account/register"), registration(code, email))
+            : m_client->post(QStringLiteral("/account/reset_password"),
+                {{QStringLiteral("email"), email},
+                    {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("taken1"))},
+                    {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
     };
     // The caller asks for a code of its choosing to be mailed, then uses it.
     QCOMPARE(codeOf(sendCode(email, forRegistration)), 200);
@@ -627,8 +632,8 @@ void ServiceAccountTest::wrongTriesUseUpTheCode()
     for (const char *guess : {"AAAAAA", "BBBBBB", "CCCCCC", "DDDDDD", "EEEEEE"})
         QCOMPARE(infoText(m_client->post(QStringLiteral("/account/register"), registration(QLatin1String(guess)))),
             QStringLiteral("验证码不正确"));
-    const Json late
-        = m_client->post(QStringLiteral("/account/register"), registration(m_fixture->service().lastMailedCode(kNewEmail)));
+    const Json late = m_client->post(
+        QStringLiteral("/account/register"), registration(m_fixture->service().lastMailedCode(kNewEmail)));
     QCOMPARE(infoText(late), QStringLiteral("验证码不正确"));
     // Asking again at once buys no new guesses...
     QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
@@ -641,6 +646,22 @@ void ServiceAccountTest::wrongTriesUseUpTheCode()
     QCOMPARE(codeOf(m_client->post(
                  QStringLiteral("/account/register"), registration(m_fixture->service().lastMailedCode(kNewEmail)))),
         200);
+}
+
+void ServiceAccountTest::expiredCodesAreForgotten()
+{
+    const auto storedCodes = [this] {
+        QSqlQuery query(directDatabase());
+        return query.exec(QStringLiteral("SELECT count(*) FROM mailed_codes")) && query.next() ? query.value(0).toInt()
+                                                                                               : -1;
+    };
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(codeOf(sendCode(QStringLiteral("visitor%1@venue.example").arg(i))), 200);
+    QCOMPARE(storedCodes(), 3);
+    m_now = m_now.addSecs(10 * 60 + 1);
+    QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
+    QCOMPARE(storedCodes(), 1);
+    QCOMPARE(m_fixture->service().lastMailedCode(QStringLiteral("visitor0@venue.example")), QString());
 }
 
 void ServiceAccountTest::aFailedWriteLeavesTheCode_data()
@@ -659,16 +680,17 @@ void ServiceAccountTest::aFailedWriteLeavesTheCode()
     QCOMPARE(codeOf(sendCode(email, forRegistration)), 200);
     const QString code = m_fixture->service().lastMailedCode(email);
     const auto attempt = [&] {
-        return forRegistration ? m_client->post(QStringLiteral("/account/register"), registration(code))
-                               : m_client->post(QStringLiteral("/account/reset_password"),
-                                   {{QStringLiteral("email"), email},
-                                       {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("fresh99"))},
-                                       {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
+        return forRegistration
+            ? m_client->post(QStringLiteral("/account/register"), registration(code))
+            : m_client->post(QStringLiteral("/account/reset_password"),
+                {{QStringLiteral("email"), email},
+                    {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("fresh99"))},
+                    {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
     };
     // The write fails as it would on a full disk.
     QSqlQuery query(directDatabase());
-    QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER disk_full %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                           .arg(failingTrigger)));
+    QVERIFY(query.exec(
+        QStringLiteral("CREATE TRIGGER disk_full %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(failingTrigger)));
     const Json failed = attempt();
     QCOMPARE(codeOf(failed), 500);
     QCOMPARE(infoText(failed), QStringLiteral("服务器内部错误"));
@@ -676,7 +698,8 @@ void ServiceAccountTest::aFailedWriteLeavesTheCode()
     // Nothing was half done and the code is still the user's.
     QCOMPARE(codeOf(attempt()), 200);
     const QString account = forRegistration ? kNewMobile : m_fixture->adminAccount();
-    QVERIFY(!m_client->signIn(account, forRegistration ? QStringLiteral("secret1") : QStringLiteral("fresh99")).isEmpty());
+    QVERIFY(
+        !m_client->signIn(account, forRegistration ? QStringLiteral("secret1") : QStringLiteral("fresh99")).isEmpty());
 }
 
 void ServiceAccountTest::sendCodeChecksTheAddress_data()
@@ -812,8 +835,8 @@ void ServiceAccountTest::databaseFilesAreTheOwnersAlone()
     const QString path = m_fixture->databasePath();
     const QStringList files = {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
     if (leftOpenBefore) {
-        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-            | QFileDevice::ReadOther;
+        const auto open
+            = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         for (const QString &file : files)
             QVERIFY(QFile::setPermissions(file, open));
         QString error;
