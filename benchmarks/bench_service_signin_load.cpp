@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -55,20 +56,27 @@ Service &service()
     return *running;
 }
 
-// Reads one answer of the service's (its head and its Content-Length body).
+// Takes one answer of the service's (its head and its Content-Length body)
+// off the front of `buffer` once it is all there.
+std::optional<QByteArray> takeAnswer(QByteArray &buffer)
+{
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    const qsizetype at = buffer.indexOf("Content-Length: ");
+    if (headEnd < 0 || at < 0)
+        return std::nullopt;
+    const qsizetype length = buffer.mid(at + 16, buffer.indexOf('\r', at) - at - 16).toLongLong();
+    if (buffer.size() < headEnd + 4 + length)
+        return std::nullopt;
+    const QByteArray body = buffer.mid(headEnd + 4, length);
+    buffer.remove(0, headEnd + 4 + length);
+    return body;
+}
+
 QByteArray readAnswer(QTcpSocket &socket, QByteArray &buffer)
 {
     for (;;) {
-        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
-        if (headEnd >= 0) {
-            const qsizetype at = buffer.indexOf("Content-Length: ");
-            const qsizetype length = buffer.mid(at + 16, buffer.indexOf('\r', at) - at - 16).toLongLong();
-            if (buffer.size() >= headEnd + 4 + length) {
-                const QByteArray body = buffer.mid(headEnd + 4, length);
-                buffer.remove(0, headEnd + 4 + length);
-                return body;
-            }
-        }
+        if (const auto answer = takeAnswer(buffer))
+            return *answer;
         if (!socket.waitForReadyRead(10000))
             return {};
         buffer += socket.readAll();
@@ -92,17 +100,11 @@ public:
             connect(socket, &QObject::destroyed, [buffer] { delete buffer; });
             connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer] {
                 *buffer += socket->readAll();
-                const qsizetype headEnd = buffer->indexOf("\r\n\r\n");
-                const qsizetype at = buffer->indexOf("Content-Length: ");
-                if (headEnd < 0 || at < 0)
-                    return;
-                const qsizetype length = buffer->mid(at + 16, buffer->indexOf('\r', at) - at - 16).toLongLong();
-                if (buffer->size() < headEnd + 4 + length)
-                    return;
-                if (buffer->contains("\"token\""))
-                    g_signInsAnswered.fetchAndAddRelaxed(1);
-                buffer->remove(0, headEnd + 4 + length);
-                socket->write(service().signIn);
+                while (const auto answer = takeAnswer(*buffer)) {
+                    if (answer->contains("\"token\""))
+                        g_signInsAnswered.fetchAndAddRelaxed(1);
+                    socket->write(service().signIn);
+                }
             });
             socket->connectToHost(QHostAddress::LocalHost, service().port);
             socket->write(service().signIn);

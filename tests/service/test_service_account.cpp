@@ -92,6 +92,8 @@ private slots:
 private:
     Json sendCode(const QString &email, bool forRegistration = true);
     Json signInReply(const QString &account, const QString &password);
+    // POST /account/reset_password as the client sends it.
+    Json resetPassword(const QString &email, const QString &code, const QString &newPassword);
 
     QSemaphore m_hashingGate;
     Fields registration(
@@ -124,6 +126,13 @@ Json ServiceAccountTest::signInReply(const QString &account, const QString &pass
 {
     return m_client->get(QStringLiteral("/account/login"),
         {{QStringLiteral("account"), account}, {QStringLiteral("password"), ServiceTestClient::digest(password)}});
+}
+
+Json ServiceAccountTest::resetPassword(const QString &email, const QString &code, const QString &newPassword)
+{
+    return m_client->post(QStringLiteral("/account/reset_password"),
+        {{QStringLiteral("email"), email}, {QStringLiteral("newPassword"), ServiceTestClient::digest(newPassword)},
+            {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
 }
 
 Fields ServiceAccountTest::registration(const QString &code, const QString &email, const QString &mobile) const
@@ -325,12 +334,7 @@ void ServiceAccountTest::tokensIssuedBeforeAChangeAreRefused()
     if (change == QLatin1String("reset")) {
         password = QStringLiteral("fresh99");
         QCOMPARE(codeOf(sendCode(kAdminEmail, false)), 200);
-        QCOMPARE(codeOf(m_client->post(QStringLiteral("/account/reset_password"),
-                     {{QStringLiteral("email"), kAdminEmail},
-                         {QStringLiteral("newPassword"), ServiceTestClient::digest(password)},
-                         {QStringLiteral("type"), QStringLiteral("2")},
-                         {QStringLiteral("code"), m_fixture->service().lastMailedCode(kAdminEmail)}})),
-            200);
+        QCOMPARE(codeOf(resetPassword(kAdminEmail, m_fixture->service().lastMailedCode(kAdminEmail), password)), 200);
     } else {
         QSqlQuery query(directDatabase());
         for (const QString &statement : change.split(QStringLiteral("; ")))
@@ -542,10 +546,7 @@ void ServiceAccountTest::usedCodeIsSpent()
     QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
     const QString code = m_fixture->service().lastMailedCode(kNewEmail);
     QCOMPARE(codeOf(m_client->post(QStringLiteral("/account/register"), registration(code))), 200);
-    const Json again = m_client->post(QStringLiteral("/account/reset_password"),
-        {{QStringLiteral("email"), kNewEmail},
-            {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("other1"))},
-            {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
+    const Json again = resetPassword(kNewEmail, code, QStringLiteral("other1"));
     QCOMPARE(infoText(again), QStringLiteral("验证码不正确"));
     QVERIFY(!m_client->signIn(kNewMobile, QStringLiteral("secret1")).isEmpty());
 }
@@ -603,12 +604,8 @@ void ServiceAccountTest::aCodeTheCallerChoseOpensNothing()
     QFETCH(QString, email);
     QFETCH(bool, forRegistration);
     const auto attempt = [&](const QString &code) {
-        return forRegistration
-            ? m_client->post(QStringLiteral("/account/register"), registration(code, email))
-            : m_client->post(QStringLiteral("/account/reset_password"),
-                {{QStringLiteral("email"), email},
-                    {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("taken1"))},
-                    {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
+        return forRegistration ? m_client->post(QStringLiteral("/account/register"), registration(code, email))
+                               : resetPassword(email, code, QStringLiteral("taken1"));
     };
     // The caller asks for a code of its choosing to be mailed, then uses it.
     QCOMPARE(codeOf(sendCode(email, forRegistration)), 200);
@@ -680,12 +677,8 @@ void ServiceAccountTest::aFailedWriteLeavesTheCode()
     QCOMPARE(codeOf(sendCode(email, forRegistration)), 200);
     const QString code = m_fixture->service().lastMailedCode(email);
     const auto attempt = [&] {
-        return forRegistration
-            ? m_client->post(QStringLiteral("/account/register"), registration(code))
-            : m_client->post(QStringLiteral("/account/reset_password"),
-                {{QStringLiteral("email"), email},
-                    {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("fresh99"))},
-                    {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
+        return forRegistration ? m_client->post(QStringLiteral("/account/register"), registration(code))
+                               : resetPassword(email, code, QStringLiteral("fresh99"));
     };
     // The write fails as it would on a full disk.
     QSqlQuery query(directDatabase());
@@ -735,11 +728,7 @@ void ServiceAccountTest::resetPasswordThenSignIn()
 {
     const QString email = QStringLiteral("admin@korvel.example");
     QCOMPARE(codeOf(sendCode(email, false)), 200);
-    const Json reply = m_client->post(QStringLiteral("/account/reset_password"),
-        {{QStringLiteral("email"), email},
-            {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("fresh99"))},
-            {QStringLiteral("type"), QStringLiteral("2")},
-            {QStringLiteral("code"), m_fixture->service().lastMailedCode(email)}});
+    const Json reply = resetPassword(email, m_fixture->service().lastMailedCode(email), QStringLiteral("fresh99"));
     QCOMPARE(codeOf(reply), 200);
     QVERIFY(!m_client->signIn(m_fixture->adminAccount(), QStringLiteral("fresh99")).isEmpty());
     QVERIFY(m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword()).isEmpty());
@@ -768,10 +757,7 @@ void ServiceAccountTest::resetPasswordRefused()
         QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
         code = m_fixture->service().lastMailedCode(kNewEmail);
     }
-    const Json reply = m_client->post(QStringLiteral("/account/reset_password"),
-        {{QStringLiteral("email"), email},
-            {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("fresh99"))},
-            {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
+    const Json reply = resetPassword(email, code, QStringLiteral("fresh99"));
     QVERIFY(codeOf(reply) != 200);
     QCOMPARE(infoText(reply), message);
     QVERIFY(!m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword()).isEmpty());
