@@ -51,7 +51,7 @@ private:
     void readRequests();
     void answer(quint64 sequence, const QByteArray &json);
     void refuse(int status);
-    void wait(int milliseconds);
+    void setDeadline(int milliseconds);
 
     HttpFront &m_front;
     QTcpSocket *m_socket;
@@ -76,7 +76,7 @@ HttpConnection::HttpConnection(HttpFront &front, QTcpSocket *socket)
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadable);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onWritten);
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    wait(m_front.m_limits.requestTimeoutMs);
+    setDeadline(m_front.m_limits.requestTimeoutMs);
     if (m_socket->bytesAvailable() > 0)
         readRequests();
 }
@@ -86,7 +86,7 @@ HttpConnection::~HttpConnection()
     --m_front.m_connections;
 }
 
-void HttpConnection::wait(int milliseconds)
+void HttpConnection::setDeadline(int milliseconds)
 {
     m_timer.start(milliseconds);
 }
@@ -104,7 +104,7 @@ void HttpConnection::readRequests()
         return;
     if (m_state == State::Waiting) {
         m_state = State::Receiving;
-        wait(m_front.m_limits.requestTimeoutMs);
+        setDeadline(m_front.m_limits.requestTimeoutMs);
     }
     using Result = HttpRequestParser::Result;
     switch (m_parser.parse(m_input)) {
@@ -158,7 +158,7 @@ void HttpConnection::answer(quint64 sequence, const QByteArray &json)
                        : QByteArrayLiteral("\r\nConnection: close\r\n\r\n"));
     out.append(json);
     m_state = State::Writing;
-    wait(m_front.m_limits.writeTimeoutMs);
+    setDeadline(m_front.m_limits.writeTimeoutMs);
     m_socket->write(out);
 }
 
@@ -172,7 +172,7 @@ void HttpConnection::onWritten()
         return;
     }
     m_state = State::Waiting;
-    wait(m_front.m_limits.idleTimeoutMs);
+    setDeadline(m_front.m_limits.idleTimeoutMs);
     // A request the client sent before this answer was out.
     if (!m_input.isEmpty() || m_socket->bytesAvailable() > 0)
         readRequests();
@@ -187,7 +187,7 @@ void HttpConnection::refuse(int status)
     // Closes once the status is out; a client that does not take even that
     // is cut off by the timer.
     m_socket->disconnectFromHost();
-    wait(m_front.m_limits.writeTimeoutMs);
+    setDeadline(m_front.m_limits.writeTimeoutMs);
 }
 
 void HttpConnection::onTimeout()
