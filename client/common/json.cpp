@@ -45,15 +45,10 @@ struct JsonAccess {
 
 namespace {
 
-// A reply the parser has no quarrel with apart from its numbers may hold an
-// integer beyond 64 bits, which the parser refuses where a real of the same
-// size would be read. The copy returned here writes such integers as reals
-// (".0" appended); it is empty when there is none, so that a text refused for
-// another reason is not read twice.
 bool beyond64Bits(std::string_view digits, bool negative)
 {
-    const std::string_view limit = negative ? std::string_view("9223372036854775808")
-                                            : std::string_view("18446744073709551615");
+    const std::string_view limit
+        = negative ? std::string_view("9223372036854775808") : std::string_view("18446744073709551615");
     return digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit);
 }
 
@@ -62,6 +57,11 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// A reply the parser refuses for its numbers may hold an integer beyond 64
+// bits, which the parser refuses where a real of the same size would be read.
+// The copy returned here writes such integers as reals (".0" appended); it is
+// empty when there is none, so that a text refused for another reason is not
+// read twice.
 std::string widenHugeIntegers(QByteArrayView bytes)
 {
     std::string widened;
@@ -250,31 +250,52 @@ std::optional<JsonView> JsonView::find(std::string_view key) const noexcept
     return found;
 }
 
-JsonView JsonView::Iterator::operator*() const noexcept
+namespace {
+// The reader's own iterator behind each kind of cursor.
+template<typename Value> struct CursorOf;
+template<> struct CursorOf<JsonView> {
+    using type = dom::array::iterator;
+};
+template<> struct CursorOf<JsonField> {
+    using type = dom::object::iterator;
+};
+} // namespace
+
+template<> JsonView JsonView::Cursor<JsonView>::operator*() const noexcept
 {
     return JsonAccess::view(*JsonAccess::load<dom::array::iterator>(m_at));
 }
 
-JsonView::Iterator &JsonView::Iterator::operator++() noexcept
+template<> JsonField JsonView::Cursor<JsonField>::operator*() const noexcept
 {
-    auto at = JsonAccess::load<dom::array::iterator>(m_at);
+    const dom::key_value_pair field = *JsonAccess::load<dom::object::iterator>(m_at);
+    return JsonField {field.key, JsonAccess::view(field.value)};
+}
+
+template<typename Value> JsonView::Cursor<Value> &JsonView::Cursor<Value>::operator++() noexcept
+{
+    auto at = JsonAccess::load<typename CursorOf<Value>::type>(m_at);
     ++at;
     m_at = JsonAccess::store(at);
     return *this;
 }
 
-bool JsonView::Iterator::operator==(const Iterator &other) const noexcept
+template<typename Value> bool JsonView::Cursor<Value>::operator==(const Cursor &other) const noexcept
 {
-    return JsonAccess::load<dom::array::iterator>(m_at) == JsonAccess::load<dom::array::iterator>(other.m_at);
+    using Inner = typename CursorOf<Value>::type;
+    return JsonAccess::load<Inner>(m_at) == JsonAccess::load<Inner>(other.m_at);
 }
+
+template class JsonView::Cursor<JsonView>;
+template class JsonView::Cursor<JsonField>;
 
 JsonView::Iterator JsonView::begin() const noexcept
 {
     const dom::element element = JsonAccess::element(*this);
     Iterator it;
     // Anything but a list has no elements: begin() and end() are the same.
-    it.m_at = JsonAccess::store(element.type() == dom::element_type::ARRAY ? element.get_array().value_unsafe().begin()
-                                                                          : dom::array().begin());
+    it.m_at = JsonAccess::store(
+        element.type() == dom::element_type::ARRAY ? element.get_array().value_unsafe().begin() : dom::array().begin());
     return it;
 }
 
@@ -282,28 +303,9 @@ JsonView::Iterator JsonView::end() const noexcept
 {
     const dom::element element = JsonAccess::element(*this);
     Iterator it;
-    it.m_at = JsonAccess::store(element.type() == dom::element_type::ARRAY ? element.get_array().value_unsafe().end()
-                                                                          : dom::array().begin());
+    it.m_at = JsonAccess::store(
+        element.type() == dom::element_type::ARRAY ? element.get_array().value_unsafe().end() : dom::array().begin());
     return it;
-}
-
-JsonField JsonView::FieldIterator::operator*() const noexcept
-{
-    const dom::key_value_pair field = *JsonAccess::load<dom::object::iterator>(m_at);
-    return JsonField {field.key, JsonAccess::view(field.value)};
-}
-
-JsonView::FieldIterator &JsonView::FieldIterator::operator++() noexcept
-{
-    auto at = JsonAccess::load<dom::object::iterator>(m_at);
-    ++at;
-    m_at = JsonAccess::store(at);
-    return *this;
-}
-
-bool JsonView::FieldIterator::operator==(const FieldIterator &other) const noexcept
-{
-    return JsonAccess::load<dom::object::iterator>(m_at) == JsonAccess::load<dom::object::iterator>(other.m_at);
 }
 
 JsonView::Fields JsonView::fields() const noexcept

@@ -66,43 +66,32 @@ public:
     // is not a map. Of two fields with the same key the later one counts.
     std::optional<JsonView> find(std::string_view key) const noexcept;
 
-    // The elements of a list in order (none for anything else).
-    class Iterator {
+    // A position among the elements of a list (Value JsonView) or the fields
+    // of a map (Value JsonField).
+    template<typename Value> class Cursor {
     public:
         using iterator_category = std::forward_iterator_tag;
-        using value_type = JsonView;
+        using value_type = Value;
         using difference_type = std::ptrdiff_t;
         using pointer = void;
-        using reference = JsonView;
+        using reference = Value;
 
-        JsonView operator*() const noexcept;
-        Iterator &operator++() noexcept;
-        bool operator==(const Iterator &other) const noexcept;
+        Value operator*() const noexcept;
+        Cursor &operator++() noexcept;
+        bool operator==(const Cursor &other) const noexcept;
 
     private:
         friend class JsonView;
         JsonDetail::Slot m_at {};
     };
+    using Iterator = Cursor<JsonView>;
+    using FieldIterator = Cursor<JsonField>;
+
+    // The elements of a list in order (none for anything else).
     Iterator begin() const noexcept;
     Iterator end() const noexcept;
 
     // The fields of a map in the order they arrived (none for anything else).
-    class FieldIterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = JsonField;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = JsonField;
-
-        JsonField operator*() const noexcept;
-        FieldIterator &operator++() noexcept;
-        bool operator==(const FieldIterator &other) const noexcept;
-
-    private:
-        friend class JsonView;
-        JsonDetail::Slot m_at {};
-    };
     struct Fields {
         FieldIterator first;
         FieldIterator last;
@@ -128,6 +117,12 @@ struct JsonField {
     std::string_view key;
     JsonView value;
 };
+
+// The cursors are defined with the reader, in json.cpp.
+template<> JsonView JsonView::Cursor<JsonView>::operator*() const noexcept;
+template<> JsonField JsonView::Cursor<JsonField>::operator*() const noexcept;
+extern template class JsonView::Cursor<JsonView>;
+extern template class JsonView::Cursor<JsonField>;
 
 // One field of a map as JsonView::readFields gives it: its key, its kind and,
 // for the kinds records read most, its value.

@@ -448,7 +448,8 @@ private:
         row("customer: keys match with their case", "customer", R"({"realName":"李四"})", {{"realname", "null"}});
         row("customer: integer past 64 bits, negative", "customer", R"({"id":-123456789012345678901234567890})",
             {{"id", "-1.2345678901234568e+29"}});
-        row("customer: a real written 1e2", "customer", R"({"id":1e2,"month":5E-1})", {{"id", "100.0"}, {"month", "0.5"}});
+        row("customer: a real written 1e2", "customer", R"({"id":1e2,"month":5E-1})",
+            {{"id", "100.0"}, {"month", "0.5"}});
         row("customer: of two fields with one key the later counts", "customer",
             R"({"id":1,"realname":"甲","id":"2","month":"3","month":11})",
             {{"id", "2"}, {"realname", "甲"}, {"month", "11"}});

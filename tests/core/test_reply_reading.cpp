@@ -56,9 +56,8 @@ private Q_SLOTS:
             << QByteArray("[18446744073709551616]") << QStringLiteral("[1.8446744073709552e+19]");
         QTest::addRow("negative integer past 64 bits reads as a real")
             << QByteArray(R"({"a":-9223372036854775809})") << QStringLiteral(R"({"a":-9.223372036854776e+18})");
-        QTest::addRow("digits of a long integer in a text stay")
-            << QByteArray(R"(["123456789012345678901234567890",1])")
-            << QStringLiteral(R"(["123456789012345678901234567890",1])");
+        QTest::addRow("digits of a long integer in a text stay") << QByteArray(
+            R"(["123456789012345678901234567890",1])") << QStringLiteral(R"(["123456789012345678901234567890",1])");
         QTest::addRow("real past the range of a real") << QByteArray("[1e400]") << QString();
         QTest::addRow("malformed number stays refused") << QByteArray("[012]") << QString();
         QTest::addRow("1e2 is a real") << QByteArray("[1e2]") << QStringLiteral("[100.0]");
@@ -71,8 +70,8 @@ private Q_SLOTS:
         QTest::addRow("trailing comma") << QByteArray("[1,]") << QString();
         QTest::addRow("control character in a text") << QByteArray("[\"a\tb\"]") << QString();
         // (Not raw literals: the meta-object compiler misreads \" inside them.)
-        QTest::addRow("escapes written back") << QByteArray("[\"a\\\"b\\\\c\\n\\u0001\"]")
-                                               << QStringLiteral("[\"a\\\"b\\\\c\\n\\u0001\"]");
+        QTest::addRow("escapes written back")
+            << QByteArray("[\"a\\\"b\\\\c\\n\\u0001\"]") << QStringLiteral("[\"a\\\"b\\\\c\\n\\u0001\"]");
     }
 
     void readOrRefused()

@@ -304,8 +304,8 @@ private Q_SLOTS:
     {
         m_server->setScript("/setting/get_project", ScriptedHttpServer::answer(200, R"({"code":200,"info":[
             {"id":5,"duration":60,"startTime":28800,"endTime":36000,"minNum":1,"template":[{"grounds":"1,2"}]}]})"));
-        m_server->setScript("/setting/get_venue_list",
-            ScriptedHttpServer::answer(200, R"({"code":200,"info":[{"id":1},{"id":2}]})"));
+        m_server->setScript(
+            "/setting/get_venue_list", ScriptedHttpServer::answer(200, R"({"code":200,"info":[{"id":1},{"id":2}]})"));
         m_server->setScript("/booking/get_booking_info", ScriptedHttpServer::answer(200, R"({"code":200,"info":{
             "occupys":[{"groundId":1,"startTime":28800},{"groundId":"1","startTime":32400},
                        {"groundId":1,"startTime":36000},{"groundId":2,"startTime":28800}],"orders":[]}})"));

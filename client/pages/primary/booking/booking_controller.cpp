@@ -21,8 +21,8 @@ int intField(const JsonView &map, std::string_view key, int fallback)
     if (!value || !value->isNumber())
         return fallback;
     // Kept within int, so that an absurd value cannot overflow the cast.
-    return int(std::clamp(value->toDouble(), double(std::numeric_limits<int>::min()),
-        double(std::numeric_limits<int>::max())));
+    return int(std::clamp(
+        value->toDouble(), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 Json listField(const Json &map, std::string_view key)
