@@ -129,6 +129,25 @@ dom::parser &threadParser()
     return parser;
 }
 
+// The document of the last reply that is gone, kept for the next reply of
+// this thread: a document's buffers are as large as the longest text it has
+// held, and fresh ones cost the system a page fault for every page the parse
+// then writes, as much again as the parse itself. Documents of texts past
+// kSpareLimit bytes are freed instead.
+constexpr std::size_t kSpareLimit = 4 * 1024 * 1024;
+thread_local std::unique_ptr<JsonDocument> t_spare;
+
+void recycle(JsonDocument *done)
+{
+    // Runs where the last handle goes; on another thread the document simply
+    // serves that thread next.
+    if (!t_spare && done->dom.capacity() <= kSpareLimit) {
+        t_spare.reset(done);
+    } else {
+        delete done;
+    }
+}
+
 // `padded`: the bytes are followed by SIMDJSON_PADDING more of their own
 // allocation, which the parser may read past the end (it does not use them).
 std::shared_ptr<JsonDocument> parseDocument(QByteArrayView bytes, bool padded = false)
@@ -136,7 +155,7 @@ std::shared_ptr<JsonDocument> parseDocument(QByteArrayView bytes, bool padded = 
     if (bytes.isEmpty() || bytes.size() > JsonUtils::kMaxBytes) {
         return nullptr;
     }
-    auto document = std::make_shared<JsonDocument>();
+    std::unique_ptr<JsonDocument> document = t_spare ? std::move(t_spare) : std::make_unique<JsonDocument>();
     dom::parser &parser = threadParser();
     // Otherwise the parser copies the bytes into a padded buffer of its own.
     simdjson::error_code error
@@ -147,7 +166,11 @@ std::shared_ptr<JsonDocument> parseDocument(QByteArrayView bytes, bool padded = 
             error = parser.parse_into_document(document->dom, widened.data(), widened.size(), true).error();
         }
     }
-    return error == simdjson::SUCCESS ? document : nullptr;
+    if (error != simdjson::SUCCESS) {
+        recycle(document.release());
+        return nullptr;
+    }
+    return std::shared_ptr<JsonDocument>(document.release(), recycle);
 }
 
 // The null, empty list and empty map that handles start as. They are parsed
@@ -167,27 +190,34 @@ const Json &nullConstant()
 
 JsonView::JsonView() noexcept : m_element(nullConstant().m_element) { }
 
-JsonView::Type JsonView::type() const noexcept
+namespace {
+JsonView::Type kindOf(dom::element_type type)
 {
-    switch (JsonAccess::element(*this).type()) {
+    switch (type) {
     case dom::element_type::ARRAY:
-        return Type::Array;
+        return JsonView::Type::Array;
     case dom::element_type::OBJECT:
-        return Type::Object;
+        return JsonView::Type::Object;
     case dom::element_type::INT64:
-        return Type::Integer;
+        return JsonView::Type::Integer;
     case dom::element_type::UINT64:
-        return Type::Unsigned;
+        return JsonView::Type::Unsigned;
     case dom::element_type::DOUBLE:
-        return Type::Real;
+        return JsonView::Type::Real;
     case dom::element_type::STRING:
-        return Type::String;
+        return JsonView::Type::String;
     case dom::element_type::BOOL:
-        return Type::Bool;
+        return JsonView::Type::Bool;
     case dom::element_type::NULL_VALUE:
         break;
     }
-    return Type::Null;
+    return JsonView::Type::Null;
+}
+} // namespace
+
+JsonView::Type JsonView::type() const noexcept
+{
+    return kindOf(JsonAccess::element(*this).type());
 }
 
 bool JsonView::toBool() const noexcept
@@ -289,22 +319,30 @@ template<typename Value> bool JsonView::Cursor<Value>::operator==(const Cursor &
 template class JsonView::Cursor<JsonView>;
 template class JsonView::Cursor<JsonField>;
 
+namespace {
+// The first or the past-the-end position of a list; anything but a list has
+// no elements, so both are the same position there.
+JsonDetail::Slot listPosition(const dom::element &element, bool atEnd)
+{
+    if (element.type() != dom::element_type::ARRAY) {
+        return JsonAccess::store(dom::array().begin());
+    }
+    const dom::array list = element.get_array().value_unsafe();
+    return JsonAccess::store(atEnd ? list.end() : list.begin());
+}
+} // namespace
+
 JsonView::Iterator JsonView::begin() const noexcept
 {
-    const dom::element element = JsonAccess::element(*this);
     Iterator it;
-    // Anything but a list has no elements: begin() and end() are the same.
-    it.m_at = JsonAccess::store(
-        element.type() == dom::element_type::ARRAY ? element.get_array().value_unsafe().begin() : dom::array().begin());
+    it.m_at = listPosition(JsonAccess::element(*this), false);
     return it;
 }
 
 JsonView::Iterator JsonView::end() const noexcept
 {
-    const dom::element element = JsonAccess::element(*this);
     Iterator it;
-    it.m_at = JsonAccess::store(
-        element.type() == dom::element_type::ARRAY ? element.get_array().value_unsafe().end() : dom::array().begin());
+    it.m_at = listPosition(JsonAccess::element(*this), true);
     return it;
 }
 
@@ -336,33 +374,13 @@ void JsonView::readFields(QVarLengthArray<JsonScalarField, 24> &out) const
         JsonScalarField &entry = out.emplace_back();
         entry.key = it.key();
         const dom::element value = it.value();
-        switch (value.type()) {
-        case dom::element_type::STRING:
-            entry.type = Type::String;
+        entry.type = kindOf(value.type());
+        if (entry.type == Type::String) {
             entry.text = value.get_string().value_unsafe();
-            break;
-        case dom::element_type::INT64:
-            entry.type = Type::Integer;
+        } else if (entry.type == Type::Integer) {
             entry.integer = value.get_int64().value_unsafe();
-            break;
-        case dom::element_type::DOUBLE:
-            entry.type = Type::Real;
+        } else if (entry.type == Type::Real) {
             entry.real = value.get_double().value_unsafe();
-            break;
-        case dom::element_type::UINT64:
-            entry.type = Type::Unsigned;
-            break;
-        case dom::element_type::BOOL:
-            entry.type = Type::Bool;
-            break;
-        case dom::element_type::ARRAY:
-            entry.type = Type::Array;
-            break;
-        case dom::element_type::OBJECT:
-            entry.type = Type::Object;
-            break;
-        case dom::element_type::NULL_VALUE:
-            break;
         }
     }
 }
