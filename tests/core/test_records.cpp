@@ -307,6 +307,32 @@ private Q_SLOTS:
         QCOMPARE(ids, QStringList({"b", "a", "c"}));
     }
 
+    // The texts of a record share one allocation; each must still behave as a
+    // QString of its own, and outlive the record and its reply.
+    void textsOfARecordAreStringsOfTheirOwn()
+    {
+        std::optional<CustomerModel> record
+            = CustomerModel::fromJson(parseJson(R"({"id":12,"realname":"张三","mobile":"138","month":3,"day":"7"})"));
+        QVERIFY(record);
+        QString name = record->realname;
+        const QString mobile = record->mobile;
+        QString id = record->id;
+        record->realname.append(QStringLiteral("丰"));
+        record->month[0] = u'1';
+        QCOMPARE(record->realname, QStringLiteral("张三丰"));
+        QCOMPARE(record->month, QStringLiteral("13"));
+        QCOMPARE(record->mobile, QStringLiteral("138"));
+        QCOMPARE(record->day, QStringLiteral("07"));
+        record.reset();
+        name.append(QStringLiteral("!"));
+        id.prepend(u'#');
+        QCOMPARE(name, QStringLiteral("张三!"));
+        QCOMPARE(mobile, QStringLiteral("138"));
+        QCOMPARE(id, QStringLiteral("#12"));
+        // Each text ends where it says, as a QString's own storage does.
+        QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(mobile.utf16())), mobile);
+    }
+
     void placeholdersAreEmpty()
     {
         const CustomerModel customer;
