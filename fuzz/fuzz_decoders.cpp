@@ -20,6 +20,7 @@
 #include "model/record_list.h"
 #include "model/return_card_model.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 #include <cstddef>
@@ -43,7 +44,7 @@ void touch(const std::optional<QString> &text)
     }
 }
 
-template<typename T, typename Visit> void decodeOne(const Json &value, Visit visit)
+template<typename T, typename Visit> void decodeOne(const JsonView &value, Visit visit)
 {
     if (const std::optional<T> record = T::fromJson(value)) {
         visit(*record);
@@ -57,7 +58,7 @@ template<typename T, typename Visit> void decodeOne(const Json &value, Visit vis
     }
 }
 
-void decodeRecords(const Json &value)
+void decodeRecords(const JsonView &value)
 {
     decodeOne<CustomerModel>(value,
         [](const CustomerModel &m) { touch(m.id), touch(m.realname), touch(m.month), touch(m.day), touch(m.remark); });
@@ -103,14 +104,11 @@ void decodeEnvelope(const Json &value)
 {
     if (const std::optional<BaseEntity> entity = BaseEntity::fromJson(value)) {
         touch(entity->message());
+        touch(entity->roleStr);
+        touch(entity->token);
         if (entity->info) {
             decodeRecords(*entity->info);
         }
-    }
-    Json copy = value;
-    if (const std::optional<BaseEntity> entity = BaseEntity::fromJson(std::move(copy))) {
-        touch(entity->roleStr);
-        touch(entity->token);
     }
 }
 
@@ -124,13 +122,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     touch(JsonUtils::toText(*json));
+    touch(JsonUtils::toJson(*json));
     decodeEnvelope(*json);
     decodeRecords(*json);
     // A record may sit one level down, under any key or at any position.
-    if (json->is_object() || json->is_array()) {
-        for (const Json &element : *json) {
-            decodeRecords(element);
-        }
+    for (const JsonView element : *json) {
+        decodeRecords(element);
+    }
+    for (const JsonField &field : json->fields()) {
+        touch(JsonUtils::field(*json, field.key));
+        decodeRecords(field.value);
+    }
+    // The same bytes with room after them are read in place: whatever that
+    // room holds, they must read alike.
+    QByteArray padded(reinterpret_cast<const char *>(data), qsizetype(size));
+    padded.resize(padded.size() + 80, '"');
+    padded.resize(qsizetype(size));
+    const std::optional<Json> inPlace = JsonUtils::parse(padded);
+    if (!inPlace || JsonUtils::toJson(*inPlace) != JsonUtils::toJson(*json)) {
+        __builtin_trap();
     }
     return 0;
 }

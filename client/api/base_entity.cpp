@@ -1,7 +1,6 @@
 #include "api/base_entity.h"
 
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -9,37 +8,28 @@ enum class Kind { Absent, Usable, Unusable };
 
 // A missing key leaves its field absent; a present value of the wrong kind,
 // JSON null included, makes the whole answer unusable.
-Kind readInteger(const Json &object, std::string_view key, std::optional<qint64> &out)
+Kind readInteger(const std::optional<JsonView> &value, std::optional<qint64> &out)
 {
-    const Json *value = JsonUtils::find(object, key);
     if (!value) {
         return Kind::Absent;
     }
-    if (value->is_number_unsigned()) {
-        const auto number = value->get<std::uint64_t>();
-        if (number > std::uint64_t(std::numeric_limits<qint64>::max())) {
-            return Kind::Unusable;
-        }
-        out = qint64(number);
-        return Kind::Usable;
-    }
-    if (value->is_number_integer()) {
-        out = value->get<std::int64_t>();
-        return Kind::Usable;
-    }
-    return Kind::Unusable;
-}
-
-Kind readText(const Json &object, std::string_view key, std::optional<QString> &out)
-{
-    const Json *value = JsonUtils::find(object, key);
-    if (!value) {
-        return Kind::Absent;
-    }
-    if (!value->is_string()) {
+    // An unsigned value is one beyond the signed 64-bit range.
+    if (value->type() != JsonView::Type::Integer) {
         return Kind::Unusable;
     }
-    out = JsonUtils::toQString(value->get_ref<const std::string &>());
+    out = value->toInt64();
+    return Kind::Usable;
+}
+
+Kind readText(const std::optional<JsonView> &value, std::optional<QString> &out)
+{
+    if (!value) {
+        return Kind::Absent;
+    }
+    if (!value->isString()) {
+        return Kind::Unusable;
+    }
+    out = JsonUtils::toQString(value->toStringView());
     return Kind::Usable;
 }
 
@@ -47,42 +37,43 @@ Kind readText(const Json &object, std::string_view key, std::optional<QString> &
 
 std::optional<BaseEntity> BaseEntity::fromJson(const Json &object)
 {
-    if (!object.is_object()) {
+    if (!object.isObject()) {
         return std::nullopt;
+    }
+    // One pass over the envelope's few fields; the payload is skipped over,
+    // not walked. Of two fields with the same key the later one counts.
+    std::optional<JsonView> code;
+    std::optional<JsonView> info;
+    std::optional<JsonView> total;
+    std::optional<JsonView> roleStr;
+    std::optional<JsonView> token;
+    for (const JsonField &field : object.fields()) {
+        if (field.key == "code") {
+            code = field.value;
+        } else if (field.key == "info") {
+            info = field.value;
+        } else if (field.key == "total") {
+            total = field.value;
+        } else if (field.key == "roleStr") {
+            roleStr = field.value;
+        } else if (field.key == "token") {
+            token = field.value;
+        }
     }
     BaseEntity entity;
-    if (readInteger(object, "code", entity.code) == Kind::Unusable
-        || readInteger(object, "total", entity.total) == Kind::Unusable
-        || readText(object, "roleStr", entity.roleStr) == Kind::Unusable
-        || readText(object, "token", entity.token) == Kind::Unusable) {
+    if (readInteger(code, entity.code) == Kind::Unusable || readInteger(total, entity.total) == Kind::Unusable
+        || readText(roleStr, entity.roleStr) == Kind::Unusable || readText(token, entity.token) == Kind::Unusable) {
         return std::nullopt;
     }
-    if (const Json *info = JsonUtils::find(object, "info")) {
-        entity.info = *info;
-    }
-    return entity;
-}
-
-std::optional<BaseEntity> BaseEntity::fromJson(Json &&object)
-{
-    if (!object.is_object()) {
-        return std::nullopt;
-    }
-    std::optional<Json> info;
-    if (const auto it = object.find("info"); it != object.end()) {
-        info = std::move(*it);
-        object.erase(it);
-    }
-    std::optional<BaseEntity> entity = fromJson(std::as_const(object));
-    if (entity) {
-        entity->info = std::move(info);
+    if (info) {
+        entity.info = object.hold(*info);
     }
     return entity;
 }
 
 QString BaseEntity::message() const
 {
-    if (!info || info->is_null()) {
+    if (!info || info->isNull()) {
         return QString();
     }
     // toText writes a string as it is and anything else as compact JSON.
@@ -97,11 +88,11 @@ const Json *successInfo(const std::optional<BaseEntity> &reply)
 const Json *successList(const std::optional<BaseEntity> &reply)
 {
     const Json *info = successInfo(reply);
-    return info && info->is_array() ? info : nullptr;
+    return info && info->isArray() ? info : nullptr;
 }
 
 const Json *successObject(const std::optional<BaseEntity> &reply)
 {
     const Json *info = successInfo(reply);
-    return info && info->is_object() ? info : nullptr;
+    return info && info->isObject() ? info : nullptr;
 }

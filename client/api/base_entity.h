@@ -9,6 +9,7 @@
 // The reply envelope every service call answers with.
 struct BaseEntity {
     std::optional<qint64> code;
+    // Shares the parsed reply; copying the envelope copies no part of it.
     std::optional<Json> info;
     std::optional<qint64> total;
     std::optional<QString> roleStr;
@@ -17,9 +18,6 @@ struct BaseEntity {
     // Nothing when a present "code"/"total" is not a JSON integer or a present
     // "roleStr"/"token" is not a JSON string: such an answer is unusable.
     static std::optional<BaseEntity> fromJson(const Json &object);
-    // The same, taking the payload over instead of copying it (a long list
-    // would otherwise be built twice).
-    static std::optional<BaseEntity> fromJson(Json &&object);
 
     bool isSuccess() const { return code == 200; }
     // `info` as the text of a toast ("" when absent).

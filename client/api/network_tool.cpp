@@ -13,17 +13,17 @@ namespace {
 
 // Far above any answer the service gives; a body beyond it is treated as a
 // broken exchange instead of being buffered without end.
-constexpr qint64 maxBodyBytes = 64 * 1024 * 1024;
+constexpr qint64 maxBodyBytes = JsonUtils::kMaxBytes;
 
 const QByteArray formContentType = QByteArrayLiteral("application/x-www-form-urlencoded");
 
 std::optional<BaseEntity> decodeEnvelope(const QByteArray &body)
 {
     const std::optional<Json> json = JsonUtils::parse(body);
-    if (!json || !json->is_object()) {
+    if (!json || !json->isObject()) {
         return std::nullopt;
     }
-    return BaseEntity::fromJson(std::move(*json));
+    return BaseEntity::fromJson(*json);
 }
 
 } // namespace

@@ -23,5 +23,5 @@ struct AccountChangeModel {
     const QString &changeNum() const { return changeText; }
 
     // Nothing when a balance is not a number or "realName" is not a text.
-    static std::optional<AccountChangeModel> fromJson(const Json &object);
+    static std::optional<AccountChangeModel> fromJson(const JsonView &object);
 };

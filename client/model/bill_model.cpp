@@ -21,9 +21,9 @@ QString orderTypeLabel(const QString &code)
 }
 } // namespace
 
-std::optional<BillListModel> BillListModel::fromJson(const Json &object)
+std::optional<BillListModel> BillListModel::fromJson(const JsonView &object)
 {
-    if (!object.is_object()) {
+    if (!object.isObject()) {
         return std::nullopt;
     }
     RecordReader r(object);

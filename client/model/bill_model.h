@@ -19,5 +19,5 @@ struct BillListModel {
     QString operatorName; // "operator" (a C++ keyword)
 
     // Nothing when "money" is not a number or "orderId" is not a text.
-    static std::optional<BillListModel> fromJson(const Json &object);
+    static std::optional<BillListModel> fromJson(const JsonView &object);
 };

@@ -3,9 +3,9 @@
 #include "common/time_utils.h"
 #include "model/record_reader.h"
 
-std::optional<BookingStatementModel> BookingStatementModel::fromJson(const Json &object)
+std::optional<BookingStatementModel> BookingStatementModel::fromJson(const JsonView &object)
 {
-    if (!object.is_object()) {
+    if (!object.isObject()) {
         return std::nullopt;
     }
     RecordReader r(object);

@@ -25,5 +25,5 @@ struct BookingStatementModel {
     const QString &bookingTime() const { return bookingPeriod; }
 
     // Nothing when the times are not whole seconds or the price not a number.
-    static std::optional<BookingStatementModel> fromJson(const Json &object);
+    static std::optional<BookingStatementModel> fromJson(const JsonView &object);
 };

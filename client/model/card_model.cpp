@@ -12,9 +12,9 @@ CardModel::CardModel(QString cardId, QString cardTypeId, QString customerId, QSt
 {
 }
 
-std::optional<CardModel> CardModel::fromJson(const Json &object)
+std::optional<CardModel> CardModel::fromJson(const JsonView &object)
 {
-    if (!object.is_object()) {
+    if (!object.isObject()) {
         return std::nullopt;
     }
     RecordReader r(object);

@@ -29,5 +29,5 @@ struct CardModel {
         QString cardTypeName);
 
     // Nothing when a stored-value card's "leftNum" is not a number.
-    static std::optional<CardModel> fromJson(const Json &object);
+    static std::optional<CardModel> fromJson(const JsonView &object);
 };

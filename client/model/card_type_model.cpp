@@ -10,9 +10,9 @@ CardTypeModel::CardTypeModel(QString id, QString type, std::optional<QString> ca
 {
 }
 
-std::optional<CardTypeModel> CardTypeModel::fromJson(const Json &object)
+std::optional<CardTypeModel> CardTypeModel::fromJson(const JsonView &object)
 {
-    if (!object.is_object()) {
+    if (!object.isObject()) {
         return std::nullopt;
     }
     RecordReader r(object);

@@ -25,5 +25,5 @@ struct CardTypeModel {
         QString price, QString sort, QString status, QString initialQuantity, QString desc);
 
     // Nothing when "value" is not a number or "cardTypeName" is not a text.
-    static std::optional<CardTypeModel> fromJson(const Json &object);
+    static std::optional<CardTypeModel> fromJson(const JsonView &object);
 };

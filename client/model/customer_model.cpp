@@ -10,21 +10,13 @@ CustomerModel::CustomerModel(QString id, QString realname, QString icon, QString
 {
 }
 
-std::optional<CustomerModel> CustomerModel::fromJson(const Json &object)
+std::optional<CustomerModel> CustomerModel::fromJson(const JsonView &object)
 {
-    if (!object.is_object()) {
+    if (!object.isObject()) {
         return std::nullopt;
     }
     const RecordReader r(object);
-    CustomerModel m;
-    m.id = r.text("id");
-    m.realname = r.text("realname");
-    m.icon = r.text("icon");
-    m.mobile = r.text("mobile");
-    m.gender = r.text("gender");
-    m.month = r.twoDigits("month");
-    m.day = r.twoDigits("day");
-    m.statusId = r.text("statusId");
-    m.remark = r.text("remark");
-    return m;
+    // Built in one go: the record is the longest list the client reads.
+    return CustomerModel(r.text("id"), r.text("realname"), r.text("icon"), r.text("mobile"), r.text("gender"),
+        r.twoDigits("month"), r.twoDigits("day"), r.text("statusId"), r.text("remark"), false);
 }

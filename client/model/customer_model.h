@@ -25,5 +25,5 @@ struct CustomerModel {
     CustomerModel(QString id, QString realname, QString icon, QString mobile, QString gender, QString month,
         QString day, QString statusId, QString remark, bool selected);
 
-    static std::optional<CustomerModel> fromJson(const Json &object);
+    static std::optional<CustomerModel> fromJson(const JsonView &object);
 };

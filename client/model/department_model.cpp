@@ -2,9 +2,9 @@
 
 #include "model/record_reader.h"
 
-std::optional<DepartmentModel> DepartmentModel::fromJson(const Json &object)
+std::optional<DepartmentModel> DepartmentModel::fromJson(const JsonView &object)
 {
-    if (!object.is_object()) {
+    if (!object.isObject()) {
         return std::nullopt;
     }
     const RecordReader r(object);

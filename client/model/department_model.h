@@ -12,5 +12,5 @@ struct DepartmentModel {
     QString name;
     QString desc;
 
-    static std::optional<DepartmentModel> fromJson(const Json &object);
+    static std::optional<DepartmentModel> fromJson(const JsonView &object);
 };

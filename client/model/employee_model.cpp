@@ -12,9 +12,9 @@ EmployeeModel::EmployeeModel(QString employeeId, QString employeeIcon, QString e
 {
 }
 
-std::optional<EmployeeModel> EmployeeModel::fromJson(const Json &object)
+std::optional<EmployeeModel> EmployeeModel::fromJson(const JsonView &object)
 {
-    if (!object.is_object()) {
+    if (!object.isObject()) {
         return std::nullopt;
     }
     const RecordReader r(object);

@@ -31,5 +31,5 @@ struct EmployeeModel {
         QString password, QString deptId, QString gender, QString role, QString deptName, QString statusId,
         QString birthMonth, QString birthDay, QString joinDate);
 
-    static std::optional<EmployeeModel> fromJson(const Json &object);
+    static std::optional<EmployeeModel> fromJson(const JsonView &object);
 };

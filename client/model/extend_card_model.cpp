@@ -2,9 +2,9 @@
 
 #include "model/record_reader.h"
 
-std::optional<ExtendCardModel> ExtendCardModel::fromJson(const Json &object)
+std::optional<ExtendCardModel> ExtendCardModel::fromJson(const JsonView &object)
 {
-    if (!object.is_object()) {
+    if (!object.isObject()) {
         return std::nullopt;
     }
     RecordReader r(object);

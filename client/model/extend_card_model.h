@@ -23,5 +23,5 @@ struct ExtendCardModel {
     QString payMethod;
 
     // Nothing when "money" is not a number.
-    static std::optional<ExtendCardModel> fromJson(const Json &object);
+    static std::optional<ExtendCardModel> fromJson(const JsonView &object);
 };

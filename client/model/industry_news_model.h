@@ -23,5 +23,5 @@ struct IndustryNewsModel {
     }
 
     // Nothing when a present field is not a text.
-    static std::optional<IndustryNewsModel> fromJson(const Json &object);
+    static std::optional<IndustryNewsModel> fromJson(const JsonView &object);
 };

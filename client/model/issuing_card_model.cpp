@@ -2,9 +2,9 @@
 
 #include "model/record_reader.h"
 
-std::optional<IssuingCardModel> IssuingCardModel::fromJson(const Json &object)
+std::optional<IssuingCardModel> IssuingCardModel::fromJson(const JsonView &object)
 {
-    if (!object.is_object()) {
+    if (!object.isObject()) {
         return std::nullopt;
     }
     RecordReader r(object);

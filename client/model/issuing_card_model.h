@@ -20,5 +20,5 @@ struct IssuingCardModel {
     QString creator;
     QString remark;
 
-    static std::optional<IssuingCardModel> fromJson(const Json &object);
+    static std::optional<IssuingCardModel> fromJson(const JsonView &object);
 };

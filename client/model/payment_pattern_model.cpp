@@ -2,9 +2,9 @@
 
 #include "model/record_reader.h"
 
-std::optional<PaymentPatternModel> PaymentPatternModel::fromJson(const Json &object)
+std::optional<PaymentPatternModel> PaymentPatternModel::fromJson(const JsonView &object)
 {
-    if (!object.is_object()) {
+    if (!object.isObject()) {
         return std::nullopt;
     }
     const RecordReader r(object);

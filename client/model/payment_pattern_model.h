@@ -12,5 +12,5 @@ struct PaymentPatternModel {
     QString typeName;
     QString status;
 
-    static std::optional<PaymentPatternModel> fromJson(const Json &object);
+    static std::optional<PaymentPatternModel> fromJson(const JsonView &object);
 };

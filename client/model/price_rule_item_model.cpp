@@ -9,9 +9,9 @@ PriceItemModel::PriceItemModel(const QString &startTime)
 {
 }
 
-std::optional<PriceItemModel> PriceItemModel::fromJson(const Json &object)
+std::optional<PriceItemModel> PriceItemModel::fromJson(const JsonView &object)
 {
-    if (!object.is_object()) {
+    if (!object.isObject()) {
         return std::nullopt;
     }
     RecordReader r(object);

@@ -38,5 +38,5 @@ struct PriceItemModel {
     explicit PriceItemModel(const QString &startTime);
 
     // Nothing when either price is not a number.
-    static std::optional<PriceItemModel> fromJson(const Json &object);
+    static std::optional<PriceItemModel> fromJson(const JsonView &object);
 };

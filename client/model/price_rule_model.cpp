@@ -3,9 +3,9 @@
 #include "model/record_list.h"
 #include "model/record_reader.h"
 
-std::optional<PriceRuleModel> PriceRuleModel::fromJson(const Json &object)
+std::optional<PriceRuleModel> PriceRuleModel::fromJson(const JsonView &object)
 {
-    if (!object.is_object()) {
+    if (!object.isObject()) {
         return std::nullopt;
     }
     const RecordReader r(object);
@@ -14,8 +14,8 @@ std::optional<PriceRuleModel> PriceRuleModel::fromJson(const Json &object)
     m.ruleName = r.text("ruleName");
     m.sort = r.text("sort");
     // A rule without periods is shown without them; half a rule is not shown.
-    const Json *items = r.find("items");
-    if (items && !items->is_null()) {
+    const std::optional<JsonView> items = r.find("items");
+    if (items && !items->isNull()) {
         std::optional<QList<PriceItemModel>> periods = completeListFromJson<PriceItemModel>(*items);
         if (!periods) {
             return std::nullopt;

@@ -16,5 +16,5 @@ struct PriceRuleModel {
     QList<PriceItemModel> items;
 
     // Nothing when "items" is neither absent nor a list of readable periods.
-    static std::optional<PriceRuleModel> fromJson(const Json &object);
+    static std::optional<PriceRuleModel> fromJson(const JsonView &object);
 };

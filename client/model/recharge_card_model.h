@@ -26,5 +26,5 @@ struct RechargeCardModel {
     const QString &total() const { return balanceAfter; }
 
     // Nothing when "oldNum" or "rechargeNum" is not a number.
-    static std::optional<RechargeCardModel> fromJson(const Json &object);
+    static std::optional<RechargeCardModel> fromJson(const JsonView &object);
 };

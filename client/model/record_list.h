@@ -8,14 +8,14 @@
 
 // One record per element of a reply list, in order. Rows that cannot be read
 // are left out; anything but a list gives no rows.
-template<typename T> QList<T> listFromJson(const Json &list)
+template<typename T> QList<T> listFromJson(const JsonView &list)
 {
     QList<T> rows;
-    if (!list.is_array()) {
+    if (!list.isArray()) {
         return rows;
     }
     rows.reserve(qsizetype(list.size()));
-    for (const Json &element : list) {
+    for (const JsonView element : list) {
         if (std::optional<T> row = T::fromJson(element)) {
             rows.append(std::move(*row));
         }
@@ -25,14 +25,14 @@ template<typename T> QList<T> listFromJson(const Json &list)
 
 // For the loads that take a reply whole or not at all: every element must
 // make a record, else nothing (and the caller keeps the list it shows).
-template<typename T> std::optional<QList<T>> completeListFromJson(const Json &list)
+template<typename T> std::optional<QList<T>> completeListFromJson(const JsonView &list)
 {
-    if (!list.is_array()) {
+    if (!list.isArray()) {
         return std::nullopt;
     }
     QList<T> rows;
     rows.reserve(qsizetype(list.size()));
-    for (const Json &element : list) {
+    for (const JsonView element : list) {
         std::optional<T> row = T::fromJson(element);
         if (!row) {
             return std::nullopt;

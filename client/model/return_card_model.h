@@ -20,5 +20,5 @@ struct ReturnCardModel {
     QString remark;
 
     // Nothing when "returnNum" or "returnMoney" is not a number.
-    static std::optional<ReturnCardModel> fromJson(const Json &object);
+    static std::optional<ReturnCardModel> fromJson(const JsonView &object);
 };

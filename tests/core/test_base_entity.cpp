@@ -55,6 +55,17 @@ private Q_SLOTS:
             << QByteArray(R"({"code":true})") << false << absent << absent << QString() << QString() << QByteArray();
         QTest::addRow("code beyond 64 bits is unusable") << QByteArray(R"({"code":18446744073709551615})") << false
                                                          << absent << absent << QString() << QString() << QByteArray();
+        QTest::addRow("code past what 64 bits hold is unusable")
+            << QByteArray(R"({"code":18446744073709551616})") << false << absent << absent << QString() << QString()
+            << QByteArray();
+        QTest::addRow("code 1e2 is a real, unusable")
+            << QByteArray(R"({"code":1e2})") << false << absent << absent << QString() << QString() << QByteArray();
+        QTest::addRow("of two codes the later counts")
+            << QByteArray(R"({"code":500,"info":"x","code":200})") << true << qint64(200) << absent << QString()
+            << QString() << QByteArray(R"("x")");
+        QTest::addRow("a later real code spoils an earlier integer one")
+            << QByteArray(R"({"code":200,"code":200.0})") << false << absent << absent << QString() << QString()
+            << QByteArray();
         QTest::addRow("total as a real is unusable") << QByteArray(R"({"code":200,"info":[],"total":2.5})") << false
                                                      << absent << absent << QString() << QString() << QByteArray();
         QTest::addRow("total as text is unusable") << QByteArray(R"({"code":200,"total":"3"})") << false << absent
@@ -96,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(entity->token.value_or(QString()), token);
         QCOMPARE(entity->info.has_value(), !info.isEmpty());
         if (entity->info) {
-            QCOMPARE(QByteArray::fromStdString(entity->info->dump()), info);
+            QCOMPARE(JsonUtils::toJson(*entity->info).toUtf8(), info);
         }
         QCOMPARE(entity->isSuccess(), code == 200);
     }

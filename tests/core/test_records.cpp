@@ -307,6 +307,32 @@ private Q_SLOTS:
         QCOMPARE(ids, QStringList({"b", "a", "c"}));
     }
 
+    // The texts of a record share one allocation; each must still behave as a
+    // QString of its own, and outlive the record and its reply.
+    void textsOfARecordAreStringsOfTheirOwn()
+    {
+        std::optional<CustomerModel> record
+            = CustomerModel::fromJson(parseJson(R"({"id":12,"realname":"张三","mobile":"138","month":3,"day":"7"})"));
+        QVERIFY(record);
+        QString name = record->realname;
+        const QString mobile = record->mobile;
+        QString id = record->id;
+        record->realname.append(QStringLiteral("丰"));
+        record->month[0] = u'1';
+        QCOMPARE(record->realname, QStringLiteral("张三丰"));
+        QCOMPARE(record->month, QStringLiteral("13"));
+        QCOMPARE(record->mobile, QStringLiteral("138"));
+        QCOMPARE(record->day, QStringLiteral("07"));
+        record.reset();
+        name.append(QStringLiteral("!"));
+        id.prepend(u'#');
+        QCOMPARE(name, QStringLiteral("张三!"));
+        QCOMPARE(mobile, QStringLiteral("138"));
+        QCOMPARE(id, QStringLiteral("#12"));
+        // Each text ends where it says, as a QString's own storage does.
+        QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(mobile.utf16())), mobile);
+    }
+
     void placeholdersAreEmpty()
     {
         const CustomerModel customer;
@@ -446,6 +472,16 @@ private:
         row("customer: huge integer beyond 64 bits", "customer", R"({"id":123456789012345678901234567890})",
             {{"id", "1.2345678901234568e+29"}});
         row("customer: keys match with their case", "customer", R"({"realName":"李四"})", {{"realname", "null"}});
+        row("customer: integer past 64 bits, negative", "customer", R"({"id":-123456789012345678901234567890})",
+            {{"id", "-1.2345678901234568e+29"}});
+        row("customer: a real written 1e2", "customer", R"({"id":1e2,"month":5E-1})",
+            {{"id", "100.0"}, {"month", "0.5"}});
+        row("customer: of two fields with one key the later counts", "customer",
+            R"({"id":1,"realname":"甲","id":"2","month":"3","month":11})",
+            {{"id", "2"}, {"realname", "甲"}, {"month", "11"}});
+        row("customer: texts beyond the ASCII range", "customer",
+            R"({"realname":"张三😀","remark":"é\u00e9\ud83d\ude00","icon":"a\u0000b"})",
+            {{"realname", "张三😀"}, {"remark", "éé😀"}, {"icon", QString::fromUtf16(u"a\u0000b", 3)}});
 
         row("card type: value to two decimals, price as sent, no name", "cardType",
             R"({"id":1,"type":1,"validityDate":365,"value":100,"price":99.9,"sort":1,"status":1,"initialQuantity":100,"desc":"年卡"})",
@@ -466,6 +502,10 @@ private:
         refused("card type: infinite text value", "cardType", R"({"value":"1e400"})");
         refused("card type: boolean value", "cardType", R"({"value":true})");
         refused("card type: numeric name", "cardType", R"({"value":1,"cardTypeName":5})");
+        row("card type: of two values the later counts", "cardType", R"({"value":"x","value":2})", {{"value", "2.00"}});
+        refused("card type: a later value spoils an earlier one", "cardType", R"({"value":2,"value":"x"})");
+        row("card type: value past 64 bits", "cardType", R"({"value":18446744073709551616})",
+            {{"value", "18446744073709551616.00"}});
 
         row("payment: integers as texts", "payment", R"({"id":3,"typeName":"微信","status":1})",
             {{"id", "3"}, {"typeName", "微信"}, {"status", "1"}});

@@ -36,41 +36,108 @@ private Q_SLOTS:
         QCOMPARE(JsonUtils::parse(text).has_value(), read);
     }
 
-    // Taking the payload over must read the envelope exactly as copying it does.
-    void envelopeTakenOverReadsAsCopied_data()
+    // Where readers part ways: what is read, what is refused, and how what is
+    // read is written back.
+    void readOrRefused_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::addRow("list payload") << QByteArray(R"({"code":200,"info":[{"id":1}],"total":1})");
-        QTest::addRow("message payload") << QByteArray(R"({"info":"失败","code":500})");
-        QTest::addRow("no payload") << QByteArray(R"({"code":200})");
-        QTest::addRow("null payload") << QByteArray(R"({"code":200,"info":null})");
-        QTest::addRow("sign-in reply") << QByteArray(R"({"code":200,"info":"ok","roleStr":"1,2","token":"a.b.c"})");
-        QTest::addRow("real code refused") << QByteArray(R"({"code":200.0,"info":[]})");
-        QTest::addRow("numeric token refused") << QByteArray(R"({"code":200,"info":[],"token":5})");
-        QTest::addRow("not a map") << QByteArray(R"([{"code":200}])");
+        QTest::addColumn<QString>("written"); // compact JSON; null: refused
+
+        QTest::addRow("invalid UTF-8 in a text") << QByteArray("[\"a\xff\"]") << QString();
+        QTest::addRow("invalid UTF-8 in a key") << QByteArray("{\"\xc3\x28\":1}") << QString();
+        QTest::addRow("overlong UTF-8") << QByteArray("[\"\xc0\xaf\"]") << QString();
+        QTest::addRow("UTF-8 cut short at the end") << QByteArray("[\"\xe5\x91\"]") << QString();
+        QTest::addRow("lone surrogate escape") << QByteArray(R"(["\ud800"])") << QString();
+        QTest::addRow("surrogate pair escape") << QByteArray(R"(["\ud83d\ude00"])") << QStringLiteral("[\"😀\"]");
+        QTest::addRow("Chinese as it is") << QByteArray(R"({"n":"场馆"})") << QStringLiteral(R"({"n":"场馆"})");
+        QTest::addRow("largest unsigned 64-bit integer")
+            << QByteArray("[18446744073709551615]") << QStringLiteral("[18446744073709551615]");
+        QTest::addRow("integer past 64 bits reads as a real")
+            << QByteArray("[18446744073709551616]") << QStringLiteral("[1.8446744073709552e+19]");
+        QTest::addRow("negative integer past 64 bits reads as a real")
+            << QByteArray(R"({"a":-9223372036854775809})") << QStringLiteral(R"({"a":-9.223372036854776e+18})");
+        QTest::addRow("digits of a long integer in a text stay") << QByteArray(
+            R"(["123456789012345678901234567890",1])") << QStringLiteral(R"(["123456789012345678901234567890",1])");
+        QTest::addRow("real past the range of a real") << QByteArray("[1e400]") << QString();
+        QTest::addRow("malformed number stays refused") << QByteArray("[012]") << QString();
+        QTest::addRow("1e2 is a real") << QByteArray("[1e2]") << QStringLiteral("[100.0]");
+        QTest::addRow("12.0 keeps its point") << QByteArray("[12.0,-0.0,0.5]") << QStringLiteral("[12.0,-0.0,0.5]");
+        QTest::addRow("duplicate keys kept in order")
+            << QByteArray(R"({"a":1,"b":2,"a":3})") << QStringLiteral(R"({"a":1,"b":2,"a":3})");
+        QTest::addRow("empty body") << QByteArray() << QString();
+        QTest::addRow("blank body") << QByteArray(" \n") << QString();
+        QTest::addRow("two values") << QByteArray("{} {}") << QString();
+        QTest::addRow("trailing comma") << QByteArray("[1,]") << QString();
+        QTest::addRow("control character in a text") << QByteArray("[\"a\tb\"]") << QString();
+        // (Not raw literals: the meta-object compiler misreads \" inside them.)
+        QTest::addRow("escapes written back")
+            << QByteArray("[\"a\\\"b\\\\c\\n\\u0001\"]") << QStringLiteral("[\"a\\\"b\\\\c\\n\\u0001\"]");
     }
 
-    void envelopeTakenOverReadsAsCopied()
+    void readOrRefused()
     {
         QFETCH(QByteArray, text);
+        QFETCH(QString, written);
         const std::optional<Json> json = JsonUtils::parse(text);
-        QVERIFY(json);
-        const std::optional<BaseEntity> copied = BaseEntity::fromJson(*json);
-        Json owned = *json;
-        const std::optional<BaseEntity> taken = BaseEntity::fromJson(std::move(owned));
-        QCOMPARE(taken.has_value(), copied.has_value());
-        if (!copied) {
-            return;
+        QCOMPARE(json.has_value(), !written.isNull());
+        if (json) {
+            QCOMPARE(JsonUtils::toJson(*json), written);
         }
-        QCOMPARE(taken->code, copied->code);
-        QCOMPARE(taken->total, copied->total);
-        QCOMPARE(taken->roleStr, copied->roleStr);
-        QCOMPARE(taken->token, copied->token);
-        QCOMPARE(taken->info.has_value(), copied->info.has_value());
-        if (copied->info) {
-            QVERIFY(*taken->info == *copied->info);
+        // Bytes that are not a QByteArray of their own are read alike.
+        QCOMPARE(JsonUtils::parse(QByteArrayView(text)).has_value(), !written.isNull());
+    }
+
+    void longerThanTheCapIsRefused()
+    {
+        QByteArray text = "[1]";
+        text += QByteArray(JsonUtils::kMaxBytes - text.size(), ' ');
+        QVERIFY(JsonUtils::parse(text));
+        text += ' ';
+        QVERIFY(!JsonUtils::parse(text));
+    }
+
+    // A kept payload shares its parsed reply: it stays readable after the
+    // reply's text, the reply's envelope and later replies are gone.
+    void keptPayloadOutlivesItsReply()
+    {
+        std::optional<Json> kept;
+        {
+            QByteArray text = R"({"code":200,"info":[{"id":7,"name":"一号"},{"id":8}]})";
+            const std::optional<BaseEntity> entity = BaseEntity::fromJson(*JsonUtils::parse(text));
+            QVERIFY(entity && entity->info);
+            kept = entity->info->front();
+            text.fill('x');
         }
-        QCOMPARE(taken->message(), copied->message());
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(JsonUtils::parse(QByteArray(R"({"code":200,"info":[{"id":99,"name":"other"}]})")));
+        }
+        QVERIFY(kept && kept->isObject());
+        QCOMPARE(JsonUtils::field(*kept, "id"), QStringLiteral("7"));
+        QCOMPARE(JsonUtils::field(*kept, "name"), QStringLiteral("一号"));
+        const Json copy = *kept;
+        kept.reset();
+        QCOMPARE(JsonUtils::toJson(copy), QStringLiteral(R"({"id":7,"name":"一号"})"));
+    }
+
+    // Handles that start empty are values of their own kind.
+    void emptyHandles()
+    {
+        QVERIFY(Json().isNull());
+        QVERIFY(Json::array().isArray() && Json::array().empty());
+        QVERIFY(Json::object().isObject() && Json::object().empty());
+        QVERIFY(JsonView().isNull());
+        QCOMPARE(JsonUtils::field(Json::array(), "a"), QStringLiteral("null"));
+        QVERIFY(Json::array().front().isNull());
+        int elements = 0;
+        for (const Json &element : Json::object()) {
+            Q_UNUSED(element);
+            ++elements;
+        }
+        for (const JsonField &field : Json::array().fields()) {
+            Q_UNUSED(field);
+            ++elements;
+        }
+        QCOMPARE(elements, 0);
     }
 
     // A failure reply whose message is a deep structure must not take the
@@ -81,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(!JsonUtils::parse(reply));
         const std::optional<Json> shallow = JsonUtils::parse(QByteArray(R"({"code":500,"info":)" + nested(3) + "}"));
         QVERIFY(shallow);
-        const std::optional<BaseEntity> entity = BaseEntity::fromJson(std::move(*shallow));
+        const std::optional<BaseEntity> entity = BaseEntity::fromJson(*shallow);
         QVERIFY(entity);
         QCOMPARE(entity->message(), QStringLiteral("[[[]]]"));
     }

@@ -236,9 +236,15 @@ private Q_SLOTS:
         QFETCH(int, duration);
         QFETCH(QStringList, times);
         QStringList built;
-        for (const Json &slot : BookingController::buildTimeSlots(start, end, duration))
-            built.append(JsonUtils::field(slot, "time"));
+        QList<double> hours;
+        for (const TimeSlot &slot : BookingController::buildTimeSlots(start, end, duration)) {
+            built.append(slot.time);
+            hours.append(slot.value);
+        }
         QCOMPARE(built, times);
+        // Each column's value is its start in hours.
+        for (qsizetype i = 0; i < built.size(); ++i)
+            QCOMPARE(hours.at(i), built.at(i).left(2).toInt() + (built.at(i).endsWith(u"30") ? 0.5 : 0.0));
     }
 
     void weekStripAroundTheShownDay_data()
@@ -285,12 +291,32 @@ private Q_SLOTS:
         BookingController booking;
         booking.loadData();
         QTRY_COMPARE(booking.currentProjectId(), QStringLiteral("5"));
-        QTRY_COMPARE(booking.groundList().size(), size_t(2));
-        QCOMPARE(booking.timeSlots().size(), size_t(15));
+        QTRY_COMPARE(booking.groundList().size(), qsizetype(2));
+        QCOMPARE(booking.timeSlots().size(), qsizetype(15));
         QCOMPARE(booking.slotDuration(), 60);
         QCOMPARE(booking.minBookingCount(), 2);
-        QCOMPARE(JsonUtils::field(booking.groundList().at(1), "groundName"), QStringLiteral("2号场"));
-        QCOMPARE(JsonUtils::field(booking.groundList().at(0), "allLocked"), QStringLiteral("false"));
+        QCOMPARE(JsonUtils::field(booking.groundList().at(1).map, "groundName"), QStringLiteral("2号场"));
+        QCOMPARE(booking.groundList().at(0).allLocked, false);
+    }
+
+    // A ground is wholly locked when the day's locks cover every slot of it.
+    void groundsLockedWhole()
+    {
+        m_server->setScript("/setting/get_project", ScriptedHttpServer::answer(200, R"({"code":200,"info":[
+            {"id":5,"duration":60,"startTime":28800,"endTime":36000,"minNum":1,"template":[{"grounds":"1,2"}]}]})"));
+        m_server->setScript(
+            "/setting/get_venue_list", ScriptedHttpServer::answer(200, R"({"code":200,"info":[{"id":1},{"id":2}]})"));
+        m_server->setScript("/booking/get_booking_info", ScriptedHttpServer::answer(200, R"({"code":200,"info":{
+            "occupys":[{"groundId":1,"startTime":28800},{"groundId":"1","startTime":32400},
+                       {"groundId":1,"startTime":36000},{"groundId":2,"startTime":28800}],"orders":[]}})"));
+        BookingController booking;
+        booking.loadData();
+        QTRY_COMPARE(booking.groundList().size(), qsizetype(2));
+        QCOMPARE(booking.timeSlots().size(), qsizetype(3));
+        QTRY_VERIFY(booking.groundList().at(0).allLocked);
+        QVERIFY(settle());
+        QVERIFY(!booking.groundList().at(1).allLocked);
+        QCOMPARE(booking.occupyList().size(), size_t(4));
     }
 
 private:

@@ -8,28 +8,33 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-int intField(const Json &map, std::string_view key, int fallback)
+int intField(const JsonView &map, std::string_view key, int fallback)
 {
-    const Json *value = JsonUtils::find(map, key);
-    return value && value->is_number() ? value->get<int>() : fallback;
+    const std::optional<JsonView> value = map.find(key);
+    if (!value || !value->isNumber())
+        return fallback;
+    // Kept within int, so that an absurd value cannot overflow the cast.
+    return int(std::clamp(
+        value->toDouble(), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
-const Json &listField(const Json &map, std::string_view key)
+Json listField(const Json &map, std::string_view key)
 {
-    static const Json empty = Json::array();
-    const Json *value = JsonUtils::find(map, key);
-    return value && value->is_array() ? *value : empty;
+    const std::optional<Json> value = map.find(key);
+    return value && value->isArray() ? *value : Json::array();
 }
 
-double numberField(const Json &map, std::string_view key)
+double numberField(const JsonView &map, std::string_view key)
 {
-    const Json *value = JsonUtils::find(map, key);
-    return value && value->is_number() ? value->get<double>() : 0;
+    const std::optional<JsonView> value = map.find(key);
+    return value && value->isNumber() ? value->toDouble() : 0;
 }
 } // namespace
 
@@ -52,12 +57,12 @@ void BookingController::loadData()
     getGroundOrderInfo();
 }
 
-Json BookingController::buildTimeSlots(double startSecs, double endSecs, int duration)
+QList<TimeSlot> BookingController::buildTimeSlots(double startSecs, double endSecs, int duration)
 {
     const double first = startSecs / 3600;
     const double last = endSecs / 3600;
     const bool startsOnHalf = first != std::floor(first);
-    Json columns = Json::array();
+    QList<TimeSlot> columns;
     for (int half = 0; half <= 48; ++half) {
         const double value = half / 2.0;
         if (value < first || value > last)
@@ -69,13 +74,7 @@ Json BookingController::buildTimeSlots(double startSecs, double endSecs, int dur
         const QString time = QStringLiteral("%1:%2")
                                  .arg(half / 2, 2, 10, QLatin1Char('0'))
                                  .arg(half % 2 ? 30 : 0, 2, 10, QLatin1Char('0'));
-        Json slot = Json::object();
-        slot["time"] = JsonUtils::toStdString(time);
-        if (half % 2)
-            slot["value"] = value;
-        else
-            slot["value"] = half / 2;
-        columns.push_back(slot);
+        columns.append(TimeSlot {time, value});
     }
     return columns;
 }
@@ -88,14 +87,14 @@ void BookingController::loadProjectList()
             return;
         m_projectList = *list;
         if (!m_projectList.empty()) {
-            const Json *current = nullptr;
+            std::optional<Json> current;
             if (m_currentProjectId.isEmpty()) {
-                current = &m_projectList.front();
+                current = m_projectList.front();
                 m_currentProjectId = JsonUtils::field(*current, "id");
             } else {
                 for (const Json &project : m_projectList) {
                     if (JsonUtils::field(project, "id") == m_currentProjectId)
-                        current = &project;
+                        current = project;
                 }
             }
             if (current) {
@@ -104,12 +103,12 @@ void BookingController::loadProjectList()
                 m_priceTemplates = listField(*current, "template");
             }
         }
-        if (m_timeSlots.empty()) {
+        if (m_timeSlots.isEmpty()) {
             if (m_projectList.empty()) {
                 Q_EMIT changed();
                 return;
             }
-            const Json &first = m_projectList.front();
+            const Json first = m_projectList.front();
             m_timeSlots = buildTimeSlots(
                 numberField(first, "startTime"), numberField(first, "endTime"), intField(first, "duration", 0));
         }
@@ -147,16 +146,15 @@ void BookingController::loadGroundList()
                 return;
             if (const Json *list = successList(reply)) {
                 QSet<QString> priced;
-                for (const Json &entry : m_priceTemplates) {
+                for (const JsonView entry : m_priceTemplates) {
                     for (const QString &id : JsonUtils::field(entry, "grounds").split(QLatin1Char(',')))
                         priced.insert(id);
                 }
-                Json grounds = Json::array();
-                for (Json ground : *list) {
-                    if (!ground.is_object() || !priced.contains(JsonUtils::field(ground, "id")))
+                QList<GroundRow> grounds;
+                for (const Json &ground : *list) {
+                    if (!ground.isObject() || !priced.contains(JsonUtils::field(ground, "id")))
                         continue;
-                    ground["allLocked"] = false;
-                    grounds.push_back(ground);
+                    grounds.append(GroundRow {ground, false});
                 }
                 m_groundList = grounds;
                 Q_EMIT changed();
@@ -178,15 +176,15 @@ void BookingController::getGroundOrderInfo()
                 return;
             m_occupyList = listField(*info, "occupys");
             m_orderList = listField(*info, "orders");
-            const size_t slotCount = m_timeSlots.size();
-            for (Json &ground : m_groundList) {
-                const QString id = JsonUtils::field(ground, "id");
-                size_t locks = 0;
-                for (const Json &lock : m_occupyList) {
+            const qsizetype slotCount = m_timeSlots.size();
+            for (GroundRow &ground : m_groundList) {
+                const QString id = JsonUtils::field(ground.map, "id");
+                qsizetype locks = 0;
+                for (const JsonView lock : m_occupyList) {
                     if (JsonUtils::field(lock, "groundId") == id)
                         ++locks;
                 }
-                ground["allLocked"] = locks == slotCount;
+                ground.allLocked = locks == slotCount;
             }
             Q_EMIT changed();
         });

@@ -9,6 +9,19 @@
 #include <QList>
 #include <QString>
 
+// One column of the grid: its start as "HH:mm" and the same time in hours.
+struct TimeSlot {
+    QString time;
+    double value = 0;
+};
+
+// One ground of the grid: the service's ground map as it arrived, and whether
+// every slot of it is locked on the shown day.
+struct GroundRow {
+    Json map;
+    bool allLocked = false;
+};
+
 // The booking page's state: the projects and the chosen one, its slots, the
 // shown day with its week strip, the project's grounds with the day's locks
 // and orders, and the lists the booking forms offer.
@@ -31,21 +44,20 @@ public:
     void getCustomerListData();
 
     // The grid's columns for a project open from `startSecs` to `endSecs`
-    // (seconds since midnight) in slots of `duration` minutes: maps of
-    // {"time": "HH:mm", "value": hours}.
-    static Json buildTimeSlots(double startSecs, double endSecs, int duration);
+    // (seconds since midnight) in slots of `duration` minutes.
+    static QList<TimeSlot> buildTimeSlots(double startSecs, double endSecs, int duration);
 
     const QString &currentProjectId() const { return m_currentProjectId; }
     const Json &projectList() const { return m_projectList; }
     const Json &priceTemplates() const { return m_priceTemplates; }
     int slotDuration() const { return m_slotDuration; }
     int minBookingCount() const { return m_minBookingCount; }
-    const Json &timeSlots() const { return m_timeSlots; }
+    const QList<TimeSlot> &timeSlots() const { return m_timeSlots; }
 
     const QString &selectedDate() const { return m_selectedDate; }
     void setSelectedDate(const QString &date);
     const QList<WeekModel> &weekDays() const { return m_weekDays; }
-    const Json &groundList() const { return m_groundList; }
+    const QList<GroundRow> &groundList() const { return m_groundList; }
     const Json &occupyList() const { return m_occupyList; }
     const Json &orderList() const { return m_orderList; }
 
@@ -65,11 +77,11 @@ private:
     Json m_priceTemplates = Json::array();
     int m_slotDuration = 0;
     int m_minBookingCount = 0;
-    Json m_timeSlots = Json::array();
+    QList<TimeSlot> m_timeSlots;
 
     QString m_selectedDate;
     QList<WeekModel> m_weekDays;
-    Json m_groundList = Json::array();
+    QList<GroundRow> m_groundList;
     Json m_occupyList = Json::array();
     Json m_orderList = Json::array();
 

@@ -3,15 +3,15 @@
 #include "api/network_tool.h"
 
 namespace {
-QString money(const Json &map, std::string_view key)
+QString money(const JsonView &map, std::string_view key)
 {
     return QString::number(JsonUtils::field(map, key).toDouble(), 'f', 2);
 }
 
 Json listOrEmpty(const Json &map, std::string_view key)
 {
-    const Json *list = JsonUtils::find(map, key);
-    return list && list->is_array() ? *list : Json::array();
+    const std::optional<Json> list = map.find(key);
+    return list && list->isArray() ? *list : Json::array();
 }
 } // namespace
 

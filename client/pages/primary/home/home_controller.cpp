@@ -3,15 +3,15 @@
 #include "api/network_tool.h"
 
 namespace {
-QString money(const Json &map, std::string_view key)
+QString money(const JsonView &map, std::string_view key)
 {
     return QString::number(JsonUtils::field(map, key).toDouble(), 'f', 2);
 }
 
-const Json *listAt(const Json &map, std::string_view key)
+std::optional<Json> listAt(const Json &map, std::string_view key)
 {
-    const Json *list = JsonUtils::find(map, key);
-    return list && list->is_array() ? list : nullptr;
+    std::optional<Json> list = map.find(key);
+    return list && list->isArray() ? list : std::nullopt;
 }
 } // namespace
 
@@ -29,9 +29,9 @@ void HomeController::getSettingStep()
     NetworkTool::instance().get(
         QStringLiteral("/home/get_setting_step"), this, [this](std::optional<BaseEntity> reply) {
             const Json *step = successInfo(reply);
-            if (!step || !step->is_number_integer())
+            if (!step || step->type() != JsonView::Type::Integer)
                 return;
-            m_settingStep = step->get<int>();
+            m_settingStep = int(step->toInt64());
             Q_EMIT changed();
         });
 }
@@ -42,9 +42,9 @@ void HomeController::getIndustryNews()
         const Json *info = successInfo(reply);
         if (!info)
             return;
-        if (const Json *news = listAt(*info, "news"))
+        if (const std::optional<Json> news = listAt(*info, "news"))
             m_industryNewsList = *news;
-        if (const Json *ad = listAt(*info, "ad"); ad && !ad->empty())
+        if (const std::optional<Json> ad = listAt(*info, "ad"); ad && !ad->empty())
             m_advertisement = ad->front();
         Q_EMIT changed();
     });
@@ -85,10 +85,8 @@ void HomeController::getHomepageRangeReportInfo()
             const Json *info = successInfo(reply);
             if (!info)
                 return;
-            const Json *income = listAt(*info, "income");
-            const Json *booking = listAt(*info, "booking");
-            m_incomeList = income ? *income : Json::array();
-            m_bookingList = booking ? *booking : Json::array();
+            m_incomeList = listAt(*info, "income").value_or(Json::array());
+            m_bookingList = listAt(*info, "booking").value_or(Json::array());
             Q_EMIT changed();
         });
 }

@@ -163,17 +163,17 @@ void SettingController::getCardTypeList()
             const Json *list = successList(reply);
             if (!list)
                 return;
-            Json value = Json::array();
-            Json count = Json::array();
-            Json hour = Json::array();
+            QList<Json> value;
+            QList<Json> count;
+            QList<Json> hour;
             for (const Json &type : *list) {
                 const QString kind = JsonUtils::field(type, "type");
                 if (kind == QLatin1String("1"))
-                    value.push_back(type);
+                    value.append(type);
                 else if (kind == QLatin1String("2"))
-                    count.push_back(type);
+                    count.append(type);
                 else if (kind == QLatin1String("3"))
-                    hour.push_back(type);
+                    hour.append(type);
             }
             m_valueCardTypeList = value;
             m_countCardTypeList = count;

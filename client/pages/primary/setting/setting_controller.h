@@ -4,6 +4,7 @@
 #include "common/json.h"
 #include "common/text_controller.h"
 
+#include <QList>
 #include <QString>
 
 // The settings page's state: venues, staff, payment methods and the
@@ -61,9 +62,9 @@ public:
     const Json &priceRuleList() const { return m_priceRuleList; }
     TextController ruleSearchController;
     // The enabled card types, by kind: stored-value, count and hour cards.
-    const Json &valueCardTypeList() const { return m_valueCardTypeList; }
-    const Json &countCardTypeList() const { return m_countCardTypeList; }
-    const Json &hourCardTypeList() const { return m_hourCardTypeList; }
+    const QList<Json> &valueCardTypeList() const { return m_valueCardTypeList; }
+    const QList<Json> &countCardTypeList() const { return m_countCardTypeList; }
+    const QList<Json> &hourCardTypeList() const { return m_hourCardTypeList; }
 
     const Json &priceTemplateList() const { return m_priceTemplateList; }
 
@@ -90,8 +91,8 @@ private:
     Json m_paymentPatternList = Json::array();
     Json m_rolePermissionList = Json::array();
     Json m_priceRuleList = Json::array();
-    Json m_valueCardTypeList = Json::array();
-    Json m_countCardTypeList = Json::array();
-    Json m_hourCardTypeList = Json::array();
+    QList<Json> m_valueCardTypeList;
+    QList<Json> m_countCardTypeList;
+    QList<Json> m_hourCardTypeList;
     Json m_priceTemplateList = Json::array();
 };

@@ -5,25 +5,27 @@
 std::optional<RegionData> RegionData::fromJson(QByteArrayView json)
 {
     const std::optional<Json> root = JsonUtils::parse(json);
-    if (!root || !root->is_object()) {
+    if (!root || !root->isObject()) {
         return std::nullopt;
     }
     RegionData data;
-    for (const auto &[provinceName, cities] : root->items()) {
-        if (!cities.is_object()) {
+    // The picker lists the provinces and cities in the data set's own order,
+    // which is the order of the keys of its maps.
+    for (const auto &[provinceName, cities] : root->fields()) {
+        if (!cities.isObject()) {
             return std::nullopt;
         }
         Province province {JsonUtils::toQString(provinceName), {}};
-        for (const auto &[cityName, districts] : cities.items()) {
-            if (!districts.is_array()) {
+        for (const auto &[cityName, districts] : cities.fields()) {
+            if (!districts.isArray()) {
                 return std::nullopt;
             }
             City city {JsonUtils::toQString(cityName), {}};
-            for (const Json &district : districts) {
-                if (!district.is_string()) {
+            for (const JsonView district : districts) {
+                if (!district.isString()) {
                     return std::nullopt;
                 }
-                city.districts.append(JsonUtils::toText(district));
+                city.districts.append(JsonUtils::toQString(district.toStringView()));
             }
             province.cities.append(std::move(city));
         }

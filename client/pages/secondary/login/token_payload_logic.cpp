@@ -22,7 +22,7 @@ std::optional<Json> decode(const QString &token)
         return std::nullopt;
     }
     std::optional<Json> payload = JsonUtils::parse(*decoded);
-    if (!payload || !payload->is_object()) {
+    if (!payload || !payload->isObject()) {
         return std::nullopt;
     }
     return payload;
