@@ -5,7 +5,7 @@
 #include "widget/gesture_tool.h"
 #include "widget/kit_flyout.h"
 #include "widget/kit_painting.h"
-#include "widget/signle_date_calendar.h"
+#include "widget/single_date_calendar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

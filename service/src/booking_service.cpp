@@ -124,7 +124,7 @@ BookingService::BookingService(QObject *parent) : QObject(parent), m_state(std::
 {
     m_state->mailer = [this](const QString &email, const QString &code) {
         qInfo().noquote() << QStringLiteral("code for %1: %2").arg(email, code);
-        emit codeMailed(email, code);
+        Q_EMIT codeMailed(email, code);
     };
 }
 

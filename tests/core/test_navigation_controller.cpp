@@ -11,6 +11,7 @@
 #include "pages/primary/statement/statement_controller.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/secondary/navigation/navigation_logic.h"
+#include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 
 #include <QSet>
@@ -87,18 +88,18 @@ QString sectionOf(const QByteArray &path)
 
 void signIn(const QString &role, const QString &org, const QString &name, const QString &icon)
 {
-    StorageUtils::setData(QStringLiteral("role_id"), role);
-    StorageUtils::setData(QStringLiteral("login_status"), true);
-    StorageUtils::setData(QStringLiteral("org_name"), org);
-    StorageUtils::setData(QStringLiteral("user_icon"), icon);
-    StorageUtils::setData(QStringLiteral("user_name"), name);
+    StorageKeys::roleId.setData(role);
+    StorageKeys::loginStatus.setData(true);
+    StorageKeys::orgName.setData(org);
+    StorageKeys::userIcon.setData(icon);
+    StorageKeys::userName.setData(name);
 }
 
 // What the shell does when it builds its section list: the dashboard's
 // controller for module 1, the pages' controllers for the others.
 QList<int> buildSections()
 {
-    const QList<int> modules = NavigationSections::modulesForRole(StorageUtils::getString(QStringLiteral("role_id")));
+    const QList<int> modules = NavigationSections::modulesForRole(StorageKeys::roleId.value());
     for (int module : modules) {
         switch (module) {
         case 1:
@@ -271,7 +272,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, role);
         QFETCH(QSet<QString>, sections);
-        StorageUtils::setData(QStringLiteral("role_id"), role);
+        StorageKeys::roleId.setData(role);
         auto *shell = ControllerRegistry::put(std::make_unique<NavigationController>());
         QCOMPARE(shell->orgName(), QStringLiteral("星河体育"));
         QCOMPARE(shell->userName(), QStringLiteral("王敏"));
@@ -299,7 +300,7 @@ private Q_SLOTS:
 
     void paneClickReloadsAlsoTheSelectedSection()
     {
-        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("2,3"));
+        StorageKeys::roleId.setData(QStringLiteral("2,3"));
         auto *shell = ControllerRegistry::put(std::make_unique<NavigationController>());
         shell->setModuleList(buildSections());
         // Caches, booking's five loads and its day reload after the grounds,
@@ -363,10 +364,10 @@ private Q_SLOTS:
         shell->setSelectedIndex(3);
 
         shell->signOut();
-        QCOMPARE(StorageUtils::getData(QStringLiteral("login_status")), QJsonValue(false));
+        QCOMPARE(StorageKeys::loginStatus.data(), QJsonValue(false));
         QCOMPARE(shell->selectedIndex(), 0);
         QCOMPARE(feedback.routes, QList<QString> {"/login"});
-        QCOMPARE(StorageUtils::getString(QStringLiteral("org_name")), QStringLiteral("星河体育"));
+        QCOMPARE(StorageKeys::orgName.value(), QStringLiteral("星河体育"));
         QCOMPARE(cardTypeNames(*shell), QStringList {"年卡"});
 
         // Caches 2, home 5, booking 6, members 3, statements 6, finance 5, settings 10.

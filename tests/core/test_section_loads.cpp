@@ -10,6 +10,7 @@
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/statement/statement_controller.h"
+#include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 
 #include <QTest>
@@ -148,7 +149,7 @@ private Q_SLOTS:
 
     void settingsReadTheSignedInEmployee()
     {
-        StorageUtils::setData(QStringLiteral("employee_id"), QStringLiteral("17"));
+        StorageKeys::employeeId.setData(QStringLiteral("17"));
         SettingController settings;
         settings.loadData();
         QCOMPARE(settings.myEmployeeId(), QStringLiteral("17"));

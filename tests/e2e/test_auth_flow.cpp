@@ -15,6 +15,7 @@
 #include "pages/secondary/password/reset_password_view.h"
 #include "router/router.h"
 #include "service_fixture.h"
+#include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
@@ -244,25 +245,25 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_feedback.toasts.isEmpty());
         QCOMPARE(m_feedback.toasts.last().first, Feedback::ToastKind::Error);
         QCOMPARE(location(), QStringLiteral("/login"));
-        QCOMPARE(StorageUtils::getData("login_status"), QJsonValue(""));
+        QCOMPARE(StorageKeys::loginStatus.data(), QJsonValue(""));
     }
 
     void successStoresTheValuesAndForgetsAnUnrememberedPassword()
     {
         signIn(m_service.adminAccount(), m_service.adminPassword(), false);
-        QCOMPARE(StorageUtils::getData("login_status"), QJsonValue(true));
-        QCOMPARE(StorageUtils::getString("account"), m_service.adminAccount());
-        QCOMPARE(StorageUtils::getString("user_mobile"), m_service.adminAccount());
-        QVERIFY(!StorageUtils::getString("token").isEmpty());
-        QVERIFY(!StorageUtils::getString("role_id").isEmpty());
+        QCOMPARE(StorageKeys::loginStatus.data(), QJsonValue(true));
+        QCOMPARE(StorageKeys::account.value(), m_service.adminAccount());
+        QCOMPARE(StorageKeys::userMobile.value(), m_service.adminAccount());
+        QVERIFY(!StorageKeys::token.value().isEmpty());
+        QVERIFY(!StorageKeys::roleId.value().isEmpty());
         bool numeric = false;
-        StorageUtils::getString("employee_id").toLongLong(&numeric);
+        StorageKeys::employeeId.value().toLongLong(&numeric);
         QVERIFY(numeric);
-        StorageUtils::getString("org_id").toLongLong(&numeric);
+        StorageKeys::orgId.value().toLongLong(&numeric);
         QVERIFY(numeric);
-        QVERIFY(!StorageUtils::getString("org_name").isEmpty());
-        QCOMPARE(StorageUtils::getData("rememberPwd"), QJsonValue(""));
-        QCOMPARE(StorageUtils::getData("password"), QJsonValue(""));
+        QVERIFY(!StorageKeys::orgName.value().isEmpty());
+        QCOMPARE(StorageKeys::rememberPwd.data(), QJsonValue(""));
+        QCOMPARE(StorageKeys::password.data(), QJsonValue(""));
 
         signOut();
         QCOMPARE(login()->accountController.text(), QString());
@@ -276,7 +277,7 @@ private Q_SLOTS:
     void rememberedPasswordSurvivesSignOutAndRestart()
     {
         signIn(m_service.adminAccount(), m_service.adminPassword(), true);
-        QCOMPARE(StorageUtils::getData("rememberPwd"), QJsonValue(true));
+        QCOMPARE(StorageKeys::rememberPwd.data(), QJsonValue(true));
         signOut();
         QCOMPARE(login()->accountController.text(), m_service.adminAccount());
         QCOMPARE(login()->passwordController.text(), m_service.adminPassword());
@@ -348,7 +349,7 @@ private Q_SLOTS:
         QCOMPARE(login()->venueNameController.text(), QString());
 
         signIn(QString::fromLatin1(kVenueMobile), QStringLiteral("abc123"), false);
-        QCOMPARE(StorageUtils::getString("org_name"), QStringLiteral("星光网球馆"));
+        QCOMPARE(StorageKeys::orgName.value(), QStringLiteral("星光网球馆"));
         signOut();
     }
 

@@ -13,6 +13,7 @@
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/secondary/navigation/navigation_view.h"
 #include "service_fixture.h"
+#include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 #include "widget/common_select_options.h"
 
@@ -46,12 +47,12 @@ bool signInAdministrator(ServiceFixture &service)
             if (!reply || !reply->isSuccess() || !reply->info || !reply->token || !reply->roleStr)
                 return;
             const Json &info = *reply->info;
-            StorageUtils::setData(QStringLiteral("role_id"), *reply->roleStr);
-            StorageUtils::setData(QStringLiteral("token"), *reply->token);
-            StorageUtils::setData(QStringLiteral("login_status"), true);
-            StorageUtils::setData(QStringLiteral("org_name"), JsonUtils::field(info, "orgName"));
-            StorageUtils::setData(QStringLiteral("user_icon"), JsonUtils::field(info, "avatar"));
-            StorageUtils::setData(QStringLiteral("user_name"), JsonUtils::field(info, "employeeName"));
+            StorageKeys::roleId.setData(*reply->roleStr);
+            StorageKeys::token.setData(*reply->token);
+            StorageKeys::loginStatus.setData(true);
+            StorageKeys::orgName.setData(JsonUtils::field(info, "orgName"));
+            StorageKeys::userIcon.setData(JsonUtils::field(info, "avatar"));
+            StorageKeys::userName.setData(JsonUtils::field(info, "employeeName"));
             ok = true;
         });
     return QTest::qWaitFor([&done] { return done; }, 10000) && ok;
@@ -124,10 +125,10 @@ private Q_SLOTS:
         QVERIFY2(m_service.start(&error), qPrintable(error));
         NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
         QVERIFY(signInAdministrator(m_service));
-        m_adminRole = StorageUtils::getString(QStringLiteral("role_id"));
+        m_adminRole = StorageKeys::roleId.value();
     }
 
-    void init() { StorageUtils::setData(QStringLiteral("role_id"), m_adminRole); }
+    void init() { StorageKeys::roleId.setData(m_adminRole); }
 
     void cleanup()
     {
@@ -154,7 +155,7 @@ private Q_SLOTS:
         QFETCH(QString, role);
         QFETCH(QStringList, labels);
         QFETCH(QList<int>, modules);
-        StorageUtils::setData(QStringLiteral("role_id"), role);
+        StorageKeys::roleId.setData(role);
         m_page = std::make_unique<NavigationPage>();
         m_page->resize(1366, 768);
         m_page->show();
@@ -182,14 +183,14 @@ private Q_SLOTS:
 
     void administratorShell()
     {
-        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("1,2,3,4,5,6"));
+        StorageKeys::roleId.setData(QStringLiteral("1,2,3,4,5,6"));
         m_page = std::make_unique<NavigationPage>();
         m_page->resize(1366, 768);
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         auto *orgName = m_page->findChild<QLabel *>(QStringLiteral("navOrgName"));
         QVERIFY(orgName);
-        QCOMPARE(orgName->text(), StorageUtils::getString(QStringLiteral("org_name")));
+        QCOMPARE(orgName->text(), StorageKeys::orgName.value());
         QVERIFY(!orgName->text().isEmpty());
         QCOMPARE(m_page->findChild<QWidget *>(QStringLiteral("navAppBar"))->height(), 75);
         QCOMPARE(m_page->findChild<QWidget *>(QStringLiteral("dragStrip"))->height(), 25);
@@ -215,7 +216,7 @@ private Q_SLOTS:
 
     void clickOnTheSelectedSectionReloadsIt()
     {
-        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("2,3"));
+        StorageKeys::roleId.setData(QStringLiteral("2,3"));
         m_page = std::make_unique<NavigationPage>();
         m_page->resize(1366, 768);
         m_page->show();
@@ -241,7 +242,7 @@ private Q_SLOTS:
 
     void selectModuleOutsideTheRole()
     {
-        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("2,3"));
+        StorageKeys::roleId.setData(QStringLiteral("2,3"));
         m_page = std::make_unique<NavigationPage>();
         m_page->controller()->selectModule(6);
         QCOMPARE(m_page->controller()->selectedIndex(), 0);
@@ -270,7 +271,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, icon);
         QFETCH(QString, shown);
-        StorageUtils::setData(QStringLiteral("user_icon"), icon);
+        StorageKeys::userIcon.setData(icon);
         m_page = std::make_unique<NavigationPage>();
         auto *block = m_page->findChild<NavigationUserBlock *>(QStringLiteral("navUserBlock"));
         QVERIFY(block);
@@ -284,8 +285,8 @@ private Q_SLOTS:
     void signOutAndSignInAsAnother()
     {
         RecordingFeedback feedback;
-        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("1,2,3,4,5,6"));
-        StorageUtils::setData(QStringLiteral("user_icon"), QStringLiteral("assets/images/avatar1.png"));
+        StorageKeys::roleId.setData(QStringLiteral("1,2,3,4,5,6"));
+        StorageKeys::userIcon.setData(QStringLiteral("assets/images/avatar1.png"));
         m_page = std::make_unique<NavigationPage>();
         m_page->resize(1366, 768);
         m_page->show();
@@ -305,18 +306,18 @@ private Q_SLOTS:
         block->menu()->hide();
         signOut->trigger();
         QCOMPARE(feedback.routes, QList<QString> {"/login"});
-        QCOMPARE(StorageUtils::getData(QStringLiteral("login_status")), QJsonValue(false));
+        QCOMPARE(StorageKeys::loginStatus.data(), QJsonValue(false));
         QCOMPARE(shell->selectedIndex(), 0);
-        QVERIFY(!StorageUtils::getString(QStringLiteral("org_name")).isEmpty());
+        QVERIFY(!StorageKeys::orgName.value().isEmpty());
         m_page.reset();
 
         // The sign-in of another account stores its values, goes to "/home" and
         // asks the controller in place for the full load.
-        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("2,3"));
-        StorageUtils::setData(QStringLiteral("login_status"), true);
-        StorageUtils::setData(QStringLiteral("org_name"), QStringLiteral("北岸羽毛球馆"));
-        StorageUtils::setData(QStringLiteral("user_name"), QStringLiteral("李前台"));
-        StorageUtils::setData(QStringLiteral("user_icon"), QStringLiteral("assets/images/avatar4.png"));
+        StorageKeys::roleId.setData(QStringLiteral("2,3"));
+        StorageKeys::loginStatus.setData(true);
+        StorageKeys::orgName.setData(QStringLiteral("北岸羽毛球馆"));
+        StorageKeys::userName.setData(QStringLiteral("李前台"));
+        StorageKeys::userIcon.setData(QStringLiteral("assets/images/avatar4.png"));
         QSignalSpy cardTypes(shell, &NavigationController::cardTypeListChanged);
         QSignalSpy payments(shell, &NavigationController::paymentTypeListChanged);
         shell->loadData();
@@ -345,7 +346,7 @@ private Q_SLOTS:
     void eachSignInLoadsTheSectionsOnce()
     {
         ShellRouteFeedback router;
-        StorageUtils::setData(QStringLiteral("login_status"), false);
+        StorageKeys::loginStatus.setData(false);
         auto *members = ControllerRegistry::putIfAbsent<MemberController>();
         QSignalSpy memberLoads(members, &MemberController::changed);
         auto *login = ControllerRegistry::putIfAbsent<LoginController>();
@@ -369,7 +370,7 @@ private Q_SLOTS:
 
     void noSectionForTheRole()
     {
-        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("9"));
+        StorageKeys::roleId.setData(QStringLiteral("9"));
         m_page = std::make_unique<NavigationPage>();
         QVERIFY(m_page->tiles().isEmpty());
         QVERIFY(m_page->findChild<QLabel *>(QStringLiteral("navNoSection")));

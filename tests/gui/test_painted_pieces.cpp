@@ -96,7 +96,7 @@ void TestPaintedPieces::bottonClipperShape()
 {
     QFETCH(QPointF, point);
     QFETCH(bool, inside);
-    const BottonClipper clipper;
+    const BottomClipper clipper;
     const QPainterPath path = clipper.getClip(QSizeF(37, 37));
     QCOMPARE(path.contains(point), inside);
     QCOMPARE(path.boundingRect(), QRectF(0, 0, 37, 37));

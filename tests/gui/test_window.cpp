@@ -4,6 +4,7 @@
 #include "gui/screenshots.h"
 #include "router/router.h"
 #include "theme/theme_data.h"
+#include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 #include "widget/window_buttons.h"
 
@@ -49,7 +50,7 @@ void TestWindow::initTestCase() { }
 void TestWindow::cleanup()
 {
     m_window.reset();
-    StorageUtils::removeData(QStringLiteral("login_status"));
+    StorageKeys::loginStatus.remove();
 }
 
 MainWindow *TestWindow::makeWindow()
@@ -176,9 +177,9 @@ void TestWindow::startScreenFollowsLoginStatus()
     QFETCH(QString, screen);
     QFETCH(QString, location);
     if (stored.isBool())
-        StorageUtils::setData(QStringLiteral("login_status"), stored);
+        StorageKeys::loginStatus.setData(stored);
     else
-        StorageUtils::removeData(QStringLiteral("login_status"));
+        StorageKeys::loginStatus.remove();
     MainWindow *window = makeWindow();
     QVERIFY(window);
     QVERIFY(Router::instance().currentScreen());
@@ -213,7 +214,7 @@ void TestWindow::routesIgnoreCase()
 
 void TestWindow::movingInsideTheShellKeepsIt()
 {
-    StorageUtils::setData(QStringLiteral("login_status"), true);
+    StorageKeys::loginStatus.setData(true);
     MainWindow *window = makeWindow();
     QVERIFY(window);
     QWidget *shell = Router::instance().currentScreen();
@@ -224,7 +225,7 @@ void TestWindow::movingInsideTheShellKeepsIt()
     Router::instance().go(QStringLiteral("/login"));
     // Signed in: the guard sends "/login" on to the shell's home.
     QCOMPARE(Router::instance().location(), QStringLiteral("/home"));
-    StorageUtils::setData(QStringLiteral("login_status"), false);
+    StorageKeys::loginStatus.setData(false);
     Router::instance().go(QStringLiteral("/login"));
     QCOMPARE(Router::instance().currentScreen()->objectName(), QStringLiteral("loginScreen"));
 }

@@ -1,7 +1,7 @@
 #include "pages/primary/member/member_controller.h"
 
 #include "api/network_tool.h"
-#include "tools/storage_utils.h"
+#include "tools/storage_keys.h"
 
 namespace {
 // A paged list reply: the rows of the page and the full row count.
@@ -18,7 +18,7 @@ bool takePage(const std::optional<BaseEntity> &reply, Json &rows, qint64 &total)
 
 void MemberController::onInit()
 {
-    m_orgId = StorageUtils::getString(QStringLiteral("org_id"));
+    m_orgId = StorageKeys::orgId.value();
 }
 
 void MemberController::setTabIndex(int index)

@@ -1,7 +1,7 @@
 #include "pages/primary/setting/setting_controller.h"
 
 #include "api/network_tool.h"
-#include "tools/storage_utils.h"
+#include "tools/storage_keys.h"
 
 void SettingController::setTabIndex(int index)
 {
@@ -21,7 +21,7 @@ void SettingController::setVenueSegmentIndex(int index)
 
 void SettingController::loadData()
 {
-    m_myEmployeeId = StorageUtils::getString(QStringLiteral("employee_id"));
+    m_myEmployeeId = StorageKeys::employeeId.value();
     getEmpList();
     getOrgInfo();
     getGroundList();

@@ -8,7 +8,7 @@
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "tools/check_validity.h"
 #include "tools/code_utils.h"
-#include "tools/storage_utils.h"
+#include "tools/storage_keys.h"
 
 #include <QJsonValue>
 
@@ -51,14 +51,14 @@ void LoginController::setIsRemember(bool on)
 
 void LoginController::getLocalStorage()
 {
-    const QJsonValue remember = StorageUtils::getData(QStringLiteral("rememberPwd"));
+    const QJsonValue remember = StorageKeys::rememberPwd.data();
     if (remember == QJsonValue(QString())) {
         return;
     }
     setIsRemember(remember.toBool());
     if (m_isRemember) {
-        accountController.setText(StorageUtils::getString(QStringLiteral("account")));
-        passwordController.setText(StorageUtils::getString(QStringLiteral("password")));
+        accountController.setText(StorageKeys::account.value());
+        passwordController.setText(StorageKeys::password.value());
     }
 }
 
@@ -144,24 +144,24 @@ void LoginController::signedIn(const QString &account, const QString &password, 
         return;
     }
 
-    StorageUtils::setData(QStringLiteral("role_id"), reply.roleStr.value_or(QString()));
-    StorageUtils::setData(QStringLiteral("token"), token);
-    StorageUtils::setData(QStringLiteral("login_status"), true);
-    StorageUtils::setData(QStringLiteral("employee_id"), JsonUtils::field(*payload, "employeeId"));
-    StorageUtils::setData(QStringLiteral("org_id"), JsonUtils::field(*payload, "orgId"));
-    StorageUtils::setData(QStringLiteral("org_name"), infoText(reply.info, "orgName"));
-    StorageUtils::setData(QStringLiteral("user_icon"), infoText(reply.info, "avatar"));
-    StorageUtils::setData(QStringLiteral("user_mobile"), infoText(reply.info, "mobile"));
-    StorageUtils::setData(QStringLiteral("user_name"), infoText(reply.info, "employeeName"));
-    StorageUtils::setData(QStringLiteral("account"), account);
+    StorageKeys::roleId.set(reply.roleStr.value_or(QString()));
+    StorageKeys::token.set(token);
+    StorageKeys::loginStatus.set(true);
+    StorageKeys::employeeId.set(JsonUtils::field(*payload, "employeeId"));
+    StorageKeys::orgId.set(JsonUtils::field(*payload, "orgId"));
+    StorageKeys::orgName.setData(infoText(reply.info, "orgName"));
+    StorageKeys::userIcon.setData(infoText(reply.info, "avatar"));
+    StorageKeys::userMobile.setData(infoText(reply.info, "mobile"));
+    StorageKeys::userName.setData(infoText(reply.info, "employeeName"));
+    StorageKeys::account.set(account);
 
     if (m_isRemember) {
-        StorageUtils::setData(QStringLiteral("rememberPwd"), true);
-        StorageUtils::setData(QStringLiteral("password"), password);
+        StorageKeys::rememberPwd.set(true);
+        StorageKeys::password.set(password);
         codeController.clear();
     } else {
-        StorageUtils::removeData(QStringLiteral("rememberPwd"));
-        StorageUtils::removeData(QStringLiteral("password"));
+        StorageKeys::rememberPwd.remove();
+        StorageKeys::password.remove();
         clearInput();
     }
 

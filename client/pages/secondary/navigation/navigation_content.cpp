@@ -125,7 +125,7 @@ protected:
         painter.drawImage(0, 0, m_shadow);
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal r = NavigationContent::kCornerRadius;
-        painter.fillPath(BottonClipper().getClip(QSizeF(r, r)), NavigationContent::kFrameColor);
+        painter.fillPath(BottomClipper().getClip(QSizeF(r, r)), NavigationContent::kFrameColor);
     }
 
 private:

@@ -4,7 +4,7 @@
 #include "common/feedback.h"
 #include "model/record_list.h"
 #include "pages/secondary/navigation/navigation_logic.h"
-#include "tools/storage_utils.h"
+#include "tools/storage_keys.h"
 
 void NavigationController::setOrgName(const QString &name)
 {
@@ -59,9 +59,9 @@ void NavigationController::onInit()
 
 void NavigationController::loadData()
 {
-    setOrgName(NavigationSections::storedText(QStringLiteral("org_name")));
-    setUserIcon(NavigationSections::storedText(QStringLiteral("user_icon")));
-    setUserName(NavigationSections::storedText(QStringLiteral("user_name")));
+    setOrgName(StorageKeys::orgName.value());
+    setUserIcon(StorageKeys::userIcon.value());
+    setUserName(StorageKeys::userName.value());
 
     // Every full load follows a sign-in (or a start already signed in), and the
     // account may be another one than before: its caches must not show the
@@ -145,7 +145,7 @@ void NavigationController::selectSection(int position)
 
 void NavigationController::signOut()
 {
-    StorageUtils::setData(QStringLiteral("login_status"), false);
+    StorageKeys::loginStatus.set(false);
     m_sectionsCurrent = false;
     setSelectedIndex(0);
     Feedback::current().go(QStringLiteral("/login"));

@@ -3,7 +3,6 @@
 #include "common/controller_registry.h"
 #include "pages/primary/booking/booking_view.h"
 #include "pages/primary/finance/finance_view.h"
-#include "pages/primary/home/home_controller.h"
 #include "pages/primary/home/home_view.h"
 #include "pages/primary/member/member_view.h"
 #include "pages/primary/setting/setting_view.h"
@@ -12,6 +11,7 @@
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/secondary/navigation/navigation_logic.h"
 #include "theme/theme_data.h"
+#include "tools/storage_keys.h"
 #include "widget/window_buttons.h"
 
 #include <QHBoxLayout>
@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -71,23 +72,18 @@ QPixmap roundAvatar(const QPixmap &source, int diameter)
     return round;
 }
 
+// The page of `module`'s section; the dashboard's controller is the shell's
+// to register, every other page registers its own.
 QWidget *makeSectionPage(int module)
 {
-    switch (module) {
-    case 1:
-        return new HomeIndexPage;
-    case 2:
-        return new BookingIndexPage;
-    case 3:
-        return new MemberIndexPage;
-    case 4:
-        return new StatementIndexPage;
-    case 5:
-        return new FinanceIndexPage;
-    case 6:
-        return new SettingIndexPage;
-    }
-    return new QWidget;
+    QWidget *page = nullptr;
+    NavigationSections::withModule(module, [&page](const auto &section) {
+        using Section = std::decay_t<decltype(section)>;
+        if (section.registeredByShell)
+            ControllerRegistry::putIfAbsent<typename Section::Controller>();
+        page = new typename Section::Page;
+    });
+    return page ? page : new QWidget;
 }
 
 } // namespace
@@ -315,12 +311,9 @@ QWidget *NavigationPage::buildPane()
 
 void NavigationPage::buildSections()
 {
-    const QList<NavigationSection> sections
-        = NavigationSections::forRole(NavigationSections::storedText(QStringLiteral("role_id")));
+    const QList<NavigationSection> sections = NavigationSections::forRole(StorageKeys::roleId.value());
     QList<int> modules;
     for (const NavigationSection &section : sections) {
-        if (section.module == 1)
-            ControllerRegistry::putIfAbsent<HomeController>();
         m_pages->addWidget(makeSectionPage(section.module));
         m_tiles.append(new NavigationTile(section.key, section.label));
         modules.append(section.module);
