@@ -476,11 +476,6 @@ private Q_SLOTS:
                                  << ""
                                  << ""
                                  << "请输入验证码";
-        QTest::addRow("code in lower case") << "ab@venue.cn"
-                                            << "13900000000"
-                                            << "makled"
-                                            << ""
-                                            << "验证码不正确";
         QTest::addRow("code of another address") << "xy@venue.cn"
                                                  << "13900000000" << code << "abc123"
                                                  << "验证码不正确";
@@ -646,14 +641,15 @@ private Q_SLOTS:
             "/account/send_captcha_email", ScriptedHttpServer::answer(200, R"({"code":200,"info":"发送成功"})"));
         m_server.setScript("/account/register",
             ScriptedHttpServer::answer(
-                200, accepted ? R"({"code":200,"info":"注册成功"})" : R"({"code":400,"info":"手机号已注册"})"));
+                200, accepted ? R"({"code":200,"info":"注册成功"})" : R"({"code":400,"info":"验证码不正确"})"));
         fillRegistration();
         c->openRegister();
         c->registerNextStep();
         c->sendCaptchaEmail();
         QTRY_COMPARE(m_feedback->lastToast(), QStringLiteral("发送成功"));
-        c->emailCodeController.setText(c->emailCode());
-        const QString code = c->emailCode();
+        // The code the service mailed, which the client never saw.
+        const QString code = QStringLiteral("K7Q2MZ");
+        c->emailCodeController.setText(code);
         c->registerBtnDidClick();
         QTRY_COMPARE(requests().size(), 2);
         const auto request = requests().at(1);
@@ -678,7 +674,7 @@ private Q_SLOTS:
             c->openRegister();
             QVERIFY(!c->isStep2());
         } else {
-            QTRY_COMPARE(m_feedback->lastToast(), QStringLiteral("手机号已注册"));
+            QTRY_COMPARE(m_feedback->lastToast(), QStringLiteral("验证码不正确"));
             QCOMPARE(m_feedback->toasts.last().kind, Feedback::ToastKind::Error);
             QVERIFY(c->isStep2());
             QCOMPARE(c->venueNameController.text(), QStringLiteral("星光网球馆"));

@@ -368,11 +368,20 @@ private Q_SLOTS:
         QCOMPARE(shell->selectedIndex(), 0);
         QCOMPARE(feedback.routes, QList<QString> {"/login"});
         QCOMPARE(StorageKeys::orgName.value(), QStringLiteral("星河体育"));
-        QCOMPARE(cardTypeNames(*shell), QStringList {"年卡"});
+        QCOMPARE(StorageKeys::token.data(), QJsonValue(QString()));
+        // What the shell held for the account signed out is gone, and answers
+        // to its loads still on their way bring none of it back.
+        QVERIFY(shell->cardTypeList().isEmpty());
+        QVERIFY(shell->paymentTypeList().isEmpty());
+        QCOMPARE(shell->orgName(), QString());
+        QCOMPARE(shell->userName(), QStringLiteral("--"));
+        QVERIFY(shell->moduleList().isEmpty());
 
-        // Caches 2, home 5, booking 6, members 3, statements 6, finance 5, settings 10.
-        QTRY_COMPARE(m_server->requests().size(), 37);
+        // Caches 2, home 5, booking 6, members 3, statements 6, finance 5, settings 9.
+        QTRY_COMPARE(m_server->requests().size(), 36);
         QVERIFY(settle());
+        QVERIFY(shell->cardTypeList().isEmpty());
+        QVERIFY(shell->paymentTypeList().isEmpty());
         m_server->setScript(cardTypePath, ScriptedHttpServer::answer(200, cardTypesBody({"次卡十次", "月卡"})));
         m_server->setScript(paymentPath, ScriptedHttpServer::answer(200, paymentsBody({"支付宝"})));
         signIn(QStringLiteral("3"), QStringLiteral("北岸球馆"), QStringLiteral("李雷"),

@@ -337,11 +337,21 @@ private Q_SLOTS:
         click("registerSendButton");
         QTRY_COMPARE(m_feedback.last(), QStringLiteral("验证码已发送至邮箱"));
         QTRY_VERIFY(find<AuthForm::SendCodeButton>("registerSend")->title().endsWith("秒后重新获取"));
-        QCOMPARE(m_service.service().lastMailedCode(kVenueEmail), login()->emailCode());
-        type("registerEmailCode", login()->emailCode() + " x");
-        QCOMPARE(login()->emailCodeController.text().size(), 6);
+        // The code is the one the service mailed; the client never knows it.
+        const QString mailed = m_service.service().lastMailedCode(kVenueEmail);
+        QCOMPARE(mailed.size(), 6);
         type("registerPassword", "abc 123.");
         QCOMPARE(login()->registerPasswordController.text(), QStringLiteral("abc123"));
+        // A wrong code is the service's to refuse, shown as an error; the form stays.
+        type("registerEmailCode", mailed == "ZZZZZZ" ? "YYYYYY" : "ZZZZZZ");
+        const qsizetype toasts = m_feedback.toasts.size();
+        click("registerSubmit");
+        QTRY_COMPARE(m_feedback.toasts.size(), toasts + 1);
+        QCOMPARE(m_feedback.toasts.last().first, Feedback::ToastKind::Error);
+        QVERIFY(find<QWidget>("registerStep2"));
+        login()->emailCodeController.clear();
+        type("registerEmailCode", mailed + " x");
+        QCOMPARE(login()->emailCodeController.text(), mailed);
         shoot("auth_register_step2.png");
         click("registerSubmit");
         QTRY_COMPARE(m_feedback.last(), QStringLiteral("注册成功，请登录"));
@@ -374,7 +384,7 @@ private Q_SLOTS:
         QTRY_COMPARE(send->title(), QStringLiteral("获取验证码"));
         QVERIFY(send->button()->isEnabled());
 
-        type("resetEmailCode", reset()->emailCode());
+        type("resetEmailCode", m_service.service().lastMailedCode(kVenueEmail));
         click("resetNext");
         QTRY_VERIFY(find<QWidget>("resetStep2"));
         QCOMPARE(line->circleColor(2), AuthForm::kBlue);
@@ -401,7 +411,7 @@ private Q_SLOTS:
         type("resetEmail", kVenueEmail);
         click("resetSendButton");
         QTRY_COMPARE(m_feedback.last(), QStringLiteral("验证码已发送至邮箱"));
-        const QString code = reset()->emailCode();
+        const QString code = m_service.service().lastMailedCode(kVenueEmail);
         reset()->emailController.setText(QStringLiteral("other@venue.cn"));
         type("resetEmailCode", code);
         click("resetNext");

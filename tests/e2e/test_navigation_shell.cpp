@@ -126,9 +126,15 @@ private Q_SLOTS:
         NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
         QVERIFY(signInAdministrator(m_service));
         m_adminRole = StorageKeys::roleId.value();
+        m_adminToken = StorageKeys::token.value();
     }
 
-    void init() { StorageKeys::roleId.setData(m_adminRole); }
+    // Signed in as the administrator (a sign-out drops the token).
+    void init()
+    {
+        StorageKeys::roleId.setData(m_adminRole);
+        StorageKeys::token.set(m_adminToken);
+    }
 
     void cleanup()
     {
@@ -309,11 +315,14 @@ private Q_SLOTS:
         QCOMPARE(StorageKeys::loginStatus.data(), QJsonValue(false));
         QCOMPARE(shell->selectedIndex(), 0);
         QVERIFY(!StorageKeys::orgName.value().isEmpty());
+        QVERIFY(shell->cardTypeList().isEmpty());
+        QVERIFY(shell->paymentTypeList().isEmpty());
         m_page.reset();
 
         // The sign-in of another account stores its values, goes to "/home" and
         // asks the controller in place for the full load.
         StorageKeys::roleId.setData(QStringLiteral("2,3"));
+        StorageKeys::token.set(m_adminToken);
         StorageKeys::loginStatus.setData(true);
         StorageKeys::orgName.setData(QStringLiteral("北岸羽毛球馆"));
         StorageKeys::userName.setData(QStringLiteral("李前台"));
@@ -333,8 +342,8 @@ private Q_SLOTS:
         QCOMPARE(tileLabels(*m_page), (QStringList {"订场", "会员"}));
         QCOMPARE(m_page->pages()->currentIndex(), 0);
         QVERIFY(m_page->tiles().first()->isSelected());
-        // Both caches were asked again (card types empty first, then refilled).
-        QTRY_VERIFY(cardTypes.count() >= 2);
+        // Both caches were emptied at the sign-out and are asked again.
+        QTRY_VERIFY(cardTypes.count() >= 1);
         QTRY_VERIFY(payments.count() >= 1);
         QTRY_VERIFY(!shell->cardTypeList().isEmpty());
         QTRY_VERIFY(!shell->paymentTypeList().isEmpty());
@@ -362,9 +371,9 @@ private Q_SLOTS:
             QTRY_COMPARE(memberLoads.count(), 3);
             QVERIFY(settle(kProbe));
             QCOMPARE(memberLoads.count(), 3);
-            memberLoads.clear();
             router.shell->controller()->signOut();
             QVERIFY(!router.shell);
+            memberLoads.clear();
         }
     }
 
@@ -414,6 +423,7 @@ private Q_SLOTS:
 private:
     ServiceFixture m_service;
     QString m_adminRole;
+    QString m_adminToken;
     std::unique_ptr<NavigationPage> m_page;
 };
 

@@ -1,6 +1,6 @@
 #include "pages/secondary/login/auth_form_parts.h"
 
-#include "pages/secondary/login/send_code_countdown_logic.h"
+#include "pages/secondary/login/email_code_logic.h"
 #include "theme/theme_data.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"

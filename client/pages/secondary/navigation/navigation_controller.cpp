@@ -6,6 +6,12 @@
 #include "pages/secondary/navigation/navigation_logic.h"
 #include "tools/storage_keys.h"
 
+NavigationController::NavigationController()
+{
+    connect(&m_caches, &ShellCaches::cardTypeListChanged, this, &NavigationController::cardTypeListChanged);
+    connect(&m_caches, &ShellCaches::paymentTypeListChanged, this, &NavigationController::paymentTypeListChanged);
+}
+
 void NavigationController::setOrgName(const QString &name)
 {
     if (name == m_orgName)
@@ -53,6 +59,8 @@ void NavigationController::setModuleList(const QList<int> &modules)
 
 void NavigationController::onInit()
 {
+    // Only the registered controller's caches are the run's.
+    ShellCaches::install(&m_caches);
     // The full load reloads both caches itself.
     loadData();
 }
@@ -67,10 +75,8 @@ void NavigationController::loadData()
     // account may be another one than before: its caches must not show the
     // previous account's card types and payment methods, also when one of the
     // reloads fails.
-    if (!m_paymentTypeList.isEmpty()) {
-        m_paymentTypeList.clear();
-        Q_EMIT paymentTypeListChanged();
-    }
+    if (!paymentTypeList().isEmpty())
+        m_caches.setPaymentTypeList({});
     fresh();
 
     if (m_sectionsCurrent)
@@ -93,10 +99,8 @@ void NavigationController::fresh()
 
 void NavigationController::getAllCardTypeList()
 {
-    if (!m_cardTypeList.isEmpty()) {
-        m_cardTypeList.clear();
-        Q_EMIT cardTypeListChanged();
-    }
+    if (!cardTypeList().isEmpty())
+        m_caches.setCardTypeList({});
     const FormData query {
         {QStringLiteral("cardType"), ""},
         {QStringLiteral("status"), "1"},
@@ -105,27 +109,26 @@ void NavigationController::getAllCardTypeList()
         {QStringLiteral("pageSize"), 9999},
     };
     NetworkTool::instance().get(
-        QStringLiteral("/member/get_card_type_list"), query, this, [this](std::optional<BaseEntity> reply) {
+        QStringLiteral("/member/get_card_type_list"), query, this,
+        latest(QStringLiteral("cardTypes"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list || list->empty())
                 return;
-            // Replaced whole, so that two overlapping reloads cannot both append.
-            m_cardTypeList = listFromJson<CardTypeModel>(*list);
-            Q_EMIT cardTypeListChanged();
-        });
+            m_caches.setCardTypeList(listFromJson<CardTypeModel>(*list));
+        }));
 }
 
 void NavigationController::getAllPaymentTypeList()
 {
     const FormData query {{QStringLiteral("availableOnly"), "1"}};
     NetworkTool::instance().get(
-        QStringLiteral("/setting/get_payment_pattern"), query, this, [this](std::optional<BaseEntity> reply) {
+        QStringLiteral("/setting/get_payment_pattern"), query, this,
+        latest(QStringLiteral("payments"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
-            m_paymentTypeList = listFromJson<PaymentPatternModel>(*list);
-            Q_EMIT paymentTypeListChanged();
-        });
+            m_caches.setPaymentTypeList(listFromJson<PaymentPatternModel>(*list));
+        }));
 }
 
 void NavigationController::selectModule(int module)
@@ -146,7 +149,27 @@ void NavigationController::selectSection(int position)
 void NavigationController::signOut()
 {
     StorageKeys::loginStatus.set(false);
+    // The signed-out session's credential is not kept, nor sent along with
+    // the next sign-in.
+    StorageKeys::token.remove();
     m_sectionsCurrent = false;
     setSelectedIndex(0);
+    ControllerRegistry::clearAccountState();
     Feedback::current().go(QStringLiteral("/login"));
+}
+
+void NavigationController::clearAccountState()
+{
+    m_sectionLoadPending = false;
+    setOrgName(QString());
+    setUserName(QStringLiteral("--"));
+    setUserIcon(QString());
+    if (!m_moduleList.isEmpty()) {
+        m_moduleList.clear();
+        Q_EMIT moduleListChanged();
+    }
+    if (!cardTypeList().isEmpty())
+        m_caches.setCardTypeList({});
+    if (!paymentTypeList().isEmpty())
+        m_caches.setPaymentTypeList({});
 }

@@ -221,7 +221,7 @@ NavigationPage::NavigationPage(QWidget *parent)
     : QWidget(parent),
       // The registry keeps the first controller of the run; only that one's
       // start hook runs (the full load with both caches).
-      m_controller(ControllerRegistry::put(std::make_unique<NavigationController>()))
+      m_controller(ControllerRegistry::putIfAbsent<NavigationController>())
 {
     setObjectName(QStringLiteral("shellScreen"));
     fillWith(this, kBarColor);
