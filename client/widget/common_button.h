@@ -11,7 +11,8 @@
 
 // A sized outlined button around a child view. It looks the same in every
 // state; only the overlay colour shows under the pointer, and only when the
-// button has something to do.
+// button has something to do and is enabled. Tab reaches it and Space or
+// Enter presses it.
 class CommonButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 

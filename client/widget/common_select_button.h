@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -13,6 +12,7 @@
 class CommonButton;
 class QLabel;
 class KitGlyph;
+#include "widget/kit_popup_list.h"
 
 // One drop-down entry: the text shown, its value (the same text) and what
 // choosing it does.
@@ -50,7 +50,6 @@ public:
     };
 
     explicit CommonSelectButton(Params params, QWidget *parent = nullptr);
-    ~CommonSelectButton() override;
 
     const Params &params() const { return m_params; }
     bool isDropDown() const { return m_params.items.has_value(); }
@@ -59,7 +58,7 @@ public:
     QColor faceTextColor() const;
     CommonButton *face() const { return m_face; }
     // The open drop-down list, or nullptr.
-    QMenu *menu() const { return m_menu; }
+    KitPopupList *popup() const { return m_popup; }
 
     void setValue(const QString &value);
     void setItems(std::optional<QList<SelectItem>> items);
@@ -72,5 +71,5 @@ private:
     CommonButton *m_face = nullptr;
     QLabel *m_text = nullptr;
     KitGlyph *m_chevron = nullptr;
-    QPointer<QMenu> m_menu;
+    QPointer<KitPopupList> m_popup;
 };

@@ -1,7 +1,9 @@
 #include "widget/dialog_utils.h"
 
 #include "theme/theme_data.h"
+#include "widget/close_icon.h"
 #include "widget/common_button.h"
+#include "widget/kit_focus.h"
 #include "widget/layer_host.h"
 
 #include <QApplication>
@@ -20,27 +22,6 @@ constexpr int kHeaderHeight = 58;
 constexpr int kBottomHeight = 60;
 // The barrier behind a modal dialog (black at 54 %).
 const QColor kBarrier = QColor::fromRgba(0x8A000000);
-
-class DialogCloseIcon : public QAbstractButton {
-public:
-    explicit DialogCloseIcon(QWidget *parent) : QAbstractButton(parent)
-    {
-        setObjectName(QStringLiteral("dialogClose"));
-        setFixedSize(16, 16);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x99, 0x99, 0x99), 1.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(2.5, 2.5), QPointF(13.5, 13.5));
-        p.drawLine(QPointF(13.5, 2.5), QPointF(2.5, 13.5));
-    }
-};
 
 class DialogCard : public QWidget {
 public:
@@ -121,7 +102,8 @@ DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int hei
     titleLabel->setFont(appFont(QStringLiteral("PF-B"), 18));
     titleLabel->setStyleSheet(QStringLiteral("color: #333333; background: transparent;"));
     headerRow->addWidget(titleLabel, 1);
-    auto *close = new DialogCloseIcon(header);
+    auto *close = new CloseIcon(header);
+    close->setObjectName(QStringLiteral("dialogClose"));
     connect(close, &QAbstractButton::clicked, this, &DialogLayer::cancel);
     headerRow->addWidget(close);
     column->addWidget(header);
@@ -170,6 +152,9 @@ void DialogLayer::dismiss()
     if (m_closed)
         return;
     m_closed = true;
+    // Before hiding: left to itself, Qt would pass the focus on as if by Tab
+    // and a text field would come back with its whole text selected.
+    KitFocus::restore(m_returnFocus, this);
     hide();
     if (LayerHost *host = LayerHost::of(this))
         host->restack();
@@ -206,9 +191,20 @@ void DialogLayer::mousePressEvent(QMouseEvent *event)
 
 void DialogLayer::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape) {
+        cancel();
+        return;
+    }
     // Keys that no control of the dialog took stop here rather than reaching
     // the screen beneath (Enter would otherwise press its default button).
     event->accept();
+}
+
+bool DialogLayer::focusNextPrevChild(bool next)
+{
+    // Tab never leaves a modal dialog for the screen beneath it.
+    KitFocus::cycleWithin(m_card, next);
+    return true;
 }
 
 void DialogLayer::layoutCard()
@@ -240,6 +236,7 @@ DialogLayer *AlertDialogUtil::showPopView(QWidget *content, QWidget *context, in
         dialog->deleteLater();
         return dialog;
     }
+    dialog->m_returnFocus = KitFocus::focused(host->window());
     host->push(dialog, LayerHost::Band::Dialog);
     dialog->setFocus();
     return dialog;

@@ -1,5 +1,6 @@
 #include "widget/my_drawer.h"
 
+#include "widget/close_icon.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_painting.h"
@@ -100,9 +101,9 @@ MyDrawer::MyDrawer(Params params, QWidget *parent) : QWidget(parent), m_params(s
     title->setObjectName(QStringLiteral("drawerTitle"));
     headerRow->addWidget(title);
     headerRow->addStretch(1);
-    auto *close = new KitGlyph(KitGlyph::Kind::Close, 16, QColor(0x99, 0x99, 0x99));
+    auto *close = new CloseIcon;
     close->setObjectName(QStringLiteral("drawerClose"));
-    GestureTool::wrap(close, [this] {
+    connect(close, &QAbstractButton::clicked, this, [this] {
         if (m_params.onClose)
             m_params.onClose();
     });

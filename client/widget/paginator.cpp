@@ -1,6 +1,7 @@
 #include "widget/paginator.h"
 
 #include "theme/theme_data.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 
 #include <QHBoxLayout>
@@ -21,8 +22,8 @@ public:
     PageButton(Kind kind, QWidget *parent = nullptr) : QPushButton(parent), m_kind(kind)
     {
         setFixedSize(kButton, kButton);
-        setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::PointingHandCursor);
+        KitFocus::makeReachable(this, 2);
     }
     void setCurrent(bool current)
     {

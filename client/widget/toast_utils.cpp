@@ -1,6 +1,7 @@
 #include "widget/toast_utils.h"
 
 #include "theme/theme_data.h"
+#include "widget/close_icon.h"
 #include "widget/layer_host.h"
 
 #include <QEasingCurve>
@@ -119,28 +120,6 @@ private:
     qreal m_progress = 0;
 };
 
-class ToastCloseIcon : public QWidget {
-public:
-    explicit ToastCloseIcon(QWidget *parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("toastClose"));
-        setFixedSize(16, 16);
-        setCursor(Qt::PointingHandCursor);
-        // The layer takes every click; this is only what the click lands on.
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x99, 0x99, 0x99), 1.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(4, 4), QPointF(12, 12));
-        p.drawLine(QPointF(12, 4), QPointF(4, 12));
-    }
-};
-
 class ToastCard : public QWidget {
 public:
     ToastCard(Feedback::ToastKind kind, const QString &message, QWidget *parent) : QWidget(parent)
@@ -158,7 +137,12 @@ public:
         label->setTextFormat(Qt::PlainText);
         row->addWidget(label, 1);
         row->addSpacing(6);
-        row->addWidget(new ToastCloseIcon(this));
+        auto *close = new CloseIcon(this);
+        close->setObjectName(QStringLiteral("toastClose"));
+        // The layer takes every click; the icon is only where one lands.
+        close->setAttribute(Qt::WA_TransparentForMouseEvents);
+        close->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(close);
         const int minWidth = 240;
         const QSize hint = row->sizeHint();
         resize(qMax(minWidth, hint.width()), kCardHeight + 2 * kShadowRoom);
@@ -229,6 +213,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         event->accept();
+        // The cover takes the whole press. A press that activates the window
+        // would have it focus its first control (a text field, whose text a
+        // keystroke then replaces); with nothing focused the window itself
+        // keeps the focus instead.
+        if (QWidget *top = window(); top && !top->focusWidget())
+            top->setFocus(Qt::OtherFocusReason);
         closeNow();
     }
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }

@@ -1,8 +1,8 @@
 #include "common/clock.h"
 #include "common/random_source.h"
 #include "pages/secondary/login/captcha_logic.h"
-#include "pages/secondary/login/region_logic.h"
 #include "pages/secondary/login/email_code_logic.h"
+#include "pages/secondary/login/region_logic.h"
 #include "pages/secondary/login/token_payload_logic.h"
 
 #include <QFile>

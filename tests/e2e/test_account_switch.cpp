@@ -49,8 +49,9 @@ bool seedOrganisationA(const QString &databasePath, QString *projectId)
         db.setDatabaseName(databasePath);
         if (db.open()) {
             QSqlQuery query(db);
-            ok = query.exec(QStringLiteral("INSERT INTO projects (org_id, name, duration, start_secs, end_secs, "
-                                           "min_num, sort, created_at) VALUES (1, '羽毛球', 60, 28800, 79200, 1, 1, 0)"));
+            ok = query.exec(
+                QStringLiteral("INSERT INTO projects (org_id, name, duration, start_secs, end_secs, "
+                               "min_num, sort, created_at) VALUES (1, '羽毛球', 60, 28800, 79200, 1, 1, 0)"));
             *projectId = query.lastInsertId().toString();
             ok = ok
                 && query.exec(QStringLiteral("INSERT INTO customers (org_id, realname, mobile, created_at) "
@@ -78,7 +79,8 @@ std::optional<BaseEntity> exchange(bool post, const QString &path, const FormDat
         NetworkTool::instance().post(path, data, &context, handler);
     else
         NetworkTool::instance().get(path, data, &context, handler);
-    QTest::qWaitFor([&done] { return done; }, 10000);
+    if (!QTest::qWaitFor([&done] { return done; }, 10000))
+        return std::nullopt;
     return answer;
 }
 
@@ -95,7 +97,8 @@ QList<QPair<QString, QString>> fieldsOf(const RecordingProxy::Request &request)
             const auto decode = [](QByteArray text) {
                 return QString::fromUtf8(QByteArray::fromPercentEncoding(text.replace('+', ' ')));
             };
-            fields.append({decode(pair.left(eq < 0 ? pair.size() : eq)), eq < 0 ? QString() : decode(pair.mid(eq + 1))});
+            fields.append(
+                {decode(pair.left(eq < 0 ? pair.size() : eq)), eq < 0 ? QString() : decode(pair.mid(eq + 1))});
         }
     }
     return fields;
@@ -159,7 +162,8 @@ private Q_SLOTS:
         QVERIFY(mailed && mailed->isSuccess());
         const auto registered = exchange(true, QStringLiteral("/account/register"),
             {{QStringLiteral("venueName"), kOrgB}, {QStringLiteral("province"), QStringLiteral("广东省")},
-                {QStringLiteral("city"), QStringLiteral("深圳市")}, {QStringLiteral("distinct"), QStringLiteral("南山区")},
+                {QStringLiteral("city"), QStringLiteral("深圳市")},
+                {QStringLiteral("distinct"), QStringLiteral("南山区")},
                 {QStringLiteral("address"), QStringLiteral("海岸路 9 号")}, {QStringLiteral("venueType"), 3},
                 {QStringLiteral("email"), kEmailB}, {QStringLiteral("mobile"), kMobileB},
                 {QStringLiteral("password"), ServiceFixture::passwordDigest(kPasswordB)},

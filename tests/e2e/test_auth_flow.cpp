@@ -21,9 +21,11 @@
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
 #include "widget/dialog_utils.h"
+#include "widget/kit_popup_list.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
@@ -274,6 +276,65 @@ private Q_SLOTS:
         QCOMPARE(login()->passwordController.text(), QString());
     }
 
+    // The whole sign-in from the keyboard: Tab goes field by field through
+    // the card, Space ticks the remember box, Enter on "立即登录" signs in.
+    void signInFromTheKeyboard()
+    {
+        QTRY_VERIFY(find<QWidget>("loginCard"));
+        login()->clearInput();
+        if (QWidget *focused = m_window->focusWidget())
+            focused->clearFocus();
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QWidget *target = QApplication::focusWidget();
+            QVERIFY(target);
+            QTest::keyClick(target, key, modifiers);
+        };
+        const auto focusedName = [] {
+            QWidget *focused = QApplication::focusWidget();
+            // A text field's editor stands for the field.
+            if (focused && focused->objectName() == QLatin1String("textFieldEditor"))
+                focused = focused->parentWidget()->parentWidget();
+            return focused ? focused->objectName() : QString();
+        };
+        m_window->activateWindow();
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginAccount"));
+        QTest::keyClicks(QApplication::focusWidget(), m_service.adminAccount());
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginPassword"));
+        QTest::keyClicks(QApplication::focusWidget(), m_service.adminPassword());
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginCode"));
+        QTest::keyClicks(QApplication::focusWidget(), login()->captchaController.code());
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginCaptcha"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginRememberRow"));
+        QVERIFY(find<QWidget>("kitFocusRing")
+            && QApplication::focusWidget()->findChild<QWidget *>("kitFocusRing")->isVisible());
+        press(Qt::Key_Space);
+        QVERIFY(login()->isRemember());
+        press(Qt::Key_Space);
+        QVERIFY(!login()->isRemember());
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginForgot"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginSubmit"));
+        shoot("auth_sign_in_keyboard.png");
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginToRegister"));
+        // The window buttons come after the card, and Shift+Tab goes back.
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("windowMinimize"));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusedName(), QStringLiteral("loginSubmit"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(location(), QStringLiteral("/home"));
+        QCOMPARE(StorageKeys::account.value(), m_service.adminAccount());
+        signOut();
+    }
+
     void rememberedPasswordSurvivesSignOutAndRestart()
     {
         signIn(m_service.adminAccount(), m_service.adminPassword(), true);
@@ -299,6 +360,17 @@ private Q_SLOTS:
         QTRY_VERIFY(find<QWidget>("registerStep1"));
         // Chinese cannot be typed through an input method here.
         login()->venueNameController.setText(QStringLiteral("星光网球馆"));
+        auto *venueName = qobject_cast<QLineEdit *>(editor("registerVenueName"));
+        venueName->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(venueName->hasFocus());
+
+        // Esc closes the picker as its close icon does.
+        click("registerAddress");
+        QTRY_VERIFY(find<QListWidget>("regionProvinces"));
+        QTest::keyClick(AlertDialogUtil::topmost(), Qt::Key_Escape);
+        QTRY_COMPARE(AlertDialogUtil::count(), 0);
+        QCOMPARE(login()->province(), QString());
+        QTRY_VERIFY(!find<QListWidget>("regionProvinces"));
 
         click("registerAddress");
         QTRY_VERIFY(find<QListWidget>("regionProvinces"));
@@ -313,18 +385,28 @@ private Q_SLOTS:
         QCOMPARE(login()->district(), QStringLiteral("南山区"));
         QTRY_COMPARE(AlertDialogUtil::count(), 0);
         QCOMPARE(find<CommonSelectButton>("registerAddress")->faceText(), QStringLiteral("广东省/深圳市/南山区"));
+        // The keyboard is back in the venue name, its text not selected for
+        // the next keystroke to wipe.
+        QTRY_VERIFY(venueName->hasFocus());
+        QVERIFY(!venueName->hasSelectedText());
 
         login()->detailAddressController.setText(QStringLiteral("科技园 1 号"));
         auto *industry = find<CommonSelectButton>("registerIndustry");
         click("registerIndustry");
-        QTRY_VERIFY(industry->menu());
-        QAction *tennis = nullptr;
-        for (QAction *action : industry->menu()->actions()) {
-            if (action->text() == QStringLiteral("网球"))
-                tennis = action;
+        QTRY_VERIFY(industry->popup());
+        KitPopupList *industries = industry->popup();
+        // Twenty industries: the list stays inside the window and scrolls.
+        QCOMPARE(industries->count(), 20);
+        QCOMPARE(industries->visibleRows(), 8);
+        QVERIFY(m_window->rect().contains(QRect(industries->mapTo(m_window.get(), QPoint(0, 0)), industries->size())));
+        shoot("auth_industry_list.png");
+        int tennis = -1;
+        for (int row = 0; row < industries->count(); ++row) {
+            if (industries->label(row) == QStringLiteral("网球"))
+                tennis = row;
         }
-        QVERIFY(tennis);
-        tennis->trigger();
+        QVERIFY(tennis >= 0);
+        industries->choose(tennis);
         QCOMPARE(login()->venueType(), QStringLiteral("2"));
         QTRY_COMPARE(industry->faceText(), QStringLiteral("网球"));
         shoot("auth_register_step1.png");

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -304,13 +305,19 @@ private Q_SLOTS:
 
         auto *block = m_page->findChild<NavigationUserBlock *>(QStringLiteral("navUserBlock"));
         QTest::mousePress(block, Qt::LeftButton);
-        QTRY_VERIFY(block->menu()->isVisible());
-        QAction *signOut = block->menu()->findChild<QAction *>(QStringLiteral("navSignOut"));
-        QVERIFY(signOut);
-        QCOMPARE(signOut->text(), QStringLiteral("退出登录"));
-        saveScreenshot(*block->menu(), QStringLiteral("shell_user_menu.png"));
-        block->menu()->hide();
-        signOut->trigger();
+        QTRY_VERIFY(block->menu() && block->menu()->isVisible());
+        KitPopupList *menu = block->menu();
+        QCOMPARE(menu->count(), 1);
+        QCOMPARE(menu->label(0), QStringLiteral("退出登录"));
+        // Under the user's name, inside the window, its rows 44 high.
+        const QRect menuArea(menu->mapTo(m_page.get(), QPoint(0, 0)), menu->size());
+        const QRect blockArea(block->mapTo(m_page.get(), QPoint(0, 0)), block->size());
+        QVERIFY(m_page->rect().contains(menuArea));
+        QVERIFY(menuArea.top() >= blockArea.bottom());
+        QCOMPARE(menuArea.right(), blockArea.right());
+        QCOMPARE(menu->list()->visualItemRect(menu->list()->item(0)).height(), 44);
+        saveScreenshot(*m_page, QStringLiteral("shell_user_menu.png"));
+        menu->choose(0);
         QCOMPARE(feedback.routes, QList<QString> {"/login"});
         QCOMPARE(StorageKeys::loginStatus.data(), QJsonValue(false));
         QCOMPARE(shell->selectedIndex(), 0);

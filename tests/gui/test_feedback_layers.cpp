@@ -2,6 +2,7 @@
 #include "app/my_program.h"
 #include "core/test_env.h"
 #include "gui/screenshots.h"
+#include "widget/common_text_field.h"
 #include "widget/dialog_utils.h"
 #include "widget/layer_host.h"
 #include "widget/loading_utils.h"
@@ -9,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void toastShowsAndClosesByItself();
     void toastSlidesInFromAbove();
     void clickOnToastClosesItAndReachesNothing();
+    void pressOnToastCoverLeavesTextFieldsAlone();
     void toastOverDialogLeavesItOpen();
     void feedbackToastsAndClosesDialogs();
 
@@ -132,6 +135,31 @@ void TestFeedbackLayers::clickOnToastClosesItAndReachesNothing()
     // Once it is gone, the same click reaches the control.
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, m_beneath->geometry().center());
     QCOMPARE(clicked.count(), 1);
+}
+
+// The cover takes the whole press: a text field beneath gets neither the
+// focus nor a new caret position, also when the press is what activates the
+// window (which otherwise focuses its first control).
+void TestFeedbackLayers::pressOnToastCoverLeavesTextFieldsAlone()
+{
+    auto *box = m_window->findChild<CommonTextField *>(QStringLiteral("loginAccount"));
+    QVERIFY(box);
+    auto *field = qobject_cast<QLineEdit *>(box->editor());
+    field->setText(QStringLiteral("13800000000"));
+    field->setCursorPosition(0);
+    if (QWidget *focused = m_window->focusWidget())
+        focused->clearFocus();
+    QApplication::setActiveWindow(nullptr);
+    QVERIFY(!m_window->focusWidget());
+    ToastUtils::showWarning(m_window.get(), QStringLiteral("请输入密码"));
+    const QPoint at = field->mapTo(m_window.get(), field->rect().center());
+    QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, {}, at);
+    QApplication::setActiveWindow(m_window.get());
+    QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(ToastUtils::count(m_window.get()), 0);
+    QVERIFY(!field->hasFocus());
+    QCOMPARE(field->cursorPosition(), 0);
+    QVERIFY(!field->hasSelectedText());
 }
 
 void TestFeedbackLayers::toastOverDialogLeavesItOpen()

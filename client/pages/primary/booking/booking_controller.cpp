@@ -105,39 +105,39 @@ void BookingController::loadProjectList()
 {
     NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this,
         latest(QStringLiteral("projects"), [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_projectList = *list;
-        if (!m_projectList.empty()) {
-            const Json *current = nullptr;
-            if (m_currentProjectId.isEmpty()) {
-                current = &m_projectList.front();
-                m_currentProjectId = JsonUtils::field(*current, "id");
-            } else {
-                for (const Json &project : m_projectList) {
-                    if (JsonUtils::field(project, "id") == m_currentProjectId)
-                        current = &project;
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_projectList = *list;
+            if (!m_projectList.empty()) {
+                const Json *current = nullptr;
+                if (m_currentProjectId.isEmpty()) {
+                    current = &m_projectList.front();
+                    m_currentProjectId = JsonUtils::field(*current, "id");
+                } else {
+                    for (const Json &project : m_projectList) {
+                        if (JsonUtils::field(project, "id") == m_currentProjectId)
+                            current = &project;
+                    }
+                }
+                if (current) {
+                    m_slotDuration = intField(*current, "duration", m_slotDuration);
+                    m_minBookingCount = intField(*current, "minNum", m_minBookingCount);
+                    m_priceTemplates = listField(*current, "template");
                 }
             }
-            if (current) {
-                m_slotDuration = intField(*current, "duration", m_slotDuration);
-                m_minBookingCount = intField(*current, "minNum", m_minBookingCount);
-                m_priceTemplates = listField(*current, "template");
+            if (m_timeSlots.empty()) {
+                if (m_projectList.empty()) {
+                    Q_EMIT changed();
+                    return;
+                }
+                const Json &first = m_projectList.front();
+                m_timeSlots = buildTimeSlots(
+                    numberField(first, "startTime"), numberField(first, "endTime"), intField(first, "duration", 0));
             }
-        }
-        if (m_timeSlots.empty()) {
-            if (m_projectList.empty()) {
-                Q_EMIT changed();
-                return;
-            }
-            const Json &first = m_projectList.front();
-            m_timeSlots = buildTimeSlots(
-                numberField(first, "startTime"), numberField(first, "endTime"), intField(first, "duration", 0));
-        }
-        Q_EMIT changed();
-        loadGroundList();
-    }));
+            Q_EMIT changed();
+            loadGroundList();
+        }));
 }
 
 void BookingController::getCalendar()
@@ -161,8 +161,7 @@ void BookingController::loadGroundList()
         {QStringLiteral("projectid"), m_currentProjectId},
         {QStringLiteral("search"), ""},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_venue_list"), query, this,
+    NetworkTool::instance().get(QStringLiteral("/setting/get_venue_list"), query, this,
         latest(QStringLiteral("grounds"), [this](std::optional<BaseEntity> reply) {
             if (!reply)
                 return;
@@ -192,8 +191,7 @@ void BookingController::getGroundOrderInfo()
         {QStringLiteral("date"), m_selectedDate},
         {QStringLiteral("projectId"), m_currentProjectId},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/booking/get_booking_info"), query, this,
+    NetworkTool::instance().get(QStringLiteral("/booking/get_booking_info"), query, this,
         latest(QStringLiteral("bookingInfo"), [this](std::optional<BaseEntity> reply) {
             const Json *info = successObject(reply);
             if (!info)
@@ -217,8 +215,7 @@ void BookingController::getGroundOrderInfo()
 void BookingController::getPaymentPatternListData()
 {
     const FormData query {{QStringLiteral("availableOnly"), "1"}};
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_payment_pattern"), query, this,
+    NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), query, this,
         latest(QStringLiteral("payments"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
@@ -238,8 +235,7 @@ void BookingController::getCustomerListData()
         {QStringLiteral("page"), 0},
         {QStringLiteral("pageSize"), 99999},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/member/get_customer_list"), query, this,
+    NetworkTool::instance().get(QStringLiteral("/member/get_customer_list"), query, this,
         latest(QStringLiteral("customers"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)

@@ -69,8 +69,8 @@ void FinanceController::getBusinessData()
         {QStringLiteral("startDate"), m_businessStartDate},
         {QStringLiteral("endDate"), m_businessEndDate},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/finance/business_data"), query, this, latest(QStringLiteral("business"), [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/finance/business_data"), query, this,
+        latest(QStringLiteral("business"), [this](std::optional<BaseEntity> reply) {
             const Json *data = successObject(reply);
             if (!data)
                 return;
@@ -84,8 +84,8 @@ void FinanceController::getBusinessData()
 
 void FinanceController::getIncomeElement()
 {
-    NetworkTool::instance().get(
-        QStringLiteral("/finance/income_element"), this, latest(QStringLiteral("income"), [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/finance/income_element"), this,
+        latest(QStringLiteral("income"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
@@ -104,8 +104,8 @@ void FinanceController::getBusinessTendencyData()
         {QStringLiteral("endDate"),
             m_trendEndDate.isEmpty() ? QString() : m_trendEndDate + QStringLiteral(" 23:59:59")},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/home/range_report"), query, this, latest(QStringLiteral("trend"), [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/home/range_report"), query, this,
+        latest(QStringLiteral("trend"), [this](std::optional<BaseEntity> reply) {
             const Json *info = successInfo(reply);
             if (!info)
                 return;
@@ -117,14 +117,15 @@ void FinanceController::getBusinessTendencyData()
 
 void FinanceController::getVenueBookingRankList()
 {
-    NetworkTool::instance().get(QStringLiteral("/finance/venue_rank"), this, latest(QStringLiteral("venueRank"), [this](std::optional<BaseEntity> reply) {
-        const Json *info = successInfo(reply);
-        if (!info)
-            return;
-        m_topVenueList = listOrEmpty(*info, "top3");
-        m_lastVenueList = listOrEmpty(*info, "last3");
-        Q_EMIT changed();
-    }));
+    NetworkTool::instance().get(QStringLiteral("/finance/venue_rank"), this,
+        latest(QStringLiteral("venueRank"), [this](std::optional<BaseEntity> reply) {
+            const Json *info = successInfo(reply);
+            if (!info)
+                return;
+            m_topVenueList = listOrEmpty(*info, "top3");
+            m_lastVenueList = listOrEmpty(*info, "last3");
+            Q_EMIT changed();
+        }));
 }
 
 void FinanceController::getBillList()
@@ -136,8 +137,8 @@ void FinanceController::getBillList()
         {QStringLiteral("page"), m_billPage},
         {QStringLiteral("pageSize"), m_billPageSize},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/finance/get_bill_list"), query, this, latest(QStringLiteral("bills"), [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/finance/get_bill_list"), query, this,
+        latest(QStringLiteral("bills"), [this](std::optional<BaseEntity> reply) {
             const Json *info = successObject(reply);
             if (!info)
                 return;

@@ -44,8 +44,7 @@ void HomeController::loadData()
 
 void HomeController::getSettingStep()
 {
-    NetworkTool::instance().get(
-        QStringLiteral("/home/get_setting_step"), this,
+    NetworkTool::instance().get(QStringLiteral("/home/get_setting_step"), this,
         latest(QStringLiteral("settingStep"), [this](std::optional<BaseEntity> reply) {
             const Json *step = successInfo(reply);
             if (!step || !step->is_number_integer())
@@ -59,51 +58,50 @@ void HomeController::getIndustryNews()
 {
     NetworkTool::instance().get(QStringLiteral("/home/industry_news"), this,
         latest(QStringLiteral("news"), [this](std::optional<BaseEntity> reply) {
-        const Json *info = successInfo(reply);
-        if (!info)
-            return;
-        if (const Json *news = listAt(*info, "news"))
-            m_industryNewsList = *news;
-        if (const Json *ad = listAt(*info, "ad"); ad && !ad->empty())
-            m_advertisement = ad->front();
-        Q_EMIT changed();
-    }));
+            const Json *info = successInfo(reply);
+            if (!info)
+                return;
+            if (const Json *news = listAt(*info, "news"))
+                m_industryNewsList = *news;
+            if (const Json *ad = listAt(*info, "ad"); ad && !ad->empty())
+                m_advertisement = ad->front();
+            Q_EMIT changed();
+        }));
 }
 
 void HomeController::getMessageRemindList()
 {
     NetworkTool::instance().get(QStringLiteral("/home/message_remind"), this,
         latest(QStringLiteral("reminders"), [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_messageRemindList = *list;
-        Q_EMIT changed();
-    }));
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_messageRemindList = *list;
+            Q_EMIT changed();
+        }));
 }
 
 void HomeController::getTodayReportInfo()
 {
     NetworkTool::instance().get(QStringLiteral("/home/today_report"), this,
         latest(QStringLiteral("today"), [this](std::optional<BaseEntity> reply) {
-        const Json *report = successObject(reply);
-        if (!report)
-            return;
-        m_todayBookings = JsonUtils::field(*report, "bookingNum");
-        m_todayNewMembers = JsonUtils::field(*report, "addMemberNum");
-        m_todayWalkIns = JsonUtils::field(*report, "addCustomerNum");
-        m_todayCardIncome = money(*report, "cardIncome");
-        m_todayCardConsume = money(*report, "cardConsume");
-        m_todayRefunds = money(*report, "return");
-        Q_EMIT changed();
-    }));
+            const Json *report = successObject(reply);
+            if (!report)
+                return;
+            m_todayBookings = JsonUtils::field(*report, "bookingNum");
+            m_todayNewMembers = JsonUtils::field(*report, "addMemberNum");
+            m_todayWalkIns = JsonUtils::field(*report, "addCustomerNum");
+            m_todayCardIncome = money(*report, "cardIncome");
+            m_todayCardConsume = money(*report, "cardConsume");
+            m_todayRefunds = money(*report, "return");
+            Q_EMIT changed();
+        }));
 }
 
 void HomeController::getHomepageRangeReportInfo()
 {
     const FormData query {{QStringLiteral("type"), 0}};
-    NetworkTool::instance().get(
-        QStringLiteral("/home/range_report"), query, this,
+    NetworkTool::instance().get(QStringLiteral("/home/range_report"), query, this,
         latest(QStringLiteral("range"), [this](std::optional<BaseEntity> reply) {
             const Json *info = successInfo(reply);
             if (!info)

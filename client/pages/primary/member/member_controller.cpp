@@ -77,8 +77,7 @@ void MemberController::getCustomerListData()
         {QStringLiteral("page"), m_customerPage},
         {QStringLiteral("pageSize"), m_customerPageSize},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/member/get_customer_list"), query, this,
+    NetworkTool::instance().get(QStringLiteral("/member/get_customer_list"), query, this,
         latest(QStringLiteral("customers"), [this](std::optional<BaseEntity> reply) {
             if (takePage(reply, m_customerList, m_customerTotal))
                 Q_EMIT changed();
@@ -97,8 +96,7 @@ void MemberController::getCardListData()
         {QStringLiteral("page"), m_cardPage},
         {QStringLiteral("pageSize"), m_cardPageSize},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/member/get_customer_card_list"), query, this,
+    NetworkTool::instance().get(QStringLiteral("/member/get_customer_card_list"), query, this,
         latest(QStringLiteral("cards"), [this](std::optional<BaseEntity> reply) {
             if (takePage(reply, m_cardList, m_cardTotal))
                 Q_EMIT changed();
@@ -114,8 +112,7 @@ void MemberController::getCardTypeListData()
         {QStringLiteral("page"), m_cardTypePage},
         {QStringLiteral("pageSize"), m_cardTypePageSize},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/member/get_card_type_list"), query, this,
+    NetworkTool::instance().get(QStringLiteral("/member/get_card_type_list"), query, this,
         latest(QStringLiteral("cardTypes"), [this](std::optional<BaseEntity> reply) {
             if (takePage(reply, m_cardTypeRows, m_cardTypeTotal))
                 Q_EMIT changed();

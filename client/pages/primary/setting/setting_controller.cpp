@@ -74,8 +74,8 @@ void SettingController::getEmpList()
         {QStringLiteral("departmentId"), employeeDepartmentFilter},
         {QStringLiteral("search"), employeeSearchController.text()},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_employee_list"), query, this, latest(QStringLiteral("employees"), [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_employee_list"), query, this,
+        latest(QStringLiteral("employees"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
@@ -87,13 +87,14 @@ void SettingController::getEmpList()
 
 void SettingController::getOrgInfo()
 {
-    NetworkTool::instance().get(QStringLiteral("/setting/get_org_info"), this, latest(QStringLiteral("orgInfo"), [this](std::optional<BaseEntity> reply) {
-        const Json *info = successObject(reply);
-        if (!info)
-            return;
-        m_orgInfo = *info;
-        Q_EMIT changed();
-    }));
+    NetworkTool::instance().get(QStringLiteral("/setting/get_org_info"), this,
+        latest(QStringLiteral("orgInfo"), [this](std::optional<BaseEntity> reply) {
+            const Json *info = successObject(reply);
+            if (!info)
+                return;
+            m_orgInfo = *info;
+            Q_EMIT changed();
+        }));
 }
 
 void SettingController::getGroundList()
@@ -107,8 +108,8 @@ void SettingController::getGroundList()
         {QStringLiteral("projectid"), m_currentProjectId},
         {QStringLiteral("search"), groundSearchController.text()},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_venue_list"), query, this, latest(QStringLiteral("grounds"), [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_venue_list"), query, this,
+        latest(QStringLiteral("grounds"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
@@ -119,26 +120,27 @@ void SettingController::getGroundList()
 
 void SettingController::getOrgProjectList()
 {
-    NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this, latest(QStringLiteral("projects"), [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_projectList = *list;
-        // The first answer with a project makes the first one current.
-        const bool firstCurrent = m_currentProjectId == 0 && !m_projectList.empty();
-        if (firstCurrent)
-            m_currentProjectId = JsonUtils::field(m_projectList.front(), "id").toInt();
-        Q_EMIT changed();
-        if (firstCurrent)
-            getGroundList();
-    }));
+    NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this,
+        latest(QStringLiteral("projects"), [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_projectList = *list;
+            // The first answer with a project makes the first one current.
+            const bool firstCurrent = m_currentProjectId == 0 && !m_projectList.empty();
+            if (firstCurrent)
+                m_currentProjectId = JsonUtils::field(m_projectList.front(), "id").toInt();
+            Q_EMIT changed();
+            if (firstCurrent)
+                getGroundList();
+        }));
 }
 
 void SettingController::getDepartmentListData()
 {
     const FormData query {{QStringLiteral("searchName"), departmentSearchController.text()}};
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_department_list"), query, this, latest(QStringLiteral("departments"), [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_department_list"), query, this,
+        latest(QStringLiteral("departments"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
@@ -150,8 +152,8 @@ void SettingController::getDepartmentListData()
 void SettingController::getPaymentPatternListData()
 {
     // Settings manages every payment method, switched on or not.
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_payment_pattern"), this, latest(QStringLiteral("payments"), [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), this,
+        latest(QStringLiteral("payments"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
@@ -162,8 +164,8 @@ void SettingController::getPaymentPatternListData()
 
 void SettingController::getEmployeePermissionList()
 {
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_role_permission"), this, latest(QStringLiteral("permissions"), [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_role_permission"), this,
+        latest(QStringLiteral("permissions"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
@@ -179,8 +181,8 @@ void SettingController::getPriceRulesList()
         Q_EMIT changed();
     }
     const FormData query {{QStringLiteral("search"), ruleSearchController.text()}};
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_rules_list"), query, this, latest(QStringLiteral("rules"), [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_rules_list"), query, this,
+        latest(QStringLiteral("rules"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
@@ -198,8 +200,8 @@ void SettingController::getCardTypeList()
         {QStringLiteral("page"), 0},
         {QStringLiteral("pageSize"), 9999},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/member/get_card_type_list"), query, this, latest(QStringLiteral("cardTypes"), [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/member/get_card_type_list"), query, this,
+        latest(QStringLiteral("cardTypes"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
@@ -224,8 +226,8 @@ void SettingController::getCardTypeList()
 
 void SettingController::getPriceTemplateList()
 {
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_template_list"), this, latest(QStringLiteral("templates"), [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_template_list"), this,
+        latest(QStringLiteral("templates"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;

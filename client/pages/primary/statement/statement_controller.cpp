@@ -90,13 +90,14 @@ void StatementController::loadList(List which)
         {QStringLiteral("searchType"), list.searchType},
         {QStringLiteral("searchText"), search},
     };
-    NetworkTool::instance().get(pathOf(which), query, this, latest(pathOf(which), [this, which](std::optional<BaseEntity> reply) {
-        if (!reply || !reply->isSuccess() || !reply->total)
-            return;
-        StatementListState &target = state(which);
-        target.total = *reply->total;
-        if (const Json *list = successList(reply))
-            target.rows = *list;
-        Q_EMIT changed();
-    }));
+    NetworkTool::instance().get(
+        pathOf(which), query, this, latest(pathOf(which), [this, which](std::optional<BaseEntity> reply) {
+            if (!reply || !reply->isSuccess() || !reply->total)
+                return;
+            StatementListState &target = state(which);
+            target.total = *reply->total;
+            if (const Json *list = successList(reply))
+                target.rows = *list;
+            Q_EMIT changed();
+        }));
 }

@@ -4,6 +4,7 @@
 #include "pages/secondary/login/auth_form_parts.h"
 #include "pages/secondary/login/captcha_image.h"
 #include "pages/secondary/login/login_controller.h"
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"
@@ -23,6 +24,8 @@ public:
     {
         setObjectName(QStringLiteral("loginRemember"));
         setFixedSize(18, 18);
+        // The row around the box and its text takes the clicks and the keyboard.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(controller, &LoginController::isRememberChanged, this, qOverload<>(&QWidget::update));
     }
 
@@ -109,13 +112,20 @@ QWidget *buildLoginContent(LoginController *controller)
 
     auto *optionsRow = new QHBoxLayout;
     optionsRow->setSpacing(0);
-    const auto toggle = [controller] { controller->setIsRemember(!controller->isRemember()); };
-    optionsRow->addWidget(GestureTool::wrap(new RememberBox(controller), toggle));
-    optionsRow->addSpacing(8);
+    // The check box and its text are one control, as a check box is: a click
+    // on either, or Space on it, ticks it.
+    auto *remember = new QWidget;
+    remember->setObjectName(QStringLiteral("loginRememberRow"));
+    auto *rememberRow = new QHBoxLayout(remember);
+    rememberRow->setContentsMargins(0, 0, 2, 0);
+    rememberRow->setSpacing(8);
+    rememberRow->addWidget(new RememberBox(controller));
     auto *rememberText
-        = kitText(QStringLiteral("记住密码"), TextStyle {QStringLiteral("PF-R"), 14, QColor(0x66, 0x66, 0x66)});
+        = kitText(QStringLiteral("记住密码"), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::textSecondary});
     rememberText->setObjectName(QStringLiteral("loginRememberText"));
-    optionsRow->addWidget(GestureTool::wrap(rememberText, toggle));
+    rememberRow->addWidget(rememberText);
+    GestureTool::wrap(remember, [controller] { controller->setIsRemember(!controller->isRemember()); });
+    optionsRow->addWidget(remember);
     optionsRow->addStretch(1);
     auto *forgot = kitText(QStringLiteral("忘记密码?"), TextStyle {QStringLiteral("PF-R"), 14, AuthForm::kBlue});
     forgot->setObjectName(QStringLiteral("loginForgot"));

@@ -4,8 +4,8 @@
 #include "common/controller_registry.h"
 #include "common/text_controller.h"
 #include "pages/secondary/login/captcha_logic.h"
-#include "pages/secondary/login/region_logic.h"
 #include "pages/secondary/login/email_code_logic.h"
+#include "pages/secondary/login/region_logic.h"
 
 #include <QString>
 #include <QStringList>

@@ -24,7 +24,8 @@ LoginPage::LoginPage(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new DragStrip(45, Qt::transparent));
+    m_strip = new DragStrip(45, Qt::transparent);
+    column->addWidget(m_strip);
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 136 - AuthCard::kShadowMargin, 0);
@@ -53,6 +54,7 @@ void LoginPage::showCard()
     m_card = m_showsRegister ? buildRegisterContent(m_controller) : buildLoginContent(m_controller);
     m_frame->layout()->addWidget(m_card);
     m_card->show();
+    m_strip->placeButtonsLastInTabOrder();
 }
 
 void LoginPage::paintEvent(QPaintEvent *)

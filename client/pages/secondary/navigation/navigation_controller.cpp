@@ -108,8 +108,7 @@ void NavigationController::getAllCardTypeList()
         {QStringLiteral("page"), 0},
         {QStringLiteral("pageSize"), 9999},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/member/get_card_type_list"), query, this,
+    NetworkTool::instance().get(QStringLiteral("/member/get_card_type_list"), query, this,
         latest(QStringLiteral("cardTypes"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list || list->empty())
@@ -121,8 +120,7 @@ void NavigationController::getAllCardTypeList()
 void NavigationController::getAllPaymentTypeList()
 {
     const FormData query {{QStringLiteral("availableOnly"), "1"}};
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_payment_pattern"), query, this,
+    NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), query, this,
         latest(QStringLiteral("payments"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)

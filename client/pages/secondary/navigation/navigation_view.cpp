@@ -10,16 +10,19 @@
 #include "pages/secondary/navigation/navigation_content.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/secondary/navigation/navigation_logic.h"
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "tools/storage_keys.h"
+#include "widget/kit_focus.h"
+#include "widget/kit_popup_list.h"
 #include "widget/window_buttons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -99,6 +102,8 @@ NavigationTile::NavigationTile(const QString &key, const QString &label, QWidget
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover, false);
+    KitFocus::makeReachable(
+        this, [this] { Q_EMIT clicked(); }, 10);
 }
 
 void NavigationTile::setSelected(bool selected)
@@ -179,15 +184,7 @@ NavigationUserBlock::NavigationUserBlock(NavigationController *controller, QWidg
     row->addWidget(m_avatar);
     row->addWidget(m_name);
 
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("navUserMenu"));
-    m_menu->setFont(appFont(QStringLiteral("PF-B"), 12));
-    m_menu->setStyleSheet(QStringLiteral("QMenu { background: #FFFFFF; border: 1px solid #E2E9F7; padding: 4px 0px; }"
-                                         "QMenu::item { height: 44px; padding: 0px 24px; color: #323130; }"
-                                         "QMenu::item:selected { background: #F0F5FF; }"));
-    QAction *signOut = m_menu->addAction(QStringLiteral("退出登录"));
-    signOut->setObjectName(QStringLiteral("navSignOut"));
-    connect(signOut, &QAction::triggered, this, [this] { m_controller->signOut(); });
+    KitFocus::makeReachable(this, [this] { openMenu(); });
 
     connect(controller, &NavigationController::userNameChanged, this, &NavigationUserBlock::refresh);
     connect(controller, &NavigationController::userIconChanged, this, &NavigationUserBlock::refresh);
@@ -210,9 +207,31 @@ void NavigationUserBlock::refresh()
     m_name->setText(m_controller->userName());
 }
 
+KitPopupList *NavigationUserBlock::openMenu()
+{
+    // Under the user's name, its right edge at the block's, inside the window.
+    KitPopupList::Options options;
+    options.look.rowHeight = KitTheme::menuRowHeight;
+    options.look.text = TextStyle {QStringLiteral("PF-B"), 12, KitTheme::menuText};
+    options.look.inset = 24;
+    options.minWidth = 120;
+    options.alignment = Qt::AlignRight;
+    options.objectName = QStringLiteral("navUserMenu");
+    const QPointer<NavigationController> controller(m_controller);
+    m_menu = KitPopupList::open(this,
+        {{QStringLiteral("退出登录"),
+            [controller] {
+                if (controller)
+                    controller->signOut();
+            }}},
+        options);
+    return m_menu;
+}
+
 void NavigationUserBlock::mousePressEvent(QMouseEvent *event)
 {
-    m_menu->popup(event->globalPosition().toPoint());
+    if (event->button() == Qt::LeftButton)
+        openMenu();
 }
 
 // --- NavigationPage ---------------------------------------------------------
@@ -249,6 +268,7 @@ NavigationPage::NavigationPage(QWidget *parent)
         connect(tile, &NavigationTile::clicked, this, [this, position] { m_controller->selectSection(position); });
     }
     paneColumn->addStretch(1);
+    m_strip->placeButtonsLastInTabOrder();
 
     connect(m_controller, &NavigationController::selectedIndexChanged, this, &NavigationPage::showSelection);
     connect(m_controller, &NavigationController::orgNameChanged, this,
@@ -265,7 +285,8 @@ QWidget *NavigationPage::buildAppBar()
     auto *column = new QVBoxLayout(appBar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new DragStrip(25, kStripColor));
+    m_strip = new DragStrip(25, kStripColor);
+    column->addWidget(m_strip);
 
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("navBar"));

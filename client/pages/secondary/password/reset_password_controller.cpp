@@ -67,8 +67,8 @@ void ResetPasswordController::resetPassword()
     // An answer that comes after the user left the screen is still told, but
     // must not move the step of the next visit.
     const ReplyTickets::Ticket ticket = replies().take(QStringLiteral("reset"));
-    NetworkTool::instance().post(QStringLiteral("/account/reset_password"), form, this,
-        [this, ticket](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().post(
+        QStringLiteral("/account/reset_password"), form, this, [this, ticket](std::optional<BaseEntity> reply) {
             m_resetting = false;
             if (!reply) {
                 return;

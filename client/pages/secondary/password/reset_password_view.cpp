@@ -214,7 +214,8 @@ ResetPasswordPage::ResetPasswordPage(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new DragStrip(45, QColor(0xE2, 0xE2, 0xE2)));
+    m_strip = new DragStrip(45, QColor(0xE2, 0xE2, 0xE2));
+    column->addWidget(m_strip);
 
     auto *card = new ResetCard;
     auto *inner = new QVBoxLayout(card);
@@ -268,6 +269,7 @@ void ResetPasswordPage::showStep()
     m_step->setObjectName(content->objectName() + QStringLiteral("Holder"));
     m_stepHolder->addWidget(m_step);
     m_step->show();
+    m_strip->placeButtonsLastInTabOrder();
 
     const QList<QColor> colors {kText, step == 1 ? kAhead : kText, step == 3 ? kText : kAhead};
     for (int i = 0; i < m_captions.size(); ++i) {
