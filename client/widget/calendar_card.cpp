@@ -18,9 +18,9 @@
 
 namespace {
 
-const QColor kBlue(0x00, 0x6E, 0xF8);
-const QColor kInk(0x33, 0x33, 0x33);
-const QColor kMuted(0x99, 0x99, 0x99);
+const QColor kBlue = KitTheme::tabBlue;
+const QColor kInk = KitTheme::text;
+const QColor kMuted = KitTheme::textMuted;
 const QColor kDisabled(0xC8, 0xCD, 0xD6);
 const QColor kBand(0xE3, 0xEE, 0xFF);
 constexpr int kMargin = 10;
@@ -46,7 +46,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (underMouse() && isEnabled())
-            painter.fillPath(KitPaint::roundedRect(rect(), BorderRadius::all(14)), QColor(0xF0, 0xF5, 0xFF));
+            painter.fillPath(KitPaint::roundedRect(rect(), BorderRadius::all(14)), KitTheme::lineSoft);
         const QColor ink = isEnabled() ? kInk : kDisabled;
         painter.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF c = QRectF(rect()).center();
@@ -78,7 +78,7 @@ QPushButton *actionButton(const QString &text, const QString &objectName)
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     KitFocus::makeReachable(button, 5);
-    const TextStyle style {QStringLiteral("PF-M"), 14, QColor(0x00, 0x6E, 0xF8)};
+    const TextStyle style {QStringLiteral("PF-M"), 14, KitTheme::tabBlue};
     button->setFont(style.font());
     button->setStyleSheet(QStringLiteral("QPushButton#%1 { %2 background: transparent; border: none; "
                                          "border-radius: 5px; padding: 10px 15px; }"
@@ -251,7 +251,7 @@ void CalendarMonthGrid::paintEvent(QPaintEvent *)
             painter.drawEllipse(dot);
         } else if (selectable && cell.contains(mouse) && underMouse()) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0xF0, 0xF5, 0xFF));
+            painter.setBrush(KitTheme::lineSoft);
             painter.drawEllipse(dot);
         }
         if (day == m_today && !selected) {
@@ -450,5 +450,5 @@ void CalendarCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(KitPaint::roundedRect(rect(), BorderRadius::all(15)), QColor(0xFC, 0xFD, 0xFF));
+    painter.fillPath(KitPaint::roundedRect(rect(), BorderRadius::all(15)), KitTheme::pageArea);
 }

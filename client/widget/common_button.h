@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/kit_painting.h"
 
@@ -24,10 +25,10 @@ public:
         std::optional<QColor> backgroundColor {};
         bool showBorder = false;
         QColor foregroundColor = Qt::black;
-        BorderSide borderSide {QColor(0xAF, 0xBE, 0xDC), 1};
+        BorderSide borderSide {KitTheme::checkBorder, 1};
         qreal radius = 4;
         std::optional<BorderRadius> borderRadius {};
-        QColor overlayColor = QColor(0x9B, 0xBA, 0xFF, 0x4C);
+        QColor overlayColor = KitTheme::buttonOverlay;
     };
 
     explicit CommonButton(Params params, QWidget *parent = nullptr);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QColor kBorder(0xE2, 0xE9, 0xF7);
+const QColor kBorder = KitTheme::line;
 
 // A one-line text cut with an ellipsis when it does not fit.
 class ElidedLabel : public QLabel {
@@ -66,7 +66,7 @@ CommonSelectButton::CommonSelectButton(Params params, QWidget *parent) : QWidget
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     rowLayout->addWidget(m_text, 1);
     const int chevronSize = isDropDown() ? 8 : 9;
-    m_chevron = new KitGlyph(KitGlyph::Kind::ChevronDown, chevronSize, QColor(0x99, 0x99, 0x99));
+    m_chevron = new KitGlyph(KitGlyph::Kind::ChevronDown, chevronSize, KitTheme::textMuted);
     m_chevron->setObjectName(QStringLiteral("selectChevron"));
     rowLayout->addWidget(m_chevron);
 
@@ -106,10 +106,10 @@ QString CommonSelectButton::faceText() const
 QColor CommonSelectButton::faceTextColor() const
 {
     if (m_params.value.isEmpty())
-        return QColor(0x99, 0x99, 0x99);
+        return KitTheme::textMuted;
     if (m_params.value == kGoToSetUp)
         return QColor(0x02, 0x7F, 0xFD);
-    return QColor(0x33, 0x33, 0x33);
+    return KitTheme::text;
 }
 
 void CommonSelectButton::setValue(const QString &value)

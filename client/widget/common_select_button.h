@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widget/kit_popup_list.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -12,7 +14,6 @@
 class CommonButton;
 class QLabel;
 class KitGlyph;
-#include "widget/kit_popup_list.h"
 
 // One drop-down entry: the text shown, its value (the same text) and what
 // choosing it does.

@@ -1,5 +1,6 @@
 #include "widget/dialog_utils.h"
 
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/close_icon.h"
 #include "widget/common_button.h"
@@ -57,16 +58,16 @@ CommonButton *standardButton(const QString &objectName, const QString &text, boo
     params.radius = 4;
     params.onPressed = std::move(action);
     if (primary) {
-        params.backgroundColor = QColor(0x09, 0x66, 0xF0);
+        params.backgroundColor = KitTheme::blue;
         params.showBorder = false;
         params.child = buttonLabel(text, Qt::white);
         params.foregroundColor = Qt::white;
     } else {
         params.backgroundColor = Qt::white;
         params.showBorder = true;
-        params.borderSide = BorderSide {QColor(0xEA, 0xEA, 0xEA), 1};
-        params.child = buttonLabel(text, QColor(0x33, 0x33, 0x33));
-        params.foregroundColor = QColor(0x33, 0x33, 0x33);
+        params.borderSide = BorderSide {KitTheme::cancelBorder, 1};
+        params.child = buttonLabel(text, KitTheme::text);
+        params.foregroundColor = KitTheme::text;
     }
     auto *button = new CommonButton(std::move(params));
     button->setObjectName(objectName);
@@ -100,7 +101,7 @@ DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int hei
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setFont(appFont(QStringLiteral("PF-B"), 18));
-    titleLabel->setStyleSheet(QStringLiteral("color: #333333; background: transparent;"));
+    titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(KitTheme::text)));
     headerRow->addWidget(titleLabel, 1);
     auto *close = new CloseIcon(header);
     close->setObjectName(QStringLiteral("dialogClose"));
@@ -110,7 +111,7 @@ DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int hei
 
     auto *rule = new QWidget(m_card);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background-color: #F0F5FF;"));
+    rule->setStyleSheet(QStringLiteral("background-color: %1;").arg(cssColor(KitTheme::lineSoft)));
     rule->setAttribute(Qt::WA_StyledBackground);
     column->addWidget(rule);
 
@@ -221,7 +222,7 @@ DialogLayer *AlertDialogUtil::show(
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFont(appFont(QStringLiteral("PF-M"), 14));
-    label->setStyleSheet(QStringLiteral("color: #333333; background: transparent;"));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(KitTheme::text)));
     return showPopView(label, context, 190, 500, {}, std::move(onConfirm), nullptr, title);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/theme_data.h"
+#include "theme/kit_theme.h"
 
 #include <QList>
 #include <QString>
@@ -14,9 +14,9 @@ class QListWidget;
 // inset for every row, the current row filled, a checked row's text in blue,
 // and the kit's slim scrollbar instead of the platform's.
 struct KitListLook {
-    int rowHeight = 36;
-    TextStyle text {QStringLiteral("PF-M"), 14, QColor(0x33, 0x33, 0x33)};
-    QColor currentFill {0xF0, 0xF5, 0xFF};
+    int rowHeight = KitTheme::listRowHeight;
+    TextStyle text {QStringLiteral("PF-M"), 14, KitTheme::text};
+    QColor currentFill = KitTheme::lineSoft;
     // The current row's text; invalid keeps the text colour.
     QColor currentText {};
     int inset = 16;

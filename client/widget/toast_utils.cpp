@@ -1,5 +1,6 @@
 #include "widget/toast_utils.h"
 
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/close_icon.h"
 #include "widget/layer_host.h"
@@ -30,13 +31,13 @@ QColor kindColor(Feedback::ToastKind kind)
 {
     switch (kind) {
     case Feedback::ToastKind::Success:
-        return QColor(0x2F, 0x94, 0x49);
+        return KitTheme::success;
     case Feedback::ToastKind::Warning:
-        return QColor(0xFC, 0x9F, 0x00);
+        return KitTheme::warning;
     case Feedback::ToastKind::Error:
         break;
     }
-    return QColor(0xE4, 0x38, 0x37);
+    return KitTheme::error;
 }
 
 // The kind's icon, drawn in; `m_progress` runs 0..1 once when it appears.
@@ -133,7 +134,7 @@ public:
         auto *label = new QLabel(message, this);
         label->setObjectName(QStringLiteral("toastMessage"));
         label->setFont(appFont(QStringLiteral("PF-M"), 14));
-        label->setStyleSheet(QStringLiteral("color: #333333; background: transparent;"));
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(KitTheme::text)));
         label->setTextFormat(Qt::PlainText);
         row->addWidget(label, 1);
         row->addSpacing(6);

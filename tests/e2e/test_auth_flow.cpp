@@ -15,6 +15,7 @@
 #include "pages/secondary/password/reset_password_view.h"
 #include "router/router.h"
 #include "service_fixture.h"
+#include "theme/kit_theme.h"
 #include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 #include "widget/common_button.h"
@@ -469,14 +470,14 @@ private Q_SLOTS:
         type("resetEmailCode", m_service.service().lastMailedCode(kVenueEmail));
         click("resetNext");
         QTRY_VERIFY(find<QWidget>("resetStep2"));
-        QCOMPARE(line->circleColor(2), AuthForm::kBlue);
+        QCOMPARE(line->circleColor(2), KitTheme::blue);
         type("resetNewPassword", "xyz789");
         type("resetConfirmPassword", "xyz789");
         shoot("auth_reset_step2.png");
         click("resetConfirm");
         QTRY_VERIFY(find<QWidget>("resetStep3"));
         QCOMPARE(m_feedback.last(), QStringLiteral("密码重置成功"));
-        QCOMPARE(line->circleColor(3), AuthForm::kBlue);
+        QCOMPARE(line->circleColor(3), KitTheme::blue);
         shoot("auth_reset_step3.png");
         click("resetGoLogin");
         QTRY_COMPARE(location(), QStringLiteral("/login"));

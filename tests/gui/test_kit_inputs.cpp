@@ -79,6 +79,9 @@ private Q_SLOTS:
     void counterFollowsEveryChange();
     void enterSubmitsOnlyOneLineFields();
     void buttonWithoutActionIsInert();
+    void disabledButtonShowsNoHover();
+    void buttonWorksFromTheKeyboard_data();
+    void buttonWorksFromTheKeyboard();
     void selectFaceShowsValueOrPlaceholder_data();
     void selectFaceShowsValueOrPlaceholder();
     void selectReportsTheSameEntryAgain();
@@ -345,6 +348,67 @@ void TestKitInputs::buttonWithoutActionIsInert()
     QTest::mouseClick(active, Qt::LeftButton);
     QCOMPARE(pressed, 1);
     QCOMPARE(active->corners().topLeft, 4.0);
+}
+
+// A send button counting down is disabled: the pointer over it lights
+// nothing up.
+void TestKitInputs::disabledButtonShowsNoHover()
+{
+    CommonButton::Params params;
+    params.width = 80;
+    params.height = 30;
+    params.onPressed = [] {};
+    params.backgroundColor = QColor(Qt::white);
+    auto *button = new CommonButton(std::move(params), m_window.get());
+    button->show();
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    const auto fill = [button] { return QColor(button->grab().toImage().pixel(10, 15)); };
+    QVERIFY(fill() != QColor(Qt::white));
+    button->setEnabled(false);
+    QCOMPARE(fill(), QColor(Qt::white));
+    QCOMPARE(button->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestKitInputs::buttonWorksFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addRow("space") << int(Qt::Key_Space);
+    QTest::addRow("enter") << int(Qt::Key_Return);
+}
+
+// Tab reaches a button that has something to do and the key presses it; an
+// inert or disabled one is passed over.
+void TestKitInputs::buttonWorksFromTheKeyboard()
+{
+    QFETCH(int, key);
+    int pressed = 0;
+    const auto make = [this, &pressed](bool active) {
+        CommonButton::Params params;
+        params.width = 80;
+        params.height = 30;
+        if (active)
+            params.onPressed = [&pressed] { ++pressed; };
+        auto *button = new CommonButton(std::move(params), m_window.get());
+        button->show();
+        return button;
+    };
+    auto *first = make(true);
+    auto *inert = make(false);
+    auto *disabled = make(true);
+    disabled->setEnabled(false);
+    auto *last = make(true);
+    m_window->activateWindow();
+    first->setFocus(Qt::TabFocusReason);
+    QVERIFY(first->hasFocus());
+    QTest::keyClick(first, Qt::Key_Tab);
+    QVERIFY(!inert->hasFocus() && !disabled->hasFocus());
+    QVERIFY(last->hasFocus());
+    QTest::keyClick(last, Qt::Key(key));
+    QCOMPARE(pressed, 1);
+    // A click leaves the keyboard focus where it was.
+    QTest::mouseClick(first, Qt::LeftButton);
+    QCOMPARE(pressed, 2);
+    QVERIFY(last->hasFocus());
 }
 
 void TestKitInputs::selectFaceShowsValueOrPlaceholder_data()

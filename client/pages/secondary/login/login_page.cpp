@@ -4,6 +4,7 @@
 #include "pages/secondary/login/login_content.h"
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/login/region_picker_dialog.h"
+#include "theme/kit_theme.h"
 #include "widget/kit_painting.h"
 #include "widget/window_buttons.h"
 
@@ -61,7 +62,7 @@ void LoginPage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (m_background.isNull()) {
-        painter.fillRect(rect(), QColor(0x1A, 0x27, 0x40));
+        painter.fillRect(rect(), KitTheme::frame);
         return;
     }
     // Scaled to cover the window, centred.

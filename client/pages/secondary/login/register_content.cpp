@@ -1,6 +1,7 @@
 #include "pages/secondary/login/auth_form_parts.h"
 #include "pages/secondary/login/login_content.h"
 #include "pages/secondary/login/login_controller.h"
+#include "theme/kit_theme.h"
 #include "tools/check_validity.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
@@ -84,7 +85,7 @@ QWidget *buildStep1(LoginController *controller)
     auto *linkRow = new QHBoxLayout;
     linkRow->addStretch(1);
     linkRow->addWidget(AuthForm::linkLine(
-        {{QStringLiteral("已有账号？点击"), QColor(0x99, 0x99, 0x99)}, {QStringLiteral("登录"), AuthForm::kBlue}},
+        {{QStringLiteral("已有账号？点击"), KitTheme::textMuted}, {QStringLiteral("登录"), KitTheme::blue}},
         [controller] { controller->leaveRegisterKeepingInput(); }, QStringLiteral("registerStep1ToLogin")));
     linkRow->addStretch(1);
     column->addLayout(linkRow);
@@ -147,7 +148,7 @@ QWidget *buildStep2(LoginController *controller)
     auto *linkRow = new QHBoxLayout;
     linkRow->addStretch(1);
     linkRow->addWidget(AuthForm::linkLine(
-        {{QStringLiteral("已有账号？点击"), QColor(0x99, 0x99, 0x99)}, {QStringLiteral("登录"), AuthForm::kBlue}},
+        {{QStringLiteral("已有账号？点击"), KitTheme::textMuted}, {QStringLiteral("登录"), KitTheme::blue}},
         [controller] { controller->leaveRegisterClearingInput(); }, QStringLiteral("registerStep2ToLogin")));
     linkRow->addStretch(1);
     column->addLayout(linkRow);

@@ -31,8 +31,8 @@
 
 namespace {
 
-const QColor kBarColor {0x1A, 0x27, 0x40};
-const QColor kStripColor {0x27, 0x37, 0x57};
+const QColor kBarColor = KitTheme::frame;
+const QColor kStripColor = KitTheme::strip;
 constexpr int kPaneWidth = 76;
 
 QPixmap applicationImage(const QString &name)
@@ -116,7 +116,7 @@ void NavigationTile::setSelected(bool selected)
 
 QColor NavigationTile::labelColor() const
 {
-    return m_selected ? QColor(0x09, 0x66, 0xF0) : QColor(0xDB, 0xE2, 0xED);
+    return m_selected ? KitTheme::blue : QColor(0xDB, 0xE2, 0xED);
 }
 
 void NavigationTile::paintEvent(QPaintEvent *)
@@ -344,7 +344,7 @@ void NavigationPage::buildSections()
         message->setObjectName(QStringLiteral("navNoSection"));
         message->setAlignment(Qt::AlignCenter);
         message->setFont(appFont(QStringLiteral("PF-R"), 14));
-        message->setStyleSheet(QStringLiteral("color: #999999;"));
+        message->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(KitTheme::textMuted)));
         m_emptyPage = new NavigationContent(message);
         m_pages->addWidget(m_emptyPage);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widget/kit_popup_list.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -9,7 +11,6 @@
 class NavigationController;
 class QLabel;
 class DragStrip;
-#include "widget/kit_popup_list.h"
 class QStackedWidget;
 
 // One section's tile in the navigation pane (70 x 73): the section's image

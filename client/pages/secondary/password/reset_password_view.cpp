@@ -3,6 +3,7 @@
 #include "common/controller_registry.h"
 #include "pages/secondary/login/auth_form_parts.h"
 #include "pages/secondary/password/reset_password_controller.h"
+#include "theme/kit_theme.h"
 #include "tools/check_validity.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"
@@ -16,9 +17,10 @@
 
 namespace {
 
-const QColor kReached = AuthForm::kBlue;
+const QColor kReached = KitTheme::blue;
 const QColor kAhead {0xCA, 0xD3, 0xE4};
-const QColor kText {0x33, 0x33, 0x33};
+const QColor kScreen {0xE2, 0xE2, 0xE2};
+const QColor kText = KitTheme::text;
 
 constexpr int kCircle = 26;
 constexpr int kLine = 157;
@@ -57,7 +59,7 @@ QWidget *centred(QWidget *child)
 
 QWidget *backLink(ResetPasswordController *controller, const QString &objectName)
 {
-    auto *link = kitText(QStringLiteral("返回登录"), TextStyle {QStringLiteral("PF-R"), 14, AuthForm::kBlue});
+    auto *link = kitText(QStringLiteral("返回登录"), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::blue});
     link->setObjectName(objectName);
     return centred(GestureTool::wrap(link, [controller] { controller->backToLogin(); }));
 }
@@ -208,13 +210,13 @@ ResetPasswordPage::ResetPasswordPage(QWidget *parent)
     setObjectName(QStringLiteral("resetPasswordScreen"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xE2, 0xE2, 0xE2));
+    palette.setColor(QPalette::Window, kScreen);
     setPalette(palette);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_strip = new DragStrip(45, QColor(0xE2, 0xE2, 0xE2));
+    m_strip = new DragStrip(45, kScreen);
     column->addWidget(m_strip);
 
     auto *card = new ResetCard;
