@@ -156,9 +156,13 @@ void restore(QWidget *widget, QWidget *closing)
         widget->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // Rather than Qt's passing the focus on to the first control (as by Tab,
-    // or when the window is activated), the window holds it.
-    if (QWidget *window = closing->window(); window && window != closing)
+    QWidget *window = closing->window();
+    if (!window || window == closing)
+        return;
+    // Rather than Qt's passing the focus on to the next control (as by Tab,
+    // or to the first one when the window is activated), the window holds it.
+    QWidget *current = window->focusWidget();
+    if (!current || current == closing || closing->isAncestorOf(current))
         window->setFocus(Qt::OtherFocusReason);
 }
 

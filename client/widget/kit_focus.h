@@ -29,9 +29,9 @@ bool cycleWithin(QWidget *scope, bool next);
 // window is not active), to give it back (restore) when the layer `closing`
 // closes: given back without the selection that a Tab into a text field
 // makes, so that the next keystroke does not wipe the text. With nothing to
-// give it back to, the window itself keeps the focus, so that no control
-// takes it, not even when the window is activated afterwards. Call it before
-// the layer hides.
+// give it back to, the window itself keeps the focus if `closing` had it, so
+// that no control takes it, not even when the window is activated afterwards.
+// Call it before the layer (or a part of a screen) hides.
 QWidget *focused(const QWidget *context);
 void restore(QWidget *widget, QWidget *closing);
 

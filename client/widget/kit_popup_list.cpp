@@ -94,7 +94,9 @@ KitPopupList::KitPopupList(QList<Entry> entries, const Options &options, int max
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("popupListRows"));
     options.look.applyTo(m_list);
-    int current = 0;
+    // The chosen entry is the current row; with none chosen no row is until
+    // the pointer or the arrow keys make one.
+    int current = -1;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         auto *item = new QListWidgetItem(m_entries.at(i).label, m_list);
         item->setData(kCheckedRole, m_entries.at(i).checked);
@@ -110,9 +112,11 @@ KitPopupList::KitPopupList(QList<Entry> entries, const Options &options, int max
     const int width = qMax(minWidth, m_list->sizeHintForColumn(0) + scrollRoom);
     m_list->setGeometry(0, kPadding, width, rows * m_rowHeight);
     resize(width, rows * m_rowHeight + 2 * kPadding);
-    if (!m_entries.isEmpty()) {
+    if (current >= 0) {
         m_list->setCurrentRow(current);
         m_list->scrollToItem(m_list->currentItem(), QAbstractItemView::PositionAtCenter);
+    } else {
+        m_list->setCurrentRow(-1);
     }
 
     connect(m_list, &QListWidget::clicked, this, [this](const QModelIndex &index) { choose(index.row()); });

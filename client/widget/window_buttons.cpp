@@ -208,6 +208,14 @@ void DragStrip::placeButtonsLastInTabOrder()
     m_buttons->show();
 }
 
+void DragStrip::placeButtonsLastIn(QWidget *screen)
+{
+    if (!screen)
+        return;
+    if (auto *strip = screen->window()->findChild<DragStrip *>())
+        strip->placeButtonsLastInTabOrder();
+}
+
 void DragStrip::paintEvent(QPaintEvent *)
 {
     if (m_background.alpha() == 0)

@@ -91,6 +91,9 @@ public:
     // order, so that Tab first goes through the screen's own controls. A
     // screen calls it whenever it has added controls.
     void placeButtonsLastInTabOrder();
+    // The same for the drag strip of `screen`, for a part of a screen that
+    // rebuilds itself.
+    static void placeButtonsLastIn(QWidget *screen);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

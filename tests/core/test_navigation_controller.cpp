@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -100,28 +101,10 @@ void signIn(const QString &role, const QString &org, const QString &name, const 
 QList<int> buildSections()
 {
     const QList<int> modules = NavigationSections::modulesForRole(StorageKeys::roleId.value());
-    for (int module : modules) {
-        switch (module) {
-        case 1:
-            ControllerRegistry::putIfAbsent<HomeController>();
-            break;
-        case 2:
-            ControllerRegistry::putIfAbsent<BookingController>();
-            break;
-        case 3:
-            ControllerRegistry::putIfAbsent<MemberController>();
-            break;
-        case 4:
-            ControllerRegistry::putIfAbsent<StatementController>();
-            break;
-        case 5:
-            ControllerRegistry::putIfAbsent<FinanceController>();
-            break;
-        case 6:
-            ControllerRegistry::putIfAbsent<SettingController>();
-            break;
-        }
-    }
+    NavigationSections::forEach([&modules](const auto &section) {
+        if (modules.contains(section.module))
+            ControllerRegistry::putIfAbsent<typename std::decay_t<decltype(section)>::Controller>();
+    });
     return modules;
 }
 

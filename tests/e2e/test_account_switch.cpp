@@ -6,6 +6,7 @@
 #include "core/recording_proxy.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/screenshots.h"
 #include "gui/window_driver.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/member/member_controller.h"
@@ -249,6 +250,15 @@ private Q_SLOTS:
         const QStringList shown = labelTexts(m_window.get());
         QVERIFY2(!shown.contains(kOrgA), qPrintable(shown.join(QLatin1Char('|'))));
         QVERIFY(!shown.join(QString()).contains(kCustomerA));
+
+        // The shell as B sees it, and its user menu.
+        QApplication::processEvents();
+        QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("shell_window.png"))));
+        QVERIFY(m_ui.click("navUserBlock"));
+        QTRY_VERIFY(m_ui.find("navUserMenu"));
+        QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("shell_user_menu_window.png"))));
+        QTest::keyClick(m_ui.find("navUserMenu")->focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_ui.find("navUserMenu"));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/navigation/navigation_content.h"
 #include "pages/secondary/navigation/navigation_controller.h"
+#include "pages/secondary/navigation/navigation_logic.h"
 #include "pages/secondary/navigation/navigation_view.h"
 #include "service_fixture.h"
 #include "tools/storage_keys.h"
@@ -27,6 +28,7 @@
 #include <QTest>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -69,21 +71,11 @@ QStringList tileLabels(const NavigationPage &page)
 
 QObject *registeredController(int module)
 {
-    switch (module) {
-    case 1:
-        return ControllerRegistry::find<HomeController>();
-    case 2:
-        return ControllerRegistry::find<BookingController>();
-    case 3:
-        return ControllerRegistry::find<MemberController>();
-    case 4:
-        return ControllerRegistry::find<StatementController>();
-    case 5:
-        return ControllerRegistry::find<FinanceController>();
-    case 6:
-        return ControllerRegistry::find<SettingController>();
-    }
-    return nullptr;
+    QObject *found = nullptr;
+    NavigationSections::withModule(module, [&found](const auto &section) {
+        found = ControllerRegistry::find<typename std::decay_t<decltype(section)>::Controller>();
+    });
+    return found;
 }
 
 // Goes the way the window's router does: "/home" builds the shell at once,

@@ -5,6 +5,7 @@
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/login/region_picker_dialog.h"
 #include "theme/kit_theme.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/window_buttons.h"
 
@@ -48,6 +49,7 @@ LoginPage::LoginPage(QWidget *parent)
 void LoginPage::showCard()
 {
     if (m_card) {
+        KitFocus::restore(nullptr, m_card);
         m_card->hide();
         m_card->deleteLater();
     }

@@ -5,6 +5,8 @@
 #include "tools/check_validity.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
+#include "widget/kit_focus.h"
+#include "widget/window_buttons.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -175,6 +177,8 @@ private:
     void rebuild()
     {
         if (m_step) {
+            // A field of the step going away must not pass the focus on.
+            KitFocus::restore(nullptr, m_step);
             m_step->hide();
             m_step->deleteLater();
         }
@@ -182,6 +186,7 @@ private:
         m_step = m_showsStep2 ? buildStep2(m_controller) : buildStep1(m_controller);
         m_layout->addWidget(m_step);
         m_step->show();
+        DragStrip::placeButtonsLastIn(this);
     }
 
     LoginController *m_controller;

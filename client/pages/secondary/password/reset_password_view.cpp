@@ -7,6 +7,7 @@
 #include "tools/check_validity.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/window_buttons.h"
 
@@ -260,6 +261,7 @@ ResetPasswordPage::ResetPasswordPage(QWidget *parent)
 void ResetPasswordPage::showStep()
 {
     if (m_step) {
+        KitFocus::restore(nullptr, m_step);
         m_step->hide();
         m_step->deleteLater();
     }
