@@ -219,7 +219,7 @@ private Q_SLOTS:
         QStringList paths;
         for (const RecordingProxy::Request &request : asked) {
             paths.append(QString::fromLatin1(request.target.split('?').first()));
-            QVERIFY2(!request.everything().contains(tokenA.toUtf8()), request.target.constData());
+            QVERIFY2(!RecordingProxy::everything(request).contains(tokenA.toUtf8()), request.target.constData());
             for (const auto &[key, value] : fieldsOf(request)) {
                 const QByteArray where = request.target + " " + key.toUtf8() + "=" + value.toUtf8();
                 QVERIFY2(!(key.compare(QLatin1String("projectid"), Qt::CaseInsensitive) == 0 && value == m_projectA),

@@ -5,18 +5,9 @@
 
 #include <memory>
 
-QByteArray RecordingProxy::Request::header(const QByteArray &name) const
+QByteArray RecordingProxy::everything(const Request &request)
 {
-    for (const auto &[key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
-}
-
-QByteArray RecordingProxy::Request::everything() const
-{
-    return method + ' ' + target + '\n' + header("authorization") + '\n' + body;
+    return request.method + ' ' + request.target + '\n' + request.header("authorization") + '\n' + request.body;
 }
 
 RecordingProxy::RecordingProxy(QObject *parent) : QObject(parent)
@@ -68,35 +59,8 @@ void RecordingProxy::onNewConnection()
     }
 }
 
-// Takes every complete request off the front of `buffer`.
 void RecordingProxy::record(QByteArray &buffer)
 {
-    for (;;) {
-        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
-        if (headEnd < 0)
-            return;
-        const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
-        Request request;
-        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-        request.method = first.value(0);
-        request.target = first.value(1);
-        qsizetype length = 0;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines.at(i).trimmed();
-            const qsizetype colon = line.indexOf(':');
-            if (colon < 0)
-                continue;
-            const QByteArray name = line.left(colon).trimmed();
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            request.headers.append({name, value});
-            if (name.compare("content-length", Qt::CaseInsensitive) == 0)
-                length = value.toLongLong();
-        }
-        const qsizetype total = headEnd + 4 + length;
-        if (buffer.size() < total)
-            return;
-        request.body = buffer.mid(headEnd + 4, length);
-        buffer.remove(0, total);
-        m_requests.append(request);
-    }
+    while (std::optional<Request> request = ScriptedHttpServer::takeRequest(buffer))
+        m_requests.append(*request);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/scripted_http_server.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QPair>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -15,17 +16,11 @@ class QTcpSocket;
 class RecordingProxy : public QObject {
     Q_OBJECT
 public:
-    struct Request {
-        QByteArray method;
-        QByteArray target; // path and query as sent
-        QList<QPair<QByteArray, QByteArray>> headers;
-        QByteArray body;
+    using Request = ScriptedHttpServer::Request;
 
-        QByteArray header(const QByteArray &name) const; // case-insensitive
-        // Path, query, the "authorization" header and the body in one text,
-        // for looking for a value anywhere in the request.
-        QByteArray everything() const;
-    };
+    // Path, query, the "authorization" header and the body of `request` in
+    // one text, for looking for a value anywhere in it.
+    static QByteArray everything(const Request &request);
 
     explicit RecordingProxy(QObject *parent = nullptr);
     ~RecordingProxy() override;
