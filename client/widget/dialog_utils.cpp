@@ -146,6 +146,8 @@ DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int hei
         }));
     }
     column->addWidget(bottom);
+    // Tab goes through the dialog's content and buttons before its close icon.
+    KitFocus::placeLastInTabOrder(close);
 }
 
 void DialogLayer::dismiss()

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -126,6 +127,21 @@ void makeReachable(QAbstractButton *button, qreal radius)
                 alive->click();
         },
         true, radius);
+}
+
+void placeLastInTabOrder(QWidget *widget)
+{
+    QWidget *parent = widget ? widget->parentWidget() : nullptr;
+    auto *box = parent ? qobject_cast<QBoxLayout *>(parent->layout()) : nullptr;
+    if (!box)
+        return;
+    const int index = box->indexOf(widget);
+    const Qt::Alignment alignment = index >= 0 ? box->itemAt(index)->alignment() : Qt::Alignment();
+    const bool shown = !widget->isHidden();
+    widget->setParent(nullptr);
+    widget->setParent(parent);
+    box->insertWidget(index, widget, 0, alignment);
+    widget->setVisible(shown);
 }
 
 bool cycleWithin(QWidget *scope, bool next)

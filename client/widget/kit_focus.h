@@ -20,6 +20,12 @@ void makeReachable(QWidget *control, std::function<void()> activate, qreal radiu
 // A button already works with Space; Enter clicks it as well.
 void makeReachable(QAbstractButton *button, qreal radius = 4);
 
+// Moves `widget` (in a box layout of its parent) after everything its window
+// holds now in Tab order, keeping its place on screen. The focus chain is a
+// ring that starts at the window, and setTabOrder cannot move anything past
+// its start; a widget put back into its parent goes to the end of the ring.
+void placeLastInTabOrder(QWidget *widget);
+
 // Tab and Shift+Tab inside `scope` only (a modal dialog, a flyout): moves the
 // focus to the next or previous control of the scope, round at its ends.
 // Answers false when the scope has no control to take it.

@@ -197,15 +197,7 @@ DragStrip::DragStrip(int height, const QColor &background, QWidget *parent) : QW
 
 void DragStrip::placeButtonsLastInTabOrder()
 {
-    // The focus chain is a ring that starts at the window, and setTabOrder
-    // cannot move anything past its start: widgets added after the buttons
-    // come after them. A widget put back into its parent goes to the end of
-    // the ring, after everything there now.
-    m_buttons->setParent(nullptr);
-    m_buttons->setParent(this);
-    layout()->addWidget(m_buttons);
-    layout()->setAlignment(m_buttons, Qt::AlignRight | Qt::AlignTop);
-    m_buttons->show();
+    KitFocus::placeLastInTabOrder(m_buttons);
 }
 
 void DragStrip::placeButtonsLastIn(QWidget *screen)

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void confirmationHasItsSizeAndTitle();
     void confirmDoesNotCloseTheDialog();
     void outsideClickKeepsTheDialog();
+    void dialogKeepsTheKeyboard();
     void popViewTakesItsSize();
     void cancelRunsOnCancelLater_data();
     void cancelRunsOnCancelLater();
@@ -251,6 +252,34 @@ void TestFeedbackLayers::outsideClickKeepsTheDialog()
     QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
     QVERIFY(dialog->isVisible());
     QCOMPARE(clicked.count(), 0);
+}
+
+// Tab goes round the dialog's own controls (the close icon last) and never
+// to the screen beneath; Esc closes it as the close icon does, and the focus
+// goes back to the field that had it, its text not selected.
+void TestFeedbackLayers::dialogKeepsTheKeyboard()
+{
+    auto *box = m_window->findChild<CommonTextField *>(QStringLiteral("loginAccount"));
+    auto *field = qobject_cast<QLineEdit *>(box->editor());
+    field->setText(QStringLiteral("13800000000"));
+    m_window->activateWindow();
+    field->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+    bool cancelled = false;
+    DialogLayer *dialog = AlertDialogUtil::showPopView(
+        new QLabel(QStringLiteral("表单")), m_window.get(), 300, 500, [&cancelled] { cancelled = true; });
+    QTRY_VERIFY(dialog->hasFocus());
+    QStringList visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(visited, (QStringList {"dialogCancel", "dialogConfirm", "dialogClose", "dialogCancel"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 0);
+    QTRY_VERIFY(cancelled);
+    QVERIFY(field->hasFocus());
+    QVERIFY(!field->hasSelectedText());
 }
 
 void TestFeedbackLayers::popViewTakesItsSize()
