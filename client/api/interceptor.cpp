@@ -1,6 +1,6 @@
 #include "api/interceptor.h"
 
-#include "tools/storage_utils.h"
+#include "tools/storage_keys.h"
 
 #include <QNetworkRequest>
 
@@ -9,7 +9,7 @@ void CustomInterceptors::onRequest(QNetworkRequest &request)
     // Read afresh for every request so that a sign-in's token is used from the
     // next request on. A null QByteArray would drop the header altogether; the
     // service expects it present, empty when nothing is stored.
-    QByteArray token = StorageUtils::getString(QStringLiteral("token")).toUtf8();
+    QByteArray token = StorageKeys::token.value().toUtf8();
     if (token.isNull()) {
         token = QByteArray("", 0);
     }

@@ -1,13 +1,22 @@
 #pragma once
 
+#include "common/reply_tickets.h"
+
 #include <QObject>
 
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 // A page's controller: owns the page's state and signals every change of it.
+//
+// State that belongs to the signed-in account (ids, lists, selections, form
+// inputs, filters, pages) lives and dies with that account: a controller
+// stays registered for the whole run, but clearAccountState() puts all of it
+// back as it was at construction when the user signs out, and the answers
+// still on their way for that account are dropped.
 class Controller : public QObject {
     Q_OBJECT
 public:
@@ -16,6 +25,21 @@ public:
 protected:
     // Runs once, when the controller is first put into the registry.
     virtual void onInit() { }
+    // Runs at every sign-out: forget everything learnt for the account signed
+    // in until now and tell the views (a controller with such state must
+    // override it; one that keeps only what outlives accounts need not).
+    virtual void clearAccountState() { }
+
+    // The reply handler of a load of `kind`, run only while no newer load of
+    // that kind was started (see ReplyTickets).
+    template<class Handler> auto latest(const QString &kind, Handler handler)
+    {
+        return m_replies.latest(kind, std::move(handler));
+    }
+    ReplyTickets &replies() { return m_replies; }
+
+private:
+    ReplyTickets m_replies;
 
     friend class ControllerRegistry;
 };
@@ -55,6 +79,20 @@ public:
         auto &entries = map();
         auto it = entries.find(std::type_index(typeid(T)));
         return it == entries.end() ? nullptr : static_cast<T *>(it->second.get());
+    }
+
+    // The sign-out: every registered controller drops the answers on their way
+    // and forgets what it held for the account (Controller::clearAccountState).
+    // The controllers themselves stay registered.
+    static void clearAccountState()
+    {
+        std::vector<Controller *> controllers;
+        for (auto &entry : map())
+            controllers.push_back(entry.second.get());
+        for (Controller *controller : controllers) {
+            controller->m_replies.dropAll();
+            controller->clearAccountState();
+        }
     }
 
     // Tests only: forgets (and deletes) every controller.

@@ -24,7 +24,6 @@ struct Route {
 const QList<Route> &routes();
 
 inline const QString kInitialLocation = QStringLiteral("/login");
-inline const QString kLoginStatusKey = QStringLiteral("login_status");
 
 // The route whose path equals `location` regardless of letter case.
 std::optional<Route> match(const QString &location);

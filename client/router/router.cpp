@@ -1,7 +1,7 @@
 #include "router/router.h"
 
 #include "router/route_screens.h"
-#include "tools/storage_utils.h"
+#include "tools/storage_keys.h"
 
 #include <QLayout>
 #include <QVBoxLayout>
@@ -33,7 +33,7 @@ void Router::attach(QWidget *screenArea)
 void Router::go(const QString &location)
 {
     const std::optional<RouteRules::Route> route
-        = RouteRules::resolve(location, [] { return StorageUtils::getData(RouteRules::kLoginStatusKey); });
+        = RouteRules::resolve(location, [] { return StorageKeys::loginStatus.data(); });
     if (!route) {
         qWarning("Router: no route for %s", qUtf8Printable(location));
         return;

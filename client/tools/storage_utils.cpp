@@ -1,6 +1,7 @@
 #include "tools/storage_utils.h"
 
 #include "tools/secret_store.h"
+#include "tools/storage_keys.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -10,7 +11,7 @@
 
 namespace {
 
-const QStringList secretKeys = {QStringLiteral("password"), QStringLiteral("token")};
+const QStringList secretKeys = {StorageKeys::password.name(), StorageKeys::token.name()};
 
 bool isSecret(const QString &key)
 {
@@ -21,7 +22,7 @@ bool isSecret(const QString &key)
 // token is still needed for the run's requests, so it stays in memory.
 bool mustNotOutliveStore(const QString &key)
 {
-    return key == QLatin1String("password");
+    return key == StorageKeys::password.name();
 }
 
 // The JSON text of one value: a text with its quote marks, true as "true".

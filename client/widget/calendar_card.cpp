@@ -1,11 +1,14 @@
 #include "widget/calendar_card.h"
 
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_flyout.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -15,9 +18,9 @@
 
 namespace {
 
-const QColor kBlue(0x00, 0x6E, 0xF8);
-const QColor kInk(0x33, 0x33, 0x33);
-const QColor kMuted(0x99, 0x99, 0x99);
+const QColor kBlue = KitTheme::tabBlue;
+const QColor kInk = KitTheme::text;
+const QColor kMuted = KitTheme::textMuted;
 const QColor kDisabled(0xC8, 0xCD, 0xD6);
 const QColor kBand(0xE3, 0xEE, 0xFF);
 constexpr int kMargin = 10;
@@ -34,7 +37,7 @@ public:
     {
         setFixedSize(28, 28);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        KitFocus::makeReachable(this, 14);
     }
 
 protected:
@@ -42,8 +45,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (underMouse())
-            painter.fillPath(KitPaint::roundedRect(rect(), BorderRadius::all(14)), QColor(0xF0, 0xF5, 0xFF));
+        if (underMouse() && isEnabled())
+            painter.fillPath(KitPaint::roundedRect(rect(), BorderRadius::all(14)), KitTheme::lineSoft);
         const QColor ink = isEnabled() ? kInk : kDisabled;
         painter.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF c = QRectF(rect()).center();
@@ -74,8 +77,8 @@ QPushButton *actionButton(const QString &text, const QString &objectName)
     auto *button = new QPushButton(text);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    const TextStyle style {QStringLiteral("PF-M"), 14, QColor(0x00, 0x6E, 0xF8)};
+    KitFocus::makeReachable(button, 5);
+    const TextStyle style {QStringLiteral("PF-M"), 14, KitTheme::tabBlue};
     button->setFont(style.font());
     button->setStyleSheet(QStringLiteral("QPushButton#%1 { %2 background: transparent; border: none; "
                                          "border-radius: 5px; padding: 10px 15px; }"
@@ -96,6 +99,7 @@ CalendarMonthGrid::CalendarMonthGrid(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("calendarGrid"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(6 * kRowHeight);
 }
 
@@ -103,6 +107,68 @@ void CalendarMonthGrid::setMonth(int year, int month)
 {
     m_year = year;
     m_month = month;
+    // The cursor stays on its day of the month, or the month's last.
+    const int day = m_cursor.isValid() ? m_cursor.day() : 1;
+    m_cursor = QDate(year, month, qMin(day, QDate(year, month, 1).daysInMonth()));
+    update();
+}
+
+void CalendarMonthGrid::setCursorDay(const QDate &day)
+{
+    if (!day.isValid())
+        return;
+    m_cursor = day;
+    if (day.year() != m_year || day.month() != m_month)
+        Q_EMIT monthWanted(day.year(), day.month());
+    update();
+}
+
+void CalendarMonthGrid::keyPressEvent(QKeyEvent *event)
+{
+    QDate to;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        to = m_cursor.addDays(-1);
+        break;
+    case Qt::Key_Right:
+        to = m_cursor.addDays(1);
+        break;
+    case Qt::Key_Up:
+        to = m_cursor.addDays(-7);
+        break;
+    case Qt::Key_Down:
+        to = m_cursor.addDays(7);
+        break;
+    case Qt::Key_PageUp:
+        to = m_cursor.addMonths(-1);
+        break;
+    case Qt::Key_PageDown:
+        to = m_cursor.addMonths(1);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (isSelectable(m_cursor))
+            Q_EMIT dayPicked(m_cursor);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Days that cannot be picked are not reached either.
+    if (isSelectable(to))
+        setCursorDay(to);
+}
+
+void CalendarMonthGrid::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CalendarMonthGrid::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
     update();
 }
 
@@ -185,13 +251,18 @@ void CalendarMonthGrid::paintEvent(QPaintEvent *)
             painter.drawEllipse(dot);
         } else if (selectable && cell.contains(mouse) && underMouse()) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0xF0, 0xF5, 0xFF));
+            painter.setBrush(KitTheme::lineSoft);
             painter.drawEllipse(dot);
         }
         if (day == m_today && !selected) {
             painter.setPen(QPen(kBlue, 1));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(dot);
+        }
+        if (day == m_cursor && hasFocus()) {
+            painter.setPen(QPen(KitTheme::focusRing, KitTheme::focusRingWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(dot.adjusted(-2, -2, 2, 2));
         }
         painter.setFont(appFont(QStringLiteral("PF-R"), 13));
         QColor ink = selected ? QColor(Qt::white) : day == m_today ? kBlue : kInk;
@@ -280,6 +351,9 @@ CalendarCard::CalendarCard(Params params, QWidget *parent) : QWidget(parent), m_
     m_grid->setToday(m_params.today);
     m_grid->setSelection(m_pending);
     connect(m_grid, &CalendarMonthGrid::dayPicked, this, &CalendarCard::pick);
+    connect(m_grid, &CalendarMonthGrid::monthWanted, this, &CalendarCard::showMonth);
+    // A flyout opening the card gives the keyboard to the days.
+    setFocusProxy(m_grid);
 
     // Actions: cancel and OK at the bottom right, 10 px under the grid;
     // "重置" at the bottom left.
@@ -329,6 +403,7 @@ CalendarCard::CalendarCard(Params params, QWidget *parent) : QWidget(parent), m_
     if (m_params.lastDate.isValid() && opening > m_params.lastDate)
         opening = m_params.lastDate;
     showMonth(opening.year(), opening.month());
+    m_grid->setCursorDay(opening);
 }
 
 void CalendarCard::showMonth(int year, int month)
@@ -375,5 +450,5 @@ void CalendarCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(KitPaint::roundedRect(rect(), BorderRadius::all(15)), QColor(0xFC, 0xFD, 0xFF));
+    painter.fillPath(KitPaint::roundedRect(rect(), BorderRadius::all(15)), KitTheme::pageArea);
 }

@@ -9,7 +9,9 @@
 class QLabel;
 class QPushButton;
 
-// The month grid of a calendar card: Monday first, one page per month.
+// The month grid of a calendar card: Monday first, one page per month. From
+// the keyboard the arrows move a day cursor (Up and Down by a week, Page Up
+// and Page Down by a month) and Space or Enter picks the day under it.
 class CalendarMonthGrid : public QWidget {
     Q_OBJECT
 public:
@@ -26,14 +28,22 @@ public:
     bool isSelectable(const QDate &day) const;
     // Where `day` is drawn, when it is in the month shown.
     QRect dayRect(const QDate &day) const;
+    // The keyboard's day, always in the month shown.
+    QDate cursorDay() const { return m_cursor; }
+    void setCursorDay(const QDate &day);
 
 Q_SIGNALS:
     void dayPicked(const QDate &day);
+    // The keyboard's day moved into another month.
+    void monthWanted(int year, int month);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QDate dayAt(const QPoint &pos) const;
@@ -44,6 +54,7 @@ private:
     QDate m_last;
     QDate m_today;
     QList<QDate> m_selection;
+    QDate m_cursor;
 };
 
 // The calendar card of the date controls, 320 x 400: a month view with

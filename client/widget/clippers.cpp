@@ -1,6 +1,6 @@
 #include "widget/clippers.h"
 
-QPainterPath BottonClipper::getClip(const QSizeF &size) const
+QPainterPath BottomClipper::getClip(const QSizeF &size) const
 {
     const qreal w = size.width();
     const qreal h = size.height();

@@ -5,7 +5,7 @@
 
 // The frame's 37 x 37 corner piece: the left and top edges joined by a
 // curve bowed towards the top-left corner.
-class BottonClipper {
+class BottomClipper {
 public:
     QPainterPath getClip(const QSizeF &size) const;
     bool shouldReclip() const { return false; }

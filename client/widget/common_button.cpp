@@ -1,10 +1,14 @@
 #include "widget/common_button.h"
 
+#include "widget/kit_focus.h"
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
 CommonButton::CommonButton(Params params, QWidget *parent) : QAbstractButton(parent), m_params(std::move(params))
 {
+    // An inert button is no control: neither Tab nor the pointer finds it.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     // Without a size of its own the button fills what its parent gives it.
@@ -31,6 +35,7 @@ CommonButton::CommonButton(Params params, QWidget *parent) : QAbstractButton(par
 
     if (m_params.onPressed) {
         setCursor(Qt::PointingHandCursor);
+        KitFocus::makeReachable(this, m_params.borderRadius ? m_params.borderRadius->topLeft : m_params.radius);
         connect(this, &QAbstractButton::clicked, this, [this] {
             // The action may rebuild the view that holds this button.
             auto action = m_params.onPressed;
@@ -82,12 +87,22 @@ void CommonButton::paintEvent(QPaintEvent *)
 
     if (m_params.backgroundColor)
         painter.fillPath(shape, *m_params.backgroundColor);
-    if (!isInert() && (underMouse() || isDown()))
+    // A disabled button (a send button counting down) shows no hover.
+    if (!isInert() && isEnabled() && (underMouse() || isDown()))
         painter.fillPath(shape, m_params.overlayColor);
     if (border) {
         painter.setPen(QPen(m_params.borderSide.color, m_params.borderSide.width));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(shape);
+    }
+}
+
+void CommonButton::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isInert()) {
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/kit_painting.h"
 
@@ -11,7 +12,8 @@
 
 // A sized outlined button around a child view. It looks the same in every
 // state; only the overlay colour shows under the pointer, and only when the
-// button has something to do.
+// button has something to do and is enabled. Tab reaches it and Space or
+// Enter presses it.
 class CommonButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -23,10 +25,10 @@ public:
         std::optional<QColor> backgroundColor {};
         bool showBorder = false;
         QColor foregroundColor = Qt::black;
-        BorderSide borderSide {QColor(0xAF, 0xBE, 0xDC), 1};
+        BorderSide borderSide {KitTheme::checkBorder, 1};
         qreal radius = 4;
         std::optional<BorderRadius> borderRadius {};
-        QColor overlayColor = QColor(0x9B, 0xBA, 0xFF, 0x4C);
+        QColor overlayColor = KitTheme::buttonOverlay;
     };
 
     explicit CommonButton(Params params, QWidget *parent = nullptr);
@@ -44,6 +46,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 

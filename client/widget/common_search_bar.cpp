@@ -1,5 +1,6 @@
 #include "widget/common_search_bar.h"
 
+#include "theme/kit_theme.h"
 #include "widget/common_button.h"
 #include "widget/common_text_field.h"
 
@@ -12,7 +13,7 @@ CommonButton *makeSearchButton(std::function<void()> onPressed)
     params.height = 30;
     params.onPressed = std::move(onPressed);
     params.child = kitText(QStringLiteral("查询"), TextStyle {QStringLiteral("PF-M"), 12, Qt::white});
-    params.backgroundColor = QColor(0xFF, 0x8A, 0x00);
+    params.backgroundColor = KitTheme::searchButton;
     params.radius = 4;
     auto *button = new CommonButton(std::move(params));
     button->setObjectName(QStringLiteral("searchButton"));

@@ -1,18 +1,17 @@
 #include "widget/common_select_button.h"
 
+#include "theme/kit_theme.h"
 #include "widget/common_button.h"
 #include "widget/kit_painting.h"
+#include "widget/kit_popup_list.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 
 namespace {
 
-const QColor kBorder(0xE2, 0xE9, 0xF7);
+const QColor kBorder = KitTheme::line;
 
 // A one-line text cut with an ellipsis when it does not fit.
 class ElidedLabel : public QLabel {
@@ -30,18 +29,6 @@ protected:
         painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, shown);
     }
 };
-
-QString menuStyleSheet()
-{
-    const TextStyle item {QStringLiteral("PF-M"), 14, QColor(0x33, 0x33, 0x33)};
-    return QStringLiteral(
-        "QMenu { background: #FFFFFF; border: 1px solid #E2E9F7; border-radius: 4px; padding: 4px 0px; }"
-        "QMenu::item { %1 padding: 7px 16px 7px 16px; background: transparent; }"
-        "QMenu::item:selected { background: #F0F5FF; }"
-        "QMenu::item:checked { color: #0966F0; }"
-        "QMenu::indicator { width: 0px; height: 0px; }")
-        .arg(item.toStyleSheet());
-}
 
 } // namespace
 
@@ -79,7 +66,7 @@ CommonSelectButton::CommonSelectButton(Params params, QWidget *parent) : QWidget
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     rowLayout->addWidget(m_text, 1);
     const int chevronSize = isDropDown() ? 8 : 9;
-    m_chevron = new KitGlyph(KitGlyph::Kind::ChevronDown, chevronSize, QColor(0x99, 0x99, 0x99));
+    m_chevron = new KitGlyph(KitGlyph::Kind::ChevronDown, chevronSize, KitTheme::textMuted);
     m_chevron->setObjectName(QStringLiteral("selectChevron"));
     rowLayout->addWidget(m_chevron);
 
@@ -111,12 +98,6 @@ CommonSelectButton::CommonSelectButton(Params params, QWidget *parent) : QWidget
     refreshFace();
 }
 
-CommonSelectButton::~CommonSelectButton()
-{
-    if (m_menu)
-        m_menu->deleteLater();
-}
-
 QString CommonSelectButton::faceText() const
 {
     return m_params.value.isEmpty() ? m_params.placeholder : m_params.value;
@@ -125,10 +106,10 @@ QString CommonSelectButton::faceText() const
 QColor CommonSelectButton::faceTextColor() const
 {
     if (m_params.value.isEmpty())
-        return QColor(0x99, 0x99, 0x99);
+        return KitTheme::textMuted;
     if (m_params.value == kGoToSetUp)
         return QColor(0x02, 0x7F, 0xFD);
-    return QColor(0x33, 0x33, 0x33);
+    return KitTheme::text;
 }
 
 void CommonSelectButton::setValue(const QString &value)
@@ -156,30 +137,13 @@ void CommonSelectButton::openMenu()
 {
     if (!m_params.items || m_params.items->isEmpty())
         return;
-    if (m_menu)
-        m_menu->deleteLater();
-    // Not a child: an entry's action may rebuild the view and delete this select
-    // while the list is still delivering the choice.
-    m_menu = new QMenu;
-    m_menu->setObjectName(QStringLiteral("selectMenu"));
-    m_menu->setAttribute(Qt::WA_DeleteOnClose);
-    m_menu->setStyleSheet(menuStyleSheet());
-    m_menu->setMinimumWidth(width());
-    auto *group = new QActionGroup(m_menu);
-    group->setExclusive(true);
-    for (const SelectItem &item : std::as_const(*m_params.items)) {
-        QAction *action = m_menu->addAction(item.label);
-        action->setCheckable(true);
-        action->setChecked(item.value == m_params.value);
-        group->addAction(action);
-        // QActionGroup would swallow a second trigger of the checked entry;
-        // `triggered` still fires, so every choice reaches the entry's action.
-        connect(action, &QAction::triggered, this, [onChosen = item.onChosen] {
-            if (onChosen)
-                onChosen();
-        });
-    }
-    m_menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+    QList<KitPopupList::Entry> entries;
+    for (const SelectItem &item : std::as_const(*m_params.items))
+        entries.append({item.label, item.onChosen, item.value == m_params.value});
+    KitPopupList::Options options;
+    options.look.text = TextStyle {QStringLiteral("PF-M"), 14, KitTheme::text};
+    options.objectName = QStringLiteral("selectMenu");
+    m_popup = KitPopupList::open(this, std::move(entries), options);
     if (m_params.onTap)
         m_params.onTap();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "widget/kit_popup_list.h"
+
 #include <QList>
-#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -50,7 +51,6 @@ public:
     };
 
     explicit CommonSelectButton(Params params, QWidget *parent = nullptr);
-    ~CommonSelectButton() override;
 
     const Params &params() const { return m_params; }
     bool isDropDown() const { return m_params.items.has_value(); }
@@ -59,7 +59,7 @@ public:
     QColor faceTextColor() const;
     CommonButton *face() const { return m_face; }
     // The open drop-down list, or nullptr.
-    QMenu *menu() const { return m_menu; }
+    KitPopupList *popup() const { return m_popup; }
 
     void setValue(const QString &value);
     void setItems(std::optional<QList<SelectItem>> items);
@@ -72,5 +72,5 @@ private:
     CommonButton *m_face = nullptr;
     QLabel *m_text = nullptr;
     KitGlyph *m_chevron = nullptr;
-    QPointer<QMenu> m_menu;
+    QPointer<KitPopupList> m_popup;
 };

@@ -1,7 +1,6 @@
 #include "widget/common_select_options.h"
 
-#include "common/controller_registry.h"
-#include "pages/secondary/navigation/navigation_controller.h"
+#include "common/shell_caches.h"
 
 namespace {
 void setBoth(
@@ -25,10 +24,10 @@ QList<SelectItem> getAllPaymentTypes(
                               onChanged();
                       }});
     }
-    const NavigationController *shell = ControllerRegistry::find<NavigationController>();
-    if (!shell)
+    const ShellCaches *caches = ShellCaches::current();
+    if (!caches)
         return items;
-    for (const PaymentPatternModel &method : shell->paymentTypeList()) {
+    for (const PaymentPatternModel &method : caches->paymentTypeList()) {
         items.append({method.typeName, method.typeName, [=] {
                           setBoth(selectedName, selectedId, method.typeName, method.id);
                           if (onChanged)
@@ -50,10 +49,10 @@ QList<SelectItem> getAllCardTypeItems(SelectTextSetter selectedName, SelectTextS
                                   QString(), QString(), QString(), QString()));
                       }});
     }
-    const NavigationController *shell = ControllerRegistry::find<NavigationController>();
-    if (!shell)
+    const ShellCaches *caches = ShellCaches::current();
+    if (!caches)
         return items;
-    for (const CardTypeModel &type : shell->cardTypeList()) {
+    for (const CardTypeModel &type : caches->cardTypeList()) {
         if (!type.cardTypeName)
             continue;
         const QString name = *type.cardTypeName;

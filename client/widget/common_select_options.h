@@ -8,12 +8,12 @@
 
 #include <functional>
 
-// Drop-down entries built from the shell's caches of available payment methods
-// and enabled card types, anew on every call (a view calls them again when
-// NavigationController reports a cache change). Choosing an entry writes the
+// Drop-down entries built from the shell's caches (ShellCaches) of available
+// payment methods and enabled card types, anew on every call (a view calls
+// them again when the caches report a change). Choosing an entry writes the
 // name through `selectedName`, then the id through `selectedId`, then runs
-// `onChanged`. Needs the NavigationController in the registry; without one
-// only the all-entry is offered.
+// `onChanged`. Before the shell has installed its caches only the all-entry
+// is offered.
 using SelectTextSetter = std::function<void(const QString &)>;
 
 // The label of the all-entry of getAllPaymentTypes.

@@ -1,6 +1,7 @@
 #include "widget/common_text_field.h"
 
 #include "common/text_controller.h"
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "tools/input_formatters.h"
 #include "widget/kit_painting.h"
@@ -287,7 +288,7 @@ protected:
         const BorderRadius radius = m_squareLeft ? BorderRadius::right(4) : BorderRadius::all(4);
         const QPainterPath path = KitPaint::roundedRect(box, radius);
         painter.fillPath(path, isEnabled() ? Qt::white : QColor(0xF7, 0xF8, 0xFA));
-        painter.setPen(QPen(QColor(0xE2, 0xE9, 0xF7), 1));
+        painter.setPen(QPen(KitTheme::line, 1));
         painter.drawPath(path);
     }
 
@@ -324,7 +325,7 @@ CommonTextField::CommonTextField(Params params, QWidget *parent) : QWidget(paren
             label->setPixmap(image.scaledToWidth(15, Qt::SmoothTransformation));
             icon = label;
         } else {
-            icon = new KitGlyph(KitGlyph::Kind::Magnifier, 15, QColor(0x99, 0x99, 0x99));
+            icon = new KitGlyph(KitGlyph::Kind::Magnifier, 15, KitTheme::textMuted);
         }
         icon->setObjectName(QStringLiteral("textFieldSearchIcon"));
         icon->setFixedWidth(15);
@@ -373,7 +374,7 @@ CommonTextField::CommonTextField(Params params, QWidget *parent) : QWidget(paren
     if (m_params.showSuffixCounter) {
         m_suffixCounter = new QLabel;
         m_suffixCounter->setObjectName(QStringLiteral("textFieldSuffixCounter"));
-        applyTextStyle(m_suffixCounter, TextStyle {QStringLiteral("PF-M"), 12, QColor(0x99, 0x99, 0x99)});
+        applyTextStyle(m_suffixCounter, TextStyle {QStringLiteral("PF-M"), 12, KitTheme::textMuted});
         row->addWidget(m_suffixCounter, 0, m_params.multiline ? Qt::AlignBottom : Qt::AlignVCenter);
     }
     if (m_params.showCounter) {
@@ -381,7 +382,7 @@ CommonTextField::CommonTextField(Params params, QWidget *parent) : QWidget(paren
         m_counterLine->setObjectName(QStringLiteral("textFieldCounter"));
         m_counterLine->setFixedHeight(kCounterLineHeight);
         m_counterLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        applyTextStyle(m_counterLine, TextStyle {QStringLiteral("PF-R"), 12, QColor(0x99, 0x99, 0x99)});
+        applyTextStyle(m_counterLine, TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textMuted});
         outer->addWidget(m_counterLine);
     }
 

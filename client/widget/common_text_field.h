@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/text_controller.h"
+#include "theme/kit_theme.h"
 
 #include <QColor>
 #include <QList>
@@ -55,10 +56,10 @@ public:
         QString placeholder {};
         bool showSearchIcon = false;
         std::function<void()> onSubmit {};
-        QColor placeholderColor = QColor(0x99, 0x99, 0x99);
+        QColor placeholderColor = KitTheme::textMuted;
         qreal placeholderSize = 12;
         qreal textSize = 12;
-        QColor textColor = QColor(0x33, 0x33, 0x33);
+        QColor textColor = KitTheme::text;
         QList<InputFormatter> inputFormatters {};
         bool multiline = false;
         bool showCounter = false;

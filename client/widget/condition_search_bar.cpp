@@ -1,5 +1,6 @@
 #include "widget/condition_search_bar.h"
 
+#include "theme/kit_theme.h"
 #include "widget/common_button.h"
 #include "widget/common_search_bar.h"
 #include "widget/common_select_button.h"
@@ -31,7 +32,7 @@ protected:
         path.lineTo(r.left(), r.bottom() - radius);
         path.arcTo(QRectF(r.left(), r.bottom() - 2 * radius, 2 * radius, 2 * radius), 180, 90);
         path.lineTo(r.right() + 1, r.bottom());
-        painter.setPen(QPen(QColor(0xE2, 0xE9, 0xF7), 1));
+        painter.setPen(QPen(KitTheme::line, 1));
         painter.drawPath(path);
     }
 };

@@ -1,7 +1,10 @@
 #include "widget/dialog_utils.h"
 
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
+#include "widget/close_icon.h"
 #include "widget/common_button.h"
+#include "widget/kit_focus.h"
 #include "widget/layer_host.h"
 
 #include <QApplication>
@@ -20,27 +23,6 @@ constexpr int kHeaderHeight = 58;
 constexpr int kBottomHeight = 60;
 // The barrier behind a modal dialog (black at 54 %).
 const QColor kBarrier = QColor::fromRgba(0x8A000000);
-
-class DialogCloseIcon : public QAbstractButton {
-public:
-    explicit DialogCloseIcon(QWidget *parent) : QAbstractButton(parent)
-    {
-        setObjectName(QStringLiteral("dialogClose"));
-        setFixedSize(16, 16);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x99, 0x99, 0x99), 1.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(2.5, 2.5), QPointF(13.5, 13.5));
-        p.drawLine(QPointF(13.5, 2.5), QPointF(2.5, 13.5));
-    }
-};
 
 class DialogCard : public QWidget {
 public:
@@ -76,16 +58,16 @@ CommonButton *standardButton(const QString &objectName, const QString &text, boo
     params.radius = 4;
     params.onPressed = std::move(action);
     if (primary) {
-        params.backgroundColor = QColor(0x09, 0x66, 0xF0);
+        params.backgroundColor = KitTheme::blue;
         params.showBorder = false;
         params.child = buttonLabel(text, Qt::white);
         params.foregroundColor = Qt::white;
     } else {
         params.backgroundColor = Qt::white;
         params.showBorder = true;
-        params.borderSide = BorderSide {QColor(0xEA, 0xEA, 0xEA), 1};
-        params.child = buttonLabel(text, QColor(0x33, 0x33, 0x33));
-        params.foregroundColor = QColor(0x33, 0x33, 0x33);
+        params.borderSide = BorderSide {KitTheme::cancelBorder, 1};
+        params.child = buttonLabel(text, KitTheme::text);
+        params.foregroundColor = KitTheme::text;
     }
     auto *button = new CommonButton(std::move(params));
     button->setObjectName(objectName);
@@ -119,16 +101,17 @@ DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int hei
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setFont(appFont(QStringLiteral("PF-B"), 18));
-    titleLabel->setStyleSheet(QStringLiteral("color: #333333; background: transparent;"));
+    titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(KitTheme::text)));
     headerRow->addWidget(titleLabel, 1);
-    auto *close = new DialogCloseIcon(header);
+    auto *close = new CloseIcon(header);
+    close->setObjectName(QStringLiteral("dialogClose"));
     connect(close, &QAbstractButton::clicked, this, &DialogLayer::cancel);
     headerRow->addWidget(close);
     column->addWidget(header);
 
     auto *rule = new QWidget(m_card);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background-color: #F0F5FF;"));
+    rule->setStyleSheet(QStringLiteral("background-color: %1;").arg(cssColor(KitTheme::lineSoft)));
     rule->setAttribute(Qt::WA_StyledBackground);
     column->addWidget(rule);
 
@@ -163,6 +146,8 @@ DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int hei
         }));
     }
     column->addWidget(bottom);
+    // Tab goes through the dialog's content and buttons before its close icon.
+    KitFocus::placeLastInTabOrder(close);
 }
 
 void DialogLayer::dismiss()
@@ -170,6 +155,9 @@ void DialogLayer::dismiss()
     if (m_closed)
         return;
     m_closed = true;
+    // Before hiding: left to itself, Qt would pass the focus on as if by Tab
+    // and a text field would come back with its whole text selected.
+    KitFocus::restore(m_returnFocus, this);
     hide();
     if (LayerHost *host = LayerHost::of(this))
         host->restack();
@@ -206,9 +194,20 @@ void DialogLayer::mousePressEvent(QMouseEvent *event)
 
 void DialogLayer::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape) {
+        cancel();
+        return;
+    }
     // Keys that no control of the dialog took stop here rather than reaching
     // the screen beneath (Enter would otherwise press its default button).
     event->accept();
+}
+
+bool DialogLayer::focusNextPrevChild(bool next)
+{
+    // Tab never leaves a modal dialog for the screen beneath it.
+    KitFocus::cycleWithin(m_card, next);
+    return true;
 }
 
 void DialogLayer::layoutCard()
@@ -225,7 +224,7 @@ DialogLayer *AlertDialogUtil::show(
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFont(appFont(QStringLiteral("PF-M"), 14));
-    label->setStyleSheet(QStringLiteral("color: #333333; background: transparent;"));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(KitTheme::text)));
     return showPopView(label, context, 190, 500, {}, std::move(onConfirm), nullptr, title);
 }
 
@@ -240,6 +239,7 @@ DialogLayer *AlertDialogUtil::showPopView(QWidget *content, QWidget *context, in
         dialog->deleteLater();
         return dialog;
     }
+    dialog->m_returnFocus = KitFocus::focused(host->window());
     host->push(dialog, LayerHost::Band::Dialog);
     dialog->setFocus();
     return dialog;

@@ -20,6 +20,10 @@ class QPushButton;
 //       NetworkTool::instance().post(path, data, form, [](auto reply) { ... });
 //   });
 //
+// Modal for the keyboard too: Tab goes round the dialog's own controls, Esc
+// closes it as its close icon does, and on closing the focus goes back to
+// where it was.
+//
 // Object names for tests: layer "dialogLayer", card "dialogCard", title
 // "dialogTitle", close icon "dialogClose", body "dialogBody", message
 // "dialogMessage", buttons "dialogCancel" and "dialogConfirm".
@@ -47,8 +51,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    friend class AlertDialogUtil;
     void layoutCard();
 
     QWidget *m_card = nullptr;
@@ -56,6 +62,8 @@ private:
     std::function<void()> m_onCancel;
     std::function<void()> m_onConfirm;
     bool m_closed = false;
+    // Where the keyboard was when the dialog opened; it goes back there.
+    QPointer<QWidget> m_returnFocus;
 };
 
 class AlertDialogUtil {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/text_controller.h"
+#include "theme/kit_theme.h"
 #include "widget/common_text_field.h"
 #include "widget/form_row.h"
 
@@ -26,7 +27,7 @@ public:
         std::optional<int> maxLength {};
         bool enabled = true;
         bool showSuffixCounter = false;
-        TextStyle labelStyle {QStringLiteral("PF-B"), 12, QColor(0x21, 0x25, 0x31)};
+        TextStyle labelStyle {QStringLiteral("PF-B"), 12, KitTheme::formLabel};
         bool reserveHelpSpace = false;
     };
 

@@ -1,5 +1,6 @@
 #include "widget/form_row.h"
 
+#include "theme/kit_theme.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_painting.h"
 
@@ -32,7 +33,7 @@ FormRow::FormRow(const Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     auto *label = kitText(m_frame.label, m_frame.labelStyle);
     label->setObjectName(QStringLiteral("formLabel"));
     labelLayout->addWidget(label);
-    const QColor starColor = m_frame.required ? QColor(0xFF, 0x00, 0x00) : QColor(Qt::transparent);
+    const QColor starColor = m_frame.required ? KitTheme::required : QColor(Qt::transparent);
     auto *star = kitText(QStringLiteral("*"), TextStyle {QStringLiteral("PF-R"), 12, starColor});
     star->setObjectName(QStringLiteral("formStar"));
     star->setProperty("required", m_frame.required);
@@ -41,7 +42,7 @@ FormRow::FormRow(const Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     m_row->addWidget(m_labelColumn, 0, m_frame.crossAxisAlignment);
 
     if (m_frame.showHelp) {
-        auto *help = new KitGlyph(KitGlyph::Kind::Info, kHelpIconSize, QColor(0x99, 0x99, 0x99));
+        auto *help = new KitGlyph(KitGlyph::Kind::Info, kHelpIconSize, KitTheme::textMuted);
         help->setObjectName(QStringLiteral("formHelp"));
         GestureTool::wrap(help, [onHelpTap = m_frame.onHelpTap] {
             if (onHelpTap)
@@ -69,7 +70,7 @@ void FormRow::addUnit(const QString &unit)
 {
     if (unit.isEmpty())
         return;
-    auto *label = kitText(unit, TextStyle {QStringLiteral("PF-B"), 14, QColor(0x99, 0x99, 0x99)});
+    auto *label = kitText(unit, TextStyle {QStringLiteral("PF-B"), 14, KitTheme::textMuted});
     label->setObjectName(QStringLiteral("formUnit"));
     m_row->addSpacing(10);
     m_row->addWidget(label, 0, m_frame.crossAxisAlignment);

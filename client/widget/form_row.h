@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 
 #include <QString>
@@ -22,7 +23,7 @@ public:
         int labelWidth = 0;
         bool required = false;
         bool bottomSpace = true;
-        TextStyle labelStyle {QStringLiteral("PF-B"), 12, QColor(0x21, 0x25, 0x31)};
+        TextStyle labelStyle {QStringLiteral("PF-B"), 12, KitTheme::formLabel};
         bool showHelp = false;
         bool reserveHelpSpace = false;
         std::function<void()> onHelpTap {};

@@ -1,5 +1,7 @@
 #include "widget/gesture_tool.h"
 
+#include "widget/kit_focus.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -12,6 +14,18 @@ GestureTool::GestureTool(QWidget *child, std::function<void()> onTap, std::funct
     // Transparent parts of the child take the click as well.
     child->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     child->installEventFilter(this);
+    // From the keyboard the area is a button: Tab reaches it, Space or Enter taps.
+    const QPointer<GestureTool> alive(this);
+    KitFocus::makeReachable(child, [alive] {
+        if (alive && alive->m_onPress) {
+            auto action = alive->m_onPress;
+            action();
+        }
+        if (alive && alive->m_onTap) {
+            auto action = alive->m_onTap;
+            action();
+        }
+    });
 }
 
 QWidget *GestureTool::wrap(QWidget *child, std::function<void()> onTap, std::function<void()> onPress)

@@ -11,7 +11,8 @@ class QWidget;
 // a hand cursor over `child`, `onTap` on a click inside it, `onPress` (when
 // given) as the button goes down. It watches the child's events without
 // consuming them, so the child and what lies behind it still get them, and
-// it takes clicks on the child's transparent parts too.
+// it takes clicks on the child's transparent parts too. Tab reaches the child
+// and Space or Enter taps it, as they press a button.
 class GestureTool : public QObject {
     Q_OBJECT
 public:

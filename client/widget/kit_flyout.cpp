@@ -1,8 +1,10 @@
 #include "widget/kit_flyout.h"
 
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/layer_host.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,11 +17,12 @@ KitFlyout::KitFlyout(QWidget *window, QWidget *anchor, QWidget *card) : QWidget(
 {
     setObjectName(QStringLiteral("kitFlyout"));
     setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
     card->setParent(this);
     card->show();
 }
 
-KitFlyout *KitFlyout::open(QWidget *anchor, QWidget *card)
+KitFlyout *KitFlyout::open(QWidget *anchor, QWidget *card, Qt::Alignment alignment)
 {
     QWidget *window = anchor ? anchor->window() : LayerHost::defaultWindow();
     if (!window) {
@@ -27,6 +30,8 @@ KitFlyout *KitFlyout::open(QWidget *anchor, QWidget *card)
         return nullptr;
     }
     auto *flyout = new KitFlyout(window, anchor, card);
+    flyout->m_alignment = alignment;
+    flyout->m_returnFocus = KitFocus::focused(window);
     if (LayerHost *host = LayerHost::of(window))
         host->push(flyout, LayerHost::Band::Dialog);
     flyout->setGeometry(window->rect());
@@ -35,7 +40,20 @@ KitFlyout *KitFlyout::open(QWidget *anchor, QWidget *card)
     if (LayerHost *host = LayerHost::of(window))
         host->restack();
     flyout->placeCard();
+    if (card->focusProxy() || card->focusPolicy() != Qt::NoFocus)
+        card->setFocus(Qt::PopupFocusReason);
+    else if (!KitFocus::cycleWithin(card, true))
+        flyout->setFocus(Qt::PopupFocusReason);
     return flyout;
+}
+
+int KitFlyout::roomFor(const QWidget *anchor)
+{
+    const QWidget *window = anchor->window();
+    const int top = anchor->mapTo(window, QPoint(0, 0)).y();
+    const int below = window->height() - (top + anchor->height() + kGap) - kEdge;
+    const int above = top - kGap - kEdge;
+    return qMax(0, qMax(below, above));
 }
 
 void KitFlyout::closeFlyoutOf(QWidget *widget)
@@ -65,6 +83,7 @@ void KitFlyout::dismiss()
     if (m_closed)
         return;
     m_closed = true;
+    KitFocus::restore(m_returnFocus, this);
     hide();
     Q_EMIT closed();
     deleteLater();
@@ -76,7 +95,9 @@ void KitFlyout::placeCard()
     QPoint at(kEdge, kEdge);
     if (m_anchor) {
         const QPoint anchorTopLeft = m_anchor->mapTo(window(), QPoint(0, 0));
-        at = QPoint(anchorTopLeft.x(), anchorTopLeft.y() + m_anchor->height() + kGap);
+        const int x
+            = m_alignment & Qt::AlignRight ? anchorTopLeft.x() + m_anchor->width() - size.width() : anchorTopLeft.x();
+        at = QPoint(x, anchorTopLeft.y() + m_anchor->height() + kGap);
         // Above the control when there is no room under it.
         if (at.y() + size.height() > height() - kEdge)
             at.setY(anchorTopLeft.y() - kGap - size.height());
@@ -102,6 +123,22 @@ void KitFlyout::paintEvent(QPaintEvent *)
     QColor color(0x1A, 0x27, 0x40);
     color.setAlphaF(0.3);
     KitPaint::shadow(painter, m_card->geometry(), radius, color, 3, 5, QPointF(0, 3));
+}
+
+void KitFlyout::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    // Keys the card did not take stay here, away from the screen beneath.
+    event->accept();
+}
+
+bool KitFlyout::focusNextPrevChild(bool next)
+{
+    KitFocus::cycleWithin(m_card, next);
+    return true;
 }
 
 void KitFlyout::mousePressEvent(QMouseEvent *event)

@@ -5,13 +5,21 @@
 
 // A flyout inside the window: a transparent layer over the whole window
 // (a child of it, not a window of its own) holding one card placed under the
-// control that opened it. A click on the layer outside the card closes it
-// and reports nothing; the card closes it itself (closeFlyoutOf).
+// control that opened it, or over it when there is no room below. A click on
+// the layer outside the card, or Esc, closes it and reports nothing; the card
+// closes it itself (closeFlyoutOf). The keyboard goes to the card (to its
+// focus proxy when it has one), Tab goes round the card's controls, and on
+// closing the focus goes back to where it was.
 class KitFlyout : public QWidget {
     Q_OBJECT
 public:
-    // Shows `card` (taken over) under `anchor`. Returns the flyout.
-    static KitFlyout *open(QWidget *anchor, QWidget *card);
+    // Shows `card` (taken over) under `anchor`, its left edge at the anchor's
+    // left, or its right at the anchor's right (Qt::AlignRight). Returns the
+    // flyout.
+    static KitFlyout *open(QWidget *anchor, QWidget *card, Qt::Alignment alignment = Qt::AlignLeft);
+    // Room for a card under (or, when that is less, over) `anchor` inside
+    // its window, in pixels of height.
+    static int roomFor(const QWidget *anchor);
     // Closes the flyout that holds `widget`, if any.
     static void closeFlyoutOf(QWidget *widget);
     // The open flyout over `context`'s window, or nullptr.
@@ -29,13 +37,17 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     KitFlyout(QWidget *window, QWidget *anchor, QWidget *card);
     void placeCard();
 
     QPointer<QWidget> m_anchor;
+    QPointer<QWidget> m_returnFocus;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
     QWidget *m_card = nullptr;
     bool m_closed = false;
 };

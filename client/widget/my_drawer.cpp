@@ -1,5 +1,7 @@
 #include "widget/my_drawer.h"
 
+#include "theme/kit_theme.h"
+#include "widget/close_icon.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_painting.h"
@@ -55,7 +57,7 @@ public:
     Divider() { setFixedHeight(1); }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0xF0, 0xF5, 0xFF)); }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), KitTheme::lineSoft); }
 };
 
 CommonButton *footerButton(const QString &text, bool confirm, std::function<void()> action)
@@ -64,11 +66,10 @@ CommonButton *footerButton(const QString &text, bool confirm, std::function<void
     params.width = 80;
     params.height = 30;
     params.onPressed = std::move(action);
-    params.child
-        = kitText(text, TextStyle {QStringLiteral("PF-B"), 14, confirm ? QColor(Qt::white) : QColor(0x33, 0x33, 0x33)});
-    params.backgroundColor = confirm ? QColor(0x09, 0x66, 0xF0) : QColor(Qt::white);
+    params.child = kitText(text, TextStyle {QStringLiteral("PF-B"), 14, confirm ? QColor(Qt::white) : KitTheme::text});
+    params.backgroundColor = confirm ? KitTheme::blue : QColor(Qt::white);
     params.showBorder = !confirm;
-    params.borderSide = BorderSide {QColor(0xEA, 0xEA, 0xEA), 1};
+    params.borderSide = BorderSide {KitTheme::cancelBorder, 1};
     params.radius = 4;
     return new CommonButton(std::move(params));
 }
@@ -96,13 +97,13 @@ MyDrawer::MyDrawer(Params params, QWidget *parent) : QWidget(parent), m_params(s
     header->setFixedHeight(60);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 0, 20, 0);
-    auto *title = kitText(m_params.title, TextStyle {QStringLiteral("PF-B"), 18, QColor(0x33, 0x33, 0x33)});
+    auto *title = kitText(m_params.title, TextStyle {QStringLiteral("PF-B"), 18, KitTheme::text});
     title->setObjectName(QStringLiteral("drawerTitle"));
     headerRow->addWidget(title);
     headerRow->addStretch(1);
-    auto *close = new KitGlyph(KitGlyph::Kind::Close, 16, QColor(0x99, 0x99, 0x99));
+    auto *close = new CloseIcon;
     close->setObjectName(QStringLiteral("drawerClose"));
-    GestureTool::wrap(close, [this] {
+    connect(close, &QAbstractButton::clicked, this, [this] {
         if (m_params.onClose)
             m_params.onClose();
     });

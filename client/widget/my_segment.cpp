@@ -1,5 +1,6 @@
 #include "widget/my_segment.h"
 
+#include "theme/kit_theme.h"
 #include "widget/common_button.h"
 #include "widget/kit_painting.h"
 
@@ -9,9 +10,9 @@
 
 namespace {
 
-const QColor kChosenFill(0x09, 0x66, 0xF0);
-const QColor kOtherFill(0xFC, 0xFD, 0xFF);
-const QColor kOtherLine(0xE2, 0xE9, 0xF7);
+const QColor kChosenFill = KitTheme::blue;
+const QColor kOtherFill = KitTheme::pageArea;
+const QColor kOtherLine = KitTheme::line;
 
 // A middle segment's box: lines at the top and bottom, and on the left from
 // the third segment on (the first segment's own border separates it from the second).
@@ -99,7 +100,6 @@ void MySegment::refresh()
         if (auto *box = dynamic_cast<MiddleBox *>(m_boxes[i]))
             box->setChosen(chosen);
         if (auto *text = button->findChild<QLabel *>(QStringLiteral("segmentText")))
-            applyTextStyle(
-                text, TextStyle {QStringLiteral("PF-M"), 14, chosen ? QColor(Qt::white) : QColor(0x33, 0x33, 0x33)});
+            applyTextStyle(text, TextStyle {QStringLiteral("PF-M"), 14, chosen ? QColor(Qt::white) : KitTheme::text});
     }
 }

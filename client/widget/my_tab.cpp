@@ -1,5 +1,6 @@
 #include "widget/my_tab.h"
 
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/clippers.h"
 #include "widget/gesture_tool.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-const QColor kChosen(0x00, 0x6E, 0xF8);
-const QColor kOther(0x1A, 0x27, 0x40);
+const QColor kChosen = KitTheme::tabBlue;
+const QColor kOther = KitTheme::frame;
 
 QFont tabFont()
 {
@@ -47,7 +48,7 @@ TabSeparator::TabSeparator(QWidget *parent) : QWidget(parent)
 
 void TabSeparator::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), QColor(0xE1, 0xE6, 0xF0));
+    QPainter(this).fillRect(rect(), KitTheme::divider);
 }
 
 MyTab::MyTab(Params params, QWidget *parent) : ChoiceRow(std::move(params), parent)

@@ -1,5 +1,6 @@
 #include "widget/no_data_list.h"
 
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 
 #include <QPainter>
@@ -21,7 +22,7 @@ protected:
         painter.fillRect(QRect(width() - 1, 0, 1, height()), line);
         painter.fillRect(QRect(0, height() - 1, width(), 1), line);
         painter.setFont(appFont(QStringLiteral("PF-R"), 12));
-        painter.setPen(QColor(0x66, 0x66, 0x66));
+        painter.setPen(KitTheme::textSecondary);
         painter.drawText(rect(), Qt::AlignCenter, NoDataList::kText);
     }
 };

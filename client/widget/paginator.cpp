@@ -1,6 +1,8 @@
 #include "widget/paginator.h"
 
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 
 #include <QHBoxLayout>
@@ -21,8 +23,8 @@ public:
     PageButton(Kind kind, QWidget *parent = nullptr) : QPushButton(parent), m_kind(kind)
     {
         setFixedSize(kButton, kButton);
-        setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::PointingHandCursor);
+        KitFocus::makeReachable(this, 2);
     }
     void setCurrent(bool current)
     {
@@ -49,11 +51,11 @@ protected:
         path.lineTo(box.left(), box.top() + c);
         path.closeSubpath();
         const bool inert = !isEnabled();
-        QColor fill = m_current ? QColor(0x09, 0x66, 0xF0) : QColor(0xF0, 0xF5, 0xFF);
+        QColor fill = m_current ? KitTheme::blue : KitTheme::lineSoft;
         if (!m_current && underMouse() && !inert)
-            fill = QColor(0xE2, 0xE9, 0xF7);
+            fill = KitTheme::line;
         painter.fillPath(path, fill);
-        const QColor ink = m_current ? QColor(Qt::white) : inert ? QColor(0xBB, 0xBB, 0xBB) : QColor(0x33, 0x33, 0x33);
+        const QColor ink = m_current ? QColor(Qt::white) : inert ? QColor(0xBB, 0xBB, 0xBB) : KitTheme::text;
         if (m_kind == Kind::Number) {
             painter.setFont(appFont(QStringLiteral("PF-M"), 14));
             painter.setPen(ink);
@@ -161,7 +163,7 @@ Paginator::Paginator(Params params, QWidget *parent)
         row->addStretch(1);
     m_totalLabel = new QLabel;
     m_totalLabel->setObjectName(QStringLiteral("paginatorTotal"));
-    applyTextStyle(m_totalLabel, TextStyle {QStringLiteral("PF-M"), 14, QColor(0x33, 0x33, 0x33)});
+    applyTextStyle(m_totalLabel, TextStyle {QStringLiteral("PF-M"), 14, KitTheme::text});
     row->addWidget(m_totalLabel);
     m_bar = new PageBar;
     row->addWidget(m_bar);

@@ -1,18 +1,19 @@
 #include "widget/range_date_selector.h"
 
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/calendar_card.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_flyout.h"
 #include "widget/kit_painting.h"
-#include "widget/signle_date_calendar.h"
+#include "widget/single_date_calendar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
 namespace {
-const QColor kLine(0xE2, 0xE9, 0xF7);
+const QColor kLine = KitTheme::line;
 constexpr int kTitleWidth = 68;
 } // namespace
 
@@ -24,7 +25,7 @@ RangeDateSelector::RangeDateSelector(Params params, QWidget *parent) : QWidget(p
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);
-    auto *title = kitText(m_params.title, TextStyle {QStringLiteral("PF-M"), 12, QColor(0x33, 0x33, 0x33)});
+    auto *title = kitText(m_params.title, TextStyle {QStringLiteral("PF-M"), 12, KitTheme::text});
     title->setObjectName(QStringLiteral("rangeDateTitle"));
     title->setFixedWidth(kTitleWidth - 1);
     row->addWidget(title);
@@ -38,7 +39,7 @@ RangeDateSelector::RangeDateSelector(Params params, QWidget *parent) : QWidget(p
         label->setPixmap(image.scaledToWidth(16, Qt::SmoothTransformation));
         icon = label;
     } else {
-        icon = new KitGlyph(KitGlyph::Kind::Calendar, 16, QColor(0x99, 0x99, 0x99));
+        icon = new KitGlyph(KitGlyph::Kind::Calendar, 16, KitTheme::textMuted);
     }
     icon->setObjectName(QStringLiteral("rangeDateIcon"));
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -50,12 +51,12 @@ RangeDateSelector::RangeDateSelector(Params params, QWidget *parent) : QWidget(p
     auto *areaRow = new QHBoxLayout(m_area);
     areaRow->setContentsMargins(0, 0, 0, 0);
     areaRow->setSpacing(0);
-    const TextStyle dateStyle {QStringLiteral("PF-M"), 12, QColor(0x99, 0x99, 0x99)};
+    const TextStyle dateStyle {QStringLiteral("PF-M"), 12, KitTheme::textMuted};
     m_start = kitText(QString(), dateStyle);
     m_start->setObjectName(QStringLiteral("rangeDateStart"));
     m_end = kitText(QString(), dateStyle);
     m_end->setObjectName(QStringLiteral("rangeDateEnd"));
-    auto *to = kitText(QStringLiteral("至"), TextStyle {QStringLiteral("PF-M"), 12, QColor(0x33, 0x33, 0x33)});
+    auto *to = kitText(QStringLiteral("至"), TextStyle {QStringLiteral("PF-M"), 12, KitTheme::text});
     to->setObjectName(QStringLiteral("rangeDateTo"));
     m_start->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_end->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

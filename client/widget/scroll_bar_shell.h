@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/kit_theme.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -35,7 +37,7 @@ class ScrollBarShell : public QWidget {
 public:
     struct Params {
         QWidget *child = nullptr; // taken over by the shell
-        QColor color = QColor(0x1A, 0x27, 0x40);
+        QColor color = KitTheme::frame;
         ScrollController *scrollController = nullptr;
     };
 

@@ -1,5 +1,6 @@
 #include "widget/table_header.h"
 
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 
 #include <QFontMetrics>
@@ -62,11 +63,11 @@ QRect TableHeader::titleRect(int column) const
 void TableHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_params.shaded ? QColor(0xF0, 0xF5, 0xFF) : QColor(Qt::white));
-    painter.setPen(QColor(0xE2, 0xE9, 0xF7));
+    painter.fillRect(rect(), m_params.shaded ? KitTheme::lineSoft : QColor(Qt::white));
+    painter.setPen(KitTheme::line);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setFont(appFont(QStringLiteral("PF-B"), 12));
-    painter.setPen(QColor(0x33, 0x33, 0x33));
+    painter.setPen(KitTheme::text);
     for (int i = 0; i < m_params.columns.size(); ++i) {
         const QRect cell = cellRect(i);
         const QString &title = m_params.columns[i].title;

@@ -1,6 +1,8 @@
 #include "widget/toast_utils.h"
 
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
+#include "widget/close_icon.h"
 #include "widget/layer_host.h"
 
 #include <QEasingCurve>
@@ -29,13 +31,13 @@ QColor kindColor(Feedback::ToastKind kind)
 {
     switch (kind) {
     case Feedback::ToastKind::Success:
-        return QColor(0x2F, 0x94, 0x49);
+        return KitTheme::success;
     case Feedback::ToastKind::Warning:
-        return QColor(0xFC, 0x9F, 0x00);
+        return KitTheme::warning;
     case Feedback::ToastKind::Error:
         break;
     }
-    return QColor(0xE4, 0x38, 0x37);
+    return KitTheme::error;
 }
 
 // The kind's icon, drawn in; `m_progress` runs 0..1 once when it appears.
@@ -119,28 +121,6 @@ private:
     qreal m_progress = 0;
 };
 
-class ToastCloseIcon : public QWidget {
-public:
-    explicit ToastCloseIcon(QWidget *parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("toastClose"));
-        setFixedSize(16, 16);
-        setCursor(Qt::PointingHandCursor);
-        // The layer takes every click; this is only what the click lands on.
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x99, 0x99, 0x99), 1.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(4, 4), QPointF(12, 12));
-        p.drawLine(QPointF(12, 4), QPointF(4, 12));
-    }
-};
-
 class ToastCard : public QWidget {
 public:
     ToastCard(Feedback::ToastKind kind, const QString &message, QWidget *parent) : QWidget(parent)
@@ -154,11 +134,16 @@ public:
         auto *label = new QLabel(message, this);
         label->setObjectName(QStringLiteral("toastMessage"));
         label->setFont(appFont(QStringLiteral("PF-M"), 14));
-        label->setStyleSheet(QStringLiteral("color: #333333; background: transparent;"));
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(KitTheme::text)));
         label->setTextFormat(Qt::PlainText);
         row->addWidget(label, 1);
         row->addSpacing(6);
-        row->addWidget(new ToastCloseIcon(this));
+        auto *close = new CloseIcon(this);
+        close->setObjectName(QStringLiteral("toastClose"));
+        // The layer takes every click; the icon is only where one lands.
+        close->setAttribute(Qt::WA_TransparentForMouseEvents);
+        close->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(close);
         const int minWidth = 240;
         const QSize hint = row->sizeHint();
         resize(qMax(minWidth, hint.width()), kCardHeight + 2 * kShadowRoom);
@@ -229,6 +214,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         event->accept();
+        // The cover takes the whole press. A press that activates the window
+        // would have it focus its first control (a text field, whose text a
+        // keystroke then replaces); with nothing focused the window itself
+        // keeps the focus instead.
+        if (QWidget *top = window(); top && !top->focusWidget())
+            top->setFocus(Qt::OtherFocusReason);
         closeNow();
     }
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }

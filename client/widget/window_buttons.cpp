@@ -1,5 +1,7 @@
 #include "widget/window_buttons.h"
 
+#include "widget/kit_focus.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -19,9 +21,9 @@ WindowButton::WindowButton(Kind kind, const Colors &colors, QWidget *parent)
     : QAbstractButton(parent), m_kind(kind), m_colors(colors)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     setFixedSize(sizeHint());
+    KitFocus::makeReachable(this, 0);
 }
 
 void WindowButton::setKind(Kind kind)
@@ -60,39 +62,52 @@ void WindowButton::leaveEvent(QEvent *event)
     QAbstractButton::leaveEvent(event);
 }
 
+QRect WindowButton::glyphRect() const
+{
+    // Whole pixels, so that every 1-px stroke covers one row or column.
+    return QRect((width() - kGlyph) / 2, (height() - kGlyph) / 2, kGlyph, kGlyph);
+}
+
 void WindowButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), currentBackground());
-    p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(currentIcon(), 1.0);
-    pen.setCosmetic(true);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    const QPointF c = QRectF(rect()).center();
-    const qreal h = 5; // half of the 10-px glyph
+    const QColor ink = currentIcon();
+    const QRect g = glyphRect();
+    // Straight strokes are filled pixel rows and columns: no smoothing to
+    // smear them over two.
+    const auto frame = [&p, &ink](const QRect &box) {
+        p.fillRect(QRect(box.left(), box.top(), box.width(), 1), ink);
+        p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), ink);
+        p.fillRect(QRect(box.left(), box.top(), 1, box.height()), ink);
+        p.fillRect(QRect(box.right(), box.top(), 1, box.height()), ink);
+    };
     switch (m_kind) {
     case Kind::Minimize:
-        p.drawLine(QPointF(c.x() - h, c.y() + 0.5), QPointF(c.x() + h, c.y() + 0.5));
+        p.fillRect(QRect(g.left(), g.top() + kGlyph / 2, kGlyph, 1), ink);
         break;
     case Kind::Maximize:
-        p.drawRect(QRectF(c.x() - h + 0.5, c.y() - h + 0.5, 2 * h - 1, 2 * h - 1));
+        frame(g);
         break;
     case Kind::Restore: {
         // Two overlapping frames; the back one shows only its top and right.
-        const QRectF front(c.x() - h + 0.5, c.y() - h + 2.5, 2 * h - 3, 2 * h - 3);
-        p.drawRect(front);
-        const qreal l = front.left() + 2, t = front.top() - 2, r = front.right() + 2, b = front.bottom() - 2;
-        p.drawLine(QPointF(l, front.top()), QPointF(l, t));
-        p.drawLine(QPointF(l, t), QPointF(r, t));
-        p.drawLine(QPointF(r, t), QPointF(r, b));
-        p.drawLine(QPointF(r, b), QPointF(front.right(), b));
+        const QRect front(g.left(), g.top() + 2, kGlyph - 2, kGlyph - 2);
+        frame(front);
+        p.fillRect(QRect(g.left() + 2, g.top(), kGlyph - 2, 1), ink);
+        p.fillRect(QRect(g.right(), g.top(), 1, kGlyph - 2), ink);
+        p.fillRect(QRect(g.left() + 2, g.top(), 1, 2), ink);
+        p.fillRect(QRect(front.right() + 1, front.bottom() - 2, 1, 1), ink);
         break;
     }
-    case Kind::Close:
-        p.drawLine(QPointF(c.x() - h, c.y() - h), QPointF(c.x() + h, c.y() + h));
-        p.drawLine(QPointF(c.x() + h, c.y() - h), QPointF(c.x() - h, c.y() + h));
+    case Kind::Close: {
+        // Diagonals through pixel centres, smoothed.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(ink, 1.0, Qt::SolidLine, Qt::FlatCap));
+        const QRectF c = QRectF(g).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.drawLine(c.topLeft(), c.bottomRight());
+        p.drawLine(c.topRight(), c.bottomLeft());
         break;
+    }
     }
 }
 
@@ -176,8 +191,21 @@ DragStrip::DragStrip(int height, const QColor &background, QWidget *parent) : QW
     row->setSpacing(0);
     row->addStretch(1);
     m_buttons = new WindowButtons(this);
-    m_buttons->setFixedHeight(height);
-    row->addWidget(m_buttons, 0, Qt::AlignRight | Qt::AlignVCenter);
+    // At the window's top edge whatever the strip's height, as on every screen.
+    row->addWidget(m_buttons, 0, Qt::AlignRight | Qt::AlignTop);
+}
+
+void DragStrip::placeButtonsLastInTabOrder()
+{
+    KitFocus::placeLastInTabOrder(m_buttons);
+}
+
+void DragStrip::placeButtonsLastIn(QWidget *screen)
+{
+    if (!screen)
+        return;
+    if (auto *strip = screen->window()->findChild<DragStrip *>())
+        strip->placeButtonsLastInTabOrder();
 }
 
 void DragStrip::paintEvent(QPaintEvent *)

@@ -28,7 +28,11 @@ public:
     QColor currentBackground() const;
     QColor currentIcon() const;
 
+    static constexpr int kGlyph = 10;
+
     QSize sizeHint() const override { return {46, 25}; }
+    // Where the 10-px glyph is drawn: whole pixels, centred.
+    QRect glyphRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -41,8 +45,9 @@ private:
     bool m_hovered = false;
 };
 
-// Minimise, maximise-or-restore and close, right-aligned. The middle button
-// shows the restore face while the window is maximised.
+// Minimise, maximise-or-restore and close, right-aligned at the window's top
+// edge. The middle button shows the restore face while the window is
+// maximised. Tab reaches them after the screen's own controls.
 // Object names: "windowMinimize", "windowMaximize", "windowClose".
 class WindowButtons : public QWidget {
     Q_OBJECT
@@ -81,6 +86,14 @@ public:
     explicit DragStrip(int height = 25, const QColor &background = Qt::transparent, QWidget *parent = nullptr);
 
     WindowButtons *buttons() const { return m_buttons; }
+
+    // Puts the window buttons after every other control of the window in Tab
+    // order, so that Tab first goes through the screen's own controls. A
+    // screen calls it whenever it has added controls.
+    void placeButtonsLastInTabOrder();
+    // The same for the drag strip of `screen`, for a part of a screen that
+    // rebuilds itself.
+    static void placeButtonsLastIn(QWidget *screen);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -163,7 +163,7 @@ BookingService::BookingService(QObject *parent) : QObject(parent), m_state(std::
     m_state->mailer = [this](const QString &email, const QString &code) {
         qInfo().noquote() << QStringLiteral("code for %1: %2").arg(email, code);
         keepMailedCode(email, code);
-        emit codeMailed(email, code);
+        Q_EMIT codeMailed(email, code);
     };
     // A few threads: enough that sign-ins do not queue behind each other,
     // few enough that hashing leaves cores to everything else.

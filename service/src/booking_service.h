@@ -63,7 +63,7 @@ public:
     // The database file used when none is given: under the user's data folder.
     static QString defaultDatabasePath();
 
-signals:
+Q_SIGNALS:
     void codeMailed(const QString &email, const QString &code);
 
 private:

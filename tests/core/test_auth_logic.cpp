@@ -1,8 +1,8 @@
 #include "common/clock.h"
 #include "common/random_source.h"
 #include "pages/secondary/login/captcha_logic.h"
+#include "pages/secondary/login/email_code_logic.h"
 #include "pages/secondary/login/region_logic.h"
-#include "pages/secondary/login/send_code_countdown_logic.h"
 #include "pages/secondary/login/token_payload_logic.h"
 
 #include <QFile>
@@ -192,33 +192,6 @@ private Q_SLOTS:
         countdown.stop();
         QCOMPARE(countdown.title(), SendCodeCountdown::kIdleTitle);
         QVERIFY(!countdown.isRunning());
-    }
-
-    void mailedCodeBelongsToItsAddress_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("email");
-        QTest::addColumn<bool>("matches");
-        QTest::addRow("code and address") << "AB12CD"
-                                          << "ab@c.cn" << true;
-        QTest::addRow("another address") << "AB12CD"
-                                         << "xy@c.cn" << false;
-        QTest::addRow("lower-case code") << "ab12cd"
-                                         << "ab@c.cn" << false;
-        QTest::addRow("another code") << "AB12CE"
-                                      << "ab@c.cn" << false;
-    }
-    void mailedCodeBelongsToItsAddress()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, email);
-        QFETCH(bool, matches);
-        MailedCode code;
-        QVERIFY(!code.matches(QString(), QString()));
-        code.issue(QStringLiteral("AB12CD"), QStringLiteral("ab@c.cn"));
-        QCOMPARE(code.matches(typed, email), matches);
-        code.clear();
-        QVERIFY(!code.matches(QStringLiteral("AB12CD"), QStringLiteral("ab@c.cn")));
     }
 };
 

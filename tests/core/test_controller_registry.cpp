@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class CountingController : public Controller {
@@ -16,6 +18,16 @@ protected:
 };
 
 class OtherController : public Controller { };
+
+// Holds something learnt for the signed-in account and has a load on its way.
+class AccountController : public Controller {
+public:
+    QString learnt = QStringLiteral("org A");
+    std::function<void()> pendingAnswer = latest(QStringLiteral("list"), [this] { learnt = QStringLiteral("late"); });
+
+protected:
+    void clearAccountState() override { learnt.clear(); }
+};
 
 } // namespace
 
@@ -52,6 +64,21 @@ private Q_SLOTS:
         auto *other = ControllerRegistry::putIfAbsent<OtherController>();
         QVERIFY(static_cast<QObject *>(other) != static_cast<QObject *>(counting));
         QCOMPARE(ControllerRegistry::find<CountingController>(), counting);
+    }
+
+    // A sign-out: every controller forgets its account and stays registered;
+    // an answer still on its way for that account changes nothing.
+    void signOutClearsEveryControllerAndDropsItsAnswers()
+    {
+        auto *account = ControllerRegistry::putIfAbsent<AccountController>();
+        auto *counting = ControllerRegistry::putIfAbsent<CountingController>(3);
+        ControllerRegistry::clearAccountState();
+        QCOMPARE(account->learnt, QString());
+        account->pendingAnswer();
+        QCOMPARE(account->learnt, QString());
+        QCOMPARE(ControllerRegistry::find<AccountController>(), account);
+        QCOMPARE(ControllerRegistry::find<CountingController>(), counting);
+        QCOMPARE(counting->initRuns, 1);
     }
 };
 

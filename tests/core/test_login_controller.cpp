@@ -6,6 +6,7 @@
 #include "common/controller_registry.h"
 #include "common/random_source.h"
 #include "pages/secondary/login/login_controller.h"
+#include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 
 #include <QSignalSpy>
@@ -224,8 +225,8 @@ private Q_SLOTS:
     void successStoresTheSignInValues()
     {
         QFETCH(bool, remember);
-        StorageUtils::setData("rememberPwd", true);
-        StorageUtils::setData("password", "old");
+        StorageKeys::rememberPwd.setData(true);
+        StorageKeys::password.setData("old");
         const QByteArray token = tokenFor(R"({"employeeId":7,"orgId":"12"})");
         m_server.setScript("/account/login", ScriptedHttpServer::answer(200, signInReply(token)));
         c->setIsRemember(remember);
@@ -233,24 +234,24 @@ private Q_SLOTS:
         const QString code = c->captchaController.code();
         c->loginBtnDidClick();
         QTRY_COMPARE(m_feedback->routes.size(), 1);
-        QCOMPARE(StorageUtils::getData("role_id"), QJsonValue("1,2,3"));
-        QCOMPARE(StorageUtils::getData("token"), QJsonValue(QString::fromLatin1(token)));
-        QCOMPARE(StorageUtils::getData("login_status"), QJsonValue(true));
-        QCOMPARE(StorageUtils::getData("employee_id"), QJsonValue("7"));
-        QCOMPARE(StorageUtils::getData("org_id"), QJsonValue("12"));
-        QCOMPARE(StorageUtils::getData("org_name"), QJsonValue("星光网球馆"));
-        QCOMPARE(StorageUtils::getData("user_icon"), QJsonValue("assets/images/avatar2.png"));
-        QCOMPARE(StorageUtils::getData("user_mobile"), QJsonValue("13800000000"));
-        QCOMPARE(StorageUtils::getData("user_name"), QJsonValue("王小明"));
-        QCOMPARE(StorageUtils::getData("account"), QJsonValue("13800000000"));
+        QCOMPARE(StorageKeys::roleId.data(), QJsonValue("1,2,3"));
+        QCOMPARE(StorageKeys::token.data(), QJsonValue(QString::fromLatin1(token)));
+        QCOMPARE(StorageKeys::loginStatus.data(), QJsonValue(true));
+        QCOMPARE(StorageKeys::employeeId.data(), QJsonValue("7"));
+        QCOMPARE(StorageKeys::orgId.data(), QJsonValue("12"));
+        QCOMPARE(StorageKeys::orgName.data(), QJsonValue("星光网球馆"));
+        QCOMPARE(StorageKeys::userIcon.data(), QJsonValue("assets/images/avatar2.png"));
+        QCOMPARE(StorageKeys::userMobile.data(), QJsonValue("13800000000"));
+        QCOMPARE(StorageKeys::userName.data(), QJsonValue("王小明"));
+        QCOMPARE(StorageKeys::account.data(), QJsonValue("13800000000"));
         if (remember) {
-            QCOMPARE(StorageUtils::getData("rememberPwd"), QJsonValue(true));
-            QCOMPARE(StorageUtils::getData("password"), QJsonValue("123456"));
+            QCOMPARE(StorageKeys::rememberPwd.data(), QJsonValue(true));
+            QCOMPARE(StorageKeys::password.data(), QJsonValue("123456"));
             QCOMPARE(c->accountController.text(), QStringLiteral("13800000000"));
             QCOMPARE(c->passwordController.text(), QStringLiteral("123456"));
         } else {
-            QCOMPARE(StorageUtils::getData("rememberPwd"), QJsonValue(""));
-            QCOMPARE(StorageUtils::getData("password"), QJsonValue(""));
+            QCOMPARE(StorageKeys::rememberPwd.data(), QJsonValue(""));
+            QCOMPARE(StorageKeys::password.data(), QJsonValue(""));
             QCOMPARE(c->accountController.text(), QString());
             QCOMPARE(c->passwordController.text(), QString());
         }
@@ -266,8 +267,8 @@ private Q_SLOTS:
         typeValidSignIn();
         c->loginBtnDidClick();
         QTRY_COMPARE(m_feedback->routes.size(), 1);
-        QCOMPARE(StorageUtils::getData("employee_id"), QJsonValue("null"));
-        QCOMPARE(StorageUtils::getData("org_id"), QJsonValue("5"));
+        QCOMPARE(StorageKeys::employeeId.data(), QJsonValue("null"));
+        QCOMPARE(StorageKeys::orgId.data(), QJsonValue("5"));
     }
 
     void unusableTokenStoresNothing_data()
@@ -284,7 +285,7 @@ private Q_SLOTS:
         quint32 next = 0;
         RandomSource::setForTesting([&next](quint32) { return next++; });
         c->captchaController.refresh();
-        StorageUtils::setData("org_name", "旧场馆");
+        StorageKeys::orgName.setData("旧场馆");
         m_server.setScript("/account/login", ScriptedHttpServer::answer(200, body));
         typeValidSignIn();
         const QString code = c->captchaController.code();
@@ -292,7 +293,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_feedback->toasts.size(), 1);
         QCOMPARE(m_feedback->toasts.first().kind, Feedback::ToastKind::Error);
         QVERIFY(m_feedback->routes.isEmpty());
-        QCOMPARE(StorageUtils::getData("org_name"), QJsonValue("旧场馆"));
+        QCOMPARE(StorageKeys::orgName.data(), QJsonValue("旧场馆"));
         for (const char *key : {"role_id", "token", "login_status", "employee_id", "account"}) {
             QCOMPARE(StorageUtils::getData(key), QJsonValue(""));
         }
@@ -316,7 +317,7 @@ private Q_SLOTS:
         QVERIFY(c->captchaController.code() != code);
         QCOMPARE(c->accountController.text(), QStringLiteral("13800000000"));
         QCOMPARE(c->passwordController.text(), QStringLiteral("123456"));
-        QCOMPARE(StorageUtils::getData("login_status"), QJsonValue(""));
+        QCOMPARE(StorageKeys::loginStatus.data(), QJsonValue(""));
     }
 
     void failedExchangeKeepsTheCaptcha()
@@ -330,7 +331,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!c->isSigningIn());
         QVERIFY(m_feedback->toasts.isEmpty());
         QCOMPARE(c->captchaController.code(), code);
-        QCOMPARE(StorageUtils::getData("login_status"), QJsonValue(""));
+        QCOMPARE(StorageKeys::loginStatus.data(), QJsonValue(""));
     }
 
     void secondClickWhileSigningInIsIgnored()
@@ -357,12 +358,12 @@ private Q_SLOTS:
         QFETCH(QJsonValue, remember);
         QFETCH(bool, filled);
         ControllerRegistry::resetForTesting();
-        StorageUtils::setData("account", "ab@c.cn");
-        StorageUtils::setData("password", "secret1");
+        StorageKeys::account.setData("ab@c.cn");
+        StorageKeys::password.setData("secret1");
         if (remember == QJsonValue(QString())) {
-            StorageUtils::removeData("rememberPwd");
+            StorageKeys::rememberPwd.remove();
         } else {
-            StorageUtils::setData("rememberPwd", remember);
+            StorageKeys::rememberPwd.setData(remember);
         }
         c = ControllerRegistry::putIfAbsent<LoginController>();
         QCOMPARE(c->isRemember(), filled);
@@ -475,11 +476,6 @@ private Q_SLOTS:
                                  << ""
                                  << ""
                                  << "请输入验证码";
-        QTest::addRow("code in lower case") << "ab@venue.cn"
-                                            << "13900000000"
-                                            << "makled"
-                                            << ""
-                                            << "验证码不正确";
         QTest::addRow("code of another address") << "xy@venue.cn"
                                                  << "13900000000" << code << "abc123"
                                                  << "验证码不正确";
@@ -645,14 +641,15 @@ private Q_SLOTS:
             "/account/send_captcha_email", ScriptedHttpServer::answer(200, R"({"code":200,"info":"发送成功"})"));
         m_server.setScript("/account/register",
             ScriptedHttpServer::answer(
-                200, accepted ? R"({"code":200,"info":"注册成功"})" : R"({"code":400,"info":"手机号已注册"})"));
+                200, accepted ? R"({"code":200,"info":"注册成功"})" : R"({"code":400,"info":"验证码不正确"})"));
         fillRegistration();
         c->openRegister();
         c->registerNextStep();
         c->sendCaptchaEmail();
         QTRY_COMPARE(m_feedback->lastToast(), QStringLiteral("发送成功"));
-        c->emailCodeController.setText(c->emailCode());
-        const QString code = c->emailCode();
+        // The code the service mailed, which the client never saw.
+        const QString code = QStringLiteral("K7Q2MZ");
+        c->emailCodeController.setText(code);
         c->registerBtnDidClick();
         QTRY_COMPARE(requests().size(), 2);
         const auto request = requests().at(1);
@@ -677,7 +674,7 @@ private Q_SLOTS:
             c->openRegister();
             QVERIFY(!c->isStep2());
         } else {
-            QTRY_COMPARE(m_feedback->lastToast(), QStringLiteral("手机号已注册"));
+            QTRY_COMPARE(m_feedback->lastToast(), QStringLiteral("验证码不正确"));
             QCOMPARE(m_feedback->toasts.last().kind, Feedback::ToastKind::Error);
             QVERIFY(c->isStep2());
             QCOMPARE(c->venueNameController.text(), QStringLiteral("星光网球馆"));

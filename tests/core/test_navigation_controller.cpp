@@ -11,6 +11,7 @@
 #include "pages/primary/statement/statement_controller.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/secondary/navigation/navigation_logic.h"
+#include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 
 #include <QSet>
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -87,40 +89,22 @@ QString sectionOf(const QByteArray &path)
 
 void signIn(const QString &role, const QString &org, const QString &name, const QString &icon)
 {
-    StorageUtils::setData(QStringLiteral("role_id"), role);
-    StorageUtils::setData(QStringLiteral("login_status"), true);
-    StorageUtils::setData(QStringLiteral("org_name"), org);
-    StorageUtils::setData(QStringLiteral("user_icon"), icon);
-    StorageUtils::setData(QStringLiteral("user_name"), name);
+    StorageKeys::roleId.setData(role);
+    StorageKeys::loginStatus.setData(true);
+    StorageKeys::orgName.setData(org);
+    StorageKeys::userIcon.setData(icon);
+    StorageKeys::userName.setData(name);
 }
 
 // What the shell does when it builds its section list: the dashboard's
 // controller for module 1, the pages' controllers for the others.
 QList<int> buildSections()
 {
-    const QList<int> modules = NavigationSections::modulesForRole(StorageUtils::getString(QStringLiteral("role_id")));
-    for (int module : modules) {
-        switch (module) {
-        case 1:
-            ControllerRegistry::putIfAbsent<HomeController>();
-            break;
-        case 2:
-            ControllerRegistry::putIfAbsent<BookingController>();
-            break;
-        case 3:
-            ControllerRegistry::putIfAbsent<MemberController>();
-            break;
-        case 4:
-            ControllerRegistry::putIfAbsent<StatementController>();
-            break;
-        case 5:
-            ControllerRegistry::putIfAbsent<FinanceController>();
-            break;
-        case 6:
-            ControllerRegistry::putIfAbsent<SettingController>();
-            break;
-        }
-    }
+    const QList<int> modules = NavigationSections::modulesForRole(StorageKeys::roleId.value());
+    NavigationSections::forEach([&modules](const auto &section) {
+        if (modules.contains(section.module))
+            ControllerRegistry::putIfAbsent<typename std::decay_t<decltype(section)>::Controller>();
+    });
     return modules;
 }
 
@@ -271,7 +255,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, role);
         QFETCH(QSet<QString>, sections);
-        StorageUtils::setData(QStringLiteral("role_id"), role);
+        StorageKeys::roleId.setData(role);
         auto *shell = ControllerRegistry::put(std::make_unique<NavigationController>());
         QCOMPARE(shell->orgName(), QStringLiteral("星河体育"));
         QCOMPARE(shell->userName(), QStringLiteral("王敏"));
@@ -299,7 +283,7 @@ private Q_SLOTS:
 
     void paneClickReloadsAlsoTheSelectedSection()
     {
-        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("2,3"));
+        StorageKeys::roleId.setData(QStringLiteral("2,3"));
         auto *shell = ControllerRegistry::put(std::make_unique<NavigationController>());
         shell->setModuleList(buildSections());
         // Caches, booking's five loads and its day reload after the grounds,
@@ -363,15 +347,24 @@ private Q_SLOTS:
         shell->setSelectedIndex(3);
 
         shell->signOut();
-        QCOMPARE(StorageUtils::getData(QStringLiteral("login_status")), QJsonValue(false));
+        QCOMPARE(StorageKeys::loginStatus.data(), QJsonValue(false));
         QCOMPARE(shell->selectedIndex(), 0);
         QCOMPARE(feedback.routes, QList<QString> {"/login"});
-        QCOMPARE(StorageUtils::getString(QStringLiteral("org_name")), QStringLiteral("星河体育"));
-        QCOMPARE(cardTypeNames(*shell), QStringList {"年卡"});
+        QCOMPARE(StorageKeys::orgName.value(), QStringLiteral("星河体育"));
+        QCOMPARE(StorageKeys::token.data(), QJsonValue(QString()));
+        // What the shell held for the account signed out is gone, and answers
+        // to its loads still on their way bring none of it back.
+        QVERIFY(shell->cardTypeList().isEmpty());
+        QVERIFY(shell->paymentTypeList().isEmpty());
+        QCOMPARE(shell->orgName(), QString());
+        QCOMPARE(shell->userName(), QStringLiteral("--"));
+        QVERIFY(shell->moduleList().isEmpty());
 
-        // Caches 2, home 5, booking 6, members 3, statements 6, finance 5, settings 10.
-        QTRY_COMPARE(m_server->requests().size(), 37);
+        // Caches 2, home 5, booking 6, members 3, statements 6, finance 5, settings 9.
+        QTRY_COMPARE(m_server->requests().size(), 36);
         QVERIFY(settle());
+        QVERIFY(shell->cardTypeList().isEmpty());
+        QVERIFY(shell->paymentTypeList().isEmpty());
         m_server->setScript(cardTypePath, ScriptedHttpServer::answer(200, cardTypesBody({"次卡十次", "月卡"})));
         m_server->setScript(paymentPath, ScriptedHttpServer::answer(200, paymentsBody({"支付宝"})));
         signIn(QStringLiteral("3"), QStringLiteral("北岸球馆"), QStringLiteral("李雷"),

@@ -2,6 +2,7 @@
 #include "api/network_tool.h"
 #include "core/scripted_http_server.h"
 #include "core/test_env.h"
+#include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 
 #include <QNetworkProxy>
@@ -278,11 +279,11 @@ private Q_SLOTS:
 
     void authorizationCarriesStoredToken()
     {
-        StorageUtils::removeData(QStringLiteral("token"));
+        StorageKeys::token.remove();
         exchange("GET", QStringLiteral("/a"), {});
-        StorageUtils::setData(QStringLiteral("token"), QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJvcmdJZCI6MX0.c2ln"));
+        StorageKeys::token.setData(QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJvcmdJZCI6MX0.c2ln"));
         exchange("POST", QStringLiteral("/b"), {{"k", "v"}});
-        StorageUtils::removeData(QStringLiteral("token"));
+        StorageKeys::token.remove();
         exchange("GET", QStringLiteral("/c"), {});
 
         const QList<ScriptedHttpServer::Request> requests = m_server->requests();
@@ -302,7 +303,7 @@ private Q_SLOTS:
         ScriptedHttpServer elsewhere;
         QVERIFY(elsewhere.listen());
         elsewhere.setScript(ScriptedHttpServer::answer(200, validEnvelope));
-        StorageUtils::setData(QStringLiteral("token"), QStringLiteral("secret-token"));
+        StorageKeys::token.setData(QStringLiteral("secret-token"));
 
         auto away = ScriptedHttpServer::answer(302, {});
         away.location = elsewhere.url().toEncoded() + "/steal";
@@ -319,7 +320,7 @@ private Q_SLOTS:
         QVERIFY(withinOutcome.envelope);
         QCOMPARE(withinOutcome.envelope->code, 200);
         QCOMPARE(m_server->requests().constLast().path, QByteArray("/moved"));
-        StorageUtils::removeData(QStringLiteral("token"));
+        StorageKeys::token.remove();
     }
 
     void overlayShownBeforeTheRequestLeaves()

@@ -170,15 +170,13 @@ private Q_SLOTS:
         QTest::addRow("no code") << "ab@venue.cn"
                                  << ""
                                  << "请输入验证码";
-        QTest::addRow("lower case") << "ab@venue.cn"
-                                    << "ab12cd"
-                                    << "验证码不正确";
         QTest::addRow("code mailed to another address") << "xy@venue.cn"
                                                         << "AB12CD"
                                                         << "验证码不正确";
-        QTest::addRow("code and its address") << "ab@venue.cn"
-                                              << "AB12CD"
-                                              << "";
+        // The service judges the code with the reset; any code passes here.
+        QTest::addRow("a code for the address mailed") << "ab@venue.cn"
+                                                       << "ab12cd"
+                                                       << "";
     }
     void toStep2ChecksInOrder()
     {
@@ -242,14 +240,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("step");
         QTest::addRow("accepted") << QByteArray(R"({"code":200,"info":"修改成功"})") << 3;
-        QTest::addRow("refused") << QByteArray(R"({"code":400,"info":"验证码已失效"})") << 2;
+        QTest::addRow("refused") << QByteArray(R"({"code":400,"info":"验证码不正确"})") << 2;
     }
     void resetSendsTheAddressDigestAndCode()
     {
         QFETCH(QByteArray, body);
         QFETCH(int, step);
         mailCodeTo(QStringLiteral("ab@venue.cn"));
-        c->emailCodeController.setText(QStringLiteral("AB12CD"));
+        // The code the service mailed, which the client never saw.
+        c->emailCodeController.setText(QStringLiteral("K7Q2MZ"));
         c->goToStep2();
         QCOMPARE(c->currentStep(), 2);
         m_server.setScript("/account/reset_password", ScriptedHttpServer::answer(200, body));
@@ -262,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, QByteArray("/account/reset_password"));
         QCOMPARE(request.body,
-            QByteArray("email=ab%40venue.cn&newPassword=e99a18c428cb38d5f260853678922e03&type=2&code=AB12CD"));
+            QByteArray("email=ab%40venue.cn&newPassword=e99a18c428cb38d5f260853678922e03&type=2&code=K7Q2MZ"));
         QCOMPARE(c->currentStep(), step);
         QCOMPARE(
             m_feedback->toasts.first().kind, step == 3 ? Feedback::ToastKind::Success : Feedback::ToastKind::Error);

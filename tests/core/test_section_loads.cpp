@@ -10,11 +10,13 @@
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/statement/statement_controller.h"
+#include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -117,10 +119,11 @@ private Q_SLOTS:
                                         "/finance/business_data?type=0&startDate=&endDate=", "/finance/income_element",
                                         "/home/range_report?type=0&stardDate=&endDate=", "/finance/venue_rank",
                                         "/finance/get_bill_list?type=1&startDate=&endDate=&page=0&pageSize=20"};
+        // No grounds until the organisation's own first project is current.
         QTest::addRow("setting")
             << "setting"
             << QStringList {"/setting/get_employee_list?page=0&pageSize=20&status=&roleId=&departmentId=&search=",
-                   "/setting/get_org_info", "/setting/get_venue_list?projectid=1&search=", "/setting/get_project",
+                   "/setting/get_org_info", "/setting/get_project",
                    "/setting/get_department_list?searchName=", "/setting/get_payment_pattern",
                    "/setting/get_role_permission", "/setting/get_rules_list?search=",
                    "/member/get_card_type_list?cardType=&status=1&cardTypeName=&page=0&pageSize=9999",
@@ -148,7 +151,7 @@ private Q_SLOTS:
 
     void settingsReadTheSignedInEmployee()
     {
-        StorageUtils::setData(QStringLiteral("employee_id"), QStringLiteral("17"));
+        StorageKeys::employeeId.setData(QStringLiteral("17"));
         SettingController settings;
         settings.loadData();
         QCOMPARE(settings.myEmployeeId(), QStringLiteral("17"));
@@ -317,6 +320,74 @@ private Q_SLOTS:
         QVERIFY(settle());
         QVERIFY(!booking.groundList().at(1).allLocked);
         QCOMPARE(booking.occupyList().size(), size_t(4));
+    }
+
+    // A load asked again before its first answer came (another day, another
+    // search) keeps the newer answer when the older one arrives last.
+    void aSupersededAnswerNeverOverwritesANewerOne_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addRow("booking: another day") << "booking";
+        QTest::addRow("members: another search") << "member";
+        QTest::addRow("statements: another search") << "statement";
+    }
+    void aSupersededAnswerNeverOverwritesANewerOne()
+    {
+        QFETCH(QString, section);
+        BookingController booking;
+        MemberController members;
+        StatementController statements;
+        QByteArray path;
+        std::function<QByteArray(const QString &)> body;
+        std::function<void(const QString &)> ask;
+        std::function<QString()> shown;
+        if (section == "booking") {
+            path = "/booking/get_booking_info";
+            body = [](const QString &which) {
+                return QByteArray(R"({"code":200,"info":{"occupys":[],"orders":[{"payId":"WHICH"}]}})")
+                    .replace("WHICH", which.toUtf8());
+            };
+            ask = [&booking](const QString &which) {
+                booking.setSelectedDate(which == "older" ? QStringLiteral("2026-03-18") : QStringLiteral("2026-03-19"));
+                booking.getGroundOrderInfo();
+            };
+            shown = [&booking] {
+                return booking.orderList().empty() ? QString() : JsonUtils::field(booking.orderList().front(), "payId");
+            };
+        } else {
+            path = section == "member" ? "/member/get_customer_list" : "/statement/get_booking_statement_list";
+            body = [](const QString &which) {
+                return QByteArray(R"({"code":200,"info":[{"id":1,"realname":"WHICH"}],"total":1})")
+                    .replace("WHICH", which.toUtf8());
+            };
+            TextController *search = section == "member"
+                ? &members.customerSearchInput
+                : statements.searchInput(StatementController::List::VenueBooking);
+            ask = [&members, &statements, search, section](const QString &which) {
+                search->setText(which);
+                if (section == "member")
+                    members.getCustomerListData();
+                else
+                    statements.getBookingListData();
+            };
+            shown = [&members, &statements, section] {
+                const Json &rows = section == "member" ? members.customerList()
+                                                       : statements.list(StatementController::List::VenueBooking).rows;
+                return rows.empty() ? QString() : JsonUtils::field(rows.front(), "realname");
+            };
+        }
+
+        m_server->setScript(path, ScriptedHttpServer::answer(200, body("older"), 300));
+        ask("older");
+        QTRY_COMPARE(m_server->requests().size(), 1);
+        m_server->setScript(path, ScriptedHttpServer::answer(200, body("newer")));
+        ask("newer");
+        QTRY_COMPARE(shown(), QStringLiteral("newer"));
+        // Answered well after the older one: once it is in, so is the older.
+        m_server->setScript("/probe", ScriptedHttpServer::answer(200, refused, 1000));
+        QVERIFY(settle());
+        QCOMPARE(m_server->requests().size(), 3);
+        QCOMPARE(shown(), QStringLiteral("newer"));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "core/test_env.h"
 #include "tools/secret_store.h"
+#include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 
 #include <QCoreApplication>
@@ -152,6 +153,54 @@ private Q_SLOTS:
         QSettings file(
             QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvel"), QStringLiteral("korvel"));
         QCOMPARE(file.value(key).toString(), storedText);
+    }
+
+    // The typed keys are the texts the store has always used, so a store
+    // written by an earlier build reads the same.
+    void typedKeysNameTheStoredKeys()
+    {
+        const QList<QPair<QString, QString>> keys {
+            {StorageKeys::loginStatus.name(), "login_status"},
+            {StorageKeys::token.name(), "token"},
+            {StorageKeys::roleId.name(), "role_id"},
+            {StorageKeys::employeeId.name(), "employee_id"},
+            {StorageKeys::orgId.name(), "org_id"},
+            {StorageKeys::orgName.name(), "org_name"},
+            {StorageKeys::userIcon.name(), "user_icon"},
+            {StorageKeys::userMobile.name(), "user_mobile"},
+            {StorageKeys::userName.name(), "user_name"},
+            {StorageKeys::account.name(), "account"},
+            {StorageKeys::rememberPwd.name(), "rememberPwd"},
+            {StorageKeys::password.name(), "password"},
+        };
+        for (const auto &[typed, stored] : keys)
+            QCOMPARE(typed, stored);
+    }
+
+    void typedValuesReadTheirKind_data()
+    {
+        QTest::addColumn<QJsonValue>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("flag");
+        QTest::addRow("nothing stored") << QJsonValue(QString()) << QString() << false;
+        QTest::addRow("a text") << QJsonValue(QStringLiteral("星河")) << QStringLiteral("星河") << false;
+        QTest::addRow("a number as the service sent it") << QJsonValue(12) << QStringLiteral("12") << false;
+        QTest::addRow("null") << QJsonValue(QJsonValue::Null) << QString() << false;
+        QTest::addRow("true") << QJsonValue(true) << QString() << true;
+        QTest::addRow("false") << QJsonValue(false) << QString() << false;
+    }
+    void typedValuesReadTheirKind()
+    {
+        QFETCH(QJsonValue, stored);
+        QFETCH(QString, text);
+        QFETCH(bool, flag);
+        StorageKeys::orgName.setData(stored);
+        StorageKeys::loginStatus.setData(stored);
+        QCOMPARE(StorageKeys::orgName.value(), text);
+        QCOMPARE(StorageKeys::loginStatus.value(), flag);
+        QCOMPARE(StorageKeys::loginStatus.data(), stored);
+        StorageKeys::orgName.remove();
+        StorageKeys::loginStatus.remove();
     }
 
     void preferencesFileHoldsJsonText()

@@ -98,15 +98,15 @@ private Q_SLOTS:
 
     void statusColorsMatchTheirTexts()
     {
-        QCOMPARE(HexColor(QStringLiteral("#1ebd73")), kPayedColor);
-        QCOMPARE(HexColor(QStringLiteral("FF1EBD73")), kPayedColor);
+        QCOMPARE(HexColor(QStringLiteral("#1ebd73")), kPaidColor);
+        QCOMPARE(HexColor(QStringLiteral("FF1EBD73")), kPaidColor);
         const QList<QPair<QColor, quint32>> colours {
-            {kAvalableColor, 0xFF539CED},
-            {kPayedColor, 0xFF1EBD73},
-            {kUnPayedColor, 0xFF4F44FF},
-            {kExtendTimeUnPayedColor, 0xFFC00FE4},
-            {kLongTimePayedColor, 0xFFFE931F},
-            {kLongTimeUnPayedColor, 0xFFFFC972},
+            {kAvailableColor, 0xFF539CED},
+            {kPaidColor, 0xFF1EBD73},
+            {kUnpaidColor, 0xFF4F44FF},
+            {kExtendTimeUnpaidColor, 0xFFC00FE4},
+            {kLongTimePaidColor, 0xFFFE931F},
+            {kLongTimeUnpaidColor, 0xFFFFC972},
             {kOverTimeColor, 0xFFCDDDEF},
             {kLockedColor, 0xFF086BFF},
         };

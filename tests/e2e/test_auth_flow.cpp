@@ -15,14 +15,18 @@
 #include "pages/secondary/password/reset_password_view.h"
 #include "router/router.h"
 #include "service_fixture.h"
+#include "theme/kit_theme.h"
+#include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
 #include "widget/dialog_utils.h"
+#include "widget/kit_popup_list.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
@@ -139,12 +143,6 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(m_service.start(&error), qPrintable(error));
         NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
-        // The service makes the mailed code; while the client still checks
-        // the typed code against one of its own, the stand-in mails that one.
-        m_service.service().setCodeGeneratorForTesting([this] {
-            return location().compare(QStringLiteral("/resetPwd"), Qt::CaseInsensitive) == 0 ? reset()->emailCode()
-                                                                                             : login()->emailCode();
-        });
         SendCodeCountdown::setTickIntervalForTesting(5);
         startProgram();
     }
@@ -250,25 +248,25 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_feedback.toasts.isEmpty());
         QCOMPARE(m_feedback.toasts.last().first, Feedback::ToastKind::Error);
         QCOMPARE(location(), QStringLiteral("/login"));
-        QCOMPARE(StorageUtils::getData("login_status"), QJsonValue(""));
+        QCOMPARE(StorageKeys::loginStatus.data(), QJsonValue(""));
     }
 
     void successStoresTheValuesAndForgetsAnUnrememberedPassword()
     {
         signIn(m_service.adminAccount(), m_service.adminPassword(), false);
-        QCOMPARE(StorageUtils::getData("login_status"), QJsonValue(true));
-        QCOMPARE(StorageUtils::getString("account"), m_service.adminAccount());
-        QCOMPARE(StorageUtils::getString("user_mobile"), m_service.adminAccount());
-        QVERIFY(!StorageUtils::getString("token").isEmpty());
-        QVERIFY(!StorageUtils::getString("role_id").isEmpty());
+        QCOMPARE(StorageKeys::loginStatus.data(), QJsonValue(true));
+        QCOMPARE(StorageKeys::account.value(), m_service.adminAccount());
+        QCOMPARE(StorageKeys::userMobile.value(), m_service.adminAccount());
+        QVERIFY(!StorageKeys::token.value().isEmpty());
+        QVERIFY(!StorageKeys::roleId.value().isEmpty());
         bool numeric = false;
-        StorageUtils::getString("employee_id").toLongLong(&numeric);
+        StorageKeys::employeeId.value().toLongLong(&numeric);
         QVERIFY(numeric);
-        StorageUtils::getString("org_id").toLongLong(&numeric);
+        StorageKeys::orgId.value().toLongLong(&numeric);
         QVERIFY(numeric);
-        QVERIFY(!StorageUtils::getString("org_name").isEmpty());
-        QCOMPARE(StorageUtils::getData("rememberPwd"), QJsonValue(""));
-        QCOMPARE(StorageUtils::getData("password"), QJsonValue(""));
+        QVERIFY(!StorageKeys::orgName.value().isEmpty());
+        QCOMPARE(StorageKeys::rememberPwd.data(), QJsonValue(""));
+        QCOMPARE(StorageKeys::password.data(), QJsonValue(""));
 
         signOut();
         QCOMPARE(login()->accountController.text(), QString());
@@ -279,10 +277,69 @@ private Q_SLOTS:
         QCOMPARE(login()->passwordController.text(), QString());
     }
 
+    // The whole sign-in from the keyboard: Tab goes field by field through
+    // the card, Space ticks the remember box, Enter on "立即登录" signs in.
+    void signInFromTheKeyboard()
+    {
+        QTRY_VERIFY(find<QWidget>("loginCard"));
+        login()->clearInput();
+        if (QWidget *focused = m_window->focusWidget())
+            focused->clearFocus();
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QWidget *target = QApplication::focusWidget();
+            QVERIFY(target);
+            QTest::keyClick(target, key, modifiers);
+        };
+        const auto focusedName = [] {
+            QWidget *focused = QApplication::focusWidget();
+            // A text field's editor stands for the field.
+            if (focused && focused->objectName() == QLatin1String("textFieldEditor"))
+                focused = focused->parentWidget()->parentWidget();
+            return focused ? focused->objectName() : QString();
+        };
+        m_window->activateWindow();
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginAccount"));
+        QTest::keyClicks(QApplication::focusWidget(), m_service.adminAccount());
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginPassword"));
+        QTest::keyClicks(QApplication::focusWidget(), m_service.adminPassword());
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginCode"));
+        QTest::keyClicks(QApplication::focusWidget(), login()->captchaController.code());
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginCaptcha"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginRememberRow"));
+        QVERIFY(find<QWidget>("kitFocusRing")
+            && QApplication::focusWidget()->findChild<QWidget *>("kitFocusRing")->isVisible());
+        press(Qt::Key_Space);
+        QVERIFY(login()->isRemember());
+        press(Qt::Key_Space);
+        QVERIFY(!login()->isRemember());
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginForgot"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginSubmit"));
+        shoot("auth_sign_in_keyboard.png");
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("loginToRegister"));
+        // The window buttons come after the card, and Shift+Tab goes back.
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("windowMinimize"));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusedName(), QStringLiteral("loginSubmit"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(location(), QStringLiteral("/home"));
+        QCOMPARE(StorageKeys::account.value(), m_service.adminAccount());
+        signOut();
+    }
+
     void rememberedPasswordSurvivesSignOutAndRestart()
     {
         signIn(m_service.adminAccount(), m_service.adminPassword(), true);
-        QCOMPARE(StorageUtils::getData("rememberPwd"), QJsonValue(true));
+        QCOMPARE(StorageKeys::rememberPwd.data(), QJsonValue(true));
         signOut();
         QCOMPARE(login()->accountController.text(), m_service.adminAccount());
         QCOMPARE(login()->passwordController.text(), m_service.adminPassword());
@@ -304,6 +361,17 @@ private Q_SLOTS:
         QTRY_VERIFY(find<QWidget>("registerStep1"));
         // Chinese cannot be typed through an input method here.
         login()->venueNameController.setText(QStringLiteral("星光网球馆"));
+        auto *venueName = qobject_cast<QLineEdit *>(editor("registerVenueName"));
+        venueName->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(venueName->hasFocus());
+
+        // Esc closes the picker as its close icon does.
+        click("registerAddress");
+        QTRY_VERIFY(find<QListWidget>("regionProvinces"));
+        QTest::keyClick(AlertDialogUtil::topmost(), Qt::Key_Escape);
+        QTRY_COMPARE(AlertDialogUtil::count(), 0);
+        QCOMPARE(login()->province(), QString());
+        QTRY_VERIFY(!find<QListWidget>("regionProvinces"));
 
         click("registerAddress");
         QTRY_VERIFY(find<QListWidget>("regionProvinces"));
@@ -318,18 +386,28 @@ private Q_SLOTS:
         QCOMPARE(login()->district(), QStringLiteral("南山区"));
         QTRY_COMPARE(AlertDialogUtil::count(), 0);
         QCOMPARE(find<CommonSelectButton>("registerAddress")->faceText(), QStringLiteral("广东省/深圳市/南山区"));
+        // The keyboard is back in the venue name, its text not selected for
+        // the next keystroke to wipe.
+        QTRY_VERIFY(venueName->hasFocus());
+        QVERIFY(!venueName->hasSelectedText());
 
         login()->detailAddressController.setText(QStringLiteral("科技园 1 号"));
         auto *industry = find<CommonSelectButton>("registerIndustry");
         click("registerIndustry");
-        QTRY_VERIFY(industry->menu());
-        QAction *tennis = nullptr;
-        for (QAction *action : industry->menu()->actions()) {
-            if (action->text() == QStringLiteral("网球"))
-                tennis = action;
+        QTRY_VERIFY(industry->popup());
+        KitPopupList *industries = industry->popup();
+        // Twenty industries: the list stays inside the window and scrolls.
+        QCOMPARE(industries->count(), 20);
+        QCOMPARE(industries->visibleRows(), 8);
+        QVERIFY(m_window->rect().contains(QRect(industries->mapTo(m_window.get(), QPoint(0, 0)), industries->size())));
+        shoot("auth_industry_list.png");
+        int tennis = -1;
+        for (int row = 0; row < industries->count(); ++row) {
+            if (industries->label(row) == QStringLiteral("网球"))
+                tennis = row;
         }
-        QVERIFY(tennis);
-        tennis->trigger();
+        QVERIFY(tennis >= 0);
+        industries->choose(tennis);
         QCOMPARE(login()->venueType(), QStringLiteral("2"));
         QTRY_COMPARE(industry->faceText(), QStringLiteral("网球"));
         shoot("auth_register_step1.png");
@@ -342,10 +420,21 @@ private Q_SLOTS:
         click("registerSendButton");
         QTRY_COMPARE(m_feedback.last(), QStringLiteral("验证码已发送至邮箱"));
         QTRY_VERIFY(find<AuthForm::SendCodeButton>("registerSend")->title().endsWith("秒后重新获取"));
-        type("registerEmailCode", m_service.service().lastMailedCode(kVenueEmail) + " x");
-        QCOMPARE(login()->emailCodeController.text().size(), 6);
+        // The code is the one the service mailed; the client never knows it.
+        const QString mailed = m_service.service().lastMailedCode(kVenueEmail);
+        QCOMPARE(mailed.size(), 6);
         type("registerPassword", "abc 123.");
         QCOMPARE(login()->registerPasswordController.text(), QStringLiteral("abc123"));
+        // A wrong code is the service's to refuse, shown as an error; the form stays.
+        type("registerEmailCode", mailed == "ZZZZZZ" ? "YYYYYY" : "ZZZZZZ");
+        const qsizetype toasts = m_feedback.toasts.size();
+        click("registerSubmit");
+        QTRY_COMPARE(m_feedback.toasts.size(), toasts + 1);
+        QCOMPARE(m_feedback.toasts.last().first, Feedback::ToastKind::Error);
+        QVERIFY(find<QWidget>("registerStep2"));
+        login()->emailCodeController.clear();
+        type("registerEmailCode", mailed + " x");
+        QCOMPARE(login()->emailCodeController.text(), mailed);
         shoot("auth_register_step2.png");
         click("registerSubmit");
         QTRY_COMPARE(m_feedback.last(), QStringLiteral("注册成功，请登录"));
@@ -353,7 +442,7 @@ private Q_SLOTS:
         QCOMPARE(login()->venueNameController.text(), QString());
 
         signIn(QString::fromLatin1(kVenueMobile), QStringLiteral("abc123"), false);
-        QCOMPARE(StorageUtils::getString("org_name"), QStringLiteral("星光网球馆"));
+        QCOMPARE(StorageKeys::orgName.value(), QStringLiteral("星光网球馆"));
         signOut();
     }
 
@@ -381,14 +470,14 @@ private Q_SLOTS:
         type("resetEmailCode", m_service.service().lastMailedCode(kVenueEmail));
         click("resetNext");
         QTRY_VERIFY(find<QWidget>("resetStep2"));
-        QCOMPARE(line->circleColor(2), AuthForm::kBlue);
+        QCOMPARE(line->circleColor(2), KitTheme::blue);
         type("resetNewPassword", "xyz789");
         type("resetConfirmPassword", "xyz789");
         shoot("auth_reset_step2.png");
         click("resetConfirm");
         QTRY_VERIFY(find<QWidget>("resetStep3"));
         QCOMPARE(m_feedback.last(), QStringLiteral("密码重置成功"));
-        QCOMPARE(line->circleColor(3), AuthForm::kBlue);
+        QCOMPARE(line->circleColor(3), KitTheme::blue);
         shoot("auth_reset_step3.png");
         click("resetGoLogin");
         QTRY_COMPARE(location(), QStringLiteral("/login"));

@@ -11,20 +11,24 @@
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/navigation/navigation_content.h"
 #include "pages/secondary/navigation/navigation_controller.h"
+#include "pages/secondary/navigation/navigation_logic.h"
 #include "pages/secondary/navigation/navigation_view.h"
 #include "service_fixture.h"
+#include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 #include "widget/common_select_options.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -46,12 +50,12 @@ bool signInAdministrator(ServiceFixture &service)
             if (!reply || !reply->isSuccess() || !reply->info || !reply->token || !reply->roleStr)
                 return;
             const Json &info = *reply->info;
-            StorageUtils::setData(QStringLiteral("role_id"), *reply->roleStr);
-            StorageUtils::setData(QStringLiteral("token"), *reply->token);
-            StorageUtils::setData(QStringLiteral("login_status"), true);
-            StorageUtils::setData(QStringLiteral("org_name"), JsonUtils::field(info, "orgName"));
-            StorageUtils::setData(QStringLiteral("user_icon"), JsonUtils::field(info, "avatar"));
-            StorageUtils::setData(QStringLiteral("user_name"), JsonUtils::field(info, "employeeName"));
+            StorageKeys::roleId.setData(*reply->roleStr);
+            StorageKeys::token.setData(*reply->token);
+            StorageKeys::loginStatus.setData(true);
+            StorageKeys::orgName.setData(JsonUtils::field(info, "orgName"));
+            StorageKeys::userIcon.setData(JsonUtils::field(info, "avatar"));
+            StorageKeys::userName.setData(JsonUtils::field(info, "employeeName"));
             ok = true;
         });
     return QTest::qWaitFor([&done] { return done; }, 10000) && ok;
@@ -67,21 +71,11 @@ QStringList tileLabels(const NavigationPage &page)
 
 QObject *registeredController(int module)
 {
-    switch (module) {
-    case 1:
-        return ControllerRegistry::find<HomeController>();
-    case 2:
-        return ControllerRegistry::find<BookingController>();
-    case 3:
-        return ControllerRegistry::find<MemberController>();
-    case 4:
-        return ControllerRegistry::find<StatementController>();
-    case 5:
-        return ControllerRegistry::find<FinanceController>();
-    case 6:
-        return ControllerRegistry::find<SettingController>();
-    }
-    return nullptr;
+    QObject *found = nullptr;
+    NavigationSections::withModule(module, [&found](const auto &section) {
+        found = ControllerRegistry::find<typename std::decay_t<decltype(section)>::Controller>();
+    });
+    return found;
 }
 
 // Goes the way the window's router does: "/home" builds the shell at once,
@@ -124,10 +118,16 @@ private Q_SLOTS:
         QVERIFY2(m_service.start(&error), qPrintable(error));
         NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
         QVERIFY(signInAdministrator(m_service));
-        m_adminRole = StorageUtils::getString(QStringLiteral("role_id"));
+        m_adminRole = StorageKeys::roleId.value();
+        m_adminToken = StorageKeys::token.value();
     }
 
-    void init() { StorageUtils::setData(QStringLiteral("role_id"), m_adminRole); }
+    // Signed in as the administrator (a sign-out drops the token).
+    void init()
+    {
+        StorageKeys::roleId.setData(m_adminRole);
+        StorageKeys::token.set(m_adminToken);
+    }
 
     void cleanup()
     {
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QFETCH(QString, role);
         QFETCH(QStringList, labels);
         QFETCH(QList<int>, modules);
-        StorageUtils::setData(QStringLiteral("role_id"), role);
+        StorageKeys::roleId.setData(role);
         m_page = std::make_unique<NavigationPage>();
         m_page->resize(1366, 768);
         m_page->show();
@@ -182,14 +182,14 @@ private Q_SLOTS:
 
     void administratorShell()
     {
-        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("1,2,3,4,5,6"));
+        StorageKeys::roleId.setData(QStringLiteral("1,2,3,4,5,6"));
         m_page = std::make_unique<NavigationPage>();
         m_page->resize(1366, 768);
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         auto *orgName = m_page->findChild<QLabel *>(QStringLiteral("navOrgName"));
         QVERIFY(orgName);
-        QCOMPARE(orgName->text(), StorageUtils::getString(QStringLiteral("org_name")));
+        QCOMPARE(orgName->text(), StorageKeys::orgName.value());
         QVERIFY(!orgName->text().isEmpty());
         QCOMPARE(m_page->findChild<QWidget *>(QStringLiteral("navAppBar"))->height(), 75);
         QCOMPARE(m_page->findChild<QWidget *>(QStringLiteral("dragStrip"))->height(), 25);
@@ -215,7 +215,7 @@ private Q_SLOTS:
 
     void clickOnTheSelectedSectionReloadsIt()
     {
-        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("2,3"));
+        StorageKeys::roleId.setData(QStringLiteral("2,3"));
         m_page = std::make_unique<NavigationPage>();
         m_page->resize(1366, 768);
         m_page->show();
@@ -241,7 +241,7 @@ private Q_SLOTS:
 
     void selectModuleOutsideTheRole()
     {
-        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("2,3"));
+        StorageKeys::roleId.setData(QStringLiteral("2,3"));
         m_page = std::make_unique<NavigationPage>();
         m_page->controller()->selectModule(6);
         QCOMPARE(m_page->controller()->selectedIndex(), 0);
@@ -270,7 +270,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, icon);
         QFETCH(QString, shown);
-        StorageUtils::setData(QStringLiteral("user_icon"), icon);
+        StorageKeys::userIcon.setData(icon);
         m_page = std::make_unique<NavigationPage>();
         auto *block = m_page->findChild<NavigationUserBlock *>(QStringLiteral("navUserBlock"));
         QVERIFY(block);
@@ -284,8 +284,8 @@ private Q_SLOTS:
     void signOutAndSignInAsAnother()
     {
         RecordingFeedback feedback;
-        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("1,2,3,4,5,6"));
-        StorageUtils::setData(QStringLiteral("user_icon"), QStringLiteral("assets/images/avatar1.png"));
+        StorageKeys::roleId.setData(QStringLiteral("1,2,3,4,5,6"));
+        StorageKeys::userIcon.setData(QStringLiteral("assets/images/avatar1.png"));
         m_page = std::make_unique<NavigationPage>();
         m_page->resize(1366, 768);
         m_page->show();
@@ -297,26 +297,35 @@ private Q_SLOTS:
 
         auto *block = m_page->findChild<NavigationUserBlock *>(QStringLiteral("navUserBlock"));
         QTest::mousePress(block, Qt::LeftButton);
-        QTRY_VERIFY(block->menu()->isVisible());
-        QAction *signOut = block->menu()->findChild<QAction *>(QStringLiteral("navSignOut"));
-        QVERIFY(signOut);
-        QCOMPARE(signOut->text(), QStringLiteral("退出登录"));
-        saveScreenshot(*block->menu(), QStringLiteral("shell_user_menu.png"));
-        block->menu()->hide();
-        signOut->trigger();
+        QTRY_VERIFY(block->menu() && block->menu()->isVisible());
+        KitPopupList *menu = block->menu();
+        QCOMPARE(menu->count(), 1);
+        QCOMPARE(menu->label(0), QStringLiteral("退出登录"));
+        // Under the user's name, inside the window, its rows 44 high.
+        const QRect menuArea(menu->mapTo(m_page.get(), QPoint(0, 0)), menu->size());
+        const QRect blockArea(block->mapTo(m_page.get(), QPoint(0, 0)), block->size());
+        QVERIFY(m_page->rect().contains(menuArea));
+        QVERIFY(menuArea.top() >= blockArea.bottom());
+        QCOMPARE(menuArea.right(), blockArea.right());
+        QCOMPARE(menu->list()->visualItemRect(menu->list()->item(0)).height(), 44);
+        saveScreenshot(*m_page, QStringLiteral("shell_user_menu.png"));
+        menu->choose(0);
         QCOMPARE(feedback.routes, QList<QString> {"/login"});
-        QCOMPARE(StorageUtils::getData(QStringLiteral("login_status")), QJsonValue(false));
+        QCOMPARE(StorageKeys::loginStatus.data(), QJsonValue(false));
         QCOMPARE(shell->selectedIndex(), 0);
-        QVERIFY(!StorageUtils::getString(QStringLiteral("org_name")).isEmpty());
+        QVERIFY(!StorageKeys::orgName.value().isEmpty());
+        QVERIFY(shell->cardTypeList().isEmpty());
+        QVERIFY(shell->paymentTypeList().isEmpty());
         m_page.reset();
 
         // The sign-in of another account stores its values, goes to "/home" and
         // asks the controller in place for the full load.
-        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("2,3"));
-        StorageUtils::setData(QStringLiteral("login_status"), true);
-        StorageUtils::setData(QStringLiteral("org_name"), QStringLiteral("北岸羽毛球馆"));
-        StorageUtils::setData(QStringLiteral("user_name"), QStringLiteral("李前台"));
-        StorageUtils::setData(QStringLiteral("user_icon"), QStringLiteral("assets/images/avatar4.png"));
+        StorageKeys::roleId.setData(QStringLiteral("2,3"));
+        StorageKeys::token.set(m_adminToken);
+        StorageKeys::loginStatus.setData(true);
+        StorageKeys::orgName.setData(QStringLiteral("北岸羽毛球馆"));
+        StorageKeys::userName.setData(QStringLiteral("李前台"));
+        StorageKeys::userIcon.setData(QStringLiteral("assets/images/avatar4.png"));
         QSignalSpy cardTypes(shell, &NavigationController::cardTypeListChanged);
         QSignalSpy payments(shell, &NavigationController::paymentTypeListChanged);
         shell->loadData();
@@ -332,8 +341,8 @@ private Q_SLOTS:
         QCOMPARE(tileLabels(*m_page), (QStringList {"订场", "会员"}));
         QCOMPARE(m_page->pages()->currentIndex(), 0);
         QVERIFY(m_page->tiles().first()->isSelected());
-        // Both caches were asked again (card types empty first, then refilled).
-        QTRY_VERIFY(cardTypes.count() >= 2);
+        // Both caches were emptied at the sign-out and are asked again.
+        QTRY_VERIFY(cardTypes.count() >= 1);
         QTRY_VERIFY(payments.count() >= 1);
         QTRY_VERIFY(!shell->cardTypeList().isEmpty());
         QTRY_VERIFY(!shell->paymentTypeList().isEmpty());
@@ -345,7 +354,7 @@ private Q_SLOTS:
     void eachSignInLoadsTheSectionsOnce()
     {
         ShellRouteFeedback router;
-        StorageUtils::setData(QStringLiteral("login_status"), false);
+        StorageKeys::loginStatus.setData(false);
         auto *members = ControllerRegistry::putIfAbsent<MemberController>();
         QSignalSpy memberLoads(members, &MemberController::changed);
         auto *login = ControllerRegistry::putIfAbsent<LoginController>();
@@ -361,15 +370,15 @@ private Q_SLOTS:
             QTRY_COMPARE(memberLoads.count(), 3);
             QVERIFY(settle(kProbe));
             QCOMPARE(memberLoads.count(), 3);
-            memberLoads.clear();
             router.shell->controller()->signOut();
             QVERIFY(!router.shell);
+            memberLoads.clear();
         }
     }
 
     void noSectionForTheRole()
     {
-        StorageUtils::setData(QStringLiteral("role_id"), QStringLiteral("9"));
+        StorageKeys::roleId.setData(QStringLiteral("9"));
         m_page = std::make_unique<NavigationPage>();
         QVERIFY(m_page->tiles().isEmpty());
         QVERIFY(m_page->findChild<QLabel *>(QStringLiteral("navNoSection")));
@@ -413,6 +422,7 @@ private Q_SLOTS:
 private:
     ServiceFixture m_service;
     QString m_adminRole;
+    QString m_adminToken;
     std::unique_ptr<NavigationPage> m_page;
 };
 

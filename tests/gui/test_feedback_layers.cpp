@@ -2,6 +2,7 @@
 #include "app/my_program.h"
 #include "core/test_env.h"
 #include "gui/screenshots.h"
+#include "widget/common_text_field.h"
 #include "widget/dialog_utils.h"
 #include "widget/layer_host.h"
 #include "widget/loading_utils.h"
@@ -9,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void toastShowsAndClosesByItself();
     void toastSlidesInFromAbove();
     void clickOnToastClosesItAndReachesNothing();
+    void pressOnToastCoverLeavesTextFieldsAlone();
     void toastOverDialogLeavesItOpen();
     void feedbackToastsAndClosesDialogs();
 
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void confirmationHasItsSizeAndTitle();
     void confirmDoesNotCloseTheDialog();
     void outsideClickKeepsTheDialog();
+    void dialogKeepsTheKeyboard();
     void popViewTakesItsSize();
     void cancelRunsOnCancelLater_data();
     void cancelRunsOnCancelLater();
@@ -134,6 +138,31 @@ void TestFeedbackLayers::clickOnToastClosesItAndReachesNothing()
     QCOMPARE(clicked.count(), 1);
 }
 
+// The cover takes the whole press: a text field beneath gets neither the
+// focus nor a new caret position, also when the press is what activates the
+// window (which otherwise focuses its first control).
+void TestFeedbackLayers::pressOnToastCoverLeavesTextFieldsAlone()
+{
+    auto *box = m_window->findChild<CommonTextField *>(QStringLiteral("loginAccount"));
+    QVERIFY(box);
+    auto *field = qobject_cast<QLineEdit *>(box->editor());
+    field->setText(QStringLiteral("13800000000"));
+    field->setCursorPosition(0);
+    if (QWidget *focused = m_window->focusWidget())
+        focused->clearFocus();
+    QApplication::setActiveWindow(nullptr);
+    QVERIFY(!m_window->focusWidget());
+    ToastUtils::showWarning(m_window.get(), QStringLiteral("请输入密码"));
+    const QPoint at = field->mapTo(m_window.get(), field->rect().center());
+    QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, {}, at);
+    QApplication::setActiveWindow(m_window.get());
+    QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(ToastUtils::count(m_window.get()), 0);
+    QVERIFY(!field->hasFocus());
+    QCOMPARE(field->cursorPosition(), 0);
+    QVERIFY(!field->hasSelectedText());
+}
+
 void TestFeedbackLayers::toastOverDialogLeavesItOpen()
 {
     DialogLayer *dialog = AlertDialogUtil::show(QStringLiteral("确定删除吗？"), m_window.get(), [] {});
@@ -223,6 +252,34 @@ void TestFeedbackLayers::outsideClickKeepsTheDialog()
     QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
     QVERIFY(dialog->isVisible());
     QCOMPARE(clicked.count(), 0);
+}
+
+// Tab goes round the dialog's own controls (the close icon last) and never
+// to the screen beneath; Esc closes it as the close icon does, and the focus
+// goes back to the field that had it, its text not selected.
+void TestFeedbackLayers::dialogKeepsTheKeyboard()
+{
+    auto *box = m_window->findChild<CommonTextField *>(QStringLiteral("loginAccount"));
+    auto *field = qobject_cast<QLineEdit *>(box->editor());
+    field->setText(QStringLiteral("13800000000"));
+    m_window->activateWindow();
+    field->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+    bool cancelled = false;
+    DialogLayer *dialog = AlertDialogUtil::showPopView(
+        new QLabel(QStringLiteral("表单")), m_window.get(), 300, 500, [&cancelled] { cancelled = true; });
+    QTRY_VERIFY(dialog->hasFocus());
+    QStringList visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(visited, (QStringList {"dialogCancel", "dialogConfirm", "dialogClose", "dialogCancel"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 0);
+    QTRY_VERIFY(cancelled);
+    QVERIFY(field->hasFocus());
+    QVERIFY(!field->hasSelectedText());
 }
 
 void TestFeedbackLayers::popViewTakesItsSize()

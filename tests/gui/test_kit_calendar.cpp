@@ -3,7 +3,7 @@
 #include "widget/calendar_card.h"
 #include "widget/kit_flyout.h"
 #include "widget/range_date_selector.h"
-#include "widget/signle_date_calendar.h"
+#include "widget/single_date_calendar.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -256,7 +256,7 @@ void TestKitCalendar::singleCardWritesThenActs()
 {
     QString day = QStringLiteral("2026-03-20");
     QStringList log;
-    CalendarCard *card = showSignleDateCalendat(
+    CalendarCard *card = showSingleDateCalendar(
         m_window.get(), day,
         [&](const QString &d) {
             day = d;
@@ -274,7 +274,7 @@ void TestKitCalendar::singleCardWritesThenActs()
     QTRY_VERIFY(!flyout);
 
     log.clear();
-    card = showSignleDateCalendat(m_window.get(), day, [&](const QString &d) {
+    card = showSingleDateCalendar(m_window.get(), day, [&](const QString &d) {
         day = d;
         log << "write " + d;
     });
@@ -289,7 +289,7 @@ void TestKitCalendar::singleCardResetMovesToToday()
 {
     QString day = QStringLiteral("2026-06-01");
     QStringList log;
-    CalendarCard *card = showSignleDateCalendat(
+    CalendarCard *card = showSingleDateCalendar(
         m_window.get(), day,
         [&](const QString &d) {
             day = d;

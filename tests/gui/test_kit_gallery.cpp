@@ -22,7 +22,7 @@
 #include "widget/paginator.h"
 #include "widget/range_date_selector.h"
 #include "widget/scroll_bar_shell.h"
-#include "widget/signle_date_calendar.h"
+#include "widget/single_date_calendar.h"
 #include "widget/table_header.h"
 
 #include <QApplication>

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -78,6 +79,9 @@ private Q_SLOTS:
     void counterFollowsEveryChange();
     void enterSubmitsOnlyOneLineFields();
     void buttonWithoutActionIsInert();
+    void disabledButtonShowsNoHover();
+    void buttonWorksFromTheKeyboard_data();
+    void buttonWorksFromTheKeyboard();
     void selectFaceShowsValueOrPlaceholder_data();
     void selectFaceShowsValueOrPlaceholder();
     void selectReportsTheSameEntryAgain();
@@ -346,6 +350,67 @@ void TestKitInputs::buttonWithoutActionIsInert()
     QCOMPARE(active->corners().topLeft, 4.0);
 }
 
+// A send button counting down is disabled: the pointer over it lights
+// nothing up.
+void TestKitInputs::disabledButtonShowsNoHover()
+{
+    CommonButton::Params params;
+    params.width = 80;
+    params.height = 30;
+    params.onPressed = [] {};
+    params.backgroundColor = QColor(Qt::white);
+    auto *button = new CommonButton(std::move(params), m_window.get());
+    button->show();
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    const auto fill = [button] { return QColor(button->grab().toImage().pixel(10, 15)); };
+    QVERIFY(fill() != QColor(Qt::white));
+    button->setEnabled(false);
+    QCOMPARE(fill(), QColor(Qt::white));
+    QCOMPARE(button->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestKitInputs::buttonWorksFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addRow("space") << int(Qt::Key_Space);
+    QTest::addRow("enter") << int(Qt::Key_Return);
+}
+
+// Tab reaches a button that has something to do and the key presses it; an
+// inert or disabled one is passed over.
+void TestKitInputs::buttonWorksFromTheKeyboard()
+{
+    QFETCH(int, key);
+    int pressed = 0;
+    const auto make = [this, &pressed](bool active) {
+        CommonButton::Params params;
+        params.width = 80;
+        params.height = 30;
+        if (active)
+            params.onPressed = [&pressed] { ++pressed; };
+        auto *button = new CommonButton(std::move(params), m_window.get());
+        button->show();
+        return button;
+    };
+    auto *first = make(true);
+    auto *inert = make(false);
+    auto *disabled = make(true);
+    disabled->setEnabled(false);
+    auto *last = make(true);
+    m_window->activateWindow();
+    first->setFocus(Qt::TabFocusReason);
+    QVERIFY(first->hasFocus());
+    QTest::keyClick(first, Qt::Key_Tab);
+    QVERIFY(!inert->hasFocus() && !disabled->hasFocus());
+    QVERIFY(last->hasFocus());
+    QTest::keyClick(last, Qt::Key(key));
+    QCOMPARE(pressed, 1);
+    // A click leaves the keyboard focus where it was.
+    QTest::mouseClick(first, Qt::LeftButton);
+    QCOMPARE(pressed, 2);
+    QVERIFY(last->hasFocus());
+}
+
 void TestKitInputs::selectFaceShowsValueOrPlaceholder_data()
 {
     QTest::addColumn<QString>("value");
@@ -404,17 +469,22 @@ void TestKitInputs::selectReportsTheSameEntryAgain()
     select->show();
 
     QTest::mouseClick(select->face(), Qt::LeftButton);
-    QTRY_VERIFY(select->menu() && select->menu()->isVisible());
+    QTRY_VERIFY(select->popup() && select->popup()->isVisible());
     QCOMPARE(taps, 1);
-    const auto actions = select->menu()->actions();
-    QCOMPARE(actions.size(), 2);
-    QVERIFY(actions[0]->isChecked());
-    actions[0]->trigger();
+    KitPopupList *list = select->popup();
+    QCOMPARE(list->count(), 2);
+    QVERIFY(list->isChecked(0));
+    // The chosen entry again still runs its action.
+    list->choose(0);
     QCOMPARE(log, QStringList({"write 现金", "select 现金"}));
+    QTRY_VERIFY(!select->popup());
 
+    // From the keyboard: the list takes the focus, Down and Enter choose.
     QTest::mouseClick(select->face(), Qt::LeftButton);
-    QTRY_VERIFY(select->menu() && select->menu()->isVisible());
-    select->menu()->actions()[1]->trigger();
+    QTRY_VERIFY(select->popup() && select->popup()->isVisible());
+    QTRY_VERIFY(select->popup()->list()->hasFocus());
+    QTest::keyClick(select->popup()->list(), Qt::Key_Down);
+    QTest::keyClick(select->popup()->list(), Qt::Key_Return);
     QCOMPARE(log.mid(2), QStringList({"write 微信", "select 微信"}));
     QCOMPARE(stored, QStringLiteral("微信"));
 }
@@ -430,7 +500,7 @@ void TestKitInputs::emptyDropDownOpensNothing()
     auto *select = new CommonSelectButton(std::move(params), m_window.get());
     select->show();
     QTest::mouseClick(select->face(), Qt::LeftButton);
-    QVERIFY(!select->menu());
+    QVERIFY(!select->popup());
     QCOMPARE(taps, 0);
 }
 
@@ -455,7 +525,7 @@ void TestKitInputs::actionSelectRunsItsTap()
     QCOMPARE(select->face()->isInert(), !withTap);
     QTest::mouseClick(select->face(), Qt::LeftButton);
     QCOMPARE(taps, withTap ? 1 : 0);
-    QVERIFY(!select->menu());
+    QVERIFY(!select->popup());
     QCOMPARE(select->cursor().shape(), Qt::PointingHandCursor);
 }
 
@@ -488,11 +558,11 @@ void TestKitInputs::conditionChangeEmptiesTextWithoutSearching()
     QCOMPARE(bar->field()->params().placeholder, QStringLiteral("姓名"));
 
     QTest::mouseClick(bar->conditionSelect()->face(), Qt::LeftButton);
-    QTRY_VERIFY(bar->conditionSelect()->menu());
-    const auto actions = bar->conditionSelect()->menu()->actions();
-    QCOMPARE(actions.size(), 3);
-    QCOMPARE(actions[1]->text(), QStringLiteral("手机号"));
-    actions[1]->trigger();
+    QTRY_VERIFY(bar->conditionSelect()->popup());
+    KitPopupList *conditions = bar->conditionSelect()->popup();
+    QCOMPARE(conditions->count(), 3);
+    QCOMPARE(conditions->label(1), QStringLiteral("手机号"));
+    conditions->choose(1);
     QCOMPARE(text.text(), QString());
     QCOMPARE(bar->condition(), QStringLiteral("手机号"));
     QCOMPARE(bar->conditionSelect()->faceText(), QStringLiteral("手机号"));
@@ -502,8 +572,8 @@ void TestKitInputs::conditionChangeEmptiesTextWithoutSearching()
     // The chosen condition again still empties the text.
     text.setText(QStringLiteral("13800"));
     QTest::mouseClick(bar->conditionSelect()->face(), Qt::LeftButton);
-    QTRY_VERIFY(bar->conditionSelect()->menu());
-    bar->conditionSelect()->menu()->actions()[1]->trigger();
+    QTRY_VERIFY(bar->conditionSelect()->popup());
+    bar->conditionSelect()->popup()->choose(1);
     QCOMPARE(text.text(), QString());
     QVERIFY(searched.isEmpty());
 
@@ -524,8 +594,8 @@ void TestKitInputs::conditionSurvivesRefreshOfTheList()
     bar->show();
     QCOMPARE(bar->field()->width(), 150);
     QTest::mouseClick(bar->conditionSelect()->face(), Qt::LeftButton);
-    QTRY_VERIFY(bar->conditionSelect()->menu());
-    bar->conditionSelect()->menu()->actions()[2]->trigger();
+    QTRY_VERIFY(bar->conditionSelect()->popup());
+    bar->conditionSelect()->popup()->choose(2);
     text.setText(QStringLiteral("K001"));
     bar->update();
     QCOMPARE(bar->condition(), QStringLiteral("卡号"));

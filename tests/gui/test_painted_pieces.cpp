@@ -30,8 +30,8 @@ private Q_SLOTS:
     void gestureTapsAndPresses();
     void gestureIgnoresReleaseOutside();
     void gestureTakesClicksOnTransparentLabels();
-    void bottonClipperShape_data();
-    void bottonClipperShape();
+    void bottomClipperShape_data();
+    void bottomClipperShape();
     void sliderClipperShape_data();
     void sliderClipperShape();
 };
@@ -81,7 +81,7 @@ void TestPaintedPieces::gestureTakesClicksOnTransparentLabels()
     QCOMPARE(taps, 1);
 }
 
-void TestPaintedPieces::bottonClipperShape_data()
+void TestPaintedPieces::bottomClipperShape_data()
 {
     QTest::addColumn<QPointF>("point");
     QTest::addColumn<bool>("inside");
@@ -92,11 +92,11 @@ void TestPaintedPieces::bottonClipperShape_data()
     QTest::addRow("bottom-right corner") << QPointF(35, 35) << false;
 }
 
-void TestPaintedPieces::bottonClipperShape()
+void TestPaintedPieces::bottomClipperShape()
 {
     QFETCH(QPointF, point);
     QFETCH(bool, inside);
-    const BottonClipper clipper;
+    const BottomClipper clipper;
     const QPainterPath path = clipper.getClip(QSizeF(37, 37));
     QCOMPARE(path.contains(point), inside);
     QCOMPARE(path.boundingRect(), QRectF(0, 0, 37, 37));

@@ -4,6 +4,7 @@
 #include "gui/screenshots.h"
 #include "router/router.h"
 #include "theme/theme_data.h"
+#include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 #include "widget/window_buttons.h"
 
@@ -30,6 +31,10 @@ private Q_SLOTS:
     void dragStripDoubleClickMaximises();
     void buttonColoursFollowTheMouse_data();
     void buttonColoursFollowTheMouse();
+    void glyphStrokesAreOnePixel_data();
+    void glyphStrokesAreOnePixel();
+    void buttonsSitAtTheTopEdge_data();
+    void buttonsSitAtTheTopEdge();
     void startScreenFollowsLoginStatus_data();
     void startScreenFollowsLoginStatus();
     void routesIgnoreCase_data();
@@ -49,7 +54,7 @@ void TestWindow::initTestCase() { }
 void TestWindow::cleanup()
 {
     m_window.reset();
-    StorageUtils::removeData(QStringLiteral("login_status"));
+    StorageKeys::loginStatus.remove();
 }
 
 MainWindow *TestWindow::makeWindow()
@@ -157,6 +162,66 @@ void TestWindow::buttonColoursFollowTheMouse()
     QCOMPARE(button->currentBackground().alpha(), 0);
 }
 
+void TestWindow::glyphStrokesAreOnePixel_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addRow("minimise") << int(WindowButton::Kind::Minimize);
+    QTest::addRow("maximise") << int(WindowButton::Kind::Maximize);
+    QTest::addRow("restore") << int(WindowButton::Kind::Restore);
+}
+
+// Each horizontal stroke of a glyph lies on one pixel row in the full icon
+// colour, with nothing of it on the rows beside it.
+void TestWindow::glyphStrokesAreOnePixel()
+{
+    QFETCH(int, kind);
+    WindowButton button(WindowButton::Kind(kind), WindowButtons::buttonColors());
+    button.resize(button.sizeHint());
+    QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QRect glyph = button.glyphRect();
+    const QColor icon(0x75, 0x75, 0x75);
+    const int x = glyph.center().x() + 1;
+    QList<int> inked;
+    for (int y = glyph.top() - 1; y <= glyph.bottom() + 1; ++y) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel != QColor(Qt::white)) {
+            QCOMPARE(pixel, icon);
+            inked.append(y);
+        }
+    }
+    const QList<int> expected = kind == int(WindowButton::Kind::Minimize) ? QList<int> {glyph.top() + 5}
+        : kind == int(WindowButton::Kind::Maximize)                       ? QList<int> {glyph.top(), glyph.bottom()}
+                                                    : QList<int> {glyph.top(), glyph.top() + 2, glyph.bottom()};
+    QCOMPARE(inked, expected);
+}
+
+void TestWindow::buttonsSitAtTheTopEdge_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("signedIn");
+    QTest::addRow("sign-in") << "/login" << false;
+    QTest::addRow("password reset") << "/resetPwd" << false;
+    QTest::addRow("shell") << "/home" << true;
+}
+
+// Flush with the window's top and right edges on every screen.
+void TestWindow::buttonsSitAtTheTopEdge()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, signedIn);
+    if (signedIn)
+        StorageKeys::loginStatus.setData(true);
+    MainWindow *window = makeWindow();
+    QVERIFY(window);
+    Router::instance().go(route);
+    QWidget *screen = Router::instance().currentScreen();
+    auto *close = screen->findChild<WindowButton *>(QStringLiteral("windowClose"));
+    QVERIFY(close);
+    QTRY_COMPARE(close->mapTo(window, QPoint(0, 0)), QPoint(window->width() - close->width(), 0));
+}
+
 void TestWindow::startScreenFollowsLoginStatus_data()
 {
     QTest::addColumn<QJsonValue>("stored");
@@ -176,9 +241,9 @@ void TestWindow::startScreenFollowsLoginStatus()
     QFETCH(QString, screen);
     QFETCH(QString, location);
     if (stored.isBool())
-        StorageUtils::setData(QStringLiteral("login_status"), stored);
+        StorageKeys::loginStatus.setData(stored);
     else
-        StorageUtils::removeData(QStringLiteral("login_status"));
+        StorageKeys::loginStatus.remove();
     MainWindow *window = makeWindow();
     QVERIFY(window);
     QVERIFY(Router::instance().currentScreen());
@@ -213,7 +278,7 @@ void TestWindow::routesIgnoreCase()
 
 void TestWindow::movingInsideTheShellKeepsIt()
 {
-    StorageUtils::setData(QStringLiteral("login_status"), true);
+    StorageKeys::loginStatus.setData(true);
     MainWindow *window = makeWindow();
     QVERIFY(window);
     QWidget *shell = Router::instance().currentScreen();
@@ -224,7 +289,7 @@ void TestWindow::movingInsideTheShellKeepsIt()
     Router::instance().go(QStringLiteral("/login"));
     // Signed in: the guard sends "/login" on to the shell's home.
     QCOMPARE(Router::instance().location(), QStringLiteral("/home"));
-    StorageUtils::setData(QStringLiteral("login_status"), false);
+    StorageKeys::loginStatus.setData(false);
     Router::instance().go(QStringLiteral("/login"));
     QCOMPARE(Router::instance().currentScreen()->objectName(), QStringLiteral("loginScreen"));
 }

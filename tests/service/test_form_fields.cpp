@@ -7,7 +7,7 @@ using booking::FormFields;
 class FormFieldsTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void decodesFields_data();
     void decodesFields();
 };

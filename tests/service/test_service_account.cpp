@@ -43,7 +43,7 @@ const QString kNewMobile = QStringLiteral("13912345678");
 class ServiceAccountTest : public QObject, private ServiceTestBed {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

@@ -45,7 +45,7 @@ Q_DECLARE_METATYPE(Fields)
 class ServiceListsTest : public QObject, private ServiceTestBed {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

@@ -109,16 +109,11 @@ void ScriptedHttpServer::onNewConnection()
     }
 }
 
-void ScriptedHttpServer::onReadyRead(QTcpSocket *socket)
+std::optional<ScriptedHttpServer::Request> ScriptedHttpServer::takeRequest(QByteArray &buffer)
 {
-    QByteArray &buffer = m_buffers[socket];
-    buffer += socket->readAll();
-
-    // One request per connection is all the client tests need; answers close
-    // the connection.
     const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
     if (headEnd < 0) {
-        return;
+        return std::nullopt;
     }
     const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
     Request request;
@@ -144,9 +139,25 @@ void ScriptedHttpServer::onReadyRead(QTcpSocket *socket)
         }
     }
     if (buffer.size() - (headEnd + 4) < contentLength) {
-        return;
+        return std::nullopt;
     }
     request.body = buffer.mid(headEnd + 4, contentLength);
+    buffer.remove(0, headEnd + 4 + contentLength);
+    return request;
+}
+
+void ScriptedHttpServer::onReadyRead(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+
+    // One request per connection is all the client tests need; answers close
+    // the connection.
+    std::optional<Request> taken = takeRequest(buffer);
+    if (!taken) {
+        return;
+    }
+    const Request request = *taken;
     buffer.clear();
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
 

@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <optional>
+
 class QTcpSocket;
 
 // A tiny HTTP/1.1 server on loopback for client tests: it answers each request
@@ -65,6 +67,10 @@ public:
     static Script script(Behaviour behaviour, const QByteArray &body = {}, int delayMs = 0, int chunks = 1);
 
     QList<Request> requests() const { return m_requests; }
+
+    // Takes the first complete request off the front of `buffer`; nothing
+    // while the request is not complete yet.
+    static std::optional<Request> takeRequest(QByteArray &buffer);
 
     // A loopback port that was just listened on and closed again, so a
     // connection to it is refused.

@@ -2,6 +2,7 @@
 
 #include "api/network_tool.h"
 #include "common/clock.h"
+#include "common/constants.h"
 #include "model/record_list.h"
 
 #include <QDate>
@@ -39,6 +40,26 @@ double numberField(const JsonView &map, std::string_view key)
 } // namespace
 
 BookingController::BookingController() : m_selectedDate(Clock::now().date().toString(kDateFormat)) { }
+
+void BookingController::clearAccountState()
+{
+    m_currentProjectId.clear();
+    m_projectList = Json::array();
+    m_priceTemplates = Json::array();
+    m_slotDuration = 0;
+    m_minBookingCount = 0;
+    m_timeSlots = Json::array();
+    m_selectedDate = Clock::now().date().toString(kDateFormat);
+    m_weekDays.clear();
+    m_groundList = Json::array();
+    m_occupyList = Json::array();
+    m_orderList = Json::array();
+    m_paymentPatternList = Json::array();
+    m_customerList.clear();
+    memberSearchInput.clear();
+    selectedCustomer = CustomerModel();
+    Q_EMIT changed();
+}
 
 void BookingController::setSelectedDate(const QString &date)
 {
@@ -81,47 +102,46 @@ QList<TimeSlot> BookingController::buildTimeSlots(double startSecs, double endSe
 
 void BookingController::loadProjectList()
 {
-    NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this, [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_projectList = *list;
-        if (!m_projectList.empty()) {
-            std::optional<Json> current;
-            if (m_currentProjectId.isEmpty()) {
-                current = m_projectList.front();
-                m_currentProjectId = JsonUtils::field(*current, "id");
-            } else {
-                for (const Json &project : m_projectList) {
-                    if (JsonUtils::field(project, "id") == m_currentProjectId)
-                        current = project;
+    NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this,
+        latest(QStringLiteral("projects"), [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_projectList = *list;
+            if (!m_projectList.empty()) {
+                std::optional<Json> current;
+                if (m_currentProjectId.isEmpty()) {
+                    current = m_projectList.front();
+                    m_currentProjectId = JsonUtils::field(*current, "id");
+                } else {
+                    for (const Json &project : m_projectList) {
+                        if (JsonUtils::field(project, "id") == m_currentProjectId)
+                            current = project;
+                    }
+                }
+                if (current) {
+                    m_slotDuration = intField(*current, "duration", m_slotDuration);
+                    m_minBookingCount = intField(*current, "minNum", m_minBookingCount);
+                    m_priceTemplates = listField(*current, "template");
                 }
             }
-            if (current) {
-                m_slotDuration = intField(*current, "duration", m_slotDuration);
-                m_minBookingCount = intField(*current, "minNum", m_minBookingCount);
-                m_priceTemplates = listField(*current, "template");
+            if (m_timeSlots.isEmpty()) {
+                if (m_projectList.empty()) {
+                    Q_EMIT changed();
+                    return;
+                }
+                const Json first = m_projectList.front();
+                m_timeSlots = buildTimeSlots(
+                    numberField(first, "startTime"), numberField(first, "endTime"), intField(first, "duration", 0));
             }
-        }
-        if (m_timeSlots.isEmpty()) {
-            if (m_projectList.empty()) {
-                Q_EMIT changed();
-                return;
-            }
-            const Json first = m_projectList.front();
-            m_timeSlots = buildTimeSlots(
-                numberField(first, "startTime"), numberField(first, "endTime"), intField(first, "duration", 0));
-        }
-        Q_EMIT changed();
-        loadGroundList();
-    });
+            Q_EMIT changed();
+            loadGroundList();
+        }));
 }
 
 void BookingController::getCalendar()
 {
     const QDate selected = QDate::fromString(m_selectedDate, kDateFormat);
-    static const QStringList weekStringList {QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
-        QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"), QStringLiteral("周日")};
     m_weekDays.clear();
     if (selected.isValid()) {
         for (int i = 1; i <= 7; ++i) {
@@ -140,8 +160,8 @@ void BookingController::loadGroundList()
         {QStringLiteral("projectid"), m_currentProjectId},
         {QStringLiteral("search"), ""},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_venue_list"), query, this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_venue_list"), query, this,
+        latest(QStringLiteral("grounds"), [this](std::optional<BaseEntity> reply) {
             if (!reply)
                 return;
             if (const Json *list = successList(reply)) {
@@ -160,7 +180,7 @@ void BookingController::loadGroundList()
                 Q_EMIT changed();
             }
             getGroundOrderInfo();
-        });
+        }));
 }
 
 void BookingController::getGroundOrderInfo()
@@ -169,8 +189,8 @@ void BookingController::getGroundOrderInfo()
         {QStringLiteral("date"), m_selectedDate},
         {QStringLiteral("projectId"), m_currentProjectId},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/booking/get_booking_info"), query, this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/booking/get_booking_info"), query, this,
+        latest(QStringLiteral("bookingInfo"), [this](std::optional<BaseEntity> reply) {
             const Json *info = successObject(reply);
             if (!info)
                 return;
@@ -187,20 +207,20 @@ void BookingController::getGroundOrderInfo()
                 ground.allLocked = locks == slotCount;
             }
             Q_EMIT changed();
-        });
+        }));
 }
 
 void BookingController::getPaymentPatternListData()
 {
     const FormData query {{QStringLiteral("availableOnly"), "1"}};
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_payment_pattern"), query, this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), query, this,
+        latest(QStringLiteral("payments"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
             m_paymentPatternList = *list;
             Q_EMIT changed();
-        });
+        }));
 }
 
 void BookingController::getCustomerListData()
@@ -213,8 +233,8 @@ void BookingController::getCustomerListData()
         {QStringLiteral("page"), 0},
         {QStringLiteral("pageSize"), 99999},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/member/get_customer_list"), query, this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/member/get_customer_list"), query, this,
+        latest(QStringLiteral("customers"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
@@ -225,5 +245,5 @@ void BookingController::getCustomerListData()
             }
             m_customerList = customers;
             Q_EMIT changed();
-        });
+        }));
 }

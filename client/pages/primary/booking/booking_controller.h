@@ -71,6 +71,9 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    void clearAccountState() override;
+
 private:
     QString m_currentProjectId;
     Json m_projectList = Json::array();

@@ -15,6 +15,36 @@ Json listOrEmpty(const Json &map, std::string_view key)
 }
 } // namespace
 
+void FinanceController::clearAccountState()
+{
+    m_tabIndex = 0;
+    m_businessType = 0;
+    m_businessStartDate.clear();
+    m_businessEndDate.clear();
+    m_cardIncomeAmount = QStringLiteral("0.0");
+    m_bookingIncomeAmount = QStringLiteral("0.0");
+    m_cardConsumeAmount = QStringLiteral("0.0");
+    m_refundAmount = QStringLiteral("0.0");
+    m_trendType = 0;
+    m_trendStartDate.clear();
+    m_trendEndDate.clear();
+    m_incomeList = Json::array();
+    m_bookingList = Json::array();
+    m_axisStep = 1000;
+    m_incomeElementList = Json::array();
+    m_topVenueList = Json::array();
+    m_lastVenueList = Json::array();
+    m_billType = 1;
+    m_billStartDate.clear();
+    m_billEndDate.clear();
+    m_billList = Json::array();
+    m_billIncome = QStringLiteral("0.00");
+    m_billExpend = QStringLiteral("0.00");
+    m_billTotal = 0;
+    m_billPage = 0;
+    Q_EMIT changed();
+}
+
 void FinanceController::setTabIndex(int index)
 {
     if (index == m_tabIndex)
@@ -39,8 +69,8 @@ void FinanceController::getBusinessData()
         {QStringLiteral("startDate"), m_businessStartDate},
         {QStringLiteral("endDate"), m_businessEndDate},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/finance/business_data"), query, this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/finance/business_data"), query, this,
+        latest(QStringLiteral("business"), [this](std::optional<BaseEntity> reply) {
             const Json *data = successObject(reply);
             if (!data)
                 return;
@@ -49,19 +79,19 @@ void FinanceController::getBusinessData()
             m_cardConsumeAmount = money(*data, "cardConsume");
             m_refundAmount = money(*data, "returnCard");
             Q_EMIT changed();
-        });
+        }));
 }
 
 void FinanceController::getIncomeElement()
 {
-    NetworkTool::instance().get(
-        QStringLiteral("/finance/income_element"), this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/finance/income_element"), this,
+        latest(QStringLiteral("income"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
             m_incomeElementList = *list;
             Q_EMIT changed();
-        });
+        }));
 }
 
 void FinanceController::getBusinessTendencyData()
@@ -74,27 +104,28 @@ void FinanceController::getBusinessTendencyData()
         {QStringLiteral("endDate"),
             m_trendEndDate.isEmpty() ? QString() : m_trendEndDate + QStringLiteral(" 23:59:59")},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/home/range_report"), query, this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/home/range_report"), query, this,
+        latest(QStringLiteral("trend"), [this](std::optional<BaseEntity> reply) {
             const Json *info = successInfo(reply);
             if (!info)
                 return;
             m_incomeList = listOrEmpty(*info, "income");
             m_bookingList = listOrEmpty(*info, "booking");
             Q_EMIT changed();
-        });
+        }));
 }
 
 void FinanceController::getVenueBookingRankList()
 {
-    NetworkTool::instance().get(QStringLiteral("/finance/venue_rank"), this, [this](std::optional<BaseEntity> reply) {
-        const Json *info = successInfo(reply);
-        if (!info)
-            return;
-        m_topVenueList = listOrEmpty(*info, "top3");
-        m_lastVenueList = listOrEmpty(*info, "last3");
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(QStringLiteral("/finance/venue_rank"), this,
+        latest(QStringLiteral("venueRank"), [this](std::optional<BaseEntity> reply) {
+            const Json *info = successInfo(reply);
+            if (!info)
+                return;
+            m_topVenueList = listOrEmpty(*info, "top3");
+            m_lastVenueList = listOrEmpty(*info, "last3");
+            Q_EMIT changed();
+        }));
 }
 
 void FinanceController::getBillList()
@@ -106,8 +137,8 @@ void FinanceController::getBillList()
         {QStringLiteral("page"), m_billPage},
         {QStringLiteral("pageSize"), m_billPageSize},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/finance/get_bill_list"), query, this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/finance/get_bill_list"), query, this,
+        latest(QStringLiteral("bills"), [this](std::optional<BaseEntity> reply) {
             const Json *info = successObject(reply);
             if (!info)
                 return;
@@ -116,5 +147,5 @@ void FinanceController::getBillList()
             m_billExpend = money(*info, "expend");
             m_billList = listOrEmpty(*info, "list");
             Q_EMIT changed();
-        });
+        }));
 }

@@ -56,6 +56,9 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    void clearAccountState() override;
+
 private:
     int m_tabIndex = 0;
 

@@ -39,6 +39,9 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    void clearAccountState() override;
+
 private:
     int m_settingStep = 3;
     Json m_messageRemindList = Json::array();

@@ -22,7 +22,7 @@ public:
 
     int tabIndex() const { return m_tabIndex; }
     void setTabIndex(int index);
-    // The stored "org_id", read once when the controller starts.
+    // The stored "org_id" of the account signed in now, read as the page loads.
     const QString &orgId() const { return m_orgId; }
 
     // Customers tab.
@@ -61,6 +61,7 @@ Q_SIGNALS:
 
 protected:
     void onInit() override;
+    void clearAccountState() override;
 
 private:
     int m_tabIndex = 0;

@@ -1,7 +1,37 @@
 #include "pages/primary/setting/setting_controller.h"
 
 #include "api/network_tool.h"
-#include "tools/storage_utils.h"
+#include "tools/storage_keys.h"
+
+void SettingController::clearAccountState()
+{
+    m_tabIndex = 0;
+    m_venueSegmentIndex = 0;
+    m_myEmployeeId.clear();
+    m_employeeList = Json::array();
+    m_employeeTotal = 0;
+    m_employeePage = 0;
+    employeeStatusFilter.clear();
+    employeeRoleFilter.clear();
+    employeeDepartmentFilter.clear();
+    employeeSearchController.clear();
+    m_orgInfo = Json::object();
+    m_currentProjectId = 0;
+    m_projectList = Json::array();
+    m_groundList = Json::array();
+    groundSearchController.clear();
+    m_departmentList = Json::array();
+    departmentSearchController.clear();
+    m_paymentPatternList = Json::array();
+    m_rolePermissionList = Json::array();
+    m_priceRuleList = Json::array();
+    ruleSearchController.clear();
+    m_valueCardTypeList = Json::array();
+    m_countCardTypeList = Json::array();
+    m_hourCardTypeList = Json::array();
+    m_priceTemplateList = Json::array();
+    Q_EMIT changed();
+}
 
 void SettingController::setTabIndex(int index)
 {
@@ -21,7 +51,7 @@ void SettingController::setVenueSegmentIndex(int index)
 
 void SettingController::loadData()
 {
-    m_myEmployeeId = StorageUtils::getString(QStringLiteral("employee_id"));
+    m_myEmployeeId = StorageKeys::employeeId.value();
     getEmpList();
     getOrgInfo();
     getGroundList();
@@ -44,92 +74,104 @@ void SettingController::getEmpList()
         {QStringLiteral("departmentId"), employeeDepartmentFilter},
         {QStringLiteral("search"), employeeSearchController.text()},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_employee_list"), query, this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_employee_list"), query, this,
+        latest(QStringLiteral("employees"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
             m_employeeTotal = reply->total.value_or(0);
             m_employeeList = *list;
             Q_EMIT changed();
-        });
+        }));
 }
 
 void SettingController::getOrgInfo()
 {
-    NetworkTool::instance().get(QStringLiteral("/setting/get_org_info"), this, [this](std::optional<BaseEntity> reply) {
-        const Json *info = successObject(reply);
-        if (!info)
-            return;
-        m_orgInfo = *info;
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(QStringLiteral("/setting/get_org_info"), this,
+        latest(QStringLiteral("orgInfo"), [this](std::optional<BaseEntity> reply) {
+            const Json *info = successObject(reply);
+            if (!info)
+                return;
+            m_orgInfo = *info;
+            Q_EMIT changed();
+        }));
 }
 
 void SettingController::getGroundList()
 {
+    // A fixed first project would be another organisation's: until this one's
+    // project list has answered there is no project to ask grounds for.
+    if (m_currentProjectId == 0)
+        return;
     // The ground list spells its project key with a small "i".
     const FormData query {
         {QStringLiteral("projectid"), m_currentProjectId},
         {QStringLiteral("search"), groundSearchController.text()},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_venue_list"), query, this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_venue_list"), query, this,
+        latest(QStringLiteral("grounds"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
             m_groundList = *list;
             Q_EMIT changed();
-        });
+        }));
 }
 
 void SettingController::getOrgProjectList()
 {
-    NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this, [this](std::optional<BaseEntity> reply) {
-        const Json *list = successList(reply);
-        if (!list)
-            return;
-        m_projectList = *list;
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this,
+        latest(QStringLiteral("projects"), [this](std::optional<BaseEntity> reply) {
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_projectList = *list;
+            // The first answer with a project makes the first one current.
+            const bool firstCurrent = m_currentProjectId == 0 && !m_projectList.empty();
+            if (firstCurrent)
+                m_currentProjectId = JsonUtils::field(m_projectList.front(), "id").toInt();
+            Q_EMIT changed();
+            if (firstCurrent)
+                getGroundList();
+        }));
 }
 
 void SettingController::getDepartmentListData()
 {
     const FormData query {{QStringLiteral("searchName"), departmentSearchController.text()}};
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_department_list"), query, this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_department_list"), query, this,
+        latest(QStringLiteral("departments"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
             m_departmentList = *list;
             Q_EMIT changed();
-        });
+        }));
 }
 
 void SettingController::getPaymentPatternListData()
 {
     // Settings manages every payment method, switched on or not.
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_payment_pattern"), this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), this,
+        latest(QStringLiteral("payments"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
             m_paymentPatternList = *list;
             Q_EMIT changed();
-        });
+        }));
 }
 
 void SettingController::getEmployeePermissionList()
 {
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_role_permission"), this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_role_permission"), this,
+        latest(QStringLiteral("permissions"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
             m_rolePermissionList = *list;
             Q_EMIT changed();
-        });
+        }));
 }
 
 void SettingController::getPriceRulesList()
@@ -139,14 +181,14 @@ void SettingController::getPriceRulesList()
         Q_EMIT changed();
     }
     const FormData query {{QStringLiteral("search"), ruleSearchController.text()}};
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_rules_list"), query, this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_rules_list"), query, this,
+        latest(QStringLiteral("rules"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
             m_priceRuleList = *list;
             Q_EMIT changed();
-        });
+        }));
 }
 
 void SettingController::getCardTypeList()
@@ -158,8 +200,8 @@ void SettingController::getCardTypeList()
         {QStringLiteral("page"), 0},
         {QStringLiteral("pageSize"), 9999},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/member/get_card_type_list"), query, this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/member/get_card_type_list"), query, this,
+        latest(QStringLiteral("cardTypes"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
@@ -179,17 +221,17 @@ void SettingController::getCardTypeList()
             m_countCardTypeList = count;
             m_hourCardTypeList = hour;
             Q_EMIT changed();
-        });
+        }));
 }
 
 void SettingController::getPriceTemplateList()
 {
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_template_list"), this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_template_list"), this,
+        latest(QStringLiteral("templates"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
             m_priceTemplateList = *list;
             Q_EMIT changed();
-        });
+        }));
 }

@@ -48,6 +48,8 @@ public:
 
     const Json &orgInfo() const { return m_orgInfo; }
 
+    // The project whose grounds are shown; 0 until the organisation's project
+    // list has made its first project current.
     int currentProjectId() const { return m_currentProjectId; }
     const Json &projectList() const { return m_projectList; }
     const Json &groundList() const { return m_groundList; }
@@ -71,6 +73,9 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    void clearAccountState() override;
+
 private:
     int m_tabIndex = 0;
     int m_venueSegmentIndex = 0;
@@ -83,7 +88,7 @@ private:
 
     Json m_orgInfo = Json::object();
 
-    int m_currentProjectId = 1;
+    int m_currentProjectId = 0;
     Json m_projectList = Json::array();
     Json m_groundList = Json::array();
 

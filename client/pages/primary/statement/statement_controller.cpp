@@ -28,6 +28,17 @@ QString pathOf(StatementController::List which)
 }
 } // namespace
 
+void StatementController::clearAccountState()
+{
+    m_tabIndex = 0;
+    m_cardOperateIndex = 0;
+    for (StatementListState &list : m_lists)
+        list = StatementListState();
+    for (TextController &input : m_searchInputs)
+        input.clear();
+    Q_EMIT changed();
+}
+
 void StatementController::setTabIndex(int index)
 {
     if (index == m_tabIndex)
@@ -79,13 +90,14 @@ void StatementController::loadList(List which)
         {QStringLiteral("searchType"), list.searchType},
         {QStringLiteral("searchText"), search},
     };
-    NetworkTool::instance().get(pathOf(which), query, this, [this, which](std::optional<BaseEntity> reply) {
-        if (!reply || !reply->isSuccess() || !reply->total)
-            return;
-        StatementListState &target = state(which);
-        target.total = *reply->total;
-        if (const Json *list = successList(reply))
-            target.rows = *list;
-        Q_EMIT changed();
-    });
+    NetworkTool::instance().get(
+        pathOf(which), query, this, latest(pathOf(which), [this, which](std::optional<BaseEntity> reply) {
+            if (!reply || !reply->isSuccess() || !reply->total)
+                return;
+            StatementListState &target = state(which);
+            target.total = *reply->total;
+            if (const Json *list = successList(reply))
+                target.rows = *list;
+            Q_EMIT changed();
+        }));
 }

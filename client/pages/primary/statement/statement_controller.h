@@ -54,6 +54,9 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    void clearAccountState() override;
+
 private:
     void loadList(List which);
     StatementListState &state(List which);

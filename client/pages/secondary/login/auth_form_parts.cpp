@@ -1,6 +1,7 @@
 #include "pages/secondary/login/auth_form_parts.h"
 
-#include "pages/secondary/login/send_code_countdown_logic.h"
+#include "pages/secondary/login/email_code_logic.h"
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"
@@ -18,8 +19,8 @@ QWidget *requiredLabel(const QString &text)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(kitText(text, TextStyle {QStringLiteral("PF-B"), 14, QColor(0x33, 0x33, 0x33)}));
-    layout->addWidget(kitText(QStringLiteral("*"), TextStyle {QStringLiteral("PF-B"), 14, QColor(0xFF, 0x00, 0x00)}));
+    layout->addWidget(kitText(text, TextStyle {QStringLiteral("PF-B"), 14, KitTheme::text}));
+    layout->addWidget(kitText(QStringLiteral("*"), TextStyle {QStringLiteral("PF-B"), 14, KitTheme::required}));
     layout->addStretch(1);
     row->setFixedHeight(20);
     return row;
@@ -52,12 +53,12 @@ CommonButton *button(
     params.width = width;
     params.height = 50;
     params.onPressed = std::move(onPressed);
-    params.child = kitText(text, TextStyle {QStringLiteral("PF-R"), 14, filled ? QColor(Qt::white) : kBlue});
+    params.child = kitText(text, TextStyle {QStringLiteral("PF-R"), 14, filled ? QColor(Qt::white) : KitTheme::blue});
     params.child->setObjectName(objectName + QStringLiteral("Text"));
-    params.backgroundColor = filled ? kBlue : QColor(Qt::white);
+    params.backgroundColor = filled ? KitTheme::blue : QColor(Qt::white);
     params.showBorder = !filled;
-    params.borderSide = BorderSide {kBlue, 1};
-    params.foregroundColor = filled ? QColor(Qt::white) : kBlue;
+    params.borderSide = BorderSide {KitTheme::blue, 1};
+    params.foregroundColor = filled ? QColor(Qt::white) : KitTheme::blue;
     params.radius = 4;
     auto *result = new CommonButton(params);
     result->setObjectName(objectName);
@@ -94,10 +95,10 @@ QWidget *cardHeader(const QString &title)
     row->addSpacing(25);
     auto *divider = new QFrame;
     divider->setFixedSize(1, 30);
-    divider->setStyleSheet(QStringLiteral("background: #E1E6F0; border: none;"));
+    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cssColor(KitTheme::divider)));
     row->addWidget(divider);
     row->addSpacing(25);
-    auto *label = kitText(title, TextStyle {QStringLiteral("PF-B"), 22, QColor(0x33, 0x33, 0x33)});
+    auto *label = kitText(title, TextStyle {QStringLiteral("PF-B"), 22, KitTheme::text});
     label->setObjectName(QStringLiteral("cardTitle"));
     row->addWidget(label);
     row->addStretch(1);
@@ -129,12 +130,12 @@ SendCodeButton::SendCodeButton(
     params.width = width;
     params.height = 50;
     params.onPressed = std::move(onPressed);
-    m_label = kitText(title, TextStyle {QStringLiteral("PF-R"), 14, QColor(0x33, 0x33, 0x33)});
+    m_label = kitText(title, TextStyle {QStringLiteral("PF-R"), 14, KitTheme::text});
     m_label->setObjectName(objectName + QStringLiteral("Text"));
     params.child = m_label;
-    params.backgroundColor = QColor(0xF5, 0xF7, 0xFA);
+    params.backgroundColor = KitTheme::sendButtonFill;
     params.showBorder = true;
-    params.borderSide = BorderSide {QColor(0xE2, 0xE9, 0xF7), 1};
+    params.borderSide = BorderSide {KitTheme::line, 1};
     params.radius = 4;
     m_button = new CommonButton(params);
     m_button->setObjectName(objectName + QStringLiteral("Button"));
@@ -147,8 +148,7 @@ void SendCodeButton::setTitle(const QString &title)
 {
     const bool idle = title == SendCodeCountdown::kIdleTitle;
     m_label->setText(title);
-    applyTextStyle(
-        m_label, TextStyle {QStringLiteral("PF-R"), 14, idle ? QColor(0x33, 0x33, 0x33) : QColor(0x99, 0x99, 0x99)});
+    applyTextStyle(m_label, TextStyle {QStringLiteral("PF-R"), 14, idle ? KitTheme::text : KitTheme::textMuted});
     m_button->setEnabled(idle);
 }
 

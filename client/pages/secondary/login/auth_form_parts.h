@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/kit_theme.h"
 #include "widget/common_text_field.h"
 
 #include <QString>
@@ -14,8 +15,6 @@ class TextController;
 
 // The pieces the sign-in, registration and password-reset screens share.
 namespace AuthForm {
-
-inline const QColor kBlue {0x09, 0x66, 0xF0};
 
 // "label" followed by a red "*" (font "PF-B", 14, #333333).
 QWidget *requiredLabel(const QString &text);

@@ -2,6 +2,7 @@
 
 #include "pages/secondary/login/captcha_logic.h"
 #include "theme/theme_data.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 
 #include <QMouseEvent>
@@ -32,6 +33,13 @@ CaptchaImage::CaptchaImage(ImageCaptchaController *captcha, QWidget *parent) : Q
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
     connect(captcha, &ImageCaptchaController::codeChanged, this, qOverload<>(&QWidget::update));
+    KitFocus::makeReachable(
+        this,
+        [this] {
+            if (m_captcha)
+                m_captcha->refresh();
+        },
+        5);
 }
 
 void CaptchaImage::mouseReleaseEvent(QMouseEvent *event)

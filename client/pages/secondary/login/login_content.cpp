@@ -4,6 +4,7 @@
 #include "pages/secondary/login/auth_form_parts.h"
 #include "pages/secondary/login/captcha_image.h"
 #include "pages/secondary/login/login_controller.h"
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"
@@ -23,6 +24,8 @@ public:
     {
         setObjectName(QStringLiteral("loginRemember"));
         setFixedSize(18, 18);
+        // The row around the box and its text takes the clicks and the keyboard.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(controller, &LoginController::isRememberChanged, this, qOverload<>(&QWidget::update));
     }
 
@@ -33,13 +36,13 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         if (m_controller->isRemember()) {
-            painter.setPen(QPen(AuthForm::kBlue, 1));
-            painter.setBrush(AuthForm::kBlue);
+            painter.setPen(QPen(KitTheme::blue, 1));
+            painter.setBrush(KitTheme::blue);
             painter.drawRoundedRect(box, 2, 2);
             painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.drawPolyline(QPolygonF {{4.5, 9.0}, {7.8, 12.3}, {13.5, 5.8}});
         } else {
-            painter.setPen(QPen(QColor(0xAF, 0xBE, 0xDC), 1));
+            painter.setPen(QPen(KitTheme::checkBorder, 1));
             painter.setBrush(Qt::white);
             painter.drawRoundedRect(box, 2, 2);
         }
@@ -65,7 +68,7 @@ void AuthCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card(kShadowMargin, kShadowMargin, kWidth, kHeight);
-    KitPaint::shadow(painter, card, 10, QColor(0x1A, 0x27, 0x40, 77), 0, 5, QPointF(2, 2));
+    KitPaint::shadow(painter, card, 10, KitTheme::shadow, 0, 5, QPointF(2, 2));
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawPath(KitPaint::roundedRect(card, BorderRadius::all(10)));
@@ -109,15 +112,22 @@ QWidget *buildLoginContent(LoginController *controller)
 
     auto *optionsRow = new QHBoxLayout;
     optionsRow->setSpacing(0);
-    const auto toggle = [controller] { controller->setIsRemember(!controller->isRemember()); };
-    optionsRow->addWidget(GestureTool::wrap(new RememberBox(controller), toggle));
-    optionsRow->addSpacing(8);
+    // The check box and its text are one control, as a check box is: a click
+    // on either, or Space on it, ticks it.
+    auto *remember = new QWidget;
+    remember->setObjectName(QStringLiteral("loginRememberRow"));
+    auto *rememberRow = new QHBoxLayout(remember);
+    rememberRow->setContentsMargins(0, 0, 2, 0);
+    rememberRow->setSpacing(8);
+    rememberRow->addWidget(new RememberBox(controller));
     auto *rememberText
-        = kitText(QStringLiteral("记住密码"), TextStyle {QStringLiteral("PF-R"), 14, QColor(0x66, 0x66, 0x66)});
+        = kitText(QStringLiteral("记住密码"), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::textSecondary});
     rememberText->setObjectName(QStringLiteral("loginRememberText"));
-    optionsRow->addWidget(GestureTool::wrap(rememberText, toggle));
+    rememberRow->addWidget(rememberText);
+    GestureTool::wrap(remember, [controller] { controller->setIsRemember(!controller->isRemember()); });
+    optionsRow->addWidget(remember);
     optionsRow->addStretch(1);
-    auto *forgot = kitText(QStringLiteral("忘记密码?"), TextStyle {QStringLiteral("PF-R"), 14, AuthForm::kBlue});
+    auto *forgot = kitText(QStringLiteral("忘记密码?"), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::blue});
     forgot->setObjectName(QStringLiteral("loginForgot"));
     optionsRow->addWidget(GestureTool::wrap(forgot, [] { Feedback::current().go(QStringLiteral("/resetpwd")); }));
     column->addLayout(optionsRow);
@@ -128,7 +138,7 @@ QWidget *buildLoginContent(LoginController *controller)
     auto *registerRow = new QHBoxLayout;
     registerRow->addStretch(1);
     registerRow->addWidget(AuthForm::linkLine(
-        {{QStringLiteral("还没有账号？点击"), QColor(0x99, 0x99, 0x99)}, {QStringLiteral("立即注册"), AuthForm::kBlue}},
+        {{QStringLiteral("还没有账号？点击"), KitTheme::textMuted}, {QStringLiteral("立即注册"), KitTheme::blue}},
         [controller] { controller->openRegister(); }, QStringLiteral("loginToRegister")));
     registerRow->addStretch(1);
     column->addLayout(registerRow);

@@ -8,7 +8,7 @@
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "tools/check_validity.h"
 #include "tools/code_utils.h"
-#include "tools/storage_utils.h"
+#include "tools/storage_keys.h"
 
 #include <QJsonValue>
 
@@ -27,9 +27,9 @@ QJsonValue infoText(const std::optional<Json> &info, std::string_view key)
 
 } // namespace
 
-LoginController::LoginController() : m_countdown(this)
+LoginController::LoginController() : m_codeSender({kRegisterCountdownSecs, false, QStringLiteral("1")}, this)
 {
-    connect(&m_countdown, &SendCodeCountdown::titleChanged, this, &LoginController::sendBtnTitleChanged);
+    connect(&m_codeSender, &EmailCodeSender::titleChanged, this, &LoginController::sendBtnTitleChanged);
 }
 
 void LoginController::onInit()
@@ -51,14 +51,14 @@ void LoginController::setIsRemember(bool on)
 
 void LoginController::getLocalStorage()
 {
-    const QJsonValue remember = StorageUtils::getData(QStringLiteral("rememberPwd"));
+    const QJsonValue remember = StorageKeys::rememberPwd.data();
     if (remember == QJsonValue(QString())) {
         return;
     }
     setIsRemember(remember.toBool());
     if (m_isRemember) {
-        accountController.setText(StorageUtils::getString(QStringLiteral("account")));
-        passwordController.setText(StorageUtils::getString(QStringLiteral("password")));
+        accountController.setText(StorageKeys::account.value());
+        passwordController.setText(StorageKeys::password.value());
     }
 }
 
@@ -144,24 +144,24 @@ void LoginController::signedIn(const QString &account, const QString &password, 
         return;
     }
 
-    StorageUtils::setData(QStringLiteral("role_id"), reply.roleStr.value_or(QString()));
-    StorageUtils::setData(QStringLiteral("token"), token);
-    StorageUtils::setData(QStringLiteral("login_status"), true);
-    StorageUtils::setData(QStringLiteral("employee_id"), JsonUtils::field(*payload, "employeeId"));
-    StorageUtils::setData(QStringLiteral("org_id"), JsonUtils::field(*payload, "orgId"));
-    StorageUtils::setData(QStringLiteral("org_name"), infoText(reply.info, "orgName"));
-    StorageUtils::setData(QStringLiteral("user_icon"), infoText(reply.info, "avatar"));
-    StorageUtils::setData(QStringLiteral("user_mobile"), infoText(reply.info, "mobile"));
-    StorageUtils::setData(QStringLiteral("user_name"), infoText(reply.info, "employeeName"));
-    StorageUtils::setData(QStringLiteral("account"), account);
+    StorageKeys::roleId.set(reply.roleStr.value_or(QString()));
+    StorageKeys::token.set(token);
+    StorageKeys::loginStatus.set(true);
+    StorageKeys::employeeId.set(JsonUtils::field(*payload, "employeeId"));
+    StorageKeys::orgId.set(JsonUtils::field(*payload, "orgId"));
+    StorageKeys::orgName.setData(infoText(reply.info, "orgName"));
+    StorageKeys::userIcon.setData(infoText(reply.info, "avatar"));
+    StorageKeys::userMobile.setData(infoText(reply.info, "mobile"));
+    StorageKeys::userName.setData(infoText(reply.info, "employeeName"));
+    StorageKeys::account.set(account);
 
     if (m_isRemember) {
-        StorageUtils::setData(QStringLiteral("rememberPwd"), true);
-        StorageUtils::setData(QStringLiteral("password"), password);
+        StorageKeys::rememberPwd.set(true);
+        StorageKeys::password.set(password);
         codeController.clear();
     } else {
-        StorageUtils::removeData(QStringLiteral("rememberPwd"));
-        StorageUtils::removeData(QStringLiteral("password"));
+        StorageKeys::rememberPwd.remove();
+        StorageKeys::password.remove();
         clearInput();
     }
 
@@ -238,34 +238,7 @@ void LoginController::registerNextStep()
 
 void LoginController::sendCaptchaEmail()
 {
-    // The label is the button's enabled state; a click that reaches here
-    // during a countdown changes nothing.
-    if (!m_countdown.isIdle()) {
-        return;
-    }
-    const QString email = emailController.text();
-    if (!passesChecks({
-            {!email.isEmpty(), QStringLiteral("请输入邮箱")},
-            {CheckValidity::isEmail(email), QStringLiteral("邮箱格式不正确")},
-        })) {
-        return;
-    }
-    m_mailedCode.issue(generateCaptchaCode(), email);
-    m_countdown.start(kRegisterCountdownSecs);
-
-    const FormData query {{QStringLiteral("email"), email}, {QStringLiteral("code"), m_mailedCode.code()},
-        {QStringLiteral("type"), QStringLiteral("1")}};
-    NetworkTool::instance().get(
-        QStringLiteral("/account/send_captcha_email"), query, this, [](std::optional<BaseEntity> reply) {
-            if (!reply) {
-                return;
-            }
-            if (reply->isSuccess()) {
-                Feedback::success(reply->message());
-            } else {
-                Feedback::error(reply->message());
-            }
-        });
+    m_codeSender.send(emailController.text());
 }
 
 void LoginController::registerBtnDidClick()
@@ -283,7 +256,9 @@ void LoginController::registerBtnDidClick()
             {!mobile.isEmpty(), QStringLiteral("请输入手机号")},
             {CheckValidity::isPhoneNumber(mobile), QStringLiteral("手机号不正确")},
             {!code.isEmpty(), QStringLiteral("请输入验证码")},
-            {m_mailedCode.matches(code, email), QStringLiteral("验证码不正确")},
+            // Only the service knows the code it mailed; a code can be right
+            // only for the address it was asked for.
+            {m_codeSender.wasMailedTo(email), QStringLiteral("验证码不正确")},
             {!password.isEmpty(), QStringLiteral("请输入密码")},
             {password.size() >= 6, QStringLiteral("密码长度必须大于6位")},
         })) {
@@ -291,8 +266,7 @@ void LoginController::registerBtnDidClick()
     }
 
     m_registering = true;
-    // "code" lets the service check the mailed code itself; the client's own
-    // check above only saves a round trip.
+    // The service checks the typed code and refuses a wrong one ("验证码不正确").
     const FormData form {{QStringLiteral("venueName"), venueNameController.text()},
         {QStringLiteral("province"), m_province}, {QStringLiteral("city"), m_city},
         {QStringLiteral("distinct"), m_district}, {QStringLiteral("address"), detailAddressController.text()},
@@ -317,7 +291,7 @@ void LoginController::registerBtnDidClick()
 
 void LoginController::clearRegisterInput()
 {
-    m_countdown.stop();
+    m_codeSender.clear();
     venueNameController.clear();
     setAddress(QString(), QString(), QString());
     detailAddressController.clear();
@@ -325,7 +299,6 @@ void LoginController::clearRegisterInput()
     emailController.clear();
     mobileController.clear();
     emailCodeController.clear();
-    m_mailedCode.clear();
     registerPasswordController.clear();
 }
 
@@ -337,7 +310,7 @@ void LoginController::registerPreviousStep()
 void LoginController::leaveRegisterKeepingInput()
 {
     setCard(false, false);
-    m_countdown.stop();
+    m_codeSender.stop();
 }
 
 void LoginController::leaveRegisterClearingInput()

@@ -4,8 +4,8 @@
 #include "common/controller_registry.h"
 #include "common/text_controller.h"
 #include "pages/secondary/login/captcha_logic.h"
+#include "pages/secondary/login/email_code_logic.h"
 #include "pages/secondary/login/region_logic.h"
-#include "pages/secondary/login/send_code_countdown_logic.h"
 
 #include <QString>
 #include <QStringList>
@@ -54,11 +54,11 @@ public:
     const QString &venueType() const { return m_venueType; }
     // The industry names in the order the select offers them.
     const QStringList &industryList() const { return m_industryList; }
-    const QString &emailCode() const { return m_mailedCode.code(); }
-    // The address the current code was generated for.
-    const QString &emailCodeAddress() const { return m_mailedCode.email(); }
-    const QString &sendBtnTitle() const { return m_countdown.title(); }
-    bool isCountdownRunning() const { return m_countdown.isRunning(); }
+    // What the last mailing sent under "code", and the address it went to.
+    const QString &emailCode() const { return m_codeSender.sentCode(); }
+    const QString &emailCodeAddress() const { return m_codeSender.mailedTo(); }
+    const QString &sendBtnTitle() const { return m_codeSender.title(); }
+    bool isCountdownRunning() const { return m_codeSender.isRunning(); }
 
     void selectIndustry(const QString &name);
     // Opens the address picker and takes what it gives back.
@@ -105,6 +105,5 @@ private:
     QString m_industryName;
     QString m_venueType;
     QStringList m_industryList;
-    MailedCode m_mailedCode;
-    SendCodeCountdown m_countdown;
+    EmailCodeSender m_codeSender;
 };

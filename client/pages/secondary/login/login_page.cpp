@@ -4,6 +4,8 @@
 #include "pages/secondary/login/login_content.h"
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/login/region_picker_dialog.h"
+#include "theme/kit_theme.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/window_buttons.h"
 
@@ -24,7 +26,8 @@ LoginPage::LoginPage(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new DragStrip(45, Qt::transparent));
+    m_strip = new DragStrip(45, Qt::transparent);
+    column->addWidget(m_strip);
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 136 - AuthCard::kShadowMargin, 0);
@@ -46,6 +49,7 @@ LoginPage::LoginPage(QWidget *parent)
 void LoginPage::showCard()
 {
     if (m_card) {
+        KitFocus::restore(nullptr, m_card);
         m_card->hide();
         m_card->deleteLater();
     }
@@ -53,13 +57,14 @@ void LoginPage::showCard()
     m_card = m_showsRegister ? buildRegisterContent(m_controller) : buildLoginContent(m_controller);
     m_frame->layout()->addWidget(m_card);
     m_card->show();
+    m_strip->placeButtonsLastInTabOrder();
 }
 
 void LoginPage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (m_background.isNull()) {
-        painter.fillRect(rect(), QColor(0x1A, 0x27, 0x40));
+        painter.fillRect(rect(), KitTheme::frame);
         return;
     }
     // Scaled to cover the window, centred.

@@ -1,6 +1,8 @@
 #include "pages/secondary/login/region_picker_dialog.h"
 
+#include "theme/kit_theme.h"
 #include "widget/dialog_utils.h"
+#include "widget/kit_popup_list.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -16,10 +18,19 @@ QListWidget *column(const QString &objectName)
     auto *list = new QListWidget;
     list->setObjectName(objectName);
     list->setFixedWidth(180);
-    list->setStyleSheet(
-        QStringLiteral("QListWidget { border: 1px solid #E2E9F7; border-radius: 4px; font-size: 14px; color: #333333; }"
-                       "QListWidget::item { height: 32px; padding-left: 8px; }"
-                       "QListWidget::item:selected { background: #E6F0FE; color: #0966F0; }"));
+    // Every row with the same inset, the chosen one included; the kit's slim
+    // scrollbar.
+    KitListLook look;
+    look.rowHeight = 32;
+    look.text = TextStyle {QStringLiteral("PF-R"), 14, KitTheme::text};
+    look.currentFill = KitTheme::rowChosen;
+    look.currentText = KitTheme::blue;
+    look.inset = 12;
+    look.currentFollowsPointer = false;
+    look.applyTo(list);
+    list->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid %1; border-radius: 4px; background: white; "
+                                       "outline: none; padding: 1px; }")
+                            .arg(cssColor(KitTheme::line)));
     return list;
 }
 
@@ -60,7 +71,8 @@ void RegionPickerDialog::pick(const QObject *context, Done done)
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("regionPicker"));
     auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(20, 10, 20, 10);
+    // Three lists of 180 and two gaps fill the 560 pixels the dialog leaves.
+    row->setContentsMargins(0, 10, 0, 10);
     row->setSpacing(10);
     auto *provinces = column(QStringLiteral("regionProvinces"));
     auto *cities = column(QStringLiteral("regionCities"));

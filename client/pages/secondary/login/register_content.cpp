@@ -1,9 +1,12 @@
 #include "pages/secondary/login/auth_form_parts.h"
 #include "pages/secondary/login/login_content.h"
 #include "pages/secondary/login/login_controller.h"
+#include "theme/kit_theme.h"
 #include "tools/check_validity.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
+#include "widget/kit_focus.h"
+#include "widget/window_buttons.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -84,7 +87,7 @@ QWidget *buildStep1(LoginController *controller)
     auto *linkRow = new QHBoxLayout;
     linkRow->addStretch(1);
     linkRow->addWidget(AuthForm::linkLine(
-        {{QStringLiteral("已有账号？点击"), QColor(0x99, 0x99, 0x99)}, {QStringLiteral("登录"), AuthForm::kBlue}},
+        {{QStringLiteral("已有账号？点击"), KitTheme::textMuted}, {QStringLiteral("登录"), KitTheme::blue}},
         [controller] { controller->leaveRegisterKeepingInput(); }, QStringLiteral("registerStep1ToLogin")));
     linkRow->addStretch(1);
     column->addLayout(linkRow);
@@ -147,7 +150,7 @@ QWidget *buildStep2(LoginController *controller)
     auto *linkRow = new QHBoxLayout;
     linkRow->addStretch(1);
     linkRow->addWidget(AuthForm::linkLine(
-        {{QStringLiteral("已有账号？点击"), QColor(0x99, 0x99, 0x99)}, {QStringLiteral("登录"), AuthForm::kBlue}},
+        {{QStringLiteral("已有账号？点击"), KitTheme::textMuted}, {QStringLiteral("登录"), KitTheme::blue}},
         [controller] { controller->leaveRegisterClearingInput(); }, QStringLiteral("registerStep2ToLogin")));
     linkRow->addStretch(1);
     column->addLayout(linkRow);
@@ -174,6 +177,8 @@ private:
     void rebuild()
     {
         if (m_step) {
+            // A field of the step going away must not pass the focus on.
+            KitFocus::restore(nullptr, m_step);
             m_step->hide();
             m_step->deleteLater();
         }
@@ -181,6 +186,7 @@ private:
         m_step = m_showsStep2 ? buildStep2(m_controller) : buildStep1(m_controller);
         m_layout->addWidget(m_step);
         m_step->show();
+        DragStrip::placeButtonsLastIn(this);
     }
 
     LoginController *m_controller;

@@ -1,5 +1,6 @@
 #include "pages/secondary/navigation/navigation_content.h"
 
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/clippers.h"
 
@@ -125,7 +126,7 @@ protected:
         painter.drawImage(0, 0, m_shadow);
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal r = NavigationContent::kCornerRadius;
-        painter.fillPath(BottonClipper().getClip(QSizeF(r, r)), NavigationContent::kFrameColor);
+        painter.fillPath(BottomClipper().getClip(QSizeF(r, r)), NavigationContent::kFrameColor);
     }
 
 private:
@@ -167,7 +168,7 @@ QWidget *makeSectionTitle(const QString &title)
     auto *label = new QLabel(title);
     label->setObjectName(QStringLiteral("sectionTitle"));
     label->setFont(appFont(QStringLiteral("PF-B"), 18));
-    label->setStyleSheet(QStringLiteral("color: #1A2740;"));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(KitTheme::frame)));
     layout->addWidget(label);
     layout->addStretch(1);
     return holder;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/kit_theme.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -12,8 +14,8 @@ class NavigationContent : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kCornerRadius = 37;
-    static inline const QColor kFrameColor {0x1A, 0x27, 0x40};
-    static inline const QColor kAreaColor {0xFC, 0xFD, 0xFF};
+    static inline const QColor kFrameColor = KitTheme::frame;
+    static inline const QColor kAreaColor = KitTheme::pageArea;
 
     // Takes ownership of `content`, which fills the whole area.
     explicit NavigationContent(QWidget *content, QWidget *parent = nullptr);

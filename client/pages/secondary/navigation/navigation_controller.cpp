@@ -4,7 +4,13 @@
 #include "common/feedback.h"
 #include "model/record_list.h"
 #include "pages/secondary/navigation/navigation_logic.h"
-#include "tools/storage_utils.h"
+#include "tools/storage_keys.h"
+
+NavigationController::NavigationController()
+{
+    connect(&m_caches, &ShellCaches::cardTypeListChanged, this, &NavigationController::cardTypeListChanged);
+    connect(&m_caches, &ShellCaches::paymentTypeListChanged, this, &NavigationController::paymentTypeListChanged);
+}
 
 void NavigationController::setOrgName(const QString &name)
 {
@@ -53,24 +59,24 @@ void NavigationController::setModuleList(const QList<int> &modules)
 
 void NavigationController::onInit()
 {
+    // Only the registered controller's caches are the run's.
+    ShellCaches::install(&m_caches);
     // The full load reloads both caches itself.
     loadData();
 }
 
 void NavigationController::loadData()
 {
-    setOrgName(NavigationSections::storedText(QStringLiteral("org_name")));
-    setUserIcon(NavigationSections::storedText(QStringLiteral("user_icon")));
-    setUserName(NavigationSections::storedText(QStringLiteral("user_name")));
+    setOrgName(StorageKeys::orgName.value());
+    setUserIcon(StorageKeys::userIcon.value());
+    setUserName(StorageKeys::userName.value());
 
     // Every full load follows a sign-in (or a start already signed in), and the
     // account may be another one than before: its caches must not show the
     // previous account's card types and payment methods, also when one of the
     // reloads fails.
-    if (!m_paymentTypeList.isEmpty()) {
-        m_paymentTypeList.clear();
-        Q_EMIT paymentTypeListChanged();
-    }
+    if (!paymentTypeList().isEmpty())
+        m_caches.setPaymentTypeList({});
     fresh();
 
     if (m_sectionsCurrent)
@@ -93,10 +99,8 @@ void NavigationController::fresh()
 
 void NavigationController::getAllCardTypeList()
 {
-    if (!m_cardTypeList.isEmpty()) {
-        m_cardTypeList.clear();
-        Q_EMIT cardTypeListChanged();
-    }
+    if (!cardTypeList().isEmpty())
+        m_caches.setCardTypeList({});
     const FormData query {
         {QStringLiteral("cardType"), ""},
         {QStringLiteral("status"), "1"},
@@ -104,28 +108,25 @@ void NavigationController::getAllCardTypeList()
         {QStringLiteral("page"), 0},
         {QStringLiteral("pageSize"), 9999},
     };
-    NetworkTool::instance().get(
-        QStringLiteral("/member/get_card_type_list"), query, this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/member/get_card_type_list"), query, this,
+        latest(QStringLiteral("cardTypes"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list || list->empty())
                 return;
-            // Replaced whole, so that two overlapping reloads cannot both append.
-            m_cardTypeList = listFromJson<CardTypeModel>(*list);
-            Q_EMIT cardTypeListChanged();
-        });
+            m_caches.setCardTypeList(listFromJson<CardTypeModel>(*list));
+        }));
 }
 
 void NavigationController::getAllPaymentTypeList()
 {
     const FormData query {{QStringLiteral("availableOnly"), "1"}};
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_payment_pattern"), query, this, [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), query, this,
+        latest(QStringLiteral("payments"), [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
-            m_paymentTypeList = listFromJson<PaymentPatternModel>(*list);
-            Q_EMIT paymentTypeListChanged();
-        });
+            m_caches.setPaymentTypeList(listFromJson<PaymentPatternModel>(*list));
+        }));
 }
 
 void NavigationController::selectModule(int module)
@@ -145,8 +146,28 @@ void NavigationController::selectSection(int position)
 
 void NavigationController::signOut()
 {
-    StorageUtils::setData(QStringLiteral("login_status"), false);
+    StorageKeys::loginStatus.set(false);
+    // The signed-out session's credential is not kept, nor sent along with
+    // the next sign-in.
+    StorageKeys::token.remove();
     m_sectionsCurrent = false;
     setSelectedIndex(0);
+    ControllerRegistry::clearAccountState();
     Feedback::current().go(QStringLiteral("/login"));
+}
+
+void NavigationController::clearAccountState()
+{
+    m_sectionLoadPending = false;
+    setOrgName(QString());
+    setUserName(QStringLiteral("--"));
+    setUserIcon(QString());
+    if (!m_moduleList.isEmpty()) {
+        m_moduleList.clear();
+        Q_EMIT moduleListChanged();
+    }
+    if (!cardTypeList().isEmpty())
+        m_caches.setCardTypeList({});
+    if (!paymentTypeList().isEmpty())
+        m_caches.setPaymentTypeList({});
 }

@@ -1,19 +1,19 @@
 #pragma once
 
 #include "common/controller_registry.h"
-#include "model/card_type_model.h"
-#include "model/payment_pattern_model.h"
+#include "common/shell_caches.h"
 
 #include <QList>
 #include <QString>
 
 // The shell's state: the app bar's values, the selected section, the modules
 // the signed-in role shows, and the two caches that forms all over the client
-// read (enabled card types, available payment methods).
+// read (enabled card types, available payment methods), which it installs as
+// the ShellCaches of the run.
 class NavigationController : public Controller {
     Q_OBJECT
 public:
-    NavigationController() = default;
+    NavigationController();
 
     const QString &orgName() const { return m_orgName; }
     void setOrgName(const QString &name);
@@ -24,8 +24,8 @@ public:
     const QString &userIcon() const { return m_userIcon; }
     void setUserIcon(const QString &icon);
 
-    const QList<CardTypeModel> &cardTypeList() const { return m_cardTypeList; }
-    const QList<PaymentPatternModel> &paymentTypeList() const { return m_paymentTypeList; }
+    const QList<CardTypeModel> &cardTypeList() const { return m_caches.cardTypeList(); }
+    const QList<PaymentPatternModel> &paymentTypeList() const { return m_caches.paymentTypeList(); }
 
     // Module numbers of the sections shown, in pane order.
     const QList<int> &moduleList() const { return m_moduleList; }
@@ -47,8 +47,9 @@ public:
     // A click on the pane item at `position`, also the selected one: selects it
     // and reloads that section.
     void selectSection(int position);
-    // "退出登录": stores "login_status" false, selects the first section and
-    // goes to "/login". Everything else stays.
+    // "退出登录": stores "login_status" false, selects the first section, has
+    // every controller forget the account signed out (the shell's own names
+    // and caches too) and goes to "/login". The other stored values stay.
     void signOut();
 
 Q_SIGNALS:
@@ -62,6 +63,7 @@ Q_SIGNALS:
 
 protected:
     void onInit() override;
+    void clearAccountState() override;
 
 private:
     void loadSections();
@@ -70,8 +72,7 @@ private:
     int m_selectedIndex = 0;
     QString m_userName = QStringLiteral("--");
     QString m_userIcon;
-    QList<CardTypeModel> m_cardTypeList;
-    QList<PaymentPatternModel> m_paymentTypeList;
+    ShellCaches m_caches;
     QList<int> m_moduleList;
 
     // The section list was built for the user signed in now (false until the

@@ -3,7 +3,6 @@
 #include "common/controller_registry.h"
 #include "pages/primary/booking/booking_view.h"
 #include "pages/primary/finance/finance_view.h"
-#include "pages/primary/home/home_controller.h"
 #include "pages/primary/home/home_view.h"
 #include "pages/primary/member/member_view.h"
 #include "pages/primary/setting/setting_view.h"
@@ -11,24 +10,29 @@
 #include "pages/secondary/navigation/navigation_content.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/secondary/navigation/navigation_logic.h"
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
+#include "tools/storage_keys.h"
+#include "widget/kit_focus.h"
+#include "widget/kit_popup_list.h"
 #include "widget/window_buttons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
-const QColor kBarColor {0x1A, 0x27, 0x40};
-const QColor kStripColor {0x27, 0x37, 0x57};
+const QColor kBarColor = KitTheme::frame;
+const QColor kStripColor = KitTheme::strip;
 constexpr int kPaneWidth = 76;
 
 QPixmap applicationImage(const QString &name)
@@ -71,23 +75,18 @@ QPixmap roundAvatar(const QPixmap &source, int diameter)
     return round;
 }
 
+// The page of `module`'s section; the dashboard's controller is the shell's
+// to register, every other page registers its own.
 QWidget *makeSectionPage(int module)
 {
-    switch (module) {
-    case 1:
-        return new HomeIndexPage;
-    case 2:
-        return new BookingIndexPage;
-    case 3:
-        return new MemberIndexPage;
-    case 4:
-        return new StatementIndexPage;
-    case 5:
-        return new FinanceIndexPage;
-    case 6:
-        return new SettingIndexPage;
-    }
-    return new QWidget;
+    QWidget *page = nullptr;
+    NavigationSections::withModule(module, [&page](const auto &section) {
+        using Section = std::decay_t<decltype(section)>;
+        if (section.registeredByShell)
+            ControllerRegistry::putIfAbsent<typename Section::Controller>();
+        page = new typename Section::Page;
+    });
+    return page ? page : new QWidget;
 }
 
 } // namespace
@@ -103,6 +102,8 @@ NavigationTile::NavigationTile(const QString &key, const QString &label, QWidget
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover, false);
+    KitFocus::makeReachable(
+        this, [this] { Q_EMIT clicked(); }, 10);
 }
 
 void NavigationTile::setSelected(bool selected)
@@ -115,7 +116,7 @@ void NavigationTile::setSelected(bool selected)
 
 QColor NavigationTile::labelColor() const
 {
-    return m_selected ? QColor(0x09, 0x66, 0xF0) : QColor(0xDB, 0xE2, 0xED);
+    return m_selected ? KitTheme::blue : QColor(0xDB, 0xE2, 0xED);
 }
 
 void NavigationTile::paintEvent(QPaintEvent *)
@@ -183,15 +184,7 @@ NavigationUserBlock::NavigationUserBlock(NavigationController *controller, QWidg
     row->addWidget(m_avatar);
     row->addWidget(m_name);
 
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("navUserMenu"));
-    m_menu->setFont(appFont(QStringLiteral("PF-B"), 12));
-    m_menu->setStyleSheet(QStringLiteral("QMenu { background: #FFFFFF; border: 1px solid #E2E9F7; padding: 4px 0px; }"
-                                         "QMenu::item { height: 44px; padding: 0px 24px; color: #323130; }"
-                                         "QMenu::item:selected { background: #F0F5FF; }"));
-    QAction *signOut = m_menu->addAction(QStringLiteral("退出登录"));
-    signOut->setObjectName(QStringLiteral("navSignOut"));
-    connect(signOut, &QAction::triggered, this, [this] { m_controller->signOut(); });
+    KitFocus::makeReachable(this, [this] { openMenu(); });
 
     connect(controller, &NavigationController::userNameChanged, this, &NavigationUserBlock::refresh);
     connect(controller, &NavigationController::userIconChanged, this, &NavigationUserBlock::refresh);
@@ -214,9 +207,31 @@ void NavigationUserBlock::refresh()
     m_name->setText(m_controller->userName());
 }
 
+KitPopupList *NavigationUserBlock::openMenu()
+{
+    // Under the user's name, its right edge at the block's, inside the window.
+    KitPopupList::Options options;
+    options.look.rowHeight = KitTheme::menuRowHeight;
+    options.look.text = TextStyle {QStringLiteral("PF-B"), 12, KitTheme::menuText};
+    options.look.inset = 24;
+    options.minWidth = 120;
+    options.alignment = Qt::AlignRight;
+    options.objectName = QStringLiteral("navUserMenu");
+    const QPointer<NavigationController> controller(m_controller);
+    m_menu = KitPopupList::open(this,
+        {{QStringLiteral("退出登录"),
+            [controller] {
+                if (controller)
+                    controller->signOut();
+            }}},
+        options);
+    return m_menu;
+}
+
 void NavigationUserBlock::mousePressEvent(QMouseEvent *event)
 {
-    m_menu->popup(event->globalPosition().toPoint());
+    if (event->button() == Qt::LeftButton)
+        openMenu();
 }
 
 // --- NavigationPage ---------------------------------------------------------
@@ -225,7 +240,7 @@ NavigationPage::NavigationPage(QWidget *parent)
     : QWidget(parent),
       // The registry keeps the first controller of the run; only that one's
       // start hook runs (the full load with both caches).
-      m_controller(ControllerRegistry::put(std::make_unique<NavigationController>()))
+      m_controller(ControllerRegistry::putIfAbsent<NavigationController>())
 {
     setObjectName(QStringLiteral("shellScreen"));
     fillWith(this, kBarColor);
@@ -253,6 +268,7 @@ NavigationPage::NavigationPage(QWidget *parent)
         connect(tile, &NavigationTile::clicked, this, [this, position] { m_controller->selectSection(position); });
     }
     paneColumn->addStretch(1);
+    m_strip->placeButtonsLastInTabOrder();
 
     connect(m_controller, &NavigationController::selectedIndexChanged, this, &NavigationPage::showSelection);
     connect(m_controller, &NavigationController::orgNameChanged, this,
@@ -269,7 +285,8 @@ QWidget *NavigationPage::buildAppBar()
     auto *column = new QVBoxLayout(appBar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new DragStrip(25, kStripColor));
+    m_strip = new DragStrip(25, kStripColor);
+    column->addWidget(m_strip);
 
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("navBar"));
@@ -315,12 +332,9 @@ QWidget *NavigationPage::buildPane()
 
 void NavigationPage::buildSections()
 {
-    const QList<NavigationSection> sections
-        = NavigationSections::forRole(NavigationSections::storedText(QStringLiteral("role_id")));
+    const QList<NavigationSection> sections = NavigationSections::forRole(StorageKeys::roleId.value());
     QList<int> modules;
     for (const NavigationSection &section : sections) {
-        if (section.module == 1)
-            ControllerRegistry::putIfAbsent<HomeController>();
         m_pages->addWidget(makeSectionPage(section.module));
         m_tiles.append(new NavigationTile(section.key, section.label));
         modules.append(section.module);
@@ -330,7 +344,7 @@ void NavigationPage::buildSections()
         message->setObjectName(QStringLiteral("navNoSection"));
         message->setAlignment(Qt::AlignCenter);
         message->setFont(appFont(QStringLiteral("PF-R"), 14));
-        message->setStyleSheet(QStringLiteral("color: #999999;"));
+        message->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(KitTheme::textMuted)));
         m_emptyPage = new NavigationContent(message);
         m_pages->addWidget(m_emptyPage);
     }

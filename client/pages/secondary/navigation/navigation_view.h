@@ -1,13 +1,16 @@
 #pragma once
 
+#include "widget/kit_popup_list.h"
+
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class NavigationController;
 class QLabel;
-class QMenu;
+class DragStrip;
 class QStackedWidget;
 
 // One section's tile in the navigation pane (70 x 73): the section's image
@@ -59,7 +62,9 @@ public:
     // the application.
     static QString avatarImageFor(const QString &icon);
     const QString &shownAvatar() const { return m_shownAvatar; }
-    QMenu *menu() const { return m_menu; }
+    // The menu with "退出登录" while it is open, or nullptr.
+    KitPopupList *menu() const { return m_menu; }
+    KitPopupList *openMenu();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -70,7 +75,7 @@ private:
     NavigationController *m_controller;
     QLabel *m_avatar;
     QLabel *m_name;
-    QMenu *m_menu;
+    QPointer<KitPopupList> m_menu;
     QString m_shownAvatar;
 };
 
@@ -96,4 +101,5 @@ private:
     QStackedWidget *m_pages = nullptr;
     QWidget *m_emptyPage = nullptr;
     QLabel *m_orgName = nullptr;
+    DragStrip *m_strip = nullptr;
 };

@@ -6,9 +6,9 @@
 #include "tools/check_validity.h"
 #include "tools/code_utils.h"
 
-ResetPasswordController::ResetPasswordController() : m_countdown(this)
+ResetPasswordController::ResetPasswordController() : m_codeSender({kCountdownSecs, true, QString()}, this)
 {
-    connect(&m_countdown, &SendCodeCountdown::titleChanged, this, &ResetPasswordController::sendBtnTitleChanged);
+    connect(&m_codeSender, &EmailCodeSender::titleChanged, this, &ResetPasswordController::sendBtnTitleChanged);
 }
 
 void ResetPasswordController::setCurrentStep(int step)
@@ -22,33 +22,7 @@ void ResetPasswordController::setCurrentStep(int step)
 
 void ResetPasswordController::sendCaptchaEmail()
 {
-    // The label is the button's enabled state.
-    if (!m_countdown.isIdle()) {
-        return;
-    }
-    const QString email = emailController.text();
-    if (!passesChecks({
-            {!email.isEmpty(), QStringLiteral("请输入邮箱")},
-            {CheckValidity::isEmail(email), QStringLiteral("邮箱格式不正确")},
-        })) {
-        return;
-    }
-    m_mailedCode.issue(generateCaptchaCode(), email);
-    const FormData query {{QStringLiteral("email"), email}, {QStringLiteral("code"), m_mailedCode.code()}};
-    NetworkTool::instance().get(QStringLiteral("/account/send_captcha_email"), query, this,
-        [this, visit = m_visit](std::optional<BaseEntity> reply) {
-            if (!reply) {
-                return;
-            }
-            if (!reply->isSuccess()) {
-                Feedback::error(reply->message());
-                return;
-            }
-            Feedback::success(reply->message());
-            if (visit == m_visit) {
-                m_countdown.start(kCountdownSecs);
-            }
-        });
+    m_codeSender.send(emailController.text());
 }
 
 void ResetPasswordController::goToStep2()
@@ -59,7 +33,9 @@ void ResetPasswordController::goToStep2()
             {!email.isEmpty(), QStringLiteral("请输入邮箱")},
             {CheckValidity::isEmail(email), QStringLiteral("邮箱格式不正确")},
             {!code.isEmpty(), QStringLiteral("请输入验证码")},
-            {m_mailedCode.matches(code, email), QStringLiteral("验证码不正确")},
+            // The service checks the code itself with the reset; a code can
+            // be right only for the address it was asked for.
+            {m_codeSender.wasMailedTo(email), QStringLiteral("验证码不正确")},
         })) {
         return;
     }
@@ -83,13 +59,16 @@ void ResetPasswordController::resetPassword()
     }
 
     m_resetting = true;
-    // "code" lets the service check that the mailed code belongs to this
-    // address; without it anyone could reset any account's password.
+    // The service accepts only the live code it mailed to this address and
+    // refuses any other ("验证码不正确").
     const FormData form {{QStringLiteral("email"), emailController.text()},
         {QStringLiteral("newPassword"), generateMD5(password)}, {QStringLiteral("type"), QStringLiteral("2")},
         {QStringLiteral("code"), emailCodeController.text()}};
-    NetworkTool::instance().post(QStringLiteral("/account/reset_password"), form, this,
-        [this, visit = m_visit](std::optional<BaseEntity> reply) {
+    // An answer that comes after the user left the screen is still told, but
+    // must not move the step of the next visit.
+    const ReplyTickets::Ticket ticket = replies().take(QStringLiteral("reset"));
+    NetworkTool::instance().post(
+        QStringLiteral("/account/reset_password"), form, this, [this, ticket](std::optional<BaseEntity> reply) {
             m_resetting = false;
             if (!reply) {
                 return;
@@ -99,7 +78,7 @@ void ResetPasswordController::resetPassword()
                 return;
             }
             Feedback::success(reply->message());
-            if (visit == m_visit) {
+            if (ticket.isCurrent()) {
                 setCurrentStep(3);
             }
         });
@@ -111,8 +90,8 @@ void ResetPasswordController::clearInput()
     emailCodeController.clear();
     newPasswordController.clear();
     confirmPasswordController.clear();
-    m_countdown.stop();
-    ++m_visit;
+    m_codeSender.stop();
+    replies().dropAll();
 }
 
 void ResetPasswordController::backToLogin()

@@ -2,7 +2,7 @@
 
 #include "common/controller_registry.h"
 #include "common/text_controller.h"
-#include "pages/secondary/login/send_code_countdown_logic.h"
+#include "pages/secondary/login/email_code_logic.h"
 
 #include <QString>
 
@@ -21,11 +21,11 @@ public:
     TextController confirmPasswordController;
 
     int currentStep() const { return m_currentStep; }
-    const QString &emailCode() const { return m_mailedCode.code(); }
-    // The address the current code was generated for.
-    const QString &emailCodeAddress() const { return m_mailedCode.email(); }
-    const QString &sendBtnTitle() const { return m_countdown.title(); }
-    bool isCountdownRunning() const { return m_countdown.isRunning(); }
+    // What the last mailing sent under "code", and the address it went to.
+    const QString &emailCode() const { return m_codeSender.sentCode(); }
+    const QString &emailCodeAddress() const { return m_codeSender.mailedTo(); }
+    const QString &sendBtnTitle() const { return m_codeSender.title(); }
+    bool isCountdownRunning() const { return m_codeSender.isRunning(); }
 
     void sendCaptchaEmail();
     void goToStep2();
@@ -42,9 +42,5 @@ private:
 
     int m_currentStep = 1;
     bool m_resetting = false;
-    // Bumped by clearInput: an answer to a request of an earlier visit must
-    // not start a countdown or move the step of the next one.
-    int m_visit = 0;
-    MailedCode m_mailedCode;
-    SendCodeCountdown m_countdown;
+    EmailCodeSender m_codeSender;
 };

@@ -3,9 +3,11 @@
 #include "common/controller_registry.h"
 #include "pages/secondary/login/auth_form_parts.h"
 #include "pages/secondary/password/reset_password_controller.h"
+#include "theme/kit_theme.h"
 #include "tools/check_validity.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/window_buttons.h"
 
@@ -16,9 +18,10 @@
 
 namespace {
 
-const QColor kReached = AuthForm::kBlue;
+const QColor kReached = KitTheme::blue;
 const QColor kAhead {0xCA, 0xD3, 0xE4};
-const QColor kText {0x33, 0x33, 0x33};
+const QColor kScreen {0xE2, 0xE2, 0xE2};
+const QColor kText = KitTheme::text;
 
 constexpr int kCircle = 26;
 constexpr int kLine = 157;
@@ -57,7 +60,7 @@ QWidget *centred(QWidget *child)
 
 QWidget *backLink(ResetPasswordController *controller, const QString &objectName)
 {
-    auto *link = kitText(QStringLiteral("返回登录"), TextStyle {QStringLiteral("PF-R"), 14, AuthForm::kBlue});
+    auto *link = kitText(QStringLiteral("返回登录"), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::blue});
     link->setObjectName(objectName);
     return centred(GestureTool::wrap(link, [controller] { controller->backToLogin(); }));
 }
@@ -208,13 +211,14 @@ ResetPasswordPage::ResetPasswordPage(QWidget *parent)
     setObjectName(QStringLiteral("resetPasswordScreen"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xE2, 0xE2, 0xE2));
+    palette.setColor(QPalette::Window, kScreen);
     setPalette(palette);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new DragStrip(45, QColor(0xE2, 0xE2, 0xE2)));
+    m_strip = new DragStrip(45, kScreen);
+    column->addWidget(m_strip);
 
     auto *card = new ResetCard;
     auto *inner = new QVBoxLayout(card);
@@ -257,6 +261,7 @@ ResetPasswordPage::ResetPasswordPage(QWidget *parent)
 void ResetPasswordPage::showStep()
 {
     if (m_step) {
+        KitFocus::restore(nullptr, m_step);
         m_step->hide();
         m_step->deleteLater();
     }
@@ -268,6 +273,7 @@ void ResetPasswordPage::showStep()
     m_step->setObjectName(content->objectName() + QStringLiteral("Holder"));
     m_stepHolder->addWidget(m_step);
     m_step->show();
+    m_strip->placeButtonsLastInTabOrder();
 
     const QList<QColor> colors {kText, step == 1 ? kAhead : kText, step == 3 ? kText : kAhead};
     for (int i = 0; i < m_captions.size(); ++i) {

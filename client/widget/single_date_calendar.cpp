@@ -1,4 +1,4 @@
-#include "widget/signle_date_calendar.h"
+#include "widget/single_date_calendar.h"
 
 #include "common/clock.h"
 
@@ -57,7 +57,7 @@ CalendarCard *showRangeDateCalendar(QWidget *context, const QString &startDate, 
     return card;
 }
 
-CalendarCard *showSignleDateCalendat(QWidget *context, const QString &date,
+CalendarCard *showSingleDateCalendar(QWidget *context, const QString &date,
     std::function<void(const QString &date)> writeDate, std::function<void()> action)
 {
     const QDate today = calendarToday();

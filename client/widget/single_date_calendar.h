@@ -24,7 +24,7 @@ CalendarCard::Params rangeCalendarParams(const QDate &today, const QString &star
 // The single-date card for one date text. OK writes the picked day through
 // `writeDate`, then runs `action`; "重置" writes today, then runs `action`;
 // cancel changes nothing.
-CalendarCard *showSignleDateCalendat(QWidget *context, const QString &date,
+CalendarCard *showSingleDateCalendar(QWidget *context, const QString &date,
     std::function<void(const QString &date)> writeDate, std::function<void()> action = {});
 
 // The last day that the calendars offer by default: 1 January, fifty years on.

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "theme/kit_theme.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QListWidget;
+
+// The look of a list of the kit: one row height, one text style and the same
+// inset for every row, the current row filled, a checked row's text in blue,
+// and the kit's slim scrollbar instead of the platform's.
+struct KitListLook {
+    int rowHeight = KitTheme::listRowHeight;
+    TextStyle text {QStringLiteral("PF-M"), 14, KitTheme::text};
+    QColor currentFill = KitTheme::lineSoft;
+    // The current row's text; invalid keeps the text colour.
+    QColor currentText {};
+    int inset = 16;
+    // In a menu the current row follows the pointer; in a list of choices it
+    // stays where it was chosen.
+    bool currentFollowsPointer = true;
+
+    // Lays the look on a QListWidget (its rows, frame and scrollbar).
+    void applyTo(QListWidget *list) const;
+};
+
+// A drop-down list or pop-up menu: a card of entries in a flyout inside the
+// window, under the control that opened it (over it when there is no room
+// below). At most KitTheme::popupMaxRows rows show, fewer where the window
+// leaves less room; the rest scroll. The keyboard goes to the list: Up and
+// Down move, Enter or a click chooses, Esc closes. Choosing closes the list
+// first, then runs the entry's action.
+class KitPopupList : public QWidget {
+    Q_OBJECT
+public:
+    struct Entry {
+        QString label;
+        std::function<void()> onChosen;
+        bool checked = false;
+    };
+
+    struct Options {
+        KitListLook look {};
+        int minWidth = 0;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        QString objectName = QStringLiteral("kitPopupList");
+    };
+
+    // Opens the list under `anchor`; it lives until it closes.
+    static KitPopupList *open(QWidget *anchor, QList<Entry> entries, const Options &options);
+
+    QListWidget *list() const { return m_list; }
+    int count() const { return int(m_entries.size()); }
+    QString label(int row) const { return m_entries.value(row).label; }
+    bool isChecked(int row) const { return m_entries.value(row).checked; }
+    // Rows that fit without scrolling.
+    int visibleRows() const;
+    // What a click on row `row` does.
+    void choose(int row);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    KitPopupList(QList<Entry> entries, const Options &options, int maxHeight, int minWidth);
+
+    QList<Entry> m_entries;
+    QListWidget *m_list = nullptr;
+    int m_rowHeight = 36;
+    bool m_chosen = false;
+};

@@ -1,0 +1,266 @@
+#include "api/network_tool.h"
+#include "app/main_window.h"
+#include "app/my_program.h"
+#include "common/controller_registry.h"
+#include "common/shell_caches.h"
+#include "core/recording_proxy.h"
+#include "core/settle.h"
+#include "core/test_env.h"
+#include "gui/screenshots.h"
+#include "gui/window_driver.h"
+#include "pages/primary/booking/booking_controller.h"
+#include "pages/primary/member/member_controller.h"
+#include "pages/secondary/login/login_controller.h"
+#include "pages/secondary/navigation/navigation_controller.h"
+#include "pages/secondary/navigation/navigation_view.h"
+#include "router/router.h"
+#include "service_fixture.h"
+#include "tools/storage_keys.h"
+#include "widget/common_select_options.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <memory>
+
+namespace {
+
+const QString kProbe = QStringLiteral("/setting/get_project");
+
+// Organisation B, registered through the service as a new venue would be.
+const QString kOrgB = QStringLiteral("北岸羽毛球馆");
+const QString kMobileB = QStringLiteral("13911112222");
+const QString kEmailB = QStringLiteral("owner@beian.cn");
+const QString kPasswordB = QStringLiteral("beian123");
+
+// What organisation A has beyond the demo data: a project and a customer.
+const QString kOrgA = QStringLiteral("星河体育中心");
+const QString kCustomerA = QStringLiteral("张三");
+
+bool seedOrganisationA(const QString &databasePath, QString *projectId)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seedA"));
+        db.setDatabaseName(databasePath);
+        if (db.open()) {
+            QSqlQuery query(db);
+            ok = query.exec(
+                QStringLiteral("INSERT INTO projects (org_id, name, duration, start_secs, end_secs, "
+                               "min_num, sort, created_at) VALUES (1, '羽毛球', 60, 28800, 79200, 1, 1, 0)"));
+            *projectId = query.lastInsertId().toString();
+            ok = ok
+                && query.exec(QStringLiteral("INSERT INTO customers (org_id, realname, mobile, created_at) "
+                                             "VALUES (1, '张三', '13700000001', 0)"));
+            if (!ok)
+                qWarning() << query.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("seedA"));
+    return ok;
+}
+
+// One exchange with the service through the client, waited for.
+std::optional<BaseEntity> exchange(bool post, const QString &path, const FormData &data)
+{
+    std::optional<BaseEntity> answer;
+    bool done = false;
+    QObject context;
+    const auto handler = [&](std::optional<BaseEntity> reply) {
+        answer = std::move(reply);
+        done = true;
+    };
+    if (post)
+        NetworkTool::instance().post(path, data, &context, handler);
+    else
+        NetworkTool::instance().get(path, data, &context, handler);
+    if (!QTest::qWaitFor([&done] { return done; }, 10000))
+        return std::nullopt;
+    return answer;
+}
+
+// The form fields of a request, query and body alike.
+QList<QPair<QString, QString>> fieldsOf(const RecordingProxy::Request &request)
+{
+    QList<QPair<QString, QString>> fields;
+    const qsizetype mark = request.target.indexOf('?');
+    for (const QByteArray &encoded : {mark < 0 ? QByteArray() : request.target.mid(mark + 1), request.body}) {
+        for (const QByteArray &pair : encoded.split('&')) {
+            if (pair.isEmpty())
+                continue;
+            const qsizetype eq = pair.indexOf('=');
+            const auto decode = [](QByteArray text) {
+                return QString::fromUtf8(QByteArray::fromPercentEncoding(text.replace('+', ' ')));
+            };
+            fields.append(
+                {decode(pair.left(eq < 0 ? pair.size() : eq)), eq < 0 ? QString() : decode(pair.mid(eq + 1))});
+        }
+    }
+    return fields;
+}
+
+QStringList labelTexts(const QWidget *window)
+{
+    QStringList texts;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->isVisible())
+            texts.append(label->text());
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestAccountSwitch : public QObject {
+    Q_OBJECT
+private:
+    ServiceFixture m_service;
+    RecordingProxy m_proxy;
+    std::unique_ptr<MainWindow> m_window;
+    WindowDriver m_ui {[this] { return static_cast<QWidget *>(m_window.get()); }};
+    QString m_projectA;
+
+    LoginController *login() const { return ControllerRegistry::find<LoginController>(); }
+
+    void signIn(const QString &account, const QString &password)
+    {
+        QTRY_VERIFY(m_ui.find("loginCard"));
+        login()->clearInput();
+        QVERIFY(m_ui.type("loginAccount", account));
+        QVERIFY(m_ui.type("loginPassword", password));
+        QVERIFY(m_ui.type("loginCode", login()->captchaController.code()));
+        QTest::keyClick(m_ui.editor("loginCode"), Qt::Key_Return);
+        QTRY_COMPARE(Router::instance().location(), QStringLiteral("/home"));
+        QTRY_VERIFY(m_ui.find<NavigationPage>("shellScreen"));
+    }
+
+    void openBookingAndMembers()
+    {
+        QVERIFY(m_ui.click("navTile_booking"));
+        QVERIFY(m_ui.click("navTile_member"));
+        QVERIFY(settle(kProbe));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestEnv::isolate();
+        QString error;
+        QVERIFY2(m_service.start(&error), qPrintable(error));
+        QVERIFY(seedOrganisationA(m_service.databasePath(), &m_projectA));
+        QVERIFY(m_proxy.listen(QUrl(m_service.baseUrl())));
+        NetworkTool::instance().setBaseUrlForTesting(m_proxy.url());
+
+        const auto mailed = exchange(false, QStringLiteral("/account/send_captcha_email"),
+            {{QStringLiteral("email"), kEmailB}, {QStringLiteral("code"), QStringLiteral("AB12CD")},
+                {QStringLiteral("type"), QStringLiteral("1")}});
+        QVERIFY(mailed && mailed->isSuccess());
+        const auto registered = exchange(true, QStringLiteral("/account/register"),
+            {{QStringLiteral("venueName"), kOrgB}, {QStringLiteral("province"), QStringLiteral("广东省")},
+                {QStringLiteral("city"), QStringLiteral("深圳市")},
+                {QStringLiteral("distinct"), QStringLiteral("南山区")},
+                {QStringLiteral("address"), QStringLiteral("海岸路 9 号")}, {QStringLiteral("venueType"), 3},
+                {QStringLiteral("email"), kEmailB}, {QStringLiteral("mobile"), kMobileB},
+                {QStringLiteral("password"), ServiceFixture::passwordDigest(kPasswordB)},
+                {QStringLiteral("code"), m_service.service().lastMailedCode(kEmailB)}});
+        QVERIFY2(registered && registered->isSuccess(), registered ? qPrintable(registered->message()) : "no answer");
+
+        m_window.reset(MyProgram().build());
+        m_window->showReady();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        ControllerRegistry::resetForTesting();
+        Feedback::install(nullptr);
+    }
+
+    // Organisation A signs in, opens booking and members and leaves choices
+    // there, signs out; organisation B signs in on the same run. Nothing B's
+    // client asks carries A's ids or choices, and nothing it shows is A's.
+    void theNextAccountGetsNothingOfThePrevious()
+    {
+        signIn(m_service.adminAccount(), m_service.adminPassword());
+        openBookingAndMembers();
+        auto *booking = ControllerRegistry::find<BookingController>();
+        auto *members = ControllerRegistry::find<MemberController>();
+        QVERIFY(booking && members);
+        QTRY_COMPARE(booking->currentProjectId(), m_projectA);
+        QTRY_VERIFY(!members->customerList().empty());
+        QTRY_VERIFY(!ShellCaches::current()->cardTypeList().isEmpty());
+        const QString tokenA = StorageKeys::token.value();
+        const QString cardTypeA = ShellCaches::current()->cardTypeList().first().id;
+        // Choices of A's user: a filter, a search, a tab, another day.
+        members->cardTypeFilterId = cardTypeA;
+        members->customerSearchInput.setText(QStringLiteral("张"));
+        members->setTabIndex(2);
+        booking->setSelectedDate(QStringLiteral("2020-01-06"));
+        booking->memberSearchInput.setText(QStringLiteral("张"));
+
+        ControllerRegistry::find<NavigationController>()->signOut();
+        QTRY_VERIFY(m_ui.find("loginCard"));
+        // What A's session had asked is out of the way before B's begins.
+        QVERIFY(settle(kProbe));
+        m_proxy.clear();
+
+        signIn(kMobileB, kPasswordB);
+        openBookingAndMembers();
+        QTRY_COMPARE(m_ui.find<QLabel>("navOrgName")->text(), kOrgB);
+
+        const QList<RecordingProxy::Request> asked = m_proxy.requests();
+        QStringList paths;
+        for (const RecordingProxy::Request &request : asked) {
+            paths.append(QString::fromLatin1(request.target.split('?').first()));
+            QVERIFY2(!RecordingProxy::everything(request).contains(tokenA.toUtf8()), request.target.constData());
+            for (const auto &[key, value] : fieldsOf(request)) {
+                const QByteArray where = request.target + " " + key.toUtf8() + "=" + value.toUtf8();
+                QVERIFY2(!(key.compare(QLatin1String("projectid"), Qt::CaseInsensitive) == 0 && value == m_projectA),
+                    where.constData());
+                QVERIFY2(!(key == QLatin1String("cardTypeId") && value == cardTypeA), where.constData());
+                QVERIFY2(!value.contains(QStringLiteral("张")), where.constData());
+                QVERIFY2(value != QLatin1String("2020-01-06"), where.constData());
+                QVERIFY2(key != QLatin1String("page") || value == QLatin1String("0"), where.constData());
+            }
+        }
+        // B's sections did load, so the checks above saw their requests.
+        QVERIFY(paths.contains(QStringLiteral("/member/get_customer_list")));
+        QVERIFY(paths.contains(QStringLiteral("/setting/get_project")));
+        QVERIFY(paths.contains(QStringLiteral("/setting/get_venue_list")));
+
+        // What the views read is B's: no project, no customer, no cached card
+        // type or payment method, the first tab and today.
+        QVERIFY(booking->currentProjectId().isEmpty());
+        QVERIFY(booking->projectList().empty());
+        QVERIFY(booking->timeSlots().empty());
+        QCOMPARE(booking->selectedDate(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        QVERIFY(members->customerList().empty());
+        QCOMPARE(members->tabIndex(), 0);
+        QVERIFY(members->cardTypeFilterId.isEmpty());
+        QCOMPARE(members->orgId(), StorageKeys::orgId.value());
+        QVERIFY(getAllCardTypeItems({}, {}, {}, false).isEmpty());
+        QVERIFY(getAllPaymentTypes({}, {}, {}, false).isEmpty());
+        const QStringList shown = labelTexts(m_window.get());
+        QVERIFY2(!shown.contains(kOrgA), qPrintable(shown.join(QLatin1Char('|'))));
+        QVERIFY(!shown.join(QString()).contains(kCustomerA));
+
+        // The shell as B sees it, and its user menu.
+        QApplication::processEvents();
+        QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("shell_window.png"))));
+        QVERIFY(m_ui.click("navUserBlock"));
+        QTRY_VERIFY(m_ui.find("navUserMenu"));
+        QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("shell_user_menu_window.png"))));
+        QTest::keyClick(m_ui.find("navUserMenu")->focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_ui.find("navUserMenu"));
+    }
+};
+
+QTEST_MAIN(TestAccountSwitch)
+#include "test_account_switch.moc"
