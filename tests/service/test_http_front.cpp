@@ -55,7 +55,7 @@ qint64 residentBytes()
 class HttpFrontTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

@@ -48,10 +48,10 @@ void BookingController::clearAccountState()
     m_priceTemplates = Json::array();
     m_slotDuration = 0;
     m_minBookingCount = 0;
-    m_timeSlots = Json::array();
+    m_timeSlots.clear();
     m_selectedDate = Clock::now().date().toString(kDateFormat);
     m_weekDays.clear();
-    m_groundList = Json::array();
+    m_groundList.clear();
     m_occupyList = Json::array();
     m_orderList = Json::array();
     m_paymentPatternList = Json::array();

@@ -26,9 +26,9 @@ void SettingController::clearAccountState()
     m_rolePermissionList = Json::array();
     m_priceRuleList = Json::array();
     ruleSearchController.clear();
-    m_valueCardTypeList = Json::array();
-    m_countCardTypeList = Json::array();
-    m_hourCardTypeList = Json::array();
+    m_valueCardTypeList.clear();
+    m_countCardTypeList.clear();
+    m_hourCardTypeList.clear();
     m_priceTemplateList = Json::array();
     Q_EMIT changed();
 }
