@@ -1,9 +1,11 @@
 #include "widget/clippers.h"
 #include "widget/gesture_tool.h"
+#include "widget/toggle_switch.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QObject>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void bottomClipperShape();
     void sliderClipperShape_data();
     void sliderClipperShape();
+    void toggleSwitchMovesOnlyWhenTold();
 };
 
 void TestPaintedPieces::gestureTapsAndPresses()
@@ -119,6 +122,31 @@ void TestPaintedPieces::sliderClipperShape()
     QFETCH(bool, inside);
     const QPainterPath path = SliderClipper().getClip(QSizeF(40, 3));
     QCOMPARE(path.contains(point), inside);
+}
+
+// A click or Space asks for the change; the switch stays until its owner
+// says the change was accepted.
+void TestPaintedPieces::toggleSwitchMovesOnlyWhenTold()
+{
+    QWidget window;
+    auto *toggle = new ToggleSwitch(false, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy asked(toggle, &QAbstractButton::clicked);
+
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(!toggle->isOn());
+
+    toggle->setFocus();
+    QTest::keyClick(toggle, Qt::Key_Space);
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(!toggle->isOn());
+
+    toggle->setOn(true);
+    QVERIFY(toggle->isOn());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QVERIFY(toggle->isOn());
 }
 
 QTEST_MAIN(TestPaintedPieces)
