@@ -1,5 +1,6 @@
 #include "booking_service.h"
 
+#include "demo_seed.h"
 #include "http_front.h"
 #include "json_web_token.h"
 #include "password_hash.h"
@@ -74,11 +75,14 @@ BookingService::Administrator seedDemo(const ServiceDatabase &db, const QDateTim
                     {"email", QStringLiteral("admin@korvel.example")}, {"at", at}})
               .lastInsertId()
               .toLongLong();
-    db.run(
-        QStringLiteral("INSERT INTO employees (org_id, name, mobile, email, password_hash, gender, role, status, "
-                       "join_date, created_at) VALUES (:org, '管理员', :mobile, :email, :hash, 1, 1, 1, :joined, :at)"),
-        {{"org", orgId}, {"mobile", admin.account}, {"email", QStringLiteral("admin@korvel.example")},
-            {"hash", PasswordHash::make(md5Hex(admin.password))}, {"joined", dateText(now.date())}, {"at", at}});
+    const qint64 administratorId
+        = db.run(QStringLiteral(
+                     "INSERT INTO employees (org_id, name, mobile, email, password_hash, gender, role, status, "
+                     "join_date, created_at) VALUES (:org, '管理员', :mobile, :email, :hash, 1, 1, 1, :joined, :at)"),
+                {{"org", orgId}, {"mobile", admin.account}, {"email", QStringLiteral("admin@korvel.example")},
+                    {"hash", PasswordHash::make(md5Hex(admin.password))}, {"joined", dateText(now.date())}, {"at", at}})
+              .lastInsertId()
+              .toLongLong();
     seedRolePermissions(db, orgId);
 
     struct CardTypeSeed {
@@ -113,6 +117,12 @@ BookingService::Administrator seedDemo(const ServiceDatabase &db, const QDateTim
                               "VALUES (:org, :name, :status, :at)"),
             {{"org", orgId}, {"name", QString::fromUtf8(name)}, {"status", status}, {"at", at}});
     }
+    const DemoOrg demo {db, orgId, administratorId, now};
+    seedDemoMembers(demo);
+    seedDemoVenues(demo);
+    seedDemoBookings(demo);
+    seedDemoStaff(demo);
+    seedDemoReports(demo);
     transaction.commit();
     return admin;
 }

@@ -1,0 +1,7 @@
+#include "demo_seed.h"
+
+namespace booking {
+
+void seedDemoStaff(const DemoOrg &) { }
+
+} // namespace booking
