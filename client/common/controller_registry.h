@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/command_gate.h"
 #include "common/reply_tickets.h"
 
 #include <QObject>
@@ -37,9 +38,13 @@ protected:
         return m_replies.latest(kind, std::move(handler));
     }
     ReplyTickets &replies() { return m_replies; }
+    // Commands (posts from a dialog or drawer) sent at most once at a time
+    // per kind (see CommandGate).
+    CommandGate &commands() { return m_commands; }
 
 private:
     ReplyTickets m_replies;
+    CommandGate m_commands;
 
     friend class ControllerRegistry;
 };
@@ -91,6 +96,7 @@ public:
             controllers.push_back(entry.second.get());
         for (Controller *controller : controllers) {
             controller->m_replies.dropAll();
+            controller->m_commands.clear();
             controller->clearAccountState();
         }
     }
