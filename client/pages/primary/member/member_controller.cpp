@@ -302,7 +302,7 @@ void MemberController::changeCardTypeStatus(const CardTypeModel &row)
     // One change of a card type at a time: a second flip before the answer
     // would ask for the same status again.
     const QString kind = QStringLiteral("cardTypeStatus/") + id;
-    auto handler = commands().once(kind, latest(kind, [this, id, status](std::optional<BaseEntity> reply) {
+    auto handler = command(kind, [this, id, status](std::optional<BaseEntity> reply) {
         if (!reply)
             return;
         if (!reply->isSuccess()) {
@@ -318,7 +318,7 @@ void MemberController::changeCardTypeStatus(const CardTypeModel &row)
                 Q_EMIT cardTypeRowChanged(int(i));
             }
         }
-    }));
+    });
     if (!handler)
         return;
     const FormData body {{QStringLiteral("cardTypeId"), id}, {QStringLiteral("status"), status}};
@@ -403,7 +403,7 @@ void MemberController::addNewCardType()
         Feedback::warning(*warning);
         return;
     }
-    auto handler = commands().once(kCreateCardType, latest(kCreateCardType, [this](std::optional<BaseEntity> reply) {
+    auto handler = command(kCreateCardType, [this](std::optional<BaseEntity> reply) {
         if (!reply)
             return;
         if (!reply->isSuccess()) {
@@ -415,7 +415,7 @@ void MemberController::addNewCardType()
         Feedback::success(reply->message());
         getCardTypeListData();
         refreshShellCardTypes();
-    }));
+    });
     if (!handler)
         return;
     // Read now, not once per run: another organisation may have signed in since.
@@ -431,7 +431,7 @@ void MemberController::editCardTypeBtnDidClick()
         Feedback::warning(*warning);
         return;
     }
-    auto handler = commands().once(kEditCardType, latest(kEditCardType, [this](std::optional<BaseEntity> reply) {
+    auto handler = command(kEditCardType, [this](std::optional<BaseEntity> reply) {
         if (!reply)
             return;
         if (!reply->isSuccess()) {
@@ -442,7 +442,7 @@ void MemberController::editCardTypeBtnDidClick()
         Feedback::success(reply->message());
         refreshShellCardTypes();
         getCardTypeListData();
-    }));
+    });
     if (!handler)
         return;
     refreshOrgId();
