@@ -82,6 +82,7 @@ private Q_SLOTS:
     void filterChoiceLoadsTheFirstPageOnce();
     void searchKeepsThePage();
     void switchMovesOnlyWhenTheServiceAgrees();
+    void tabReachesEveryRowAfterTheFilters();
     void addButtonOpensTheFormUncleared();
     void editLinkFillsTheForm();
     void formFollowsTheKind();
@@ -467,6 +468,35 @@ void TestMemberPage::switchMovesOnlyWhenTheServiceAgrees()
     QCOMPARE(controller()->cardTypeRows().at(1).status, QStringLiteral("0"));
     QVERIFY(settle());
     QVERIFY(asked("/member/get_card_type_list").isEmpty());
+}
+
+// Tab goes from "新增卡种" through each row's switch and link, and Space
+// works them, also after the rows were replaced.
+void TestMemberPage::tabReachesEveryRowAfterTheFilters()
+{
+    showCardTypes();
+    controller()->searchCardTypes();
+    QVERIFY(settle());
+    auto *add = page()->findChild<QWidget *>(QStringLiteral("addCardTypeButton"));
+    add->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> reached;
+    for (int step = 0; step < 8; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget());
+    }
+    QList<QWidget *> rows;
+    for (int row = 0; row < 4; ++row)
+        rows << table()->toggle(row) << table()->editLink(row);
+    QCOMPARE(reached, rows);
+    m_server.setScript(
+        "/member/edit_card_type_status", ScriptedHttpServer::answer(200, R"({"code":200,"info":"已启用"})"));
+    table()->toggle(3)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table()->toggle(3), Qt::Key_Space);
+    QTRY_VERIFY(table()->toggle(3)->isOn());
+    table()->editLink(2)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table()->editLink(2), Qt::Key_Return);
+    QCOMPARE(controller()->drawerIndex(), 6);
+    QCOMPARE(controller()->cardTypeNameInput.text(), QStringLiteral("20小时卡"));
 }
 
 void TestMemberPage::addButtonOpensTheFormUncleared()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class ContentMask;
@@ -43,4 +44,6 @@ private:
     QWidget *m_body = nullptr;
     ContentMask *m_mask = nullptr;
     QList<MyDrawer *> m_drawers;
+    // Where the keyboard's focus was when the first drawer came out.
+    QPointer<QWidget> m_focusBeforeDrawers;
 };
