@@ -111,6 +111,20 @@ private:
         c->unitPriceInput.setText(QStringLiteral("30"));
         c->validityDaysInput.setText(QStringLiteral("30"));
     }
+    // The shell with its cache of card types, and `host` taking what the
+    // user sees as each request sets off.
+    void watchMoments(MomentHost &host)
+    {
+        m_server->setScript("/member/get_card_type_list", ScriptedHttpServer::answer(200, kCardTypes));
+        auto *shell = ControllerRegistry::put(std::make_unique<NavigationController>());
+        QTRY_COMPARE(shell->cardTypeList().size(), 2);
+        QVERIFY(settle());
+        host.look = [this, shell] {
+            return Moment {
+                c->drawerOpen(), c->cardTypeNameInput.text(), m_feedback->toasts.size(), shell->cardTypeList().size()};
+        };
+        LoadingHost::install(&host);
+    }
     void loadRows()
     {
         m_server->setScript("/member/get_card_type_list", ScriptedHttpServer::answer(200, kCardTypes));
@@ -294,18 +308,10 @@ void TestMemberController::requestBodies()
 // emptied, the toast shows, the list is reloaded and then the shell's cache.
 void TestMemberController::addClosesClearsTellsThenReloadsListAndCache()
 {
-    m_server->setScript("/member/get_card_type_list", ScriptedHttpServer::answer(200, kCardTypes));
-    auto *shell = ControllerRegistry::put(std::make_unique<NavigationController>());
-    QTRY_COMPARE(shell->cardTypeList().size(), 2);
-    QVERIFY(settle());
+    MomentHost host;
+    watchMoments(host);
     m_server->setScript(
         "/member/create_card_type", ScriptedHttpServer::answer(200, R"({"code":200,"info":"新增成功"})"));
-    MomentHost host;
-    host.look = [this, shell] {
-        return Moment {
-            c->drawerOpen(), c->cardTypeNameInput.text(), m_feedback->toasts.size(), shell->cardTypeList().size()};
-    };
-    LoadingHost::install(&host);
     fillCountCard();
     c->openDrawer(MemberController::AddCardTypeDrawer);
     c->addNewCardType();
@@ -324,7 +330,7 @@ void TestMemberController::addClosesClearsTellsThenReloadsListAndCache()
     QCOMPARE(m_feedback->toasts.first().kind, Feedback::ToastKind::Success);
     QCOMPARE(m_feedback->toasts.first().message, QStringLiteral("新增成功"));
     QCOMPARE(c->cardTypeKind(), 1);
-    QTRY_COMPARE(shell->cardTypeList().size(), 2);
+    QTRY_COMPARE(ShellCaches::current()->cardTypeList().size(), 2);
     QCOMPARE(asked("/member/get_card_type_list").size(), 3);
 }
 
@@ -332,17 +338,9 @@ void TestMemberController::addClosesClearsTellsThenReloadsListAndCache()
 // the cache is reloaded and then the list; the form keeps its values.
 void TestMemberController::editClosesTellsThenReloadsCacheAndList()
 {
-    m_server->setScript("/member/get_card_type_list", ScriptedHttpServer::answer(200, kCardTypes));
-    auto *shell = ControllerRegistry::put(std::make_unique<NavigationController>());
-    QTRY_COMPARE(shell->cardTypeList().size(), 2);
-    QVERIFY(settle());
-    m_server->setScript("/member/edit_card_type", ScriptedHttpServer::answer(200, R"({"code":200,"info":"保存成功"})"));
     MomentHost host;
-    host.look = [this, shell] {
-        return Moment {
-            c->drawerOpen(), c->cardTypeNameInput.text(), m_feedback->toasts.size(), shell->cardTypeList().size()};
-    };
-    LoadingHost::install(&host);
+    watchMoments(host);
+    m_server->setScript("/member/edit_card_type", ScriptedHttpServer::answer(200, R"({"code":200,"info":"保存成功"})"));
     fillCountCard();
     c->editCardTypeId = QStringLiteral("3");
     c->openDrawer(MemberController::EditCardTypeDrawer);

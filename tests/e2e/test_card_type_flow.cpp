@@ -7,6 +7,7 @@
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "gui/screenshots.h"
+#include "gui/sign_in_screen.h"
 #include "gui/window_driver.h"
 #include "pages/primary/member/content/card_type_table.h"
 #include "pages/primary/member/member_controller.h"
@@ -17,6 +18,7 @@
 #include "router/router.h"
 #include "service_fixture.h"
 #include "tools/storage_keys.h"
+#include "venue_registration.h"
 #include "widget/common_button.h"
 #include "widget/common_text_field.h"
 #include "widget/my_drawer.h"
@@ -36,24 +38,6 @@ const QString kProbe = QStringLiteral("/setting/get_project");
 const QString kMobileB = QStringLiteral("13911113333");
 const QString kEmailB = QStringLiteral("owner@nanhu.cn");
 const QString kPasswordB = QStringLiteral("nanhu123");
-
-std::optional<BaseEntity> exchange(bool post, const QString &path, const FormData &data)
-{
-    std::optional<BaseEntity> answer;
-    bool done = false;
-    QObject context;
-    const auto handler = [&](std::optional<BaseEntity> reply) {
-        answer = std::move(reply);
-        done = true;
-    };
-    if (post)
-        NetworkTool::instance().post(path, data, &context, handler);
-    else
-        NetworkTool::instance().get(path, data, &context, handler);
-    if (!QTest::qWaitFor([&done] { return done; }, 10000))
-        return std::nullopt;
-    return answer;
-}
 
 QString field(const QByteArray &body, const QString &key)
 {
@@ -78,19 +62,6 @@ private:
     MemberIndexPage *page() const { return m_window->findChild<MemberIndexPage *>(); }
     CardTypeTable *table() const { return page()->findChild<CardTypeTable *>(); }
     MemberController *members() const { return ControllerRegistry::find<MemberController>(); }
-
-    void signIn(const QString &account, const QString &password)
-    {
-        QTRY_VERIFY(m_ui.find("loginCard"));
-        auto *login = ControllerRegistry::find<LoginController>();
-        login->clearInput();
-        QVERIFY(m_ui.type("loginAccount", account));
-        QVERIFY(m_ui.type("loginPassword", password));
-        QVERIFY(m_ui.type("loginCode", login->captchaController.code()));
-        QTest::keyClick(m_ui.editor("loginCode"), Qt::Key_Return);
-        QTRY_COMPARE(Router::instance().location(), QStringLiteral("/home"));
-        QTRY_VERIFY(m_ui.find<NavigationPage>("shellScreen"));
-    }
 
     void openCardTypes()
     {
@@ -170,20 +141,9 @@ private Q_SLOTS:
         QVERIFY2(m_service.start(&error), qPrintable(error));
         QVERIFY(m_proxy.listen(QUrl(m_service.baseUrl())));
         NetworkTool::instance().setBaseUrlForTesting(m_proxy.url());
-        const auto mailed = exchange(false, QStringLiteral("/account/send_captcha_email"),
-            {{QStringLiteral("email"), kEmailB}, {QStringLiteral("code"), QString()},
-                {QStringLiteral("type"), QStringLiteral("1")}});
-        QVERIFY(mailed && mailed->isSuccess());
-        const auto registered = exchange(true, QStringLiteral("/account/register"),
-            {{QStringLiteral("venueName"), QStringLiteral("南湖网球馆")},
-                {QStringLiteral("province"), QStringLiteral("湖北省")},
-                {QStringLiteral("city"), QStringLiteral("武汉市")},
-                {QStringLiteral("distinct"), QStringLiteral("洪山区")},
-                {QStringLiteral("address"), QStringLiteral("南湖路 1 号")}, {QStringLiteral("venueType"), 2},
-                {QStringLiteral("email"), kEmailB}, {QStringLiteral("mobile"), kMobileB},
-                {QStringLiteral("password"), ServiceFixture::passwordDigest(kPasswordB)},
-                {QStringLiteral("code"), m_service.service().lastMailedCode(kEmailB)}});
-        QVERIFY2(registered && registered->isSuccess(), registered ? qPrintable(registered->message()) : "no answer");
+        const QString refused = registerVenue(m_service,
+            {.venueName = QStringLiteral("南湖网球馆"), .mobile = kMobileB, .email = kEmailB, .password = kPasswordB});
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
 
         m_window.reset(MyProgram().build());
         m_window->showReady();
@@ -201,7 +161,8 @@ private Q_SLOTS:
     // and switch it off, all through the page.
     void addEditAndSwitchOffACountCard()
     {
-        signIn(m_service.adminAccount(), m_service.adminPassword());
+        signInOnScreen(m_ui, m_service.adminAccount(), m_service.adminPassword());
+        QVERIFY(!QTest::currentTestFailed());
         openCardTypes();
         QTRY_COMPARE(table()->model()->rowCount(), 5);
 
@@ -266,7 +227,8 @@ private Q_SLOTS:
         QTRY_VERIFY(m_ui.find("loginCard"));
         QVERIFY(settle(kProbe));
         m_proxy.clear();
-        signIn(kMobileB, kPasswordB);
+        signInOnScreen(m_ui, kMobileB, kPasswordB);
+        QVERIFY(!QTest::currentTestFailed());
         const QString orgB = StorageKeys::orgId.value();
         QVERIFY(!orgB.isEmpty() && orgB != QLatin1String("1"));
         openCardTypes();

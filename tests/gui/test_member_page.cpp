@@ -40,17 +40,6 @@ const QByteArray kCardTypes = R"({"code":200,"total":45,"info":[
  {"id":5,"type":2,"cardTypeName":"体验次卡","validityDate":30,"value":50,"price":25,"sort":5,"status":0,"initialQuantity":2,"desc":"已停用"}]})";
 const QByteArray kEmptyPage = R"({"code":200,"total":0,"info":[]})";
 
-// Remembers what the page asked the user to see.
-class RecordingToasts final : public Feedback {
-public:
-    RecordingToasts() { Feedback::install(this); }
-    ~RecordingToasts() override { Feedback::install(nullptr); }
-    void toast(ToastKind kind, const QString &message) override { toasts.append({kind, message}); }
-    void closeDialog() override { }
-    void go(const QString &) override { }
-    QList<QPair<ToastKind, QString>> toasts;
-};
-
 QString queryValue(const ScriptedHttpServer::Request &request, const QString &key)
 {
     return QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(key, QUrl::FullyDecoded);
@@ -104,7 +93,7 @@ private:
 
     ScriptedHttpServer m_server;
     std::unique_ptr<NavigationPage> m_shell;
-    std::unique_ptr<RecordingToasts> m_feedback;
+    std::unique_ptr<RecordingFeedback> m_feedback;
     qsizetype m_mark = 0;
 };
 
@@ -118,7 +107,7 @@ void TestMemberPage::initTestCase()
     NetworkTool::instance().setBaseUrlForTesting(m_server.url());
     StorageKeys::roleId.setData(QStringLiteral("3"));
     StorageKeys::orgId.setData(QStringLiteral("1"));
-    m_feedback = std::make_unique<RecordingToasts>();
+    m_feedback = std::make_unique<RecordingFeedback>();
     m_shell = std::make_unique<NavigationPage>();
     m_shell->resize(1366, 768);
     m_shell->show();
@@ -453,7 +442,7 @@ void TestMemberPage::switchMovesOnlyWhenTheServiceAgrees()
         "/member/edit_card_type_status", ScriptedHttpServer::answer(200, R"({"code":500,"info":"该卡种不能停用"})"));
     QTest::mouseClick(table()->toggle(1), Qt::LeftButton);
     QTRY_COMPARE(m_feedback->toasts.size(), 1);
-    QCOMPARE(m_feedback->toasts.first().second, QStringLiteral("该卡种不能停用"));
+    QCOMPARE(m_feedback->toasts.first().message, QStringLiteral("该卡种不能停用"));
     QVERIFY(table()->toggle(1)->isOn());
     QCOMPARE(asked("/member/edit_card_type_status").size(), 1);
     QCOMPARE(QUrlQuery(QString::fromUtf8(asked("/member/edit_card_type_status").first().body))
@@ -464,7 +453,7 @@ void TestMemberPage::switchMovesOnlyWhenTheServiceAgrees()
         "/member/edit_card_type_status", ScriptedHttpServer::answer(200, R"({"code":200,"info":"已停用"})"));
     QTest::mouseClick(table()->toggle(1), Qt::LeftButton);
     QTRY_VERIFY(!table()->toggle(1)->isOn());
-    QCOMPARE(m_feedback->toasts.last().second, QStringLiteral("已停用"));
+    QCOMPARE(m_feedback->toasts.last().message, QStringLiteral("已停用"));
     QCOMPARE(controller()->cardTypeRows().at(1).status, QStringLiteral("0"));
     QVERIFY(settle());
     QVERIFY(asked("/member/get_card_type_list").isEmpty());

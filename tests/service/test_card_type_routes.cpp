@@ -62,6 +62,8 @@ private:
     // Every card type row of the database, as text: what a refused command must leave.
     QString cardTypesInDatabase();
     Json row(const QString &name, const QByteArray &token);
+    // The names the shell's query of enabled card types answers.
+    QStringList cachedNames();
 
     QByteArray m_token;
 };
@@ -104,6 +106,15 @@ Json CardTypeRoutesTest::row(const QString &name, const QByteArray &token)
     return Json();
 }
 
+QStringList CardTypeRoutesTest::cachedNames()
+{
+    QStringList names;
+    const Json cache = m_client->get(QStringLiteral("/member/get_card_type_list"), kShellCardTypes, m_token);
+    for (const Json &type : cache["info"])
+        names.append(textOf(type["cardTypeName"]));
+    return names;
+}
+
 void CardTypeRoutesTest::createdCardTypeIsListedAndCached()
 {
     const Json reply = m_client->post(QStringLiteral("/member/create_card_type"), kCreate, m_token);
@@ -120,11 +131,7 @@ void CardTypeRoutesTest::createdCardTypeIsListedAndCached()
     QCOMPARE(created["sort"].get<int>(), 0);
     QCOMPARE(created["status"].get<int>(), 1);
     QCOMPARE(textOf(created["desc"]), QStringLiteral("每季度20次"));
-    QStringList cached;
-    const Json cache = m_client->get(QStringLiteral("/member/get_card_type_list"), kShellCardTypes, m_token);
-    for (const Json &type : cache["info"])
-        cached.append(textOf(type["cardTypeName"]));
-    QVERIFY(cached.contains(QStringLiteral("季卡")));
+    QVERIFY(cachedNames().contains(QStringLiteral("季卡")));
 
     // A stored-value card: its price as quantity and unit price, decimals kept.
     QCOMPARE(codeOf(m_client->post(QStringLiteral("/member/create_card_type"),
@@ -176,24 +183,17 @@ void CardTypeRoutesTest::editRewritesTheTypeButNotTheCards()
 
 void CardTypeRoutesTest::switchedOffLeavesTheCache()
 {
-    const auto cached = [this] {
-        QStringList names;
-        const Json cache = m_client->get(QStringLiteral("/member/get_card_type_list"), kShellCardTypes, m_token);
-        for (const Json &type : cache["info"])
-            names.append(textOf(type["cardTypeName"]));
-        return names;
-    };
-    QVERIFY(cached().contains(QStringLiteral("20小时卡")));
+    QVERIFY(cachedNames().contains(QStringLiteral("20小时卡")));
     const Json off = m_client->post(
         QStringLiteral("/member/edit_card_type_status"), {{"cardTypeId", "4"}, {"status", "0"}}, m_token);
     QCOMPARE(codeOf(off), 200);
-    QVERIFY(!cached().contains(QStringLiteral("20小时卡")));
+    QVERIFY(!cachedNames().contains(QStringLiteral("20小时卡")));
     QCOMPARE(row(QStringLiteral("20小时卡"), m_token)["status"].get<int>(), 0);
     const Json on = m_client->post(
         QStringLiteral("/member/edit_card_type_status"), {{"cardTypeId", "4"}, {"status", "1"}}, m_token);
     QCOMPARE(codeOf(on), 200);
     QVERIFY(infoText(on) != infoText(off));
-    QVERIFY(cached().contains(QStringLiteral("20小时卡")));
+    QVERIFY(cachedNames().contains(QStringLiteral("20小时卡")));
 }
 
 void CardTypeRoutesTest::refusals_data()

@@ -19,6 +19,28 @@ bool takePage(const std::optional<BaseEntity> &reply, Json &rows, qint64 &total)
     return true;
 }
 
+// Whether the service took a command. Its refusal is shown as an error; an
+// exchange that failed shows nothing.
+bool accepted(const std::optional<BaseEntity> &reply)
+{
+    if (!reply)
+        return false;
+    if (!reply->isSuccess()) {
+        Feedback::error(reply->message());
+        return false;
+    }
+    return true;
+}
+
+// Gives `field` the value; whether it changed (and so is to be announced).
+template<class T> bool change(T &field, const T &value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 const QString kCreateCardType = QStringLiteral("createCardType");
 const QString kEditCardType = QStringLiteral("editCardType");
 
@@ -71,10 +93,8 @@ void MemberController::clearAccountState()
     Q_EMIT cardTypeRowsChanged();
     m_cardTypePage = 0;
     cardTypePager.resetSilently();
-    if (m_cardTypePagerIndex != 0) {
-        m_cardTypePagerIndex = 0;
+    if (change(m_cardTypePagerIndex, 0))
         Q_EMIT cardTypePagerIndexChanged(0);
-    }
     m_cardKindLabel.clear();
     m_cardTypeStatusLabel.clear();
     Q_EMIT cardTypeFilterLabelsChanged();
@@ -105,10 +125,8 @@ void MemberController::loadData()
 
 void MemberController::setTabIndex(int index)
 {
-    if (index == m_tabIndex)
-        return;
-    m_tabIndex = index;
-    Q_EMIT tabIndexChanged(index);
+    if (change(m_tabIndex, index))
+        Q_EMIT tabIndexChanged(index);
 }
 
 void MemberController::tapTab(int index)
@@ -126,18 +144,14 @@ void MemberController::tapPage()
 
 void MemberController::setDrawerOpen(bool open)
 {
-    if (open == m_drawerOpen)
-        return;
-    m_drawerOpen = open;
-    Q_EMIT drawerChanged();
+    if (change(m_drawerOpen, open))
+        Q_EMIT drawerChanged();
 }
 
 void MemberController::setDrawerIndex(int index)
 {
-    if (index == m_drawerIndex)
-        return;
-    m_drawerIndex = index;
-    Q_EMIT drawerChanged();
+    if (change(m_drawerIndex, index))
+        Q_EMIT drawerChanged();
 }
 
 void MemberController::openDrawer(int index)
@@ -164,18 +178,14 @@ void MemberController::tapMask()
 
 void MemberController::setSelectedCustomerId(int id)
 {
-    if (id == m_selectedCustomerId)
-        return;
-    m_selectedCustomerId = id;
-    Q_EMIT customerPanelChanged();
+    if (change(m_selectedCustomerId, id))
+        Q_EMIT customerPanelChanged();
 }
 
 void MemberController::setCustomerEditing(bool editing)
 {
-    if (editing == m_customerEditing)
-        return;
-    m_customerEditing = editing;
-    Q_EMIT customerPanelChanged();
+    if (change(m_customerEditing, editing))
+        Q_EMIT customerPanelChanged();
 }
 
 void MemberController::closeCustomerPanel()
@@ -259,10 +269,8 @@ void MemberController::getCardTypeListData()
 void MemberController::showCardTypePage(int page)
 {
     m_cardTypePage = page;
-    if (page != m_cardTypePagerIndex) {
-        m_cardTypePagerIndex = page;
+    if (change(m_cardTypePagerIndex, page))
         Q_EMIT cardTypePagerIndexChanged(page);
-    }
     getCardTypeListData();
 }
 
@@ -303,12 +311,8 @@ void MemberController::changeCardTypeStatus(const CardTypeModel &row)
     // would ask for the same status again.
     const QString kind = QStringLiteral("cardTypeStatus/") + id;
     auto handler = command(kind, [this, id, status](std::optional<BaseEntity> reply) {
-        if (!reply)
+        if (!accepted(reply))
             return;
-        if (!reply->isSuccess()) {
-            Feedback::error(reply->message());
-            return;
-        }
         Feedback::success(reply->message());
         // The status asked for, not a flip of what the row shows now: a
         // reload answered meanwhile may show it already.
@@ -329,10 +333,8 @@ void MemberController::changeCardTypeStatus(const CardTypeModel &row)
 
 void MemberController::setCardTypeKind(int kind)
 {
-    if (kind == m_cardTypeKind)
-        return;
-    m_cardTypeKind = kind;
-    Q_EMIT cardTypeKindChanged(kind);
+    if (change(m_cardTypeKind, kind))
+        Q_EMIT cardTypeKindChanged(kind);
 }
 
 void MemberController::priceFactorChanged(const QString &changed, const QString &other)
@@ -404,12 +406,8 @@ void MemberController::addNewCardType()
         return;
     }
     auto handler = command(kCreateCardType, [this](std::optional<BaseEntity> reply) {
-        if (!reply)
+        if (!accepted(reply))
             return;
-        if (!reply->isSuccess()) {
-            Feedback::error(reply->message());
-            return;
-        }
         setDrawerOpen(false);
         clearCardTypeInput();
         Feedback::success(reply->message());
@@ -432,12 +430,8 @@ void MemberController::editCardTypeBtnDidClick()
         return;
     }
     auto handler = command(kEditCardType, [this](std::optional<BaseEntity> reply) {
-        if (!reply)
+        if (!accepted(reply))
             return;
-        if (!reply->isSuccess()) {
-            Feedback::error(reply->message());
-            return;
-        }
         setDrawerOpen(false);
         Feedback::success(reply->message());
         refreshShellCardTypes();
