@@ -168,18 +168,6 @@ protected:
     void clearAccountState() override;
 
 private:
-    // The reply handler of a command of `kind`, or nothing while one is on
-    // its way (CommandGate); a reply that comes after a sign-out is dropped
-    // with the account's loads.
-    template<class Handler>
-    auto command(const QString &kind, Handler handler)
-        -> std::optional<CommandGate::Command<decltype(latest(kind, std::move(handler)))>>
-    {
-        if (commands().isBusy(kind))
-            return std::nullopt;
-        return commands().once(kind, latest(kind, std::move(handler)));
-    }
-
     void showCardTypePage(int page);
     void refreshOrgId();
     void priceFactorChanged(const QString &changed, const QString &other);
