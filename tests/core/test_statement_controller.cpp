@@ -105,7 +105,6 @@ private Q_SLOTS:
     void tableModelIsSound();
 
 private:
-    QList<ScriptedHttpServer::Request> requestsTo(const QByteArray &path) const;
     // Shows page 3 of `which` (the page bar on it too), answered.
     void showPageThree(StatementList which);
 
@@ -132,21 +131,12 @@ void TestStatementController::cleanup()
     m_server.reset();
 }
 
-QList<ScriptedHttpServer::Request> TestStatementController::requestsTo(const QByteArray &path) const
-{
-    QList<ScriptedHttpServer::Request> found;
-    for (const ScriptedHttpServer::Request &request : m_server->requests())
-        if (request.path == path)
-            found.append(request);
-    return found;
-}
-
 void TestStatementController::showPageThree(StatementList which)
 {
     m_controller->setPagerIndex(which, 2);
     m_controller->choosePage(which, 2);
     QVERIFY(settle());
-    QCOMPARE(field(fieldsOf(requestsTo(pathOf(which)).last().query), "page"), QStringLiteral("2"));
+    QCOMPARE(field(fieldsOf(m_server->requestsTo(pathOf(which)).last().query), "page"), QStringLiteral("2"));
 }
 
 void TestStatementController::firstQueryOfEachList_data()
@@ -260,7 +250,7 @@ void TestStatementController::filtersAtPageThreeKeepThePage()
     QVERIFY(settle());
     // One load of that list alone (and the probe).
     QCOMPARE(m_server->requests().size(), before + 2);
-    const Fields sent = fieldsOf(requestsTo(pathOf(which)).last().query);
+    const Fields sent = fieldsOf(m_server->requestsTo(pathOf(which)).last().query);
     for (const auto &[key, value] : expected)
         QCOMPARE(field(sent, key), value);
     QCOMPARE(toFirstPage.count(), 0);
@@ -287,7 +277,7 @@ void TestStatementController::cardTypeStartsOverThroughThePageBar()
         c.choosePage(which, page);
     });
     QSignalSpy toFirstPage(c.pager(which), &PageBarController::pageRequested);
-    const qsizetype before = requestsTo(pathOf(which)).size();
+    const qsizetype before = m_server->requestsTo(pathOf(which)).size();
     c.setCardTypeLabel(which, QStringLiteral("10次卡"));
     c.setCardTypeId(which, QStringLiteral("3"));
     c.cardTypeChosen(which);
@@ -296,7 +286,7 @@ void TestStatementController::cardTypeStartsOverThroughThePageBar()
     QCOMPARE(toFirstPage.first().first().toInt(), 0);
     QCOMPARE(c.state(which).pagerIndex, 0);
     QCOMPARE(c.pager(which)->page(), 0);
-    const auto asked = requestsTo(pathOf(which));
+    const auto asked = m_server->requestsTo(pathOf(which));
     QCOMPARE(asked.size(), before + 1);
     QCOMPARE(field(fieldsOf(asked.last().query), "page"), QStringLiteral("0"));
     QCOMPARE(field(fieldsOf(asked.last().query), "cardTypeId"), QStringLiteral("3"));
@@ -428,7 +418,7 @@ void TestStatementController::commands()
     const qsizetype loads = reloaded ? 1 : 0;
     QTRY_COMPARE(m_server->requests().size(), before + 1 + loads);
     QVERIFY(settle());
-    const auto posted = requestsTo(commandPath);
+    const auto posted = m_server->requestsTo(commandPath);
     QCOMPARE(posted.size(), 1);
     QCOMPARE(posted.first().method, QByteArray("POST"));
     QCOMPARE(posted.first().body, revoke ? QByteArray("id=3") : QByteArray("id=12&payId=P2"));
@@ -439,12 +429,12 @@ void TestStatementController::commands()
     // The list it came from, at the page shown, and nothing else.
     QCOMPARE(m_server->requests().size(), before + 1 + loads + 1);
     if (reloaded)
-        QCOMPARE(field(fieldsOf(requestsTo(pathOf(which)).last().query), "page"), QStringLiteral("2"));
+        QCOMPARE(field(fieldsOf(m_server->requestsTo(pathOf(which)).last().query), "page"), QStringLiteral("2"));
 
     // After a refusal or no reply "确定" works again.
     send();
     QVERIFY(settle());
-    QCOMPARE(requestsTo(commandPath).size(), 2);
+    QCOMPARE(m_server->requestsTo(commandPath).size(), 2);
 }
 
 void TestStatementController::aSecondConfirmWhileTheFirstIsOutSendsNothing_data()
@@ -467,17 +457,17 @@ void TestStatementController::aSecondConfirmWhileTheFirstIsOutSendsNothing()
             m_controller->cancelBooking(BookingStatementModel(), [&closes] { ++closes; });
     };
     send();
-    QTRY_COMPARE(requestsTo(commandPath).size(), 1);
+    QTRY_COMPARE(m_server->requestsTo(commandPath).size(), 1);
     send();
     send();
     QTRY_COMPARE(closes, 1);
     QVERIFY(settle());
-    QCOMPARE(requestsTo(commandPath).size(), 1);
+    QCOMPARE(m_server->requestsTo(commandPath).size(), 1);
     QCOMPARE(m_feedback->toasts.size(), 1);
     // The first answer is in: the next "确定" is a command of its own.
     send();
     QTRY_COMPARE(closes, 2);
-    QCOMPARE(requestsTo(commandPath).size(), 2);
+    QCOMPARE(m_server->requestsTo(commandPath).size(), 2);
 }
 
 void TestStatementController::signOutForgetsEverything()

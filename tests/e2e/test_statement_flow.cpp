@@ -44,18 +44,22 @@ bool seedActivity(const QString &databasePath, const QDateTime &now)
         const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
         const QStringList statements = {
             "INSERT INTO projects (id, org_id, name, duration, start_secs, end_secs, created_at) "
-            "VALUES (1, 1, '羽毛球', 60, 28800, 79200, " + at + ")",
+            "VALUES (1, 1, '羽毛球', 60, 28800, 79200, "
+                + at + ")",
             "INSERT INTO grounds (id, org_id, project_id, name, created_at) VALUES (1, 1, 1, '1号场', " + at + ")",
             "INSERT INTO customers (id, org_id, realname, mobile, created_at) VALUES (1, 1, '张三', '13911112222', "
                 + at + ")",
             "INSERT INTO cards (id, org_id, card_no, card_type_id, customer_id, status, start_date, end_date, "
-            "left_num, created_at) VALUES (1, 1, 'KV0001', 1, 1, 1, '2024-03-05', '2025-04-04', 460, " + at + ")",
+            "left_num, created_at) VALUES (1, 1, 'KV0001', 1, 1, 1, '2024-03-05', '2025-04-04', 460, "
+                + at + ")",
             "INSERT INTO orders (org_id, pay_id, ground_id, customer_id, customer_type, date, start_secs, "
             "end_secs, price, real_price, status, card_id, card_debit, operator_id, created_at, paid_at) VALUES "
-            "(1, 'P1', 1, 1, 1, '" + today + "', 32400, 36000, 50, 50, 2, 1, 40, 1, " + at + ", " + at + ")",
+            "(1, 'P1', 1, 1, 1, '"
+                + today + "', 32400, 36000, 50, 50, 2, 1, 40, 1, " + at + ", " + at + ")",
             "INSERT INTO card_operations (org_id, card_id, kind, money, delay_days, expiry_before, expiry_after, "
             "operator_id, payment_id, remark, created_at) VALUES "
-            "(1, 1, 3, 20, 30, '2025-03-05', '2025-04-04', 1, 1, '顺延', " + at + ")",
+            "(1, 1, 3, 20, 30, '2025-03-05', '2025-04-04', 1, 1, '顺延', "
+                + at + ")",
         };
         QSqlQuery query(db);
         for (const QString &statement : statements) {
@@ -156,7 +160,8 @@ private Q_SLOTS:
         confirmTopmost();
         QTRY_COMPARE(table()->model()->index(0, 8).data().toString(), QStringLiteral("已取消"));
         QVERIFY(!table()->link(0, QStringLiteral("取消")));
-        QCOMPARE(valueIn(m_service.databasePath(), QStringLiteral("SELECT left_num FROM cards WHERE id = 1")).toDouble(),
+        QCOMPARE(
+            valueIn(m_service.databasePath(), QStringLiteral("SELECT left_num FROM cards WHERE id = 1")).toDouble(),
             500.0);
     }
 
@@ -176,7 +181,8 @@ private Q_SLOTS:
         QTRY_COMPARE(table()->model()->rowCount(), 0);
         QTRY_VERIFY(table()->noDataList()->isVisible());
         QCOMPARE(statements()->extend().total, 0);
-        QCOMPARE(valueIn(m_service.databasePath(), QStringLiteral("SELECT end_date FROM cards WHERE id = 1")).toString(),
+        QCOMPARE(
+            valueIn(m_service.databasePath(), QStringLiteral("SELECT end_date FROM cards WHERE id = 1")).toString(),
             QStringLiteral("2025-03-05"));
     }
 };

@@ -103,7 +103,6 @@ public:
     static void initMain() { TestEnv::isolate(); }
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -130,7 +129,6 @@ private:
     void clickSegment(int index);
     void clickLink(const QString &panelName, int row, const QString &action);
     void chooseSelectItem(const QString &panelName, const QString &item);
-    QList<ScriptedHttpServer::Request> requestsTo(const QByteArray &path) const;
     void grab(const QString &name);
 
     std::unique_ptr<ScriptedHttpServer> m_server;
@@ -139,8 +137,6 @@ private:
     std::unique_ptr<RecordingFeedback> m_feedback;
     StatementIndexPage *m_page = nullptr;
 };
-
-void TestStatementPage::initTestCase() { }
 
 void TestStatementPage::init()
 {
@@ -238,15 +234,6 @@ void TestStatementPage::chooseSelectItem(const QString &panelName, const QString
     QFAIL(qPrintable(QStringLiteral("no entry %1").arg(item)));
 }
 
-QList<ScriptedHttpServer::Request> TestStatementPage::requestsTo(const QByteArray &path) const
-{
-    QList<ScriptedHttpServer::Request> found;
-    for (const ScriptedHttpServer::Request &request : m_server->requests())
-        if (request.path == path)
-            found.append(request);
-    return found;
-}
-
 void TestStatementPage::grab(const QString &name)
 {
     QVERIFY(m_window->grab().save(screenshotPath(name)));
@@ -311,7 +298,8 @@ void TestStatementPage::aPanelShownAnewStartsItsConditionAtTheFirst()
     m_page->controller()->searchInput(StatementList::Issuing)->setText(QStringLiteral("138"));
     QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
     QVERIFY(settle());
-    QCOMPARE(queryValue(requestsTo(kIssuingPath).last(), QStringLiteral("searchType")), QStringLiteral("手机号"));
+    QCOMPARE(
+        queryValue(m_server->requestsTo(kIssuingPath).last(), QStringLiteral("searchType")), QStringLiteral("手机号"));
 
     clickSegment(1);
     clickSegment(0);
@@ -346,12 +334,12 @@ void TestStatementPage::cardTypeChoiceAtPageThree()
     StatementTable *table = tableOf(panelName);
     QTest::mouseClick(table->paginator()->pageBar()->pageButton(2), Qt::LeftButton);
     QVERIFY(settle());
-    QCOMPARE(queryValue(requestsTo(path).last(), QStringLiteral("page")), QStringLiteral("2"));
+    QCOMPARE(queryValue(m_server->requestsTo(path).last(), QStringLiteral("page")), QStringLiteral("2"));
 
-    const qsizetype before = requestsTo(path).size();
+    const qsizetype before = m_server->requestsTo(path).size();
     chooseSelectItem(panelName, QStringLiteral("10次卡"));
     QVERIFY(settle());
-    const auto asked = requestsTo(path);
+    const auto asked = m_server->requestsTo(path);
     QCOMPARE(asked.size(), before + 1);
     QCOMPARE(queryValue(asked.last(), QStringLiteral("page")), askedPage);
     QCOMPARE(queryValue(asked.last(), QStringLiteral("cardTypeId")), QStringLiteral("3"));
@@ -375,11 +363,11 @@ void TestStatementPage::bookingStatusSelect()
     chooseSelectItem(QStringLiteral("venueBookingPanel"), QStringLiteral("已取消"));
     QVERIFY(settle());
     QCOMPARE(select->faceText(), QStringLiteral("已取消"));
-    QCOMPARE(queryValue(requestsTo(kBookingPath).last(), QStringLiteral("status")), QStringLiteral("-1"));
+    QCOMPARE(queryValue(m_server->requestsTo(kBookingPath).last(), QStringLiteral("status")), QStringLiteral("-1"));
     chooseSelectItem(QStringLiteral("venueBookingPanel"), QStringLiteral("全部状态"));
     QVERIFY(settle());
     QCOMPARE(select->faceText(), QStringLiteral("全部状态"));
-    QCOMPARE(queryValue(requestsTo(kBookingPath).last(), QStringLiteral("status")), QString());
+    QCOMPARE(queryValue(m_server->requestsTo(kBookingPath).last(), QStringLiteral("status")), QString());
 
     auto *range = panel(QStringLiteral("venueBookingPanel"))->findChild<RangeDateSelector *>();
     QVERIFY(range);
@@ -449,16 +437,16 @@ void TestStatementPage::cancelClosesTheConfirmationThatSentIt()
     // Another layer opened over it while the command is out stays open.
     QPointer<DialogLayer> other = AlertDialogUtil::show(
         QStringLiteral("另一层"), m_window.get(), [] {}, QStringLiteral("另一个"));
-    QTRY_VERIFY(requestsTo("/statement/cancel_consume").size() == 1);
-    const qsizetype bookingLoads = requestsTo(kBookingPath).size();
+    QTRY_VERIFY(m_server->requestsTo("/statement/cancel_consume").size() == 1);
+    const qsizetype bookingLoads = m_server->requestsTo(kBookingPath).size();
     const qsizetype allBefore = m_server->requests().size();
     QTRY_VERIFY2(confirmation->isClosed(), qPrintable(m_feedback->lastToast()));
     QVERIFY(other && !other->isClosed());
     QCOMPARE(m_feedback->lastToast(), QStringLiteral("取消成功"));
-    QCOMPARE(requestsTo("/statement/cancel_consume").first().body, QByteArray("id=12&payId=P2"));
+    QCOMPARE(m_server->requestsTo("/statement/cancel_consume").first().body, QByteArray("id=12&payId=P2"));
     QVERIFY(settle());
     // Only the booking list, once.
-    QCOMPARE(requestsTo(kBookingPath).size(), bookingLoads + 1);
+    QCOMPARE(m_server->requestsTo(kBookingPath).size(), bookingLoads + 1);
     QCOMPARE(m_server->requests().size(), allBefore + 2);
     other->dismiss();
 }
@@ -474,14 +462,14 @@ void TestStatementPage::refusedRevokeKeepsItsConfirmation()
     QVERIFY(confirmation);
     QCOMPARE(confirmation->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
         QStringLiteral("是否撤销卡号:1001的延卡?"));
-    const qsizetype loads = requestsTo(kExtendPath).size();
+    const qsizetype loads = m_server->requestsTo(kExtendPath).size();
     QTest::mouseClick(confirmation->findChild<QAbstractButton *>(QStringLiteral("dialogConfirm")), Qt::LeftButton);
     QTRY_COMPARE(m_feedback->lastToast(), QStringLiteral("该延期已撤销"));
     QCOMPARE(m_feedback->toasts.last().kind, Feedback::ToastKind::Error);
     QVERIFY(!confirmation->isClosed());
-    QCOMPARE(requestsTo("/statement/cancel_extend").first().body, QByteArray("id=3"));
+    QCOMPARE(m_server->requestsTo("/statement/cancel_extend").first().body, QByteArray("id=3"));
     QVERIFY(settle());
-    QCOMPARE(requestsTo(kExtendPath).size(), loads);
+    QCOMPARE(m_server->requestsTo(kExtendPath).size(), loads);
     confirmation->dismiss();
 }
 

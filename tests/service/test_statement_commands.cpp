@@ -56,6 +56,14 @@ private:
     void exec(const QString &sql);
     QVariant value(const QString &sql);
     Json post(const QString &path, const Fields &fields) { return m_client->post(path, fields, m_token); }
+    // The member cards whose number holds `number`, as the members page lists them.
+    Json cardsNumbered(const QString &number)
+    {
+        return m_client->get(QStringLiteral("/member/get_customer_card_list"),
+            {{"cardTypeId", ""}, {"statusId", ""}, {"startTime", ""}, {"endTime", ""}, {"searchType", "3"},
+                {"searchWords", number}, {"page", "0"}, {"pageSize", "20"}},
+            m_token)["info"];
+    }
 
     QByteArray m_token;
 };
@@ -177,10 +185,7 @@ void StatementCommandsTest::cancellingACardPaidBookingGivesTheCardBack()
     const Json cancelled = m_client->get(QStringLiteral("/statement/get_booking_statement_list"),
         statementQuery(QStringLiteral("status"), QStringLiteral("-1")), m_token);
     QCOMPARE(cancelled["total"].get<int>(), 2);
-    const Json cards = m_client->get(QStringLiteral("/member/get_customer_card_list"),
-        {{"cardTypeId", ""}, {"statusId", ""}, {"startTime", ""}, {"endTime", ""}, {"searchType", "3"},
-            {"searchWords", "KV0001"}, {"page", "0"}, {"pageSize", "20"}},
-        m_token)["info"];
+    const Json cards = cardsNumbered(QStringLiteral("KV0001"));
     QCOMPARE(cards.size(), std::size_t(1));
     QCOMPARE(cards[0]["leftNum"].get<int>(), 490);
 
@@ -273,10 +278,7 @@ void StatementCommandsTest::revokingTakesTheDaysBack()
     QCOMPARE(cardIncome(), incomeBefore - 20);
     QCOMPARE(m_client->get(QStringLiteral("/finance/get_bill_list"), kTodaysBills, m_token)["total"].get<int>(),
         billsBefore - 1);
-    const Json cards = m_client->get(QStringLiteral("/member/get_customer_card_list"),
-        {{"cardTypeId", ""}, {"statusId", ""}, {"startTime", ""}, {"endTime", ""}, {"searchType", "3"},
-            {"searchWords", "KV0001"}, {"page", "0"}, {"pageSize", "20"}},
-        m_token)["info"];
+    const Json cards = cardsNumbered(QStringLiteral("KV0001"));
     QCOMPARE(textOf(cards[0]["endTime"]), QStringLiteral("2024-02-19"));
     // Ended already: no longer among the cards about to end.
     QCOMPARE(m_client->get(QStringLiteral("/home/message_remind"), {}, m_token)["info"].dump(), std::string("[0,0]"));

@@ -60,74 +60,46 @@ void resetList(StatementListState &list)
 
 const StatementListState &StatementController::state(List which) const
 {
-    return const_cast<StatementController *>(this)->state(which);
+    return withList(which, [](const StatementListState &rows) -> const StatementListState & { return rows; });
 }
 
 StatementListState &StatementController::state(List which)
 {
-    switch (which) {
-    case List::Issuing:
-        return m_issuing;
-    case List::Recharge:
-        return m_recharge;
-    case List::Return:
-        return m_return;
-    case List::AccountChange:
-        return m_accountChange;
-    case List::Extend:
-        return m_extend;
-    case List::VenueBooking:
-        break;
-    }
-    return m_venueBooking;
+    return withList(which, [](StatementListState &rows) -> StatementListState & { return rows; });
 }
 
-CardTypeFilter &StatementController::editableCardTypeFilter(List which)
+CardTypeFilter *StatementController::editableCardTypeFilter(List which)
 {
-    switch (which) {
-    case List::Issuing:
-        return m_issuing;
-    case List::Recharge:
-        return m_recharge;
-    case List::Return:
-        return m_return;
-    case List::AccountChange:
-        return m_accountChange;
-    case List::Extend:
-    case List::VenueBooking:
-        break;
-    }
-    // The booking list has no card type; its callers never ask for one.
-    Q_ASSERT(which == List::Extend);
-    return m_extend;
+    return withList(which, [](auto &rows) -> CardTypeFilter * {
+        if constexpr (std::is_base_of_v<CardTypeFilter, std::decay_t<decltype(rows)>>)
+            return &rows;
+        else
+            return nullptr;
+    });
 }
 
 const CardTypeFilter &StatementController::cardTypeFilter(List which) const
 {
-    return const_cast<StatementController *>(this)->editableCardTypeFilter(which);
+    static const CardTypeFilter none;
+    const CardTypeFilter *filter = const_cast<StatementController *>(this)->editableCardTypeFilter(which);
+    return filter ? *filter : none;
 }
 
 void StatementController::clearAccountState()
 {
     m_tabIndex = 0;
     m_cardOperateIndex = 0;
-    for (List which :
-        {List::Issuing, List::Recharge, List::Return, List::AccountChange, List::Extend, List::VenueBooking})
-        resetList(state(which));
-    m_issuing.list.clear();
-    m_recharge.list.clear();
-    m_return.list.clear();
-    m_accountChange.list.clear();
-    m_extend.list.clear();
-    m_venueBooking.list.clear();
-    for (List which : {List::Issuing, List::Recharge, List::Return, List::AccountChange, List::Extend})
-        editableCardTypeFilter(which) = CardTypeFilter();
-    m_venueBooking.statusLabel.clear();
-    m_venueBooking.status.clear();
+    for (List which : kStatementLists) {
+        withList(which, [](auto &rows) {
+            resetList(rows);
+            rows.list.clear();
+            using Filter = typename std::decay_t<decltype(rows)>::FilterType;
+            static_cast<Filter &>(rows) = Filter();
+        });
+    }
     Q_EMIT tabIndexChanged(m_tabIndex);
     Q_EMIT cardOperateIndexChanged(m_cardOperateIndex);
-    for (List which :
-        {List::Issuing, List::Recharge, List::Return, List::AccountChange, List::Extend, List::VenueBooking}) {
+    for (List which : kStatementLists) {
         Q_EMIT filtersChanged(which);
         Q_EMIT rowsChanged(which);
     }
@@ -145,20 +117,7 @@ void StatementController::loadData()
 
 void StatementController::load(List which)
 {
-    switch (which) {
-    case List::Issuing:
-        return load(which, m_issuing);
-    case List::Recharge:
-        return load(which, m_recharge);
-    case List::Return:
-        return load(which, m_return);
-    case List::AccountChange:
-        return load(which, m_accountChange);
-    case List::Extend:
-        return load(which, m_extend);
-    case List::VenueBooking:
-        return load(which, m_venueBooking);
-    }
+    withList(which, [this, which](auto &rows) { load(which, rows); });
 }
 
 template<class Rows> void StatementController::load(List which, Rows &rows)
@@ -238,13 +197,16 @@ void StatementController::choosePage(List which, int page)
 
 void StatementController::setCardTypeLabel(List which, const QString &label)
 {
-    editableCardTypeFilter(which).cardTypeLabel = label;
-    Q_EMIT filtersChanged(which);
+    if (CardTypeFilter *filter = editableCardTypeFilter(which)) {
+        filter->cardTypeLabel = label;
+        Q_EMIT filtersChanged(which);
+    }
 }
 
 void StatementController::setCardTypeId(List which, const QString &id)
 {
-    editableCardTypeFilter(which).cardTypeId = id;
+    if (CardTypeFilter *filter = editableCardTypeFilter(which))
+        filter->cardTypeId = id;
 }
 
 void StatementController::cardTypeChosen(List which)

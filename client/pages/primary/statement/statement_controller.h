@@ -15,10 +15,14 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 // The six statements, in the order of the card-operation segment and then the
 // booking tab.
 enum class StatementList { Issuing, Recharge, Return, AccountChange, Extend, VenueBooking };
+inline constexpr StatementList kStatementLists[] = {StatementList::Issuing, StatementList::Recharge,
+    StatementList::Return, StatementList::AccountChange, StatementList::Extend, StatementList::VenueBooking};
 
 // What every statement list holds besides its rows and its own filter: its
 // page, dates, search, total and page bar.
@@ -64,6 +68,7 @@ struct BookingStatusFilter {
 
 template<class Record, class Filter> struct StatementRows : StatementListState, Filter {
     using RecordType = Record;
+    using FilterType = Filter;
     QList<Record> list;
 };
 
@@ -107,9 +112,17 @@ public:
     const AccountChangeListState &accountChange() const { return m_accountChange; }
     const ExtendListState &extend() const { return m_extend; }
     const VenueBookingListState &venueBooking() const { return m_venueBooking; }
+    // Runs `visit` with the state of `which` in its own type (IssuingListState
+    // ... VenueBookingListState) and answers what it answers.
+    template<class Visitor> decltype(auto) withList(List which, Visitor &&visit);
+    template<class Visitor> decltype(auto) withList(List which, Visitor &&visit) const
+    {
+        return const_cast<StatementController *>(this)->withList(
+            which, [&visit](auto &rows) -> decltype(auto) { return visit(std::as_const(rows)); });
+    }
     const StatementListState &state(List which) const;
     StatementListState &state(List which);
-    // The card-type filter of a card list (not of the booking list).
+    // The card-type filter of a card list; the booking list has none (empty).
     const CardTypeFilter &cardTypeFilter(List which) const;
     TextController *searchInput(List which) { return &state(which).searchInput; }
     PageBarController *pager(List which) { return &state(which).pager; }
@@ -155,7 +168,8 @@ protected:
 
 private:
     template<class Rows> void load(List which, Rows &rows);
-    CardTypeFilter &editableCardTypeFilter(List which);
+    // Nothing for the booking list.
+    CardTypeFilter *editableCardTypeFilter(List which);
     void runCommand(const QString &kind, const QString &path, const FormData &body, List which,
         std::function<void()> closeConfirmation);
 
@@ -168,3 +182,22 @@ private:
     ExtendListState m_extend;
     VenueBookingListState m_venueBooking;
 };
+
+template<class Visitor> decltype(auto) StatementController::withList(List which, Visitor &&visit)
+{
+    switch (which) {
+    case List::Issuing:
+        return visit(m_issuing);
+    case List::Recharge:
+        return visit(m_recharge);
+    case List::Return:
+        return visit(m_return);
+    case List::AccountChange:
+        return visit(m_accountChange);
+    case List::Extend:
+        return visit(m_extend);
+    case List::VenueBooking:
+        break;
+    }
+    return visit(m_venueBooking);
+}

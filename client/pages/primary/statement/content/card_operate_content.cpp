@@ -44,25 +44,6 @@ QString panelName(StatementList which)
     return QStringLiteral("extendPanel");
 }
 
-QList<StatementRow> rowsOf(const StatementController *controller, StatementList which)
-{
-    switch (which) {
-    case StatementList::Issuing:
-        return StatementRules::rows(controller->issuing().list);
-    case StatementList::Recharge:
-        return StatementRules::rows(controller->recharge().list);
-    case StatementList::Return:
-        return StatementRules::rows(controller->returnCard().list);
-    case StatementList::AccountChange:
-        return StatementRules::rows(controller->accountChange().list);
-    case StatementList::Extend:
-        return StatementRules::rows(controller->extend().list);
-    case StatementList::VenueBooking:
-        break;
-    }
-    return {};
-}
-
 void showExtensionDetails(const ExtendCardModel &record, QWidget *context)
 {
     // No buttons: the close icon alone closes it.
@@ -147,7 +128,11 @@ void CardOperateContent::showPanel()
             [controller, which](const QString &id) { controller->setCardTypeId(which, id); },
             [controller, which](const CardTypeModel &) { controller->cardTypeChosen(which); });
     };
-    params.rows = [controller, which] { return rowsOf(controller, which); };
+    params.rows = [controller, which] {
+        return std::as_const(*controller).withList(which, [](const auto &rows) {
+            return StatementRules::rows(rows.list);
+        });
+    };
     if (which == StatementList::Extend) {
         params.onAction
             = [this, controller](int row, const QString &action) { onExtensionAction(controller, this, row, action); };
