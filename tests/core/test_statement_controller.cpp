@@ -67,6 +67,15 @@ QByteArray bookingRow(const char *name, const char *startTime = "32400")
 
 const QByteArray kRefused = R"({"code":500,"info":"服务异常"})";
 
+// Waits until `count` requests have come, then until their answers are in
+// (a probe answered after them), and checks that nothing else came.
+void settleAt(const ScriptedHttpServer &server, qsizetype count)
+{
+    QTRY_COMPARE(server.requests().size(), count);
+    QVERIFY(settle());
+    QCOMPARE(server.requests().size(), count + 1);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(StatementList)
@@ -133,9 +142,10 @@ void TestStatementController::cleanup()
 
 void TestStatementController::showPageThree(StatementList which)
 {
+    const qsizetype before = m_server->requests().size();
     m_controller->setPagerIndex(which, 2);
     m_controller->choosePage(which, 2);
-    QVERIFY(settle());
+    settleAt(*m_server, before + 1);
     QCOMPARE(field(fieldsOf(m_server->requestsTo(pathOf(which)).last().query), "page"), QStringLiteral("2"));
 }
 
@@ -247,9 +257,8 @@ void TestStatementController::filtersAtPageThreeKeepThePage()
     const qsizetype before = m_server->requests().size();
     QSignalSpy toFirstPage(m_controller->pager(which), &PageBarController::pageRequested);
     apply(*m_controller);
-    QVERIFY(settle());
-    // One load of that list alone (and the probe).
-    QCOMPARE(m_server->requests().size(), before + 2);
+    // One load of that list alone.
+    settleAt(*m_server, before + 1);
     const Fields sent = fieldsOf(m_server->requestsTo(pathOf(which)).last().query);
     for (const auto &[key, value] : expected)
         QCOMPARE(field(sent, key), value);
@@ -278,10 +287,11 @@ void TestStatementController::cardTypeStartsOverThroughThePageBar()
     });
     QSignalSpy toFirstPage(c.pager(which), &PageBarController::pageRequested);
     const qsizetype before = m_server->requestsTo(pathOf(which)).size();
+    const qsizetype all = m_server->requests().size();
     c.setCardTypeLabel(which, QStringLiteral("10次卡"));
     c.setCardTypeId(which, QStringLiteral("3"));
     c.cardTypeChosen(which);
-    QVERIFY(settle());
+    settleAt(*m_server, all + 1);
     QCOMPARE(toFirstPage.count(), 1);
     QCOMPARE(toFirstPage.first().first().toInt(), 0);
     QCOMPARE(c.state(which).pagerIndex, 0);
@@ -301,12 +311,10 @@ void TestStatementController::tabsReloadEverythingSegmentsNothing()
     QCOMPARE(m_server->requests().size(), 1); // the probe
     QCOMPARE(m_controller->cardOperateIndex(), 3);
     m_controller->tapTab(0); // the tab shown
-    QVERIFY(settle());
-    QCOMPARE(m_server->requests().size(), 1 + 6 + 1);
+    settleAt(*m_server, 1 + 6);
     QCOMPARE(tabs.count(), 0);
     m_controller->tapTab(1);
-    QVERIFY(settle());
-    QCOMPARE(m_server->requests().size(), 1 + 6 + 1 + 6 + 1);
+    settleAt(*m_server, 1 + 6 + 1 + 6);
     QCOMPARE(m_controller->tabIndex(), 1);
     QCOMPARE(tabs.count(), 1);
     QCOMPARE(m_controller->cardOperateIndex(), 3);
@@ -350,8 +358,9 @@ void TestStatementController::replyRules()
     QSignalSpy rows(m_controller.get(), &StatementController::rowsChanged);
 
     m_server->setScript(path, ScriptedHttpServer::answer(status, body));
+    const qsizetype before = m_server->requests().size();
     m_controller->getBookingListData();
-    QVERIFY(settle());
+    settleAt(*m_server, before + 1);
     QCOMPARE(m_controller->venueBooking().total, total);
     QStringList shown;
     for (const BookingStatementModel &row : m_controller->venueBooking().list)
@@ -399,42 +408,40 @@ void TestStatementController::commands()
     showPageThree(which);
     const qsizetype before = m_server->requests().size();
 
-    int closes = 0;
+    // Shared: an answer may come after the test is over.
+    const auto closes = std::make_shared<int>(0);
     const auto send = [&] {
         if (revoke) {
             ExtendCardModel record;
             record.id = QStringLiteral("3");
             record.cardId = QStringLiteral("1001");
-            m_controller->cancelExtendCard(record, [&closes] { ++closes; });
+            m_controller->cancelExtendCard(record, [closes] { ++*closes; });
         } else {
             BookingStatementModel record;
             record.id = QStringLiteral("12");
             record.payId = QStringLiteral("P2");
-            m_controller->cancelBooking(record, [&closes] { ++closes; });
+            m_controller->cancelBooking(record, [closes] { ++*closes; });
         }
     };
     send();
-    // An accepted command reloads its list once its answer is in.
+    // An accepted command reloads its list, at the page shown, and nothing else.
     const qsizetype loads = reloaded ? 1 : 0;
-    QTRY_COMPARE(m_server->requests().size(), before + 1 + loads);
-    QVERIFY(settle());
+    settleAt(*m_server, before + 1 + loads);
     const auto posted = m_server->requestsTo(commandPath);
     QCOMPARE(posted.size(), 1);
     QCOMPARE(posted.first().method, QByteArray("POST"));
     QCOMPARE(posted.first().body, revoke ? QByteArray("id=3") : QByteArray("id=12&payId=P2"));
-    QCOMPARE(closes, closed ? 1 : 0);
+    QTRY_COMPARE(m_feedback->toasts.size(), toast.isEmpty() ? 0 : 1);
+    QCOMPARE(*closes, closed ? 1 : 0);
     QCOMPARE(m_feedback->lastToast(), toast);
     if (!toast.isEmpty())
         QCOMPARE(m_feedback->toasts.last().kind, closed ? Feedback::ToastKind::Success : Feedback::ToastKind::Error);
-    // The list it came from, at the page shown, and nothing else.
-    QCOMPARE(m_server->requests().size(), before + 1 + loads + 1);
     if (reloaded)
         QCOMPARE(field(fieldsOf(m_server->requestsTo(pathOf(which)).last().query), "page"), QStringLiteral("2"));
 
     // After a refusal or no reply "确定" works again.
     send();
-    QVERIFY(settle());
-    QCOMPARE(m_server->requestsTo(commandPath).size(), 2);
+    QTRY_COMPARE(m_server->requestsTo(commandPath).size(), 2);
 }
 
 void TestStatementController::aSecondConfirmWhileTheFirstIsOutSendsNothing_data()
@@ -449,24 +456,24 @@ void TestStatementController::aSecondConfirmWhileTheFirstIsOutSendsNothing()
     QFETCH(bool, revoke);
     const QByteArray commandPath = revoke ? "/statement/cancel_extend" : "/statement/cancel_consume";
     m_server->setScript(commandPath, ScriptedHttpServer::answer(200, R"({"code":200,"info":"成功"})", 400));
-    int closes = 0;
+    const auto closes = std::make_shared<int>(0);
     const auto send = [&] {
         if (revoke)
-            m_controller->cancelExtendCard(ExtendCardModel(), [&closes] { ++closes; });
+            m_controller->cancelExtendCard(ExtendCardModel(), [closes] { ++*closes; });
         else
-            m_controller->cancelBooking(BookingStatementModel(), [&closes] { ++closes; });
+            m_controller->cancelBooking(BookingStatementModel(), [closes] { ++*closes; });
     };
     send();
     QTRY_COMPARE(m_server->requestsTo(commandPath).size(), 1);
     send();
     send();
-    QTRY_COMPARE(closes, 1);
+    QTRY_COMPARE(*closes, 1);
     QVERIFY(settle());
     QCOMPARE(m_server->requestsTo(commandPath).size(), 1);
     QCOMPARE(m_feedback->toasts.size(), 1);
     // The first answer is in: the next "确定" is a command of its own.
     send();
-    QTRY_COMPARE(closes, 2);
+    QTRY_COMPARE(*closes, 2);
     QCOMPARE(m_server->requestsTo(commandPath).size(), 2);
 }
 

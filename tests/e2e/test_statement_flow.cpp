@@ -19,6 +19,7 @@
 #include "widget/no_data_list.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -108,10 +109,11 @@ private:
 
     void confirmTopmost()
     {
-        DialogLayer *dialog = AlertDialogUtil::topmost(m_window.get());
+        QPointer<DialogLayer> dialog = AlertDialogUtil::topmost(m_window.get());
         QVERIFY(dialog);
         QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("dialogConfirm")), Qt::LeftButton);
-        QTRY_VERIFY(dialog->isClosed());
+        // Closed, and deleted soon after.
+        QTRY_VERIFY(!dialog || dialog->isClosed());
     }
 
 private Q_SLOTS:

@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -182,8 +183,9 @@ void TestStatementPage::answerAll(bool withRows)
 
 void TestStatementPage::loadAndSettle()
 {
+    QSignalSpy answered(m_page->controller(), &StatementController::rowsChanged);
     m_page->controller()->loadData();
-    QVERIFY(settle());
+    QTRY_VERIFY(answered.count() >= 6);
 }
 
 StatementTable *TestStatementPage::tableOf(const QString &panelName) const
@@ -196,7 +198,10 @@ void TestStatementPage::clickTab(int index)
 {
     auto *tabs = m_window->findChild<MyTab *>(QStringLiteral("statementTab"));
     QVERIFY(tabs);
+    // A tap reloads every list: their answers are in before the next step.
+    QSignalSpy answered(m_page->controller(), &StatementController::rowsChanged);
     QTest::mouseClick(tabs->tab(index), Qt::LeftButton);
+    QTRY_VERIFY(answered.count() >= 6);
     // A body put into a shown page shows from the next pass of the event loop.
     QTRY_VERIFY(m_window->findChild<StatementPanel *>() && m_window->findChild<StatementPanel *>()->isVisible());
 }
@@ -213,10 +218,10 @@ void TestStatementPage::clickLink(const QString &panelName, int row, const QStri
 {
     StatementTable *table = tableOf(panelName);
     QVERIFY(table);
-    QWidget *link = table->link(row, action);
-    QVERIFY2(link, qPrintable(StatementTable::linkName(action, row)));
-    QTRY_VERIFY(link->isVisible());
-    QTest::mouseClick(link, Qt::LeftButton);
+    // Asked again each time: a refresh of the rows puts new links in.
+    QTRY_VERIFY2(table->link(row, action) && table->link(row, action)->isVisible(),
+        qPrintable(StatementTable::linkName(action, row)));
+    QTest::mouseClick(table->link(row, action), Qt::LeftButton);
 }
 
 void TestStatementPage::chooseSelectItem(const QString &panelName, const QString &item)
@@ -273,14 +278,14 @@ void TestStatementPage::aTabTapReloadsEverythingASegmentTapNothing()
     QCOMPARE(m_page->controller()->cardOperateIndex(), 4);
 
     clickTab(1);
-    QVERIFY(settle());
-    QCOMPARE(m_server->requests().size(), before + 1 + 6 + 1);
+    QTRY_COMPARE(m_server->requests().size(), before + 1 + 6);
     QVERIFY(panel(QStringLiteral("venueBookingPanel")));
     QVERIFY(!m_window->findChild<CardOperateContent *>());
     // Also the tab already shown.
     clickTab(1);
+    QTRY_COMPARE(m_server->requests().size(), before + 1 + 6 + 6);
     QVERIFY(settle());
-    QCOMPARE(m_server->requests().size(), before + 1 + 6 + 1 + 6 + 1);
+    QCOMPARE(m_server->requests().size(), before + 1 + 6 + 6 + 1);
     // Back on the card operations, the segment chosen before.
     clickTab(0);
     QVERIFY(panel(QStringLiteral("extendPanel")));
@@ -296,8 +301,9 @@ void TestStatementPage::aPanelShownAnewStartsItsConditionAtTheFirst()
     conditions.at(1).onChosen();
     QCOMPARE(bar->condition(), QStringLiteral("手机号"));
     m_page->controller()->searchInput(StatementList::Issuing)->setText(QStringLiteral("138"));
+    const qsizetype sent = m_server->requestsTo(kIssuingPath).size();
     QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
-    QVERIFY(settle());
+    QTRY_COMPARE(m_server->requestsTo(kIssuingPath).size(), sent + 1);
     QCOMPARE(
         queryValue(m_server->requestsTo(kIssuingPath).last(), QStringLiteral("searchType")), QStringLiteral("手机号"));
 
@@ -332,12 +338,15 @@ void TestStatementPage::cardTypeChoiceAtPageThree()
     loadAndSettle();
     clickSegment(segment);
     StatementTable *table = tableOf(panelName);
+    const qsizetype loads = m_server->requestsTo(path).size();
     QTest::mouseClick(table->paginator()->pageBar()->pageButton(2), Qt::LeftButton);
-    QVERIFY(settle());
+    QTRY_COMPARE(m_server->requestsTo(path).size(), loads + 1);
     QCOMPARE(queryValue(m_server->requestsTo(path).last(), QStringLiteral("page")), QStringLiteral("2"));
 
     const qsizetype before = m_server->requestsTo(path).size();
     chooseSelectItem(panelName, QStringLiteral("10次卡"));
+    // One load, no more.
+    QTRY_COMPARE(m_server->requestsTo(path).size(), before + 1);
     QVERIFY(settle());
     const auto asked = m_server->requestsTo(path);
     QCOMPARE(asked.size(), before + 1);
@@ -351,7 +360,6 @@ void TestStatementPage::cardTypeChoiceAtPageThree()
 void TestStatementPage::bookingStatusSelect()
 {
     clickTab(1);
-    QVERIFY(settle());
     auto *select = panel(QStringLiteral("venueBookingPanel"))->findChild<CommonSelectButton *>("filterSelect");
     QCOMPARE(select->size(), QSize(130, 30));
     QCOMPARE(select->faceText(), QStringLiteral("状态"));
@@ -360,12 +368,13 @@ void TestStatementPage::bookingStatusSelect()
     for (const SelectItem &item : select->params().items.value())
         labels << item.label;
     QCOMPARE(labels, QStringList({"全部状态", "已付款", "未支付", "已取消"}));
+    const qsizetype loads = m_server->requestsTo(kBookingPath).size();
     chooseSelectItem(QStringLiteral("venueBookingPanel"), QStringLiteral("已取消"));
-    QVERIFY(settle());
+    QTRY_COMPARE(m_server->requestsTo(kBookingPath).size(), loads + 1);
     QCOMPARE(select->faceText(), QStringLiteral("已取消"));
     QCOMPARE(queryValue(m_server->requestsTo(kBookingPath).last(), QStringLiteral("status")), QStringLiteral("-1"));
     chooseSelectItem(QStringLiteral("venueBookingPanel"), QStringLiteral("全部状态"));
-    QVERIFY(settle());
+    QTRY_COMPARE(m_server->requestsTo(kBookingPath).size(), loads + 2);
     QCOMPARE(select->faceText(), QStringLiteral("全部状态"));
     QCOMPARE(queryValue(m_server->requestsTo(kBookingPath).last(), QStringLiteral("status")), QString());
 
@@ -429,7 +438,7 @@ void TestStatementPage::cancelClosesTheConfirmationThatSentIt()
     m_server->setScript(
         "/statement/cancel_consume", ScriptedHttpServer::answer(200, R"({"code":200,"info":"取消成功"})", 300));
     clickLink(QStringLiteral("venueBookingPanel"), 1, QStringLiteral("取消"));
-    DialogLayer *confirmation = AlertDialogUtil::topmost(m_window.get());
+    QPointer<DialogLayer> confirmation = AlertDialogUtil::topmost(m_window.get());
     QVERIFY(confirmation);
     QCOMPARE(confirmation->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
         QStringLiteral("是否要取消该订场?"));
@@ -440,13 +449,14 @@ void TestStatementPage::cancelClosesTheConfirmationThatSentIt()
     QTRY_VERIFY(m_server->requestsTo("/statement/cancel_consume").size() == 1);
     const qsizetype bookingLoads = m_server->requestsTo(kBookingPath).size();
     const qsizetype allBefore = m_server->requests().size();
-    QTRY_VERIFY2(confirmation->isClosed(), qPrintable(m_feedback->lastToast()));
+    // Closed, and deleted soon after.
+    QTRY_VERIFY(!confirmation || confirmation->isClosed());
     QVERIFY(other && !other->isClosed());
     QCOMPARE(m_feedback->lastToast(), QStringLiteral("取消成功"));
     QCOMPARE(m_server->requestsTo("/statement/cancel_consume").first().body, QByteArray("id=12&payId=P2"));
-    QVERIFY(settle());
     // Only the booking list, once.
-    QCOMPARE(m_server->requestsTo(kBookingPath).size(), bookingLoads + 1);
+    QTRY_COMPARE(m_server->requestsTo(kBookingPath).size(), bookingLoads + 1);
+    QVERIFY(settle());
     QCOMPARE(m_server->requests().size(), allBefore + 2);
     other->dismiss();
 }
@@ -458,7 +468,7 @@ void TestStatementPage::refusedRevokeKeepsItsConfirmation()
     m_server->setScript(
         "/statement/cancel_extend", ScriptedHttpServer::answer(200, R"({"code":409,"info":"该延期已撤销"})"));
     clickLink(QStringLiteral("extendPanel"), 0, QStringLiteral("撤销"));
-    DialogLayer *confirmation = AlertDialogUtil::topmost(m_window.get());
+    QPointer<DialogLayer> confirmation = AlertDialogUtil::topmost(m_window.get());
     QVERIFY(confirmation);
     QCOMPARE(confirmation->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
         QStringLiteral("是否撤销卡号:1001的延卡?"));

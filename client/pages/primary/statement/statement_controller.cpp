@@ -58,6 +58,14 @@ void resetList(StatementListState &list)
 
 } // namespace
 
+StatementController::StatementController()
+{
+    connect(this, &StatementController::tabIndexChanged, this, &StatementController::changed);
+    connect(this, &StatementController::cardOperateIndexChanged, this, &StatementController::changed);
+    connect(this, &StatementController::rowsChanged, this, &StatementController::changed);
+    connect(this, &StatementController::filtersChanged, this, &StatementController::changed);
+}
+
 const StatementListState &StatementController::state(List which) const
 {
     return withList(which, [](const StatementListState &rows) -> const StatementListState & { return rows; });

@@ -88,7 +88,7 @@ class StatementController : public Controller {
 public:
     using List = StatementList;
 
-    StatementController() = default;
+    StatementController();
 
     // Starts the six loads, issues first and bookings last, without waiting.
     void loadData();
@@ -156,6 +156,8 @@ public:
     void cancelExtendCard(const ExtendCardModel &record, std::function<void()> closeConfirmation);
 
 Q_SIGNALS:
+    // Any change of the page's state, with each of the signals below.
+    void changed();
     void tabIndexChanged(int index);
     void cardOperateIndexChanged(int index);
     // A list's rows, total or highlighted page changed.
