@@ -1,3 +1,4 @@
+#include "order_cancel.h"
 #include "reply_error.h"
 #include "service_context.h"
 #include "sql_filter.h"
@@ -538,6 +539,47 @@ Json bookingStatement(RequestContext &context, Json &extra)
     return paged(extra, std::move(rows), count.next() ? count.value(0).toLongLong() : 0);
 }
 
+Json cancelConsume(RequestContext &context, Json &)
+{
+    cancelOrder(
+        context, context.params.requiredInt(QStringLiteral("id")), context.params.text(QStringLiteral("payId")));
+    return str(QStringLiteral("取消成功"));
+}
+
+// Revoking an extension takes back its days: the operation no longer counts
+// (not in the list, the bills or the card income) and the card ends as many
+// days earlier, whatever was done to it since.
+Json cancelExtend(RequestContext &context, Json &)
+{
+    const qint64 id = context.params.requiredInt(QStringLiteral("id"));
+    const ServiceDatabase &db = context.db();
+    Transaction transaction(db);
+    QSqlQuery extension
+        = db.run(QStringLiteral("SELECT op.status, op.delay_days, c.id, c.status, c.end_date FROM card_operations op "
+                                "JOIN cards c ON c.id = op.card_id AND c.org_id = op.org_id "
+                                "WHERE op.id = :id AND op.org_id = :org AND op.kind = 3"),
+            {{"id", id}, {"org", context.orgId}});
+    if (!extension.next())
+        throw ReplyError {CodeNotFound, QStringLiteral("未找到该延期记录")};
+    if (extension.value(0).toInt() != 1)
+        throw ReplyError {CodeConflict, QStringLiteral("该延期已撤销")};
+    if (extension.value(3).toInt() != 1)
+        throw ReplyError {CodeConflict, QStringLiteral("该卡已停用，无法撤销延期")};
+    const int days = extension.value(1).toInt();
+    const qint64 cardId = extension.value(2).toLongLong();
+    const QDate end = QDate::fromString(extension.value(4).toString(), QStringLiteral("yyyy-MM-dd"));
+    extension.finish();
+    if (!end.isValid())
+        throw ReplyError {CodeInternal, QStringLiteral("服务器内部错误")};
+
+    db.run(QStringLiteral("UPDATE card_operations SET status = 0 WHERE id = :id AND org_id = :org"),
+        {{"id", id}, {"org", context.orgId}});
+    db.run(QStringLiteral("UPDATE cards SET end_date = :end WHERE id = :card AND org_id = :org"),
+        {{"end", dateText(end.addDays(-days))}, {"card", cardId}, {"org", context.orgId}});
+    transaction.commit();
+    return str(QStringLiteral("撤销成功"));
+}
+
 } // namespace
 
 void addReportRoutes(RouteTable &routes)
@@ -557,6 +599,8 @@ void addReportRoutes(RouteTable &routes)
     routes.insert(QStringLiteral("/statement/get_extend_card_list"), {Method::Get, true, extendList});
     routes.insert(QStringLiteral("/statement/get_return_card_list"), {Method::Get, true, returnList});
     routes.insert(QStringLiteral("/statement/get_booking_statement_list"), {Method::Get, true, bookingStatement});
+    routes.insert(QStringLiteral("/statement/cancel_consume"), {Method::Post, true, cancelConsume});
+    routes.insert(QStringLiteral("/statement/cancel_extend"), {Method::Post, true, cancelExtend});
 }
 
 } // namespace booking

@@ -178,7 +178,9 @@ const char *const kSchema[] = {
         ground_id INTEGER NOT NULL REFERENCES grounds(id),
         PRIMARY KEY (template_id, ground_id)))",
     // Bookings of ground time. status 1 unpaid, 2 paid, 3 extension unpaid,
-    // -1 cancelled; customer_type 0 walk-in, 1 member.
+    // -1 cancelled; customer_type 0 walk-in, 1 member. card_debit is what a
+    // card payment took from card_id, in the card's unit (yuan, visits or
+    // hours), so that cancelling the booking can give exactly that back.
     R"(CREATE TABLE IF NOT EXISTS orders (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
         org_id INTEGER NOT NULL REFERENCES orgs(id),
@@ -196,6 +198,7 @@ const char *const kSchema[] = {
         status INTEGER NOT NULL DEFAULT 1,
         payment_id INTEGER REFERENCES payment_patterns(id),
         card_id INTEGER REFERENCES cards(id),
+        card_debit REAL NOT NULL DEFAULT 0,
         operator_id INTEGER REFERENCES employees(id),
         created_at INTEGER NOT NULL,
         paid_at INTEGER))",
@@ -230,6 +233,7 @@ struct AddedColumn {
 };
 const AddedColumn kAddedColumns[] = {
     {"employees", "token_generation", "INTEGER NOT NULL DEFAULT 0"},
+    {"orders", "card_debit", "REAL NOT NULL DEFAULT 0"},
 };
 
 // A token names the generation of its employee's tokens; a new password, a

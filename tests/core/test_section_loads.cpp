@@ -165,18 +165,19 @@ private Q_SLOTS:
         m_server->setScript("/statement/get_issuing_card_list",
             ScriptedHttpServer::answer(200, R"({"code":200,"info":[{"cardId":"A1"}]})"));
         m_server->setScript("/statement/get_recharge_card_list",
-            ScriptedHttpServer::answer(200, R"({"code":200,"info":[{"cardId":"B1"},{"cardId":"B2"}],"total":2})"));
+            ScriptedHttpServer::answer(200,
+                R"({"code":200,"info":[{"cardId":"B1","oldNum":1,"rechargeNum":2,"unit":"次"},{"cardId":"B2","oldNum":0,"rechargeNum":5,"unit":"元"}],"total":2})"));
         MemberController members;
         StatementController statements;
         members.loadData();
         statements.loadData();
         QTRY_COMPARE(members.customerTotal(), 41);
         QCOMPARE(members.customerList().size(), size_t(1));
-        QTRY_COMPARE(statements.list(StatementController::List::Recharge).total, 2);
+        QTRY_COMPARE(statements.recharge().total, 2);
         QVERIFY(settle());
-        QCOMPARE(statements.list(StatementController::List::Recharge).rows.size(), size_t(2));
-        QCOMPARE(statements.list(StatementController::List::Issuing).total, 0);
-        QVERIFY(statements.list(StatementController::List::Issuing).rows.empty());
+        QCOMPARE(statements.recharge().list.size(), qsizetype(2));
+        QCOMPARE(statements.issuing().total, 0);
+        QVERIFY(statements.issuing().list.empty());
         // Refused lists keep what they had.
         QCOMPARE(members.cardTotal(), 0);
     }
@@ -357,7 +358,8 @@ private Q_SLOTS:
         } else {
             path = section == "member" ? "/member/get_customer_list" : "/statement/get_booking_statement_list";
             body = [](const QString &which) {
-                return QByteArray(R"({"code":200,"info":[{"id":1,"realname":"WHICH"}],"total":1})")
+                return QByteArray(R"({"code":200,"info":[{"id":1,"realname":"WHICH","realName":"WHICH",
+                    "date":"2026-03-18","startTime":32400,"endTime":36000,"realPrice":50}],"total":1})")
                     .replace("WHICH", which.toUtf8());
             };
             TextController *search = section == "member"
@@ -371,8 +373,11 @@ private Q_SLOTS:
                     statements.getBookingListData();
             };
             shown = [&members, &statements, section] {
-                const Json &rows = section == "member" ? members.customerList()
-                                                       : statements.list(StatementController::List::VenueBooking).rows;
+                if (section != "member") {
+                    const auto &rows = statements.venueBooking().list;
+                    return rows.empty() ? QString() : rows.front().realName;
+                }
+                const Json &rows = members.customerList();
                 return rows.empty() ? QString() : JsonUtils::field(rows.front(), "realname");
             };
         }
