@@ -39,12 +39,16 @@ Layout layout(const QList<DoughnutSlice> &slices, const QSizeF &area,
     out.ring = QRectF(centre.x() - outer, centre.y() - outer, kRingSize, kRingSize);
     out.innerRadius = outer - kRingWidth;
 
+    // Weights summing to nothing or less leave nothing to share out.
+    double sum = 0;
     double total = 0;
     for (const DoughnutSlice &slice : slices) {
-        if (slice.weight > 0 && std::isfinite(slice.weight))
-            total += slice.weight;
+        if (!std::isfinite(slice.weight))
+            continue;
+        sum += slice.weight;
+        total += std::max(0.0, slice.weight);
     }
-    if (!(total > 0) || !std::isfinite(total))
+    if (!(sum > 0) || !std::isfinite(total))
         return out;
 
     // Where each leader bends, before the labels are moved apart.

@@ -49,8 +49,9 @@ struct Layout {
     QList<Segment> segments;
 };
 
-// A part's angle is its weight's share of all weights; a weight below zero
-// counts as none, and a part of no weight takes no room and has no label.
+// Nothing is drawn when the weights sum to nothing or less. Else a part's
+// angle is its weight's share of all weights, a weight below zero counting as
+// none; a part of no weight takes no room and has no label.
 // Labels on one side that would overlap are moved apart and kept inside
 // `area`.
 Layout layout(const QList<DoughnutSlice> &slices, const QSizeF &area,

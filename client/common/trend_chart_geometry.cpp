@@ -117,9 +117,12 @@ QStringList dayLabels(const Json &bookingList, qsizetype slots)
 Layout layout(const Input &input)
 {
     Layout out;
+    const double height = std::max(kMinHeight, input.height);
     const qsizetype n = input.income.size();
-    if (n == 0)
+    if (n == 0) {
+        out.size = QSizeF(std::max(0.0, input.viewWidth), height);
         return out;
+    }
     out.blank = false;
     out.scrolling = scrolls(input.settings, n);
 
@@ -131,7 +134,6 @@ Layout layout(const Input &input)
     out.axis = valueAxis(values, input.axisStep);
 
     const double textHeight = std::max(1.0, input.textHeight);
-    const double height = std::max(kMinHeight, input.height);
     const double plotTop = std::ceil(textHeight / 2);
     const double plotBottom = height - (2 * kDayLabelSpace + textHeight);
     const double plotHeight = std::max(1.0, plotBottom - plotTop);

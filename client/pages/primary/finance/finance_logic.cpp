@@ -118,9 +118,40 @@ QColor rankColor(bool top, qsizetype position)
     return top ? hot[at] : cold[at];
 }
 
+QString roundDecimal(const QString &decimal, int places)
+{
+    const QString plain = shiftDecimalPoint(decimal, 0);
+    if (plain.isEmpty())
+        return QString();
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    const QString whole = plain.mid(negative ? 1 : 0, point - (negative ? 1 : 0));
+    QString fraction = plain.mid(point + 1);
+    const bool up = fraction.size() > places && fraction.at(places) >= QLatin1Char('5');
+    fraction = fraction.left(places).leftJustified(places, QLatin1Char('0'));
+    QString digits = whole + fraction;
+    if (up) {
+        qsizetype at = digits.size() - 1;
+        while (at >= 0 && digits.at(at) == QLatin1Char('9'))
+            digits[at--] = QLatin1Char('0');
+        if (at < 0)
+            digits.prepend(QLatin1Char('1'));
+        else
+            digits[at] = QChar(digits.at(at).unicode() + 1);
+    }
+    const qsizetype wholeLength = digits.size() - places;
+    QString text = digits.left(wholeLength);
+    if (places > 0)
+        text += QLatin1Char('.') + digits.mid(wholeLength);
+    const bool zero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return negative && !zero ? QLatin1Char('-') + text : text;
+}
+
 QString amountText(const JsonView &map, std::string_view key)
 {
-    return QString::number(JsonUtils::field(map, key).toDouble(), 'f', 2);
+    const std::optional<JsonView> value = map.find(key);
+    const QString rounded = value ? roundDecimal(JsonUtils::toText(*value), 2) : QString();
+    return rounded.isEmpty() ? QStringLiteral("0.00") : rounded;
 }
 
 } // namespace FinanceLogic

@@ -58,7 +58,13 @@ QString venueSpan(const JsonView &ground);
 // (`top`) or of the least booked; rows from the third on share the third colour.
 QColor rankColor(bool top, qsizetype position);
 
-// An amount read as a decimal from its text form, with exactly two decimals.
+// `decimal` (a number's text, an exponent allowed) rounded half away from
+// nought to exactly `places` decimals, from its digits rather than from a
+// binary value ("12.345" gives "12.35", where the double nearest to it, just
+// below, would give 12.34); empty when `decimal` is no number.
+QString roundDecimal(const QString &decimal, int places);
+// The amount under `key`, read as a decimal from its text form, with exactly
+// two decimals, rounded; "0.00" when it is missing or no number.
 QString amountText(const JsonView &map, std::string_view key);
 
 } // namespace FinanceLogic
