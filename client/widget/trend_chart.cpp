@@ -3,6 +3,7 @@
 #include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/kit_painting.h"
+#include "widget/legend_mark.h"
 #include "widget/scroll_bar_shell.h"
 
 #include <QEvent>
@@ -20,40 +21,6 @@
 namespace {
 
 const TextStyle kFrameText {QStringLiteral("PF-R"), 12, KitTheme::textSecondary};
-
-// A legend entry: a ring-shaped dot in the series' colour and its name.
-class LegendDot : public QWidget {
-public:
-    explicit LegendDot(const QColor &color, QWidget *parent = nullptr) : QWidget(parent), m_color(color)
-    {
-        setFixedSize(10, 10);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(m_color, 2));
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
-
-private:
-    QColor m_color;
-};
-
-QWidget *legendEntry(const QColor &color, const QString &name, const QString &objectName)
-{
-    auto *entry = new QWidget;
-    entry->setObjectName(objectName);
-    auto *row = new QHBoxLayout(entry);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    row->addWidget(new LegendDot(color), 0, Qt::AlignVCenter);
-    row->addWidget(kitText(name, kFrameText));
-    return entry;
-}
 
 } // namespace
 
@@ -173,9 +140,10 @@ TrendChartFrame::TrendChartFrame(TrendChartSettings settings, QWidget *parent) :
     legend->setContentsMargins(0, 0, 0, 0);
     legend->setSpacing(24);
     legend->addStretch(1);
-    legend->addWidget(legendEntry(TrendChart::kBarColor, QStringLiteral("收入"), QStringLiteral("trendLegendIncome")));
-    legend->addWidget(
-        legendEntry(TrendChart::kLineColor, QStringLiteral("订场数"), QStringLiteral("trendLegendBookings")));
+    legend->addWidget(LegendMark::entry(
+        LegendMark::Shape::Ring, TrendChart::kBarColor, QStringLiteral("收入"), QStringLiteral("trendLegendIncome")));
+    legend->addWidget(LegendMark::entry(LegendMark::Shape::Ring, TrendChart::kLineColor, QStringLiteral("订场数"),
+        QStringLiteral("trendLegendBookings")));
     legend->addStretch(1);
     column->addLayout(legend);
 }

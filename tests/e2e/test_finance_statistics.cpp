@@ -131,6 +131,9 @@ private Q_SLOTS:
         QCOMPARE(shown(page(), "cardIncomeAmount"), QStringLiteral("600.00"));
         QTest::mouseClick(page()->findChild<MySegment *>(QStringLiteral("ratioSegment"))->segment(1), Qt::LeftButton);
         QTRY_COMPARE(doughnut->chartLayout().segments.at(1).label, QStringLiteral("64.94%"));
+        // The other panels' answers leave the ranking shown as it was.
+        QVERIFY(hot->findChild<QWidget *>(QStringLiteral("venueRow0"))->isVisible());
+        QVERIFY(cold->findChild<QWidget *>(QStringLiteral("venueRow2"))->isVisible());
         QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("finance_statistics_month_percent.png"))));
     }
 

@@ -6,6 +6,7 @@
 #include "theme/kit_theme.h"
 #include "widget/doughnut_chart.h"
 #include "widget/kit_painting.h"
+#include "widget/legend_mark.h"
 #include "widget/my_segment.h"
 #include "widget/panel_box.h"
 #include "widget/range_date_selector.h"
@@ -14,7 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <array>
@@ -51,26 +51,6 @@ void clearLayout(QLayout *layout)
         delete item;
     }
 }
-
-// A small square of a legend.
-class LegendSquare : public QWidget {
-public:
-    explicit LegendSquare(const QColor &color, QWidget *parent = nullptr) : QWidget(parent), m_color(color)
-    {
-        setFixedSize(10, 10);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(KitPaint::roundedRect(rect(), BorderRadius::all(2)), m_color);
-    }
-
-private:
-    QColor m_color;
-};
 
 } // namespace
 
@@ -234,13 +214,20 @@ VenueRankPanel::VenueRankPanel(FinanceController *controller, QWidget *parent)
 
 void VenueRankPanel::refresh()
 {
-    const auto fill = [](QVBoxLayout *rows, const Json &grounds, bool top) {
+    const auto fill = [](QVBoxLayout *rows, const Json &grounds, bool top, QString &shown) {
+        // The page refreshes on every answer; the rows are built again only
+        // when the ranking itself changed.
+        const QString ranking = JsonUtils::toJson(grounds);
+        if (ranking == shown)
+            return;
+        shown = ranking;
         clearLayout(rows);
         if (grounds.empty()) {
             auto *none
                 = kitText(QStringLiteral("暂无数据"), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::textMuted});
             none->setObjectName(QStringLiteral("venueNoData"));
             rows->addWidget(none, 1);
+            none->show();
             return;
         }
         qsizetype position = 0;
@@ -272,11 +259,12 @@ void VenueRankPanel::refresh()
             texts->addStretch(1);
             line->addLayout(texts, 1);
             rows->addWidget(row, 1);
+            row->show();
             ++position;
         }
     };
-    fill(m_topRows, m_controller->topVenueList(), true);
-    fill(m_lastRows, m_controller->lastVenueList(), false);
+    fill(m_topRows, m_controller->topVenueList(), true, m_topShown);
+    fill(m_lastRows, m_controller->lastVenueList(), false, m_lastShown);
 }
 
 IncomeRatioPanel::IncomeRatioPanel(FinanceController *controller, QWidget *parent)
@@ -312,16 +300,9 @@ IncomeRatioPanel::IncomeRatioPanel(FinanceController *controller, QWidget *paren
         {"会员充值", QColor(0x25, 0xC5, 0xE4)},
         {"其他", QColor(0x5E, 0xCF, 0xB6)},
     }};
-    for (const Entry &entry : kLegend) {
-        auto *line = new QHBoxLayout;
-        line->setSpacing(8);
-        line->addWidget(new LegendSquare(entry.color), 0, Qt::AlignVCenter);
-        auto *name
-            = kitText(QString::fromUtf8(entry.name), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textSecondary});
-        name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        line->addWidget(name, 1);
-        entries->addLayout(line);
-    }
+    for (const Entry &entry : kLegend)
+        entries->addWidget(LegendMark::entry(LegendMark::Shape::Square, entry.color, QString::fromUtf8(entry.name),
+            QStringLiteral("incomeLegendEntry")));
     entries->addStretch(1);
     row->addWidget(legend, 1);
     box->body()->addLayout(row, 1);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QString>
 #include <QWidget>
 
 class DoughnutChart;
@@ -72,6 +73,9 @@ private:
     FinanceController *m_controller;
     QVBoxLayout *m_topRows = nullptr;
     QVBoxLayout *m_lastRows = nullptr;
+    // The rankings the rows show, as JSON; none at first.
+    QString m_topShown = QStringLiteral("none");
+    QString m_lastShown = QStringLiteral("none");
 };
 
 // "收入占比": "数值"/"百分比", the doughnut and the fixed legend. Object name
