@@ -1,6 +1,7 @@
 #include "api/network_tool.h"
 #include "common/clock.h"
 #include "common/controller_registry.h"
+#include "common/decimal_text.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QFETCH(QString, decimal);
         QFETCH(int, places);
         QFETCH(QString, shifted);
-        QCOMPARE(FinanceLogic::shiftDecimalPoint(decimal, places), shifted);
+        QCOMPARE(DecimalText::shift(decimal, places), shifted);
     }
 
     // Amounts are rounded from their digits, as a person reads them.

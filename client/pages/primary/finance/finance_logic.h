@@ -39,15 +39,9 @@ double incomeWeight(const JsonView &element);
 // Its label in values mode: "value" as sent.
 QString incomeValueLabel(const JsonView &element);
 // Its label in percent mode: "percent" times 100 with a point and at least one
-// decimal, and "%": 0.25 gives "25.0%", 0.07 gives "7.0%". Empty when
-// "percent" is no number.
+// decimal, and "%": 0.25 gives "25.0%", 0.07 gives "7.0%" (the point moved in
+// the text, DecimalText::shift). Empty when "percent" is no number.
 QString incomePercentLabel(const JsonView &element);
-// `decimal` (a number's text, an exponent allowed) with its point moved
-// `places` to the right, written with no leading or trailing zeros beyond
-// one each side of the point ("0.07", 2 gives "7.0"); empty when `decimal` is
-// no number. Moving the point in the text keeps what a multiplication of the
-// binary value would add (0.07 * 100 is 7.000000000000001).
-QString shiftDecimalPoint(const QString &decimal, int places);
 // The doughnut's parts: one per element, in order, labelled by `ratioMode`
 // (0 values, 1 percentages), coloured by "color".
 QList<DoughnutSlice> incomeSlices(const Json &elements, int ratioMode);
@@ -58,11 +52,6 @@ QString venueSpan(const JsonView &ground);
 // (`top`) or of the least booked; rows from the third on share the third colour.
 QColor rankColor(bool top, qsizetype position);
 
-// `decimal` (a number's text, an exponent allowed) rounded half away from
-// nought to exactly `places` decimals, from its digits rather than from a
-// binary value ("12.345" gives "12.35", where the double nearest to it, just
-// below, would give 12.34); empty when `decimal` is no number.
-QString roundDecimal(const QString &decimal, int places);
 // The amount under `key`, read as a decimal from its text form, with exactly
 // two decimals, rounded; "0.00" when it is missing or no number.
 QString amountText(const JsonView &map, std::string_view key);
