@@ -202,6 +202,9 @@ void TrendChartFrame::rebuild()
     input.height
         = std::clamp(double(m_room->height() - scrollBar), TrendChartGeometry::kMinHeight, TrendChartGeometry::kHeight);
     m_area->setHorizontalScrollBarPolicy(scrolling ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // A chart that scrolls is reached with Tab and scrolled with the arrow
+    // keys; one that does not has nothing to do with the keyboard.
+    m_area->setFocusPolicy(scrolling ? Qt::StrongFocus : Qt::NoFocus);
     m_shell->setFixedHeight(int(input.height) + scrollBar);
     TrendChartGeometry::Layout layout = TrendChartGeometry::layout(input);
     m_chart->resize(int(std::ceil(layout.size.width())), int(std::ceil(layout.size.height())));

@@ -18,6 +18,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -226,9 +228,15 @@ private Q_SLOTS:
         QCOMPARE(chart()->chartLayout().scrolling, scrolling);
         if (!blank)
             QCOMPARE(chart()->chartLayout().bars.size(), days);
+        // Only a chart that scrolls takes the keyboard's focus, and its arrows scroll it.
+        auto *area = m_page->findChild<TrendChartFrame *>()->scrollArea();
+        QCOMPARE(area->focusPolicy() == Qt::StrongFocus, scrolling);
         if (scrolling) {
             QCOMPARE(chart()->chartLayout().barWidth, TrendChartGeometry::kScrollingBarWidth);
             QVERIFY(chart()->width() > m_page->findChild<TrendChartFrame *>()->width());
+            area->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(area, Qt::Key_Right);
+            QVERIFY(area->horizontalScrollBar()->value() > 0);
         } else {
             QCOMPARE(chart()->width(), m_page->findChild<TrendChartFrame *>()->width());
         }
