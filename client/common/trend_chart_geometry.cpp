@@ -228,7 +228,7 @@ QPainterPath bookingCurve(const QList<QPointF> &points)
     if (n == 1)
         return path;
     // Monotone cubic interpolation (Fritsch and Carlson): the slope at each
-    // point is zero where the line turns, so no piece overshoots its ends.
+    // point is zero where the line turns, so no stretch of the line overshoots its ends.
     QList<double> secants(n - 1);
     for (qsizetype i = 0; i + 1 < n; ++i) {
         const double dx = points[i + 1].x() - points[i].x();

@@ -313,7 +313,7 @@ private Q_SLOTS:
             QVERIFY(passes);
         }
         // Flat between the two equal days at 80 and 120: both control points
-        // of that piece lie on their line.
+        // of that stretch lie on their line.
         QCOMPARE(path.elementAt(7).y, 200.0);
         QCOMPARE(path.elementAt(8).y, 200.0);
         QVERIFY(bookingCurve({}).isEmpty());
