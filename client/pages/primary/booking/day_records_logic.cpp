@@ -1,0 +1,201 @@
+#include "pages/primary/booking/day_records_logic.h"
+
+#include "common/constants.h"
+
+#include <cmath>
+
+namespace {
+
+// A whole number: a JSON integer, or a real without a fraction (2.0 is 2).
+std::optional<qint64> wholeNumber(const JsonView &value)
+{
+    if (value.type() == JsonView::Type::Integer)
+        return value.toInt64();
+    if (value.isReal()) {
+        const double real = value.toDouble();
+        if (std::isfinite(real) && std::floor(real) == real && std::abs(real) < 9e15)
+            return qint64(real);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> secondsOf(const JsonView &value)
+{
+    if (!value.isNumber())
+        return std::nullopt;
+    return value.toDouble();
+}
+
+// An id sent as a number or a text, in its text form.
+std::optional<QString> idOf(const JsonView &value)
+{
+    if (value.isNumber() || value.isString())
+        return JsonUtils::toText(value);
+    return std::nullopt;
+}
+
+} // namespace
+
+const QColor &statusColor(CellStatus status)
+{
+    switch (status) {
+    case CellStatus::Free:
+        return kAvailableColor;
+    case CellStatus::Expired:
+        return kOverTimeColor;
+    case CellStatus::Paid:
+        return kPaidColor;
+    case CellStatus::Unpaid:
+        return kUnpaidColor;
+    case CellStatus::ExtendTimeUnpaid:
+        return kExtendTimeUnpaidColor;
+    case CellStatus::Locked:
+        return kLockedColor;
+    case CellStatus::LongTimePaid:
+        return kLongTimePaidColor;
+    case CellStatus::LongTimeUnpaid:
+        return kLongTimeUnpaidColor;
+    }
+    return kAvailableColor;
+}
+
+const QList<LegendEntry> &statusLegendEntries()
+{
+    static const QList<LegendEntry> entries {
+        {QStringLiteral("#539CED"), QStringLiteral("可预订"), CellStatus::Free},
+        {QStringLiteral("#CDDDEF"), QStringLiteral("已过期"), CellStatus::Expired},
+        {QStringLiteral("#1EBD73"), QStringLiteral("线下已付"), CellStatus::Paid},
+        {QStringLiteral("#4F44FF"), QStringLiteral("线下未付"), CellStatus::Unpaid},
+        {QStringLiteral("#C00FE4"), QStringLiteral("加时未付"), CellStatus::ExtendTimeUnpaid},
+        {QStringLiteral("#086BFF"), QStringLiteral("人工锁场"), CellStatus::Locked},
+        {QStringLiteral("#FE931F"), QStringLiteral("固定已付"), CellStatus::LongTimePaid},
+        {QStringLiteral("#FFC972"), QStringLiteral("固定未付"), CellStatus::LongTimeUnpaid},
+    };
+    return entries;
+}
+
+std::optional<GroundRow> GroundRow::fromJson(const Json &object)
+{
+    if (!object.isObject())
+        return std::nullopt;
+    return GroundRow {object, JsonUtils::field(object, "id"), JsonUtils::field(object, "groundName"), false};
+}
+
+std::optional<LockRecord> LockRecord::fromJson(const JsonView &object)
+{
+    const std::optional<JsonView> ground = object.find("groundId");
+    const std::optional<JsonView> start = object.find("startTime");
+    if (!ground || !start)
+        return std::nullopt;
+    const std::optional<QString> groundId = idOf(*ground);
+    const std::optional<double> startTime = secondsOf(*start);
+    if (!groundId || !startTime)
+        return std::nullopt;
+    return LockRecord {*groundId, *startTime};
+}
+
+std::optional<CellStatus> OrderRecord::colourStatus() const
+{
+    const bool fixed = fixedBooking == 1;
+    switch (statusId.value_or(0)) {
+    case 1:
+        return fixed ? CellStatus::LongTimeUnpaid : CellStatus::Unpaid;
+    case 2:
+        return fixed ? CellStatus::LongTimePaid : CellStatus::Paid;
+    case 3:
+        return CellStatus::ExtendTimeUnpaid;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> orderCellLabel(std::optional<qint64> fixedBookingMark, std::optional<qint64> statusId,
+    std::optional<qint64> customerType, const QString &realName)
+{
+    if (fixedBookingMark == 1) {
+        if (statusId == 1 || statusId == 2)
+            return QStringLiteral("(固)") + realName;
+        if (statusId == 3)
+            return QStringLiteral("(加时)") + realName;
+        return std::nullopt;
+    }
+    if (customerType == 0)
+        return QStringLiteral("(散客)") + realName;
+    if (customerType == 1)
+        return QStringLiteral("(会员)") + realName;
+    return std::nullopt;
+}
+
+std::optional<OrderRecord> OrderRecord::fromJson(const Json &object)
+{
+    if (!object.isObject())
+        return std::nullopt;
+    OrderRecord order;
+    order.map = object;
+    order.orderId = QStringLiteral("null");
+    order.realName = QStringLiteral("null");
+    order.mobile = QStringLiteral("null");
+    std::optional<QString> groundId;
+    std::optional<double> start;
+    std::optional<double> end;
+    // One pass over the fields: a day of a large venue has thousands of orders
+    // of some twenty fields each, too many for a lookup per key. Of two fields
+    // with one key the later counts, as for a lookup.
+    const auto text
+        = [](const JsonView &value) { return value.isNull() ? QStringLiteral("null") : JsonUtils::toText(value); };
+    for (const JsonField field : object.fields()) {
+        const std::string_view key = field.key;
+        const JsonView &value = field.value;
+        if (key == "orderId")
+            order.orderId = text(value);
+        else if (key == "groundId")
+            groundId = idOf(value);
+        else if (key == "startTime")
+            start = secondsOf(value);
+        else if (key == "endTime")
+            end = secondsOf(value);
+        else if (key == "statusId")
+            order.statusId = wholeNumber(value);
+        else if (key == "customerType")
+            order.customerType = wholeNumber(value);
+        else if (key == "fixedBooking")
+            order.fixedBooking = wholeNumber(value);
+        else if (key == "fixed_booking")
+            order.fixedBookingMark = wholeNumber(value);
+        else if (key == "realName")
+            order.realName = text(value);
+        else if (key == "mobile")
+            order.mobile = text(value);
+    }
+    if (!groundId || !start || !end)
+        return std::nullopt;
+    order.groundId = *groundId;
+    order.startTime = *start;
+    order.endTime = *end;
+    order.cellLabel = orderCellLabel(order.fixedBookingMark, order.statusId, order.customerType, order.realName);
+    return order;
+}
+
+std::optional<DayBookings> DayBookings::fromJson(const Json &info)
+{
+    const std::optional<Json> occupys = info.find("occupys");
+    const std::optional<Json> orders = info.find("orders");
+    if (!occupys || !orders || !occupys->isArray() || !orders->isArray())
+        return std::nullopt;
+    DayBookings day;
+    day.occupys.reserve(qsizetype(occupys->size()));
+    for (const JsonView lock : static_cast<const JsonView &>(*occupys)) {
+        std::optional<LockRecord> record = LockRecord::fromJson(lock);
+        if (!record)
+            return std::nullopt;
+        day.occupys.append(std::move(*record));
+    }
+    day.orders.reserve(qsizetype(orders->size()));
+    for (const Json &order : *orders) {
+        std::optional<OrderRecord> record = OrderRecord::fromJson(order);
+        if (!record)
+            return std::nullopt;
+        day.orders.append(std::move(*record));
+    }
+    return day;
+}
