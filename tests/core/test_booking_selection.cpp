@@ -231,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(outcome.card && outcome.card->visible);
         QCOMPARE(outcome.card->name, name);
         QCOMPARE(outcome.card->status, status);
-        QCOMPARE(outcome.card->mobile, clicked.order->mobile);
+        QCOMPARE(outcome.card->mobile, clicked.order->mobile());
         QVERIFY(outcome.selection && !outcome.selection->isEmpty());
         for (const SelectionItem &item : *outcome.selection) {
             QCOMPARE(item.price, QStringLiteral("￥40.00"));

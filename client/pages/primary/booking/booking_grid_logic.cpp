@@ -236,13 +236,9 @@ bool BookingGrid::isWhollyLocked(int row) const
 
 CellInfo BookingGrid::cell(int row, int column, const CellMoment &moment) const
 {
-    CellInfo info;
-    info.status = status(row, column);
-    info.shown = shownStatus(info.status, slotSeconds(column), moment);
-    info.tappable = isTappable(info.shown);
-    info.label = label(row, column);
-    info.price = price(row, column);
-    info.selected = isSelected(row, column);
-    info.order = coveringOrder(row, column);
-    return info;
+    const CellStatus cellStatus = status(row, column);
+    const CellStatus shown = shownStatus(cellStatus, slotSeconds(column), moment);
+    // Built in place: the texts are shared, not assigned.
+    return CellInfo {cellStatus, shown, isTappable(shown), label(row, column), price(row, column),
+        isSelected(row, column), coveringOrder(row, column)};
 }

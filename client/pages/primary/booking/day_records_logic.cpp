@@ -2,21 +2,31 @@
 
 #include "common/constants.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 
 namespace {
 
 // A whole number: a JSON integer, or a real without a fraction (2.0 is 2).
-std::optional<qint64> wholeNumber(const JsonView &value)
+std::optional<qint64> wholeNumber(JsonView::Type type, qint64 integer, double real)
 {
-    if (value.type() == JsonView::Type::Integer)
-        return value.toInt64();
-    if (value.isReal()) {
-        const double real = value.toDouble();
-        if (std::isfinite(real) && std::floor(real) == real && std::abs(real) < 9e15)
-            return qint64(real);
-    }
+    if (type == JsonView::Type::Integer)
+        return integer;
+    if (type == JsonView::Type::Real && std::isfinite(real) && std::floor(real) == real && std::abs(real) < 9e15)
+        return qint64(real);
     return std::nullopt;
+}
+
+std::optional<qint64> wholeNumber(const JsonScalarField &field)
+{
+    return wholeNumber(field.type, field.integer, field.real);
+}
+
+// The field itself, for the kinds a scalar field does not carry.
+JsonView valueOf(const JsonView &object, const JsonScalarField &field)
+{
+    return object.find(field.key).value_or(JsonView());
 }
 
 std::optional<double> secondsOf(const JsonView &value)
@@ -26,12 +36,40 @@ std::optional<double> secondsOf(const JsonView &value)
     return value.toDouble();
 }
 
+std::optional<double> secondsOf(const JsonView &object, const JsonScalarField &field)
+{
+    if (field.type == JsonView::Type::Integer)
+        return double(field.integer);
+    if (field.type == JsonView::Type::Real)
+        return field.real;
+    return secondsOf(valueOf(object, field));
+}
+
 // An id sent as a number or a text, in its text form.
 std::optional<QString> idOf(const JsonView &value)
 {
     if (value.isNumber() || value.isString())
         return JsonUtils::toText(value);
     return std::nullopt;
+}
+
+std::optional<QString> idOf(const JsonView &object, const JsonScalarField &field)
+{
+    if (field.type == JsonView::Type::Integer)
+        return QString::number(field.integer);
+    if (field.type == JsonView::Type::String)
+        return JsonUtils::toQString(field.text);
+    return idOf(valueOf(object, field));
+}
+
+// The text form of a field, "null" for JSON null.
+QString textOf(const JsonView &object, const JsonScalarField &field)
+{
+    if (field.type == JsonView::Type::String)
+        return JsonUtils::toQString(field.text);
+    if (field.type == JsonView::Type::Integer)
+        return QString::number(field.integer);
+    return JsonUtils::toText(valueOf(object, field));
 }
 
 } // namespace
@@ -130,48 +168,47 @@ std::optional<OrderRecord> OrderRecord::fromJson(const Json &object)
 {
     if (!object.isObject())
         return std::nullopt;
+    // One pass over the fields, read out by the reader in one go: a day of a
+    // large venue has thousands of orders of some twenty fields each, too
+    // many for a lookup per key. Of two fields with one key the later counts,
+    // as for a lookup.
+    QVarLengthArray<JsonScalarField, 24> fields;
+    object.readFields(fields);
     OrderRecord order;
     order.map = object;
-    order.orderId = QStringLiteral("null");
-    order.realName = QStringLiteral("null");
-    order.mobile = QStringLiteral("null");
     std::optional<QString> groundId;
     std::optional<double> start;
     std::optional<double> end;
-    // One pass over the fields: a day of a large venue has thousands of orders
-    // of some twenty fields each, too many for a lookup per key. Of two fields
-    // with one key the later counts, as for a lookup.
-    const auto text
-        = [](const JsonView &value) { return value.isNull() ? QStringLiteral("null") : JsonUtils::toText(value); };
-    for (const JsonField field : object.fields()) {
+    const JsonScalarField *orderId = nullptr;
+    const JsonScalarField *realName = nullptr;
+    for (const JsonScalarField &field : fields) {
         const std::string_view key = field.key;
-        const JsonView &value = field.value;
         if (key == "orderId")
-            order.orderId = text(value);
+            orderId = &field;
         else if (key == "groundId")
-            groundId = idOf(value);
+            groundId = idOf(object, field);
         else if (key == "startTime")
-            start = secondsOf(value);
+            start = secondsOf(object, field);
         else if (key == "endTime")
-            end = secondsOf(value);
+            end = secondsOf(object, field);
         else if (key == "statusId")
-            order.statusId = wholeNumber(value);
+            order.statusId = wholeNumber(field);
         else if (key == "customerType")
-            order.customerType = wholeNumber(value);
+            order.customerType = wholeNumber(field);
         else if (key == "fixedBooking")
-            order.fixedBooking = wholeNumber(value);
+            order.fixedBooking = wholeNumber(field);
         else if (key == "fixed_booking")
-            order.fixedBookingMark = wholeNumber(value);
+            order.fixedBookingMark = wholeNumber(field);
         else if (key == "realName")
-            order.realName = text(value);
-        else if (key == "mobile")
-            order.mobile = text(value);
+            realName = &field;
     }
     if (!groundId || !start || !end)
         return std::nullopt;
-    order.groundId = *groundId;
+    order.groundId = std::move(*groundId);
     order.startTime = *start;
     order.endTime = *end;
+    order.orderId = orderId ? textOf(object, *orderId) : QStringLiteral("null");
+    order.realName = realName ? textOf(object, *realName) : QStringLiteral("null");
     order.cellLabel = orderCellLabel(order.fixedBookingMark, order.statusId, order.customerType, order.realName);
     return order;
 }

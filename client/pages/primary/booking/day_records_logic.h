@@ -80,7 +80,6 @@ struct OrderRecord {
     std::optional<qint64> fixedBooking; // "fixedBooking": 1 for a fixed booking (the colour reads it)
     std::optional<qint64> fixedBookingMark; // "fixed_booking": the same (the label reads it)
     QString realName;
-    QString mobile;
     // The text the order puts into the cells it covers, when it puts one.
     std::optional<QString> cellLabel;
 
@@ -89,6 +88,7 @@ struct OrderRecord {
     std::optional<CellStatus> colourStatus() const;
     // The text form of any field ("null" when missing or JSON null).
     QString field(std::string_view key) const { return JsonUtils::field(map, key); }
+    QString mobile() const { return field("mobile"); }
 
     // Nothing unless the map has a "groundId" and numeric "startTime" and
     // "endTime": an order the grid cannot place.

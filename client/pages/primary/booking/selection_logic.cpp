@@ -41,7 +41,7 @@ void selectOrder(SelectionOutcome &outcome, const SelectionClick &click, const Q
         }
     }
     outcome.selection = items;
-    outcome.card = OrderCard {true, covering.realName, covering.mobile,
+    outcome.card = OrderCard {true, covering.realName, covering.mobile(),
         covering.statusId == 2 ? QStringLiteral("已支付") : QStringLiteral("未支付")};
 }
 
