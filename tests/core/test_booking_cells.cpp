@@ -415,19 +415,26 @@ private Q_SLOTS:
         QVERIFY(!DayBookings::fromJson(parsed(info)));
     }
 
-    // Each legend entry names its status's colour.
-    void legendAndColours()
+    // The legend: each status with its colour and text, in order.
+    void legend()
     {
-        const QList<LegendEntry> &legend = statusLegendEntries();
+        QStringList colours;
         QStringList texts;
-        for (const LegendEntry &entry : legend) {
+        QList<CellStatus> statuses;
+        for (const LegendEntry &entry : statusLegendEntries()) {
+            colours.append(entry.color);
             texts.append(entry.status);
+            statuses.append(entry.cellStatus);
             QCOMPARE(statusColor(entry.cellStatus).rgba(), HexColor(entry.color).rgba());
         }
+        QCOMPARE(colours,
+            (QStringList {"#539CED", "#CDDDEF", "#1EBD73", "#4F44FF", "#C00FE4", "#086BFF", "#FE931F", "#FFC972"}));
         QCOMPARE(texts,
             (QStringList {"可预订", "已过期", "线下已付", "线下未付", "加时未付", "人工锁场", "固定已付", "固定未付"}));
-        QCOMPARE(legend.first().color, QStringLiteral("#539CED"));
-        QCOMPARE(legend.last().color, QStringLiteral("#FFC972"));
+        QCOMPARE(statuses,
+            (QList<CellStatus> {CellStatus::Free, CellStatus::Expired, CellStatus::Paid, CellStatus::Unpaid,
+                CellStatus::ExtendTimeUnpaid, CellStatus::Locked, CellStatus::LongTimePaid,
+                CellStatus::LongTimeUnpaid}));
     }
 };
 

@@ -14,27 +14,24 @@
 
 namespace {
 
-QSet<CellStatus> statusesOf(const BookingController &booking)
-{
-    QSet<CellStatus> seen;
-    for (int row = 0; row < booking.rowCount(); ++row) {
-        for (int column = 0; column < booking.columnCount(); ++column)
-            seen.insert(booking.cell(row, column, CellMoment {}).status);
-    }
-    return seen;
-}
+// The statuses the cells show, and the prices of the free ones.
+struct Seen {
+    QSet<CellStatus> statuses;
+    QSet<QString> freePrices;
+};
 
-QSet<QString> freePricesOf(const BookingController &booking)
+Seen seenOn(const BookingController &booking)
 {
-    QSet<QString> prices;
+    Seen seen;
     for (int row = 0; row < booking.rowCount(); ++row) {
         for (int column = 0; column < booking.columnCount(); ++column) {
             const CellInfo cell = booking.cell(row, column, CellMoment {});
+            seen.statuses.insert(cell.status);
             if (cell.status == CellStatus::Free)
-                prices.insert(cell.price);
+                seen.freePrices.insert(cell.price);
         }
     }
-    return prices;
+    return seen;
 }
 
 } // namespace
@@ -46,9 +43,7 @@ private Q_SLOTS:
     {
         TestEnv::isolate();
         QString error;
-        QVERIFY2(m_service.start(&error), qPrintable(error));
-        NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
-        QVERIFY(signInAdministrator(m_service));
+        QVERIFY2(startAndSignIn(m_service, &error), qPrintable(error));
     }
 
     void theDemoDay()
@@ -62,10 +57,11 @@ private Q_SLOTS:
         QCOMPARE(booking.currentProjectId(), booking.projectList().first().id);
         QCOMPARE(booking.rowCount(), 6);
         QCOMPARE(booking.columnCount(), 15);
-        QCOMPARE(statusesOf(booking),
+        const Seen badminton = seenOn(booking);
+        QCOMPARE(badminton.statuses,
             (QSet<CellStatus> {CellStatus::Free, CellStatus::Paid, CellStatus::Unpaid, CellStatus::ExtendTimeUnpaid,
                 CellStatus::Locked, CellStatus::LongTimePaid, CellStatus::LongTimeUnpaid}));
-        QCOMPARE(freePricesOf(booking), (QSet<QString> {"￥50.00", "￥80.00", "￥100.00"}));
+        QCOMPARE(badminton.freePrices, (QSet<QString> {"￥50.00", "￥80.00", "￥100.00"}));
         QVERIFY(booking.groundList().at(5).allLocked);
         QVERIFY(!booking.groundList().at(4).allLocked);
         QStringList payments;
@@ -87,8 +83,9 @@ private Q_SLOTS:
         QCOMPARE(booking.rowCount(), 2);
         QCOMPARE(booking.columnCount(), 25);
         QCOMPARE(booking.minBookingCount(), 2);
-        QCOMPARE(statusesOf(booking), QSet<CellStatus> {CellStatus::Free});
-        QCOMPARE(freePricesOf(booking), (QSet<QString> {"￥60.00", "￥80.00"}));
+        const Seen tennis = seenOn(booking);
+        QCOMPARE(tennis.statuses, QSet<CellStatus> {CellStatus::Free});
+        QCOMPARE(tennis.freePrices, (QSet<QString> {"￥60.00", "￥80.00"}));
         QVERIFY(booking.selectedSlots().isEmpty());
         QVERIFY(settle(QStringLiteral("/setting/get_project")));
     }

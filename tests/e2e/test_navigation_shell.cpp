@@ -90,9 +90,7 @@ private Q_SLOTS:
     {
         TestEnv::isolate();
         QString error;
-        QVERIFY2(m_service.start(&error), qPrintable(error));
-        NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
-        QVERIFY(signInAdministrator(m_service));
+        QVERIFY2(startAndSignIn(m_service, &error), qPrintable(error));
         m_adminRole = StorageKeys::roleId.value();
         m_adminToken = StorageKeys::token.value();
     }

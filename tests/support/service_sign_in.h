@@ -5,7 +5,9 @@
 #include "tools/storage_keys.h"
 
 #include <QObject>
+#include <QString>
 #include <QTest>
+#include <QUrl>
 
 // Signs the seeded administrator of `service` in the way the sign-in screen
 // does and stores the values the shell reads.
@@ -31,4 +33,17 @@ inline bool signInAdministrator(ServiceFixture &service)
             ok = true;
         });
     return QTest::qWaitFor([&done] { return done; }, 10000) && ok;
+}
+
+// Starts `service`, points the client at it and signs its administrator in;
+// false, with the reason in `error`, when any of it fails.
+inline bool startAndSignIn(ServiceFixture &service, QString *error)
+{
+    if (!service.start(error))
+        return false;
+    NetworkTool::instance().setBaseUrlForTesting(QUrl(service.baseUrl()));
+    if (signInAdministrator(service))
+        return true;
+    *error = QStringLiteral("the administrator cannot sign in");
+    return false;
 }

@@ -99,16 +99,22 @@ const QColor &statusColor(CellStatus status)
 
 const QList<LegendEntry> &statusLegendEntries()
 {
-    static const QList<LegendEntry> entries {
-        {QStringLiteral("#539CED"), QStringLiteral("可预订"), CellStatus::Free},
-        {QStringLiteral("#CDDDEF"), QStringLiteral("已过期"), CellStatus::Expired},
-        {QStringLiteral("#1EBD73"), QStringLiteral("线下已付"), CellStatus::Paid},
-        {QStringLiteral("#4F44FF"), QStringLiteral("线下未付"), CellStatus::Unpaid},
-        {QStringLiteral("#C00FE4"), QStringLiteral("加时未付"), CellStatus::ExtendTimeUnpaid},
-        {QStringLiteral("#086BFF"), QStringLiteral("人工锁场"), CellStatus::Locked},
-        {QStringLiteral("#FE931F"), QStringLiteral("固定已付"), CellStatus::LongTimePaid},
-        {QStringLiteral("#FFC972"), QStringLiteral("固定未付"), CellStatus::LongTimeUnpaid},
-    };
+    static const QList<LegendEntry> entries = [] {
+        const std::pair<CellStatus, const char *> texts[] = {
+            {CellStatus::Free, "可预订"},
+            {CellStatus::Expired, "已过期"},
+            {CellStatus::Paid, "线下已付"},
+            {CellStatus::Unpaid, "线下未付"},
+            {CellStatus::ExtendTimeUnpaid, "加时未付"},
+            {CellStatus::Locked, "人工锁场"},
+            {CellStatus::LongTimePaid, "固定已付"},
+            {CellStatus::LongTimeUnpaid, "固定未付"},
+        };
+        QList<LegendEntry> list;
+        for (const auto &[status, text] : texts)
+            list.append(LegendEntry {statusColor(status).name().toUpper(), QString::fromUtf8(text), status});
+        return list;
+    }();
     return entries;
 }
 
