@@ -225,13 +225,16 @@ private Q_SLOTS:
         m_server->setScript("/setting/get_venue_list", ScriptedHttpServer::answer(200, kOtherGrounds));
         m_server->setScript("/booking/get_booking_info",
             ScriptedHttpServer::answer(200, R"({"code":200,"info":{"occupys":[],"orders":[]}})"));
+        QVERIFY(booking.isGroundListLoaded());
         booking.selectProject(1);
+        QVERIFY(!booking.isGroundListLoaded() && booking.groundList().isEmpty());
         QCOMPARE(booking.currentProjectId(), QStringLiteral("6"));
         QCOMPARE(booking.slotDuration(), 30);
         QCOMPARE(booking.minBookingCount(), 1);
         QCOMPARE(timesOf(booking.timeSlots()), (QStringList {"09:00", "09:30", "10:00", "10:30", "11:00"}));
         // Ground 1 and 112 are not in "11,12"; the service's order stays.
         QTRY_COMPARE(groundIdsOf(booking.groundList()), (QStringList {"12", "11"}));
+        QVERIFY(booking.isGroundListLoaded());
         QTRY_VERIFY(booking.isDayLoaded());
         QCOMPARE(booking.cell(0, 4, booking.cellMoment()).price, QStringLiteral("￥45.00"));
         QCOMPARE(booking.selectedDate(), QStringLiteral("2026-03-18"));

@@ -83,6 +83,7 @@ void BookingController::resetState()
     m_selectedDate = today();
     m_weekDays.clear();
     m_groundList.clear();
+    m_groundsLoaded = false;
     m_occupyList.clear();
     m_orderList.clear();
     m_dayLoaded = false;
@@ -251,6 +252,7 @@ void BookingController::loadGroundList()
                     if (ground && priced.contains(ground->id))
                         grounds.append(std::move(*ground));
                 }
+                m_groundsLoaded = true;
                 setGroundList(grounds);
                 m_batchGroundOptions.clear();
                 for (const GroundRow &ground : m_groundList)
@@ -363,6 +365,7 @@ void BookingController::forgetShownDay(bool grounds)
     m_grid.setBookings(m_occupyList, m_orderList);
     if (grounds) {
         replies().drop(kGrounds);
+        m_groundsLoaded = false;
         setGroundList({});
     } else {
         refreshWholeGroundLocks();

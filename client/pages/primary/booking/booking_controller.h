@@ -142,6 +142,10 @@ public:
     void setSelectedDate(const QString &date);
     const QList<WeekModel> &weekDays() const { return m_weekDays; }
     const QList<GroundRow> &groundList() const { return m_groundList; }
+    // The current project's grounds have arrived (an empty groundList() then
+    // means the project has none the grid can show, not that they are on their
+    // way).
+    bool isGroundListLoaded() const { return m_groundsLoaded; }
     const QList<LockRecord> &occupyList() const { return m_occupyList; }
     const QList<OrderRecord> &orderList() const { return m_orderList; }
     // The bookings of the shown day and project have arrived; until then no
@@ -260,9 +264,11 @@ private:
     // Links the four scroll positions of the grid in two pairs.
     void initialController();
     void resetState();
-    // `project` becomes the current one; another project than the current
-    // puts away the grounds and the day shown for the one before.
+    // The project of `id` becomes the current one; another project than the
+    // current puts away the grounds and the day shown for the one before.
     void setCurrentProjectId(const QString &id);
+    // Puts away the shown day's bookings (and with `grounds` the grounds)
+    // and drops the answers still on their way for them.
     void forgetShownDay(bool grounds);
     const ProjectRecord *currentProject() const;
     void setTimeSlots(const QList<TimeSlot> &slots);
@@ -283,6 +289,7 @@ private:
     QString m_selectedDate;
     QList<WeekModel> m_weekDays;
     QList<GroundRow> m_groundList;
+    bool m_groundsLoaded = false;
     QList<LockRecord> m_occupyList;
     QList<OrderRecord> m_orderList;
     bool m_dayLoaded = false;
