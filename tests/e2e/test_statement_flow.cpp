@@ -121,6 +121,8 @@ private Q_SLOTS:
     {
         TestEnv::isolate();
         QString error;
+        // The activity below is the organisation's only data.
+        m_service.setAreaDemoData(false);
         QVERIFY2(m_service.start(&error), qPrintable(error));
         QVERIFY(seedActivity(m_service.databasePath(), QDateTime::currentDateTime()));
         NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));

@@ -70,7 +70,7 @@ private:
 
 void StatementCommandsTest::init()
 {
-    startService();
+    startService(false);
     if (QTest::currentTestFailed())
         return;
     m_token = m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword());
