@@ -121,6 +121,7 @@ private Q_SLOTS:
     void maskClosesTheDrawer();
     void lockIconsAsk_data();
     void lockIconsAsk();
+    void keyboardWorksCellsAndLocks();
     void dateRowFollowsTheShownDay();
     void projectWithoutGrounds();
     void noProjectShowsOnlyThePrompt();
@@ -549,6 +550,31 @@ void TestBookingPage::lockIconsAsk()
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(), question);
     QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("dialogCancel")), Qt::LeftButton);
     QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 0);
+}
+
+// Tab reaches the body and the ground column; Space taps the current cell or
+// the lock icon of the current ground, as a click does.
+void TestBookingPage::keyboardWorksCellsAndLocks()
+{
+    QVERIFY(body()->focusPolicy() & Qt::TabFocus);
+    body()->setFocus(Qt::TabFocusReason);
+    body()->setCurrentIndex(body()->model()->index(0, column(10)));
+    QTest::keyClick(body(), Qt::Key_Right);
+    QTest::keyClick(body(), Qt::Key_Space);
+    QCOMPARE(controller()->selectedSlots().size(), qsizetype(1));
+    QCOMPARE(controller()->selectedSlots().first().time, QStringLiteral("11:00"));
+    QTest::keyClick(body(), Qt::Key_Left);
+    QTest::keyClick(body(), Qt::Key_Return);
+    QCOMPARE(controller()->selectedSlots().size(), qsizetype(2));
+    BookingGridHeader *grounds = page()->grid()->groundColumn();
+    QVERIFY(grounds->focusPolicy() & Qt::TabFocus);
+    grounds->setFocus(Qt::TabFocusReason);
+    for (int i = grounds->focusedRow(); i < 3; ++i)
+        QTest::keyClick(grounds, Qt::Key_Down);
+    QTest::keyClick(grounds, Qt::Key_Space);
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    QCOMPARE(AlertDialogUtil::topmost(m_shell.get())->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
+        BookingPopups::kUnlockGroundQuestion);
 }
 
 // The month follows the shown day; the chevrons move only the strip, which

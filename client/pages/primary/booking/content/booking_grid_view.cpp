@@ -250,7 +250,8 @@ BookingGridBody::BookingGridBody(BookingGridModel *model, QWidget *parent) : QTa
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches the cells; a click leaves the keyboard's focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     setFrameShape(QFrame::NoFrame);
     setCornerButtonEnabled(false);
     viewport()->setCursor(Qt::PointingHandCursor);
@@ -348,7 +349,7 @@ BookingGridHeader::BookingGridHeader(Qt::Orientation orientation, BookingGridMod
         setFocusPolicy(Qt::NoFocus);
     } else {
         setFixedWidth(BookingGridFrame::kColumnWidth);
-        setFocusPolicy(Qt::StrongFocus);
+        setFocusPolicy(Qt::TabFocus);
         setMouseTracking(true);
     }
     connect(scroll, &ScrollOffset::moved, this, [this](int offset) { setOffset(offset); });
