@@ -64,9 +64,19 @@ ScrollBarShell::ScrollBarShell(Params params, QWidget *parent) : QWidget(parent)
     }
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setContentsMargins(0, 0, 0, 0);
+    // The bar is always there; its thumb only while there is something to
+    // scroll (a thumb as long as the track would tell nothing).
     const QString css = scrollBarStyleSheet(params.color);
-    m_area->verticalScrollBar()->setStyleSheet(css);
-    m_area->horizontalScrollBar()->setStyleSheet(css);
+    const QString idle = scrollBarStyleSheet(Qt::transparent);
+    for (QScrollBar *bar : {m_area->verticalScrollBar(), m_area->horizontalScrollBar()}) {
+        const auto restyle = [bar, css, idle](int minimum, int maximum) {
+            const QString &wanted = maximum > minimum ? css : idle;
+            if (bar->styleSheet() != wanted)
+                bar->setStyleSheet(wanted);
+        };
+        restyle(bar->minimum(), bar->maximum());
+        connect(bar, &QScrollBar::rangeChanged, bar, restyle);
+    }
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (params.scrollController) {
         QScrollBar *bar = params.scrollController->orientation() == Qt::Vertical ? m_area->verticalScrollBar()

@@ -30,7 +30,7 @@ QListWidget *makeColumn(const QStringList &labels, int currentRow, const QString
     KitListLook look;
     look.currentFollowsPointer = false;
     look.currentText = KitTheme::blue;
-    look.inset = 0;
+    look.inset = 24;
     look.applyTo(list);
     for (const QString &label : labels) {
         auto *item = new QListWidgetItem(label, list);

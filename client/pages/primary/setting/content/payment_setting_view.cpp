@@ -180,6 +180,10 @@ PaymentMethodsPanel::PaymentMethodsPanel(SettingController *controller, QWidget 
     // The table as long as its rows, "添加" right under it; all of it
     // scrolls when the methods outgrow the panel.
     auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    QPalette white = content->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    content->setPalette(white);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(20);

@@ -19,6 +19,11 @@ SettingScreen *makeEmptySettingScreen(SettingController *controller)
 SettingRows::SettingRows(std::function<QWidget *()> makeEmpty, QWidget *parent)
     : QWidget(parent), m_makeEmpty(std::move(makeEmpty))
 {
+    // Tables are white on the page's area, under their rows too.
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -11,6 +11,7 @@
 #include "widget/kit_painting.h"
 #include "widget/time_picker.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -32,6 +33,18 @@ QList<SelectItem> choices(const QStringList &labels, const std::function<void(co
     for (const QString &label : labels)
         items.append(buttonItem(write, label));
     return items;
+}
+
+// Controls side by side in one form row, 10 apart.
+QWidget *inLine(const QList<QWidget *> &controls)
+{
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    for (QWidget *control : controls)
+        row->addWidget(control);
+    return line;
 }
 
 QWidget *formBody(const QString &objectName, const QList<QWidget *> &rows)
@@ -77,10 +90,20 @@ FormInput *input(const QString &label, TextController *text, const QString &obje
     return row;
 }
 
-// "显示顺序": digits only, at most 6.
+// "显示顺序": digits only, at most 6; the last row of its dialogs, with no
+// space under it (the dialogs' sizes hold their rows just so).
 FormInput *sortInput(TextController *text, const QString &objectName)
 {
-    return input(QStringLiteral("显示顺序"), text, objectName, false, 6, {digitsOnly()});
+    FormInput::Params params;
+    params.label = QStringLiteral("显示顺序");
+    params.labelWidth = kFormLabelWidth;
+    params.bottomSpace = false;
+    params.textController = text;
+    params.maxLength = 6;
+    params.inputFormatters = {digitsOnly()};
+    auto *row = new FormInput(std::move(params));
+    row->field()->setObjectName(objectName);
+    return row;
 }
 
 // What a board-time button shows: the picked time, or its placeholder in grey.
@@ -133,7 +156,7 @@ void showNewProjectDialog(QWidget *context, SettingController *controller)
         QStringLiteral("customProjectTypeLink"));
     auto *typeRow = new FormCustomerWidget({.label = QStringLiteral("项目类型"),
         .labelWidth = kFormLabelWidth,
-        .children = {type, custom},
+        .children = {inLine({type, custom})},
         .required = true});
 
     FormSelect *scale = select(QStringLiteral("看板刻度"), controller->boardScale(),
@@ -149,8 +172,9 @@ void showNewProjectDialog(QWidget *context, SettingController *controller)
         [controller](const QString &time) { controller->setBoardEndTime(time); }, QStringLiteral("boardEndButton"));
     auto *timeRow = new FormCustomerWidget({.label = QStringLiteral("看板时间"),
         .labelWidth = kFormLabelWidth,
-        .children = {start,
-            SettingViews::plainText(QStringLiteral("至"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::text}), end},
+        .children = {inLine({start,
+            SettingViews::plainText(QStringLiteral("至"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::text}),
+            end})},
         .required = true});
 
     FormSelect *minimum = select(QStringLiteral("单次起订"), controller->projectMinNum(),
@@ -184,6 +208,7 @@ void showCustomProjectTypeDialog(QWidget *context, SettingController *controller
     params.label = QStringLiteral("项目类型名称");
     params.labelWidth = kFormLabelWidth;
     params.required = true;
+    params.bottomSpace = false;
     params.textController = &controller->customProjectTypeController;
     params.maxLength = 10;
     params.showSuffixCounter = true;
