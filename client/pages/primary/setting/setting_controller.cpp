@@ -349,19 +349,18 @@ void SettingController::addProject(const QObject *dialog)
         }))
         return;
     const QString kind = QStringLiteral("createProject");
-    auto handler
-        = commands().once(kind, latest(kind, [this, watch = DialogWatch(dialog)](std::optional<BaseEntity> reply) {
-              if (!reply)
-                  return;
-              if (!reply->isSuccess()) {
-                  Feedback::error(reply->message());
-                  return;
-              }
-              watch.closeIfOpen();
-              Feedback::success(reply->message());
-              getOrgProjectList();
-              tellOtherSectionsOfNewProject();
-          }));
+    auto handler = command(kind, [this, watch = DialogWatch(dialog)](std::optional<BaseEntity> reply) {
+        if (!reply)
+            return;
+        if (!reply->isSuccess()) {
+            Feedback::error(reply->message());
+            return;
+        }
+        watch.closeIfOpen();
+        Feedback::success(reply->message());
+        getOrgProjectList();
+        tellOtherSectionsOfNewProject();
+    });
     if (!handler)
         return;
     const FormData body = SettingLogic::createProjectBody(
@@ -411,21 +410,20 @@ void SettingController::createGround(const QObject *dialog)
         return;
     const qint64 projectId = m_groundProjectId;
     const QString kind = QStringLiteral("createGround");
-    auto handler = commands().once(
-        kind, latest(kind, [this, projectId, watch = DialogWatch(dialog)](std::optional<BaseEntity> reply) {
-            if (!reply)
-                return;
-            if (!reply->isSuccess()) {
-                Feedback::error(reply->message());
-                return;
-            }
-            watch.closeIfOpen();
-            Feedback::success(reply->message());
-            // The project column shows the new ground count.
-            getOrgProjectList();
-            if (projectId == m_currentProjectId)
-                getGroundList();
-        }));
+    auto handler = command(kind, [this, projectId, watch = DialogWatch(dialog)](std::optional<BaseEntity> reply) {
+        if (!reply)
+            return;
+        if (!reply->isSuccess()) {
+            Feedback::error(reply->message());
+            return;
+        }
+        watch.closeIfOpen();
+        Feedback::success(reply->message());
+        // The project column shows the new ground count.
+        getOrgProjectList();
+        if (projectId == m_currentProjectId)
+            getGroundList();
+    });
     if (!handler)
         return;
     const FormData body {
@@ -448,18 +446,17 @@ void SettingController::updateGround(const Json &ground, const QObject *dialog)
     if (!passesChecks({{!name.isEmpty(), QStringLiteral("请输入场地名称")}}))
         return;
     const QString kind = QStringLiteral("updateGround");
-    auto handler
-        = commands().once(kind, latest(kind, [this, watch = DialogWatch(dialog)](std::optional<BaseEntity> reply) {
-              if (!reply)
-                  return;
-              if (!reply->isSuccess()) {
-                  Feedback::error(reply->message());
-                  return;
-              }
-              watch.closeIfOpen();
-              Feedback::success(reply->message());
-              getGroundList();
-          }));
+    auto handler = command(kind, [this, watch = DialogWatch(dialog)](std::optional<BaseEntity> reply) {
+        if (!reply)
+            return;
+        if (!reply->isSuccess()) {
+            Feedback::error(reply->message());
+            return;
+        }
+        watch.closeIfOpen();
+        Feedback::success(reply->message());
+        getGroundList();
+    });
     if (!handler)
         return;
     const FormData body {
@@ -473,19 +470,18 @@ void SettingController::updateGround(const Json &ground, const QObject *dialog)
 void SettingController::removeGround(const Json &ground, const QObject *dialog)
 {
     const QString kind = QStringLiteral("removeGround");
-    auto handler
-        = commands().once(kind, latest(kind, [this, watch = DialogWatch(dialog)](std::optional<BaseEntity> reply) {
-              if (!reply)
-                  return;
-              if (!reply->isSuccess()) {
-                  Feedback::error(reply->message());
-                  return;
-              }
-              watch.closeIfOpen();
-              Feedback::success(reply->message());
-              getGroundList();
-              getOrgProjectList();
-          }));
+    auto handler = command(kind, [this, watch = DialogWatch(dialog)](std::optional<BaseEntity> reply) {
+        if (!reply)
+            return;
+        if (!reply->isSuccess()) {
+            Feedback::error(reply->message());
+            return;
+        }
+        watch.closeIfOpen();
+        Feedback::success(reply->message());
+        getGroundList();
+        getOrgProjectList();
+    });
     if (!handler)
         return;
     const FormData body {
@@ -571,7 +567,7 @@ void SettingController::editVenue()
         }))
         return;
     const QString kind = QStringLiteral("editVenue");
-    auto handler = commands().once(kind, latest(kind, [name](std::optional<BaseEntity> reply) {
+    auto handler = command(kind, [name](std::optional<BaseEntity> reply) {
         if (!reply)
             return;
         if (!reply->isSuccess()) {
@@ -583,7 +579,7 @@ void SettingController::editVenue()
         StorageKeys::orgName.set(name);
         if (NavigationController *navigation = ControllerRegistry::find<NavigationController>())
             navigation->setOrgName(name);
-    }));
+    });
     if (!handler)
         return;
     const FormData body {
@@ -618,7 +614,7 @@ void SettingController::editPaymentPatternStatus(const PaymentPatternModel &meth
 {
     // One change at a time per method; the switches of others stay free.
     const QString kind = QStringLiteral("paymentStatus:") + method.id;
-    auto handler = commands().once(kind, latest(kind, [this](std::optional<BaseEntity> reply) {
+    auto handler = command(kind, [this](std::optional<BaseEntity> reply) {
         if (!reply)
             return;
         if (!reply->isSuccess()) {
@@ -630,7 +626,7 @@ void SettingController::editPaymentPatternStatus(const PaymentPatternModel &meth
         getPaymentPatternListData();
         if (NavigationController *navigation = ControllerRegistry::find<NavigationController>())
             navigation->getAllPaymentTypeList();
-    }));
+    });
     if (!handler)
         return;
     const FormData body {
@@ -646,7 +642,7 @@ void SettingController::addPaymentPattern()
     if (!passesChecks({{!name.isEmpty(), QStringLiteral("请输入支付名称")}}))
         return;
     const QString kind = QStringLiteral("addPaymentPattern");
-    auto handler = commands().once(kind, latest(kind, [this](std::optional<BaseEntity> reply) {
+    auto handler = command(kind, [this](std::optional<BaseEntity> reply) {
         if (!reply)
             return;
         if (!reply->isSuccess()) {
@@ -661,7 +657,7 @@ void SettingController::addPaymentPattern()
         // Back to the list, unless the user closed the panels meanwhile.
         if (m_drawerOpen && m_drawerIndex == NewPaymentMethodPanel)
             openSidePanel(PaymentMethodsPanel);
-    }));
+    });
     if (!handler)
         return;
     const FormData body {{QStringLiteral("paymentTypeName"), name}};

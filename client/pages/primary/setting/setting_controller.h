@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 // One project as a select of the forms offers it: its name and its id.
 struct ProjectItem {
     QString label;
@@ -213,6 +216,18 @@ protected:
     void clearAccountState() override;
 
 private:
+    // The reply handler of a command of `kind`: sent once at a time (see
+    // CommandGate), and dropped with the account's other answers at sign-out.
+    // Nothing while a command of that kind is still on its way.
+    template<class Handler> auto command(const QString &kind, Handler handler)
+    {
+        using Wrapped = decltype(latest(kind, std::move(handler)));
+        // Checked first: a new reply ticket would make the command on its way
+        // look superseded.
+        if (commands().isBusy(kind))
+            return std::optional<CommandGate::Command<Wrapped>>();
+        return commands().once(kind, latest(kind, std::move(handler)));
+    }
     // Emits `signal`, then `changed`.
     void notify(void (SettingController::*signal)());
     void setCurrentProject(const QString &name, qint64 id);
