@@ -9,6 +9,7 @@
 #include "widget/table_header.h"
 #include "widget/table_row.h"
 #include "widget/toggle_switch.h"
+#include "widget/window_buttons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +40,8 @@ public:
         }
         place();
         updateGeometry();
+        // The "+" tile is a control: the window buttons stay last for Tab.
+        DragStrip::placeButtonsLastIn(this);
     }
     int side() const { return qMax(0, (width() - (m_perRow - 1) * m_gap) / m_perRow); }
     bool hasHeightForWidth() const override { return true; }
