@@ -7,26 +7,6 @@
 #include <QLabel>
 #include <QPainter>
 
-namespace {
-
-class ElidingCellLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QRect area = rect().adjusted(8, 0, -8, 0);
-        painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-    }
-};
-
-} // namespace
-
 TableRow::TableRow(const QList<int> &flexes, const QList<QWidget *> &cells, QWidget *parent)
     : QWidget(parent), m_flexes(flexes), m_cells(cells)
 {
@@ -54,10 +34,11 @@ void TableRow::paintEvent(QPaintEvent *)
 
 QLabel *tableCellText(const QString &text)
 {
-    auto *label = new ElidingCellLabel(text);
+    auto *label = new ElidedLabel(text);
     label->setObjectName(QStringLiteral("tableCellText"));
     label->setTextFormat(Qt::PlainText);
     applyTextStyle(label, TextStyle {QStringLiteral("PF-R"), 12, KitTheme::text});
     label->setAlignment(Qt::AlignCenter);
+    label->setContentsMargins(8, 0, 8, 0);
     return label;
 }

@@ -327,25 +327,23 @@ void TestSettingController::checksStopAtTheFirstFailure_data()
         << "请输入场地名称";
 
     const Step save = [](SettingController &s) { s.editVenue(); };
-    QTest::addRow("profile without a name") << Step([](SettingController &s) {
-        fillProfile(s);
-        s.orgNameController.clear();
-        s.orgTelController.clear();
-    }) << save << "请输入门店名称";
-    QTest::addRow("profile without a telephone") << Step([](SettingController &s) {
-        fillProfile(s);
-        s.orgTelController.clear();
-        s.orgEmailController.clear();
-    }) << save << "请输入联系电话";
-    QTest::addRow("profile without an e-mail") << Step([](SettingController &s) {
-        fillProfile(s);
-        s.orgEmailController.clear();
-        s.orgAddressController.clear();
-    }) << save << "请输入邮箱";
-    QTest::addRow("profile without an address") << Step([](SettingController &s) {
-        fillProfile(s);
-        s.orgAddressController.clear();
-    }) << save << "请输入详细地址";
+    // The profile with some fields emptied: only the first empty one warns.
+    const auto profileWithout = [](QList<TextController SettingController::*> fields) {
+        return Step([fields](SettingController &s) {
+            fillProfile(s);
+            for (TextController SettingController::*field : fields)
+                (s.*field).clear();
+        });
+    };
+    using S = SettingController;
+    QTest::addRow("profile without a name")
+        << profileWithout({&S::orgNameController, &S::orgTelController}) << save << "请输入门店名称";
+    QTest::addRow("profile without a telephone")
+        << profileWithout({&S::orgTelController, &S::orgEmailController}) << save << "请输入联系电话";
+    QTest::addRow("profile without an e-mail")
+        << profileWithout({&S::orgEmailController, &S::orgAddressController}) << save << "请输入邮箱";
+    QTest::addRow("profile without an address")
+        << profileWithout({&S::orgAddressController}) << save << "请输入详细地址";
 
     QTest::addRow("payment method without a name")
         << Step([](SettingController &s) { s.paymentNameController.clear(); })

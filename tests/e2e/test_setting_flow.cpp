@@ -6,6 +6,7 @@
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "gui/screenshots.h"
+#include "gui/tee_feedback.h"
 #include "gui/window_driver.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/home/home_controller.h"
@@ -31,9 +32,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -42,46 +40,18 @@ namespace {
 
 const QString kProbe = QStringLiteral("/setting/get_project");
 
-// Shows everything in the window as usual and remembers the toasts.
-class TeeFeedback final : public Feedback {
-public:
-    void toast(ToastKind kind, const QString &message) override
-    {
-        toasts.append(message);
-        m_gui.toast(kind, message);
-    }
-    void closeDialog() override { m_gui.closeDialog(); }
-    void go(const QString &route) override { m_gui.go(route); }
-    QString last() const { return toasts.isEmpty() ? QString() : toasts.last(); }
-
-    QStringList toasts;
-
-private:
-    GuiFeedback m_gui;
-};
-
 // Another organisation's project and ground, straight into the database.
 bool seedAnotherOrganisation(const QString &databasePath, qint64 *groundId)
 {
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        db.setDatabaseName(databasePath);
-        if (db.open()) {
-            QSqlQuery query(db);
-            ok = query.exec(QStringLiteral("INSERT INTO orgs (name, created_at) VALUES ('别家场馆', 0)"))
-                && query.exec(
-                    QStringLiteral("INSERT INTO projects (org_id, name, duration, start_secs, end_secs, created_at) "
-                                   "SELECT max(id), '网球', 60, 28800, 79200, 0 FROM orgs"))
-                && query.exec(QStringLiteral("INSERT INTO grounds (org_id, project_id, name, created_at) "
-                                             "SELECT org_id, id, '别家1号场', 0 FROM projects WHERE org_id != 1"));
-            *groundId = query.lastInsertId().toLongLong();
-            if (!ok)
-                qWarning() << query.lastError().text();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QVariant ground;
+    const bool ok = ServiceFixture::runSql(databasePath,
+        {QStringLiteral("INSERT INTO orgs (name, created_at) VALUES ('别家场馆', 0)"),
+            QStringLiteral("INSERT INTO projects (org_id, name, duration, start_secs, end_secs, created_at) "
+                           "SELECT max(id), '网球', 60, 28800, 79200, 0 FROM orgs"),
+            QStringLiteral("INSERT INTO grounds (org_id, project_id, name, created_at) "
+                           "SELECT org_id, id, '别家1号场', 0 FROM projects WHERE org_id != 1")},
+        &ground);
+    *groundId = ground.toLongLong();
     return ok;
 }
 

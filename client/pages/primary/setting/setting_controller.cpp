@@ -16,18 +16,21 @@ namespace {
 
 // The dialog a command was sent from. A success closes the topmost dialog,
 // which must still be that one: a dialog the user closed meanwhile is gone,
-// and closing "the topmost" then would close another one. Without a dialog
-// (a caller that has none) the topmost is closed as usual.
+// and closing "the topmost" then would close another one.
 class DialogWatch {
 public:
-    explicit DialogWatch(const QObject *dialog) : m_given(dialog != nullptr), m_dialog(dialog) { }
+    DialogWatch(bool fromDialog, const QObject *dialog)
+        : m_fromDialog(fromDialog), m_given(dialog != nullptr), m_dialog(dialog)
+    {
+    }
     void closeIfOpen() const
     {
-        if (!m_given || m_dialog)
+        if (m_fromDialog && (!m_given || m_dialog))
             Feedback::current().closeDialog();
     }
 
 private:
+    bool m_fromDialog;
     bool m_given;
     QPointer<const QObject> m_dialog;
 };
@@ -51,6 +54,31 @@ void SettingController::notify(void (SettingController::*signal)())
     Q_EMIT changed();
 }
 
+void SettingController::sendCommand(
+    const QString &kind, const QString &path, const FormData &body, std::function<void()> done, CommandOrigin origin)
+{
+    // Checked before a reply ticket is taken: a new ticket would make the
+    // command on its way look superseded.
+    if (commands().isBusy(kind))
+        return;
+    auto handler = commands().once(kind,
+        latest(kind,
+            [watch = DialogWatch(origin.fromDialog, origin.dialog), done = std::move(done)](
+                std::optional<BaseEntity> reply) {
+                if (!reply)
+                    return;
+                if (!reply->isSuccess()) {
+                    Feedback::error(reply->message());
+                    return;
+                }
+                watch.closeIfOpen();
+                Feedback::success(reply->message());
+                if (done)
+                    done();
+            }));
+    NetworkTool::instance().post(path, body, this, std::move(*handler));
+}
+
 void SettingController::onInit()
 {
     getIndustryList();
@@ -72,18 +100,11 @@ void SettingController::clearAccountState()
     m_currentProjectId = 0;
     m_groundList = Json::array();
     groundSearchController.clear();
-    m_projectType.clear();
-    m_boardScale.clear();
-    m_boardStartTime = SettingLogic::kBoardStartPlaceholder;
-    m_boardEndTime = SettingLogic::kBoardEndPlaceholder;
-    m_projectMinNum.clear();
-    projectSortController.clear();
+    resetProjectForm();
     customProjectTypeController.clear();
     m_groundProjectItems.clear();
-    m_groundProjectName.clear();
+    resetGroundForm();
     m_groundProjectId = 0;
-    groundNameController.clear();
-    groundSortController.clear();
     editGroundNameController.clear();
     editGroundSortController.clear();
     m_templateProjectItems.clear();
@@ -161,43 +182,28 @@ void SettingController::tapTab(int index)
 
 void SettingController::setTabIndex(int index)
 {
-    if (index == m_tabIndex)
-        return;
-    m_tabIndex = index;
-    notify(&SettingController::tabIndexChanged);
+    change(m_tabIndex, index, &SettingController::tabIndexChanged);
 }
 
 void SettingController::setVenueSegmentIndex(int index)
 {
-    if (index == m_venueSegmentIndex)
-        return;
-    m_venueSegmentIndex = index;
-    notify(&SettingController::venueSegmentIndexChanged);
+    change(m_venueSegmentIndex, index, &SettingController::venueSegmentIndexChanged);
 }
 
 void SettingController::openSidePanel(int index)
 {
     setDrawerIndex(index);
-    if (m_drawerOpen)
-        return;
-    m_drawerOpen = true;
-    notify(&SettingController::drawerChanged);
+    change(m_drawerOpen, true, &SettingController::drawerChanged);
 }
 
 void SettingController::setDrawerIndex(int index)
 {
-    if (index == m_drawerIndex)
-        return;
-    m_drawerIndex = index;
-    notify(&SettingController::drawerChanged);
+    change(m_drawerIndex, index, &SettingController::drawerChanged);
 }
 
 void SettingController::closeSidePanel()
 {
-    if (!m_drawerOpen)
-        return;
-    m_drawerOpen = false;
-    notify(&SettingController::drawerChanged);
+    change(m_drawerOpen, false, &SettingController::drawerChanged);
 }
 
 void SettingController::getIndustryList()
@@ -296,32 +302,27 @@ void SettingController::resetProjectForm()
 
 void SettingController::setProjectType(const QString &type)
 {
-    m_projectType = type;
-    notify(&SettingController::projectFormChanged);
+    change(m_projectType, type, &SettingController::projectFormChanged);
 }
 
 void SettingController::setBoardScale(const QString &scale)
 {
-    m_boardScale = scale;
-    notify(&SettingController::projectFormChanged);
+    change(m_boardScale, scale, &SettingController::projectFormChanged);
 }
 
 void SettingController::setBoardStartTime(const QString &time)
 {
-    m_boardStartTime = time;
-    notify(&SettingController::projectFormChanged);
+    change(m_boardStartTime, time, &SettingController::projectFormChanged);
 }
 
 void SettingController::setBoardEndTime(const QString &time)
 {
-    m_boardEndTime = time;
-    notify(&SettingController::projectFormChanged);
+    change(m_boardEndTime, time, &SettingController::projectFormChanged);
 }
 
 void SettingController::setProjectMinNum(const QString &minimum)
 {
-    m_projectMinNum = minimum;
-    notify(&SettingController::projectFormChanged);
+    change(m_projectMinNum, minimum, &SettingController::projectFormChanged);
 }
 
 void SettingController::addCustomProjectType()
@@ -348,24 +349,14 @@ void SettingController::addProject(const QObject *dialog)
             {!m_projectMinNum.isEmpty(), QStringLiteral("请选择单次起订数量")},
         }))
         return;
-    const QString kind = QStringLiteral("createProject");
-    auto handler = command(kind, [this, watch = DialogWatch(dialog)](std::optional<BaseEntity> reply) {
-        if (!reply)
-            return;
-        if (!reply->isSuccess()) {
-            Feedback::error(reply->message());
-            return;
-        }
-        watch.closeIfOpen();
-        Feedback::success(reply->message());
-        getOrgProjectList();
-        tellOtherSectionsOfNewProject();
-    });
-    if (!handler)
-        return;
     const FormData body = SettingLogic::createProjectBody(
         {m_projectType, m_boardScale, m_boardStartTime, m_boardEndTime, m_projectMinNum, projectSortController.text()});
-    NetworkTool::instance().post(QStringLiteral("/setting/create_project"), body, this, std::move(*handler));
+    sendCommand(QStringLiteral("createProject"), QStringLiteral("/setting/create_project"), body,
+        [this] {
+            getOrgProjectList();
+            tellOtherSectionsOfNewProject();
+        },
+        {true, dialog});
 }
 
 void SettingController::tellOtherSectionsOfNewProject()
@@ -409,29 +400,19 @@ void SettingController::createGround(const QObject *dialog)
         }))
         return;
     const qint64 projectId = m_groundProjectId;
-    const QString kind = QStringLiteral("createGround");
-    auto handler = command(kind, [this, projectId, watch = DialogWatch(dialog)](std::optional<BaseEntity> reply) {
-        if (!reply)
-            return;
-        if (!reply->isSuccess()) {
-            Feedback::error(reply->message());
-            return;
-        }
-        watch.closeIfOpen();
-        Feedback::success(reply->message());
-        // The project column shows the new ground count.
-        getOrgProjectList();
-        if (projectId == m_currentProjectId)
-            getGroundList();
-    });
-    if (!handler)
-        return;
     const FormData body {
         {QStringLiteral("groundName"), name},
         {QStringLiteral("projectId"), projectId},
         {QStringLiteral("sort"), groundSortController.text()},
     };
-    NetworkTool::instance().post(QStringLiteral("/setting/create_venue"), body, this, std::move(*handler));
+    sendCommand(QStringLiteral("createGround"), QStringLiteral("/setting/create_venue"), body,
+        [this, projectId] {
+            // The project column shows the new ground count.
+            getOrgProjectList();
+            if (projectId == m_currentProjectId)
+                getGroundList();
+        },
+        {true, dialog});
 }
 
 void SettingController::fillGroundEditForm(const Json &ground)
@@ -445,50 +426,27 @@ void SettingController::updateGround(const Json &ground, const QObject *dialog)
     const QString name = editGroundNameController.text();
     if (!passesChecks({{!name.isEmpty(), QStringLiteral("请输入场地名称")}}))
         return;
-    const QString kind = QStringLiteral("updateGround");
-    auto handler = command(kind, [this, watch = DialogWatch(dialog)](std::optional<BaseEntity> reply) {
-        if (!reply)
-            return;
-        if (!reply->isSuccess()) {
-            Feedback::error(reply->message());
-            return;
-        }
-        watch.closeIfOpen();
-        Feedback::success(reply->message());
-        getGroundList();
-    });
-    if (!handler)
-        return;
     const FormData body {
         {QStringLiteral("id"), JsonUtils::field(ground, "id")},
         {QStringLiteral("groundName"), name},
         {QStringLiteral("sort"), editGroundSortController.text()},
     };
-    NetworkTool::instance().post(QStringLiteral("/setting/update_ground"), body, this, std::move(*handler));
+    sendCommand(QStringLiteral("updateGround"), QStringLiteral("/setting/update_ground"), body,
+        [this] { getGroundList(); }, {true, dialog});
 }
 
 void SettingController::removeGround(const Json &ground, const QObject *dialog)
 {
-    const QString kind = QStringLiteral("removeGround");
-    auto handler = command(kind, [this, watch = DialogWatch(dialog)](std::optional<BaseEntity> reply) {
-        if (!reply)
-            return;
-        if (!reply->isSuccess()) {
-            Feedback::error(reply->message());
-            return;
-        }
-        watch.closeIfOpen();
-        Feedback::success(reply->message());
-        getGroundList();
-        getOrgProjectList();
-    });
-    if (!handler)
-        return;
     const FormData body {
         {QStringLiteral("id"), JsonUtils::field(ground, "id")},
         {QStringLiteral("projectId"), JsonUtils::field(ground, "projectId")},
     };
-    NetworkTool::instance().post(QStringLiteral("/setting/remove_ground"), body, this, std::move(*handler));
+    sendCommand(QStringLiteral("removeGround"), QStringLiteral("/setting/remove_ground"), body,
+        [this] {
+            getGroundList();
+            getOrgProjectList();
+        },
+        {true, dialog});
 }
 
 void SettingController::chooseTemplateProject(const ProjectItem &item)
@@ -566,22 +524,6 @@ void SettingController::editVenue()
             {!orgAddressController.text().isEmpty(), QStringLiteral("请输入详细地址")},
         }))
         return;
-    const QString kind = QStringLiteral("editVenue");
-    auto handler = command(kind, [name](std::optional<BaseEntity> reply) {
-        if (!reply)
-            return;
-        if (!reply->isSuccess()) {
-            Feedback::error(reply->message());
-            return;
-        }
-        Feedback::success(reply->message());
-        // The next start shows the saved name before anything is loaded.
-        StorageKeys::orgName.set(name);
-        if (NavigationController *navigation = ControllerRegistry::find<NavigationController>())
-            navigation->setOrgName(name);
-    });
-    if (!handler)
-        return;
     const FormData body {
         {QStringLiteral("orgName"), name},
         {QStringLiteral("orgType"), m_orgTypeCode},
@@ -592,7 +534,12 @@ void SettingController::editVenue()
         {QStringLiteral("distinct"), m_orgDistrict},
         {QStringLiteral("address"), orgAddressController.text()},
     };
-    NetworkTool::instance().post(QStringLiteral("/setting/edit_org_info"), body, this, std::move(*handler));
+    sendCommand(QStringLiteral("editVenue"), QStringLiteral("/setting/edit_org_info"), body, [name] {
+        // The next start shows the saved name before anything is loaded.
+        StorageKeys::orgName.set(name);
+        if (NavigationController *navigation = ControllerRegistry::find<NavigationController>())
+            navigation->setOrgName(name);
+    });
 }
 
 // ---- payment methods ----
@@ -612,28 +559,18 @@ void SettingController::getPaymentPatternListData()
 
 void SettingController::editPaymentPatternStatus(const PaymentPatternModel &method)
 {
-    // One change at a time per method; the switches of others stay free.
-    const QString kind = QStringLiteral("paymentStatus:") + method.id;
-    auto handler = command(kind, [this](std::optional<BaseEntity> reply) {
-        if (!reply)
-            return;
-        if (!reply->isSuccess()) {
-            Feedback::error(reply->message());
-            return;
-        }
-        Feedback::success(reply->message());
-        // The switch moves when the reloaded list says so.
-        getPaymentPatternListData();
-        if (NavigationController *navigation = ControllerRegistry::find<NavigationController>())
-            navigation->getAllPaymentTypeList();
-    });
-    if (!handler)
-        return;
     const FormData body {
         {QStringLiteral("id"), method.id},
         {QStringLiteral("status"), SettingLogic::switchedPaymentStatus(method.status)},
     };
-    NetworkTool::instance().post(QStringLiteral("/setting/edit_payment_status"), body, this, std::move(*handler));
+    // One change at a time per method; the switches of others stay free.
+    sendCommand(
+        QStringLiteral("paymentStatus:") + method.id, QStringLiteral("/setting/edit_payment_status"), body, [this] {
+            // The switch moves when the reloaded list says so.
+            getPaymentPatternListData();
+            if (NavigationController *navigation = ControllerRegistry::find<NavigationController>())
+                navigation->getAllPaymentTypeList();
+        });
 }
 
 void SettingController::addPaymentPattern()
@@ -641,15 +578,8 @@ void SettingController::addPaymentPattern()
     const QString name = paymentNameController.text();
     if (!passesChecks({{!name.isEmpty(), QStringLiteral("请输入支付名称")}}))
         return;
-    const QString kind = QStringLiteral("addPaymentPattern");
-    auto handler = command(kind, [this](std::optional<BaseEntity> reply) {
-        if (!reply)
-            return;
-        if (!reply->isSuccess()) {
-            Feedback::error(reply->message());
-            return;
-        }
-        Feedback::success(reply->message());
+    const FormData body {{QStringLiteral("paymentTypeName"), name}};
+    sendCommand(QStringLiteral("addPaymentPattern"), QStringLiteral("/setting/create_payment_pattern"), body, [this] {
         getPaymentPatternListData();
         if (NavigationController *navigation = ControllerRegistry::find<NavigationController>())
             navigation->getAllPaymentTypeList();
@@ -658,10 +588,6 @@ void SettingController::addPaymentPattern()
         if (m_drawerOpen && m_drawerIndex == NewPaymentMethodPanel)
             openSidePanel(PaymentMethodsPanel);
     });
-    if (!handler)
-        return;
-    const FormData body {{QStringLiteral("paymentTypeName"), name}};
-    NetworkTool::instance().post(QStringLiteral("/setting/create_payment_pattern"), body, this, std::move(*handler));
 }
 
 // ---- staff, charge rules, pricing templates ----

@@ -10,13 +10,20 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-#include <utility>
+#include <functional>
 
 // One project as a select of the forms offers it: its name and its id.
 struct ProjectItem {
     QString label;
     qint64 id = 0;
+};
+
+// Where a command of the settings page comes from: a dialog that its success
+// closes (the dialog's own object, or none to close the topmost one), or no
+// dialog.
+struct CommandOrigin {
+    bool fromDialog = false;
+    const QObject *dialog = nullptr;
 };
 
 // The settings page's state: its tabs and side panels, the venues (projects,
@@ -216,17 +223,20 @@ protected:
     void clearAccountState() override;
 
 private:
-    // The reply handler of a command of `kind`: sent once at a time (see
-    // CommandGate), and dropped with the account's other answers at sign-out.
-    // Nothing while a command of that kind is still on its way.
-    template<class Handler> auto command(const QString &kind, Handler handler)
+    // A command (a POST) of `kind`, sent once at a time (see CommandGate) and
+    // dropped with the account's other answers at sign-out. On code 200 it
+    // closes its dialog (only while that dialog is still open), shows `info`
+    // as a success toast and runs `done`; on another code it shows `info` as
+    // an error toast; without an answer nothing happens.
+    void sendCommand(const QString &kind, const QString &path, const FormData &body, std::function<void()> done,
+        CommandOrigin origin = {});
+    // Sets a field of the state and, when it changed, tells of it with `signal`.
+    template<class T> void change(T &field, const T &value, void (SettingController::*signal)())
     {
-        using Wrapped = decltype(latest(kind, std::move(handler)));
-        // Checked first: a new reply ticket would make the command on its way
-        // look superseded.
-        if (commands().isBusy(kind))
-            return std::optional<CommandGate::Command<Wrapped>>();
-        return commands().once(kind, latest(kind, std::move(handler)));
+        if (field == value)
+            return;
+        field = value;
+        notify(signal);
     }
     // Emits `signal`, then `changed`.
     void notify(void (SettingController::*signal)());

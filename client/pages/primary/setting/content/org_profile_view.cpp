@@ -15,20 +15,6 @@ namespace {
 
 using SettingViews::kFormLabelWidth;
 
-FormInput *profileInput(const QString &label, TextController *text, int maxLength, const QString &objectName,
-    QList<InputFormatter> filters = {})
-{
-    FormInput::Params params;
-    params.label = label;
-    params.labelWidth = kFormLabelWidth;
-    params.textController = text;
-    params.maxLength = maxLength;
-    params.inputFormatters = std::move(filters);
-    auto *row = new FormInput(std::move(params));
-    row->field()->setObjectName(objectName);
-    return row;
-}
-
 } // namespace
 
 OrgProfileScreen::OrgProfileScreen(SettingController *controller, QWidget *parent) : SettingScreen(controller, parent)
@@ -38,38 +24,37 @@ OrgProfileScreen::OrgProfileScreen(SettingController *controller, QWidget *paren
     column->setContentsMargins(0, 10, 0, 0);
     column->setSpacing(0);
 
-    column->addWidget(
-        profileInput(QStringLiteral("门店名称"), &controller->orgNameController, 16, QStringLiteral("orgNameField")));
+    column->addWidget(SettingViews::formInput(
+        {.label = QStringLiteral("门店名称"), .textController = &controller->orgNameController, .maxLength = 16},
+        QStringLiteral("orgNameField")));
 
     QList<SelectItem> industries;
     for (const QString &name : controller->industryList())
         industries.append(
             buttonItem([controller](const QString &chosen) { controller->chooseIndustry(chosen); }, name));
-    FormSelect::Params industry;
-    industry.label = QStringLiteral("所属行业");
-    industry.labelWidth = kFormLabelWidth;
-    industry.value = controller->industryName();
-    industry.items = industries;
-    auto *industryRow = new FormSelect(std::move(industry));
+    FormSelect *industryRow = SettingViews::formSelect(
+        {.label = QStringLiteral("所属行业"), .value = controller->industryName(), .items = industries},
+        QStringLiteral("industrySelect"));
     m_industry = industryRow->select();
-    m_industry->setObjectName(QStringLiteral("industrySelect"));
     column->addWidget(industryRow);
 
-    column->addWidget(profileInput(QStringLiteral("联系电话"), &controller->orgTelController, 16,
-        QStringLiteral("orgTelField"), {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")))}));
-    column->addWidget(
-        profileInput(QStringLiteral("邮箱"), &controller->orgEmailController, 64, QStringLiteral("orgEmailField")));
+    column->addWidget(SettingViews::formInput(
+        {.label = QStringLiteral("联系电话"),
+            .textController = &controller->orgTelController,
+            .inputFormatters = {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")))},
+            .maxLength = 16},
+        QStringLiteral("orgTelField")));
+    column->addWidget(SettingViews::formInput(
+        {.label = QStringLiteral("邮箱"), .textController = &controller->orgEmailController, .maxLength = 64},
+        QStringLiteral("orgEmailField")));
 
-    FormSelect::Params region;
-    region.label = QStringLiteral("所在地");
-    region.labelWidth = kFormLabelWidth;
-    region.width = 260;
-    region.value = controller->regionText();
-    region.placeholder = QStringLiteral("省/市/区");
-    region.onTap = [controller] { controller->getResult(); };
-    auto *regionRow = new FormSelect(std::move(region));
+    FormSelect *regionRow = SettingViews::formSelect({.label = QStringLiteral("所在地"),
+                                                         .value = controller->regionText(),
+                                                         .placeholder = QStringLiteral("省/市/区"),
+                                                         .width = 260,
+                                                         .onTap = [controller] { controller->getResult(); }},
+        QStringLiteral("regionSelect"));
     m_region = regionRow->select();
-    m_region->setObjectName(QStringLiteral("regionSelect"));
     column->addWidget(regionRow);
 
     // The street address sits under the place, without a label of its own.

@@ -230,13 +230,9 @@ NewPaymentMethodPanel::NewPaymentMethodPanel(SettingController *controller, QWid
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 30, 20, 20);
     column->setSpacing(0);
-    FormInput::Params params;
-    params.label = QStringLiteral("支付名称");
-    params.labelWidth = SettingViews::kFormLabelWidth;
-    params.textController = &controller->paymentNameController;
-    params.maxLength = 10;
-    auto *name = new FormInput(std::move(params));
-    name->field()->setObjectName(QStringLiteral("paymentNameField"));
+    FormInput *name = SettingViews::formInput(
+        {.label = QStringLiteral("支付名称"), .textController = &controller->paymentNameController, .maxLength = 10},
+        QStringLiteral("paymentNameField"));
     column->addWidget(name);
     column->addStretch(1);
 }

@@ -71,4 +71,22 @@ QWidget *link(const QString &text, std::function<void()> onTap, const QString &o
     return GestureTool::wrap(label, std::move(onTap));
 }
 
+FormInput *formInput(FormInput::Params params, const QString &controlName)
+{
+    if (params.labelWidth == 0)
+        params.labelWidth = kFormLabelWidth;
+    auto *row = new FormInput(std::move(params));
+    row->field()->setObjectName(controlName);
+    return row;
+}
+
+FormSelect *formSelect(FormSelect::Params params, const QString &controlName)
+{
+    if (params.labelWidth == 0)
+        params.labelWidth = kFormLabelWidth;
+    auto *row = new FormSelect(std::move(params));
+    row->select()->setObjectName(controlName);
+    return row;
+}
+
 } // namespace SettingViews

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "theme/theme_data.h"
+#include "widget/form_input.h"
+#include "widget/form_select.h"
 
 #include <QString>
 #include <QWidget>
@@ -64,5 +66,9 @@ QLabel *plainText(const QString &text, const TextStyle &style);
 QWidget *link(const QString &text, std::function<void()> onTap, const QString &objectName = QString());
 // The label width of the settings forms.
 inline constexpr int kFormLabelWidth = 100;
+// A row of the settings forms (in their label width unless `params` gives
+// one), its field or its select named `controlName` for tests.
+FormInput *formInput(FormInput::Params params, const QString &controlName);
+FormSelect *formSelect(FormSelect::Params params, const QString &controlName);
 
 } // namespace SettingViews

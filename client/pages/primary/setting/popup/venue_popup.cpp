@@ -20,8 +20,6 @@
 
 namespace {
 
-using SettingViews::kFormLabelWidth;
-
 InputFormatter digitsOnly()
 {
     return allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")));
@@ -60,50 +58,29 @@ QWidget *formBody(const QString &objectName, const QList<QWidget *> &rows)
     return body;
 }
 
-FormSelect *select(const QString &label, const QString &value, const QList<SelectItem> &items,
-    const QString &objectName, const QString &unit = QString())
+FormSelect *requiredSelect(const QString &label, const QString &value, const QList<SelectItem> &items,
+    const QString &selectName, const QString &unit = QString())
 {
-    FormSelect::Params params;
-    params.label = label;
-    params.labelWidth = kFormLabelWidth;
-    params.required = true;
-    params.value = value;
-    params.items = items;
-    params.unit = unit;
-    auto *row = new FormSelect(std::move(params));
-    row->select()->setObjectName(objectName);
-    return row;
+    return SettingViews::formSelect(
+        {.label = label, .value = value, .items = items, .required = true, .unit = unit}, selectName);
 }
 
-FormInput *input(const QString &label, TextController *text, const QString &objectName, bool required,
-    std::optional<int> maxLength = {}, QList<InputFormatter> filters = {})
+FormInput *nameInput(TextController *text, const QString &fieldName)
 {
-    FormInput::Params params;
-    params.label = label;
-    params.labelWidth = kFormLabelWidth;
-    params.required = required;
-    params.textController = text;
-    params.maxLength = maxLength;
-    params.inputFormatters = std::move(filters);
-    auto *row = new FormInput(std::move(params));
-    row->field()->setObjectName(objectName);
-    return row;
+    return SettingViews::formInput(
+        {.label = QStringLiteral("场地名称"), .required = true, .textController = text}, fieldName);
 }
 
 // "显示顺序": digits only, at most 6; the last row of its dialogs, with no
 // space under it (the dialogs' sizes hold their rows just so).
-FormInput *sortInput(TextController *text, const QString &objectName)
+FormInput *sortInput(TextController *text, const QString &fieldName)
 {
-    FormInput::Params params;
-    params.label = QStringLiteral("显示顺序");
-    params.labelWidth = kFormLabelWidth;
-    params.bottomSpace = false;
-    params.textController = text;
-    params.maxLength = 6;
-    params.inputFormatters = {digitsOnly()};
-    auto *row = new FormInput(std::move(params));
-    row->field()->setObjectName(objectName);
-    return row;
+    return SettingViews::formInput({.label = QStringLiteral("显示顺序"),
+                                       .bottomSpace = false,
+                                       .textController = text,
+                                       .inputFormatters = {digitsOnly()},
+                                       .maxLength = 6},
+        fieldName);
 }
 
 // What a board-time button shows: the picked time, or its placeholder in grey.
@@ -155,11 +132,11 @@ void showNewProjectDialog(QWidget *context, SettingController *controller)
         QStringLiteral("自定义"), [context, controller] { showCustomProjectTypeDialog(context, controller); },
         QStringLiteral("customProjectTypeLink"));
     auto *typeRow = new FormCustomerWidget({.label = QStringLiteral("项目类型"),
-        .labelWidth = kFormLabelWidth,
+        .labelWidth = SettingViews::kFormLabelWidth,
         .children = {inLine({type, custom})},
         .required = true});
 
-    FormSelect *scale = select(QStringLiteral("看板刻度"), controller->boardScale(),
+    FormSelect *scale = requiredSelect(QStringLiteral("看板刻度"), controller->boardScale(),
         choices({QStringLiteral("30"), QStringLiteral("60")},
             [controller](const QString &scale) { controller->setBoardScale(scale); }),
         QStringLiteral("boardScaleSelect"), QStringLiteral("分钟"));
@@ -171,13 +148,13 @@ void showNewProjectDialog(QWidget *context, SettingController *controller)
         kBoardEndPlaceholder, controller->boardEndTime(),
         [controller](const QString &time) { controller->setBoardEndTime(time); }, QStringLiteral("boardEndButton"));
     auto *timeRow = new FormCustomerWidget({.label = QStringLiteral("看板时间"),
-        .labelWidth = kFormLabelWidth,
+        .labelWidth = SettingViews::kFormLabelWidth,
         .children = {inLine({start,
             SettingViews::plainText(QStringLiteral("至"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::text}),
             end})},
         .required = true});
 
-    FormSelect *minimum = select(QStringLiteral("单次起订"), controller->projectMinNum(),
+    FormSelect *minimum = requiredSelect(QStringLiteral("单次起订"), controller->projectMinNum(),
         choices({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
             [controller](const QString &minimum) { controller->setProjectMinNum(minimum); }),
         QStringLiteral("minNumSelect"), QStringLiteral("场"));
@@ -204,16 +181,13 @@ void showNewProjectDialog(QWidget *context, SettingController *controller)
 
 void showCustomProjectTypeDialog(QWidget *context, SettingController *controller)
 {
-    FormInput::Params params;
-    params.label = QStringLiteral("项目类型名称");
-    params.labelWidth = kFormLabelWidth;
-    params.required = true;
-    params.bottomSpace = false;
-    params.textController = &controller->customProjectTypeController;
-    params.maxLength = 10;
-    params.showSuffixCounter = true;
-    auto *name = new FormInput(std::move(params));
-    name->field()->setObjectName(QStringLiteral("customProjectTypeField"));
+    FormInput *name = SettingViews::formInput({.label = QStringLiteral("项目类型名称"),
+                                                  .required = true,
+                                                  .bottomSpace = false,
+                                                  .textController = &controller->customProjectTypeController,
+                                                  .maxLength = 10,
+                                                  .showSuffixCounter = true},
+        QStringLiteral("customProjectTypeField"));
     QWidget *body = formBody(QStringLiteral("customProjectTypeDialog"), {name});
     AlertDialogUtil::showPopView(
         body, context, 200, 500, {}, [controller] { controller->addCustomProjectType(); }, nullptr,
@@ -231,11 +205,11 @@ void showAddGroundDialog(QWidget *context, SettingController *controller)
         }
         return items;
     };
-    FormSelect *project = select(QStringLiteral("所属项目"), controller->groundProjectName(), projectItems(),
+    FormSelect *project = requiredSelect(QStringLiteral("所属项目"), controller->groundProjectName(), projectItems(),
         QStringLiteral("groundProjectSelect"));
     QWidget *body = formBody(QStringLiteral("addGroundDialog"),
-        {input(QStringLiteral("场地名称"), &controller->groundNameController, QStringLiteral("groundNameField"), true),
-            project, sortInput(&controller->groundSortController, QStringLiteral("groundSortField"))});
+        {nameInput(&controller->groundNameController, QStringLiteral("groundNameField")), project,
+            sortInput(&controller->groundSortController, QStringLiteral("groundSortField"))});
     QObject::connect(controller, &SettingController::groundFormChanged, body,
         [controller, project] { project->select()->setValue(controller->groundProjectName()); });
     QObject::connect(controller, &SettingController::projectListChanged, body,
@@ -249,18 +223,14 @@ void showChangeGroundDialog(QWidget *context, SettingController *controller, con
 {
     controller->fillGroundEditForm(ground);
     // The form offers no way to move a ground to another project.
-    FormInput::Params projectParams;
-    projectParams.label = QStringLiteral("所属项目");
-    projectParams.labelWidth = kFormLabelWidth;
-    projectParams.required = true;
-    projectParams.enabled = false;
-    projectParams.placeholder = controller->currentProjectName();
-    auto *project = new FormInput(std::move(projectParams));
-    project->field()->setObjectName(QStringLiteral("editGroundProjectField"));
+    FormInput *project = SettingViews::formInput({.label = QStringLiteral("所属项目"),
+                                                     .required = true,
+                                                     .placeholder = controller->currentProjectName(),
+                                                     .enabled = false},
+        QStringLiteral("editGroundProjectField"));
     QWidget *body = formBody(QStringLiteral("changeGroundDialog"),
-        {input(QStringLiteral("场地名称"), &controller->editGroundNameController, QStringLiteral("editGroundNameField"),
-             true),
-            project, sortInput(&controller->editGroundSortController, QStringLiteral("editGroundSortField"))});
+        {nameInput(&controller->editGroundNameController, QStringLiteral("editGroundNameField")), project,
+            sortInput(&controller->editGroundSortController, QStringLiteral("editGroundSortField"))});
     AlertDialogUtil::showPopView(
         body, context, 289, 500, {}, [controller, ground, body] { controller->updateGround(ground, body); }, nullptr,
         QStringLiteral("修改场地"));
