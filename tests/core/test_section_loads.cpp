@@ -371,8 +371,9 @@ private Q_SLOTS:
                     statements.getBookingListData();
             };
             shown = [&members, &statements, section] {
-                const Json &rows = section == "member" ? members.customerList()
-                                                       : statements.list(StatementController::List::VenueBooking).rows;
+                if (section == "member")
+                    return members.customerList().isEmpty() ? QString() : members.customerList().front().realname;
+                const Json &rows = statements.list(StatementController::List::VenueBooking).rows;
                 return rows.empty() ? QString() : JsonUtils::field(rows.front(), "realname");
             };
         }
