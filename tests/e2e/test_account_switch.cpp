@@ -38,7 +38,8 @@ const QString kMobileB = QStringLiteral("13911112222");
 const QString kEmailB = QStringLiteral("owner@beian.cn");
 const QString kPasswordB = QStringLiteral("beian123");
 
-// What organisation A has beyond the demo data: a project and a customer.
+// What organisation A has beyond the demo data: a project (listed first, so
+// that it is the booking page's current one) and a customer.
 const QString kOrgA = QStringLiteral("星河体育中心");
 const QString kCustomerA = QStringLiteral("张三");
 
@@ -52,7 +53,7 @@ bool seedOrganisationA(const QString &databasePath, QString *projectId)
             QSqlQuery query(db);
             ok = query.exec(
                 QStringLiteral("INSERT INTO projects (org_id, name, duration, start_secs, end_secs, "
-                               "min_num, sort, created_at) VALUES (1, '羽毛球', 60, 28800, 79200, 1, 1, 0)"));
+                               "min_num, sort, created_at) VALUES (1, '羽毛球', 60, 28800, 79200, 1, 0, 0)"));
             *projectId = query.lastInsertId().toString();
             ok = ok
                 && query.exec(QStringLiteral("INSERT INTO customers (org_id, realname, mobile, created_at) "

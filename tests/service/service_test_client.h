@@ -126,14 +126,18 @@ inline QString infoText(const Json &reply)
 // class next to QObject; startService() from init(), stopService() from cleanup().
 class ServiceTestBed {
 protected:
-    // Fails the calling test when the service does not come up.
-    void startService()
+    // Fails the calling test when the service does not come up. Without the
+    // areas' demo data the organisation holds only its administrator, card
+    // types and payment methods, for tests that count their own rows.
+    void startService(bool areaDemoData = true)
     {
         m_now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
         m_fixture = std::make_unique<ServiceFixture>();
+        m_fixture->setAreaDemoData(areaDemoData);
+        // The demo data is made on the test's day.
+        m_fixture->setClock([this] { return m_now; });
         QString error;
         QVERIFY2(m_fixture->start(&error), qPrintable(error));
-        m_fixture->service().setClockForTesting([this] { return m_now; });
         m_client = std::make_unique<ServiceTestClient>(m_fixture->baseUrl());
     }
 
@@ -143,6 +147,29 @@ protected:
         m_fixture.reset();
         if (QSqlDatabase::contains(kDirectConnection))
             QSqlDatabase::removeDatabase(kDirectConnection);
+    }
+
+    // Registers a second venue ("第二场馆") with its own administrator and
+    // signs that one in; the token, or "" when refused.
+    QByteArray registerSecondOrganisation()
+    {
+        const QString email = QStringLiteral("second@venue.example");
+        m_client->get(QStringLiteral("/account/send_captcha_email"),
+            {{QStringLiteral("email"), email}, {QStringLiteral("code"), QString()},
+                {QStringLiteral("type"), QStringLiteral("1")}});
+        const Json reply = m_client->post(QStringLiteral("/account/register"),
+            {{QStringLiteral("venueName"), QStringLiteral("第二场馆")},
+                {QStringLiteral("province"), QStringLiteral("江苏省")},
+                {QStringLiteral("city"), QStringLiteral("南京市")},
+                {QStringLiteral("distinct"), QStringLiteral("玄武区")},
+                {QStringLiteral("address"), QStringLiteral("中山路 2 号")},
+                {QStringLiteral("venueType"), QStringLiteral("3")}, {QStringLiteral("email"), email},
+                {QStringLiteral("mobile"), QStringLiteral("13600000002")},
+                {QStringLiteral("password"), ServiceTestClient::digest(QStringLiteral("second2"))},
+                {QStringLiteral("code"), m_fixture->service().lastMailedCode(email)}});
+        if (codeOf(reply) != 200)
+            return {};
+        return m_client->signIn(QStringLiteral("13600000002"), QStringLiteral("second2"));
     }
 
     // Opened on first use; check isOpen() where it matters.

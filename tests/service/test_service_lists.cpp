@@ -73,14 +73,14 @@ private Q_SLOTS:
 private:
     void exec(const QString &sql);
     void seedActivity();
-    QByteArray registerSecondOrganisation();
 
     QByteArray m_token;
 };
 
 void ServiceListsTest::init()
 {
-    startService();
+    // The rows of seedActivity() alone, with the ids it gives them.
+    startService(false);
     if (QTest::currentTestFailed())
         return;
     m_token = m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword());
@@ -144,26 +144,6 @@ void ServiceListsTest::seedActivity()
     };
     for (const QString &statement : statements)
         exec(statement);
-}
-
-QByteArray ServiceListsTest::registerSecondOrganisation()
-{
-    const QString email = QStringLiteral("second@venue.example");
-    m_client->get(QStringLiteral("/account/send_captcha_email"),
-        {{QStringLiteral("email"), email}, {QStringLiteral("code"), QString()},
-            {QStringLiteral("type"), QStringLiteral("1")}});
-    const Json reply = m_client->post(QStringLiteral("/account/register"),
-        {{QStringLiteral("venueName"), QStringLiteral("第二场馆")},
-            {QStringLiteral("province"), QStringLiteral("江苏省")}, {QStringLiteral("city"), QStringLiteral("南京市")},
-            {QStringLiteral("distinct"), QStringLiteral("玄武区")},
-            {QStringLiteral("address"), QStringLiteral("中山路 2 号")},
-            {QStringLiteral("venueType"), QStringLiteral("3")}, {QStringLiteral("email"), email},
-            {QStringLiteral("mobile"), QStringLiteral("13600000002")},
-            {QStringLiteral("password"), ServiceTestClient::digest(QStringLiteral("second2"))},
-            {QStringLiteral("code"), m_fixture->service().lastMailedCode(email)}});
-    if (codeOf(reply) != 200)
-        return {};
-    return m_client->signIn(QStringLiteral("13600000002"), QStringLiteral("second2"));
 }
 
 void ServiceListsTest::listRowsHaveTheirKeys_data()
