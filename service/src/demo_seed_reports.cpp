@@ -35,8 +35,8 @@ void seedDemoReports(const DemoOrg &org)
         org.db.run(QStringLiteral("INSERT INTO industry_news (type, title, imgs, description, link, date) "
                                   "VALUES (:type, :title, :imgs, :desc, :link, :date)"),
             {{"type", item.type}, {"title", QString::fromUtf8(item.title)},
-                {"imgs", item.imgs ? QString::fromUtf8(item.imgs) : promotion},
-                {"desc", QString::fromUtf8(item.desc)}, {"link", QString::fromUtf8(item.link)},
+                {"imgs", item.imgs ? QString::fromUtf8(item.imgs) : promotion}, {"desc", QString::fromUtf8(item.desc)},
+                {"link", QString::fromUtf8(item.link)},
                 {"date", org.now.date().addDays(-item.daysAgo).toString(QStringLiteral("yyyy-MM-dd"))}});
     }
 }

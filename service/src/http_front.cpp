@@ -152,9 +152,8 @@ void HttpConnection::answer(quint64 sequence, const HttpBody &body)
     const QByteArray &json = body.bytes;
     if (m_state != State::Handling || sequence != m_sequence || m_socket->state() != QAbstractSocket::ConnectedState)
         return;
-    QByteArray out = QByteArrayLiteral("HTTP/1.1 ") + statusLine(200)
-        + QByteArrayLiteral("\r\nContent-Type: ") + body.contentType + QByteArrayLiteral("\r\nContent-Length: ")
-        + QByteArray::number(json.size())
+    QByteArray out = QByteArrayLiteral("HTTP/1.1 ") + statusLine(200) + QByteArrayLiteral("\r\nContent-Type: ")
+        + body.contentType + QByteArrayLiteral("\r\nContent-Length: ") + QByteArray::number(json.size())
         + (m_keepAlive ? QByteArrayLiteral("\r\nConnection: keep-alive\r\n\r\n")
                        : QByteArrayLiteral("\r\nConnection: close\r\n\r\n"));
     out.append(json);

@@ -152,9 +152,8 @@ Json industryNews(RequestContext &context, Json &)
         if (image.startsWith(QLatin1Char('/')))
             image.prepend(context.state.baseUrl);
         Json item = {{"id", query.value(0).toLongLong()}, {"type", query.value(1).toInt()},
-            {"title", str(query.value(2).toString())}, {"imgs", str(image)},
-            {"desc", str(query.value(4).toString())}, {"link", str(query.value(5).toString())},
-            {"date", str(query.value(6).toString())}};
+            {"title", str(query.value(2).toString())}, {"imgs", str(image)}, {"desc", str(query.value(4).toString())},
+            {"link", str(query.value(5).toString())}, {"date", str(query.value(6).toString())}};
         (query.value(1).toInt() == 2 ? ads : news).push_back(std::move(item));
     }
     return Json {{"news", std::move(news)}, {"ad", std::move(ads)}};

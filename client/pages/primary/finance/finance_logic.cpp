@@ -109,7 +109,7 @@ QList<TableHeaderModel> billColumns()
 
 QStringList billCells(const BillListModel &bill)
 {
-    const bool expense = bill.orderType == QLatin1String("退卡");
+    const bool expense = bill.orderType == u"退卡";
     return {bill.time, bill.orderId.value_or(QString()), bill.orderType,
         expense ? QStringLiteral("支出") : QStringLiteral("收入"),
         (expense ? QStringLiteral("-") : QStringLiteral("+")) + bill.money, bill.payTypeName, bill.realname,

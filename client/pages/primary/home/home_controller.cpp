@@ -6,8 +6,8 @@
 #include "pages/primary/finance/finance_controller.h"
 #include "pages/primary/finance/finance_logic.h"
 #include "pages/primary/member/member_controller.h"
-#include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/primary/setting/setting_controller.h"
+#include "pages/secondary/navigation/navigation_controller.h"
 
 namespace {
 std::optional<Json> listAt(const Json &map, std::string_view key)

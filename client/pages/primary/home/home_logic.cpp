@@ -70,7 +70,8 @@ std::optional<ReminderLines> reminderLines(const Json &counts)
     const QString c30 = count(first);
     const QString c7 = count(last);
     return ReminderLines {
-        above0(first) ? QStringLiteral("有%1名会员即将在30天内到期").arg(c30) : QStringLiteral("30天内无即将到期的会员"),
+        above0(first) ? QStringLiteral("有%1名会员即将在30天内到期").arg(c30)
+                      : QStringLiteral("30天内无即将到期的会员"),
         above0(last) ? QStringLiteral("有%1名会员即将在7天内到期").arg(c7) : QStringLiteral("7天内无即将到期的会员"),
     };
 }

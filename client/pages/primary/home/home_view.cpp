@@ -49,7 +49,8 @@ QWidget *buildTopQuickFunc(HomeController *controller)
             image->setPixmap(pixmap.scaled(56, 56, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         image->setFixedSize(56, 56);
         inside->addWidget(image);
-        inside->addWidget(kitText(QString::fromUtf8(card.title), TextStyle {QStringLiteral("PF-B"), 18, KitTheme::text}));
+        inside->addWidget(
+            kitText(QString::fromUtf8(card.title), TextStyle {QStringLiteral("PF-B"), 18, KitTheme::text}));
         inside->addStretch(1);
         const HomeLogic::Jump jump = card.jump;
         auto *button = new CommonButton({.height = kQuickCardHeight,

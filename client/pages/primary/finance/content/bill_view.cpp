@@ -30,10 +30,10 @@ BillContentView::BillContentView(FinanceController *controller, QWidget *parent)
     auto *controls = new QHBoxLayout;
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(15);
-    m_segment = new MySegment({.titles = {QStringLiteral("今日"), QStringLiteral("本周"), QStringLiteral("本月"),
-                                   QStringLiteral("本年")},
-        .currentIndex = controller->billType(),
-        .onChange = [controller](int index) { controller->chooseBillPeriod(index); }});
+    m_segment = new MySegment(
+        {.titles = {QStringLiteral("今日"), QStringLiteral("本周"), QStringLiteral("本月"), QStringLiteral("本年")},
+            .currentIndex = controller->billType(),
+            .onChange = [controller](int index) { controller->chooseBillPeriod(index); }});
     m_segment->setObjectName(QStringLiteral("billSegment"));
     controls->addWidget(m_segment);
     m_range = new RangeDateSelector({.title = QStringLiteral("自定义"),

@@ -185,7 +185,8 @@ void SetupBanner::build()
     clearLayout(row);
     row->setContentsMargins(28, 0, 28, 0);
     row->setSpacing(0);
-    auto *lead = kitText(QStringLiteral("完成以下设置，即可进行场地预定"), TextStyle {QStringLiteral("PF-B"), 16, KitTheme::text});
+    auto *lead = kitText(
+        QStringLiteral("完成以下设置，即可进行场地预定"), TextStyle {QStringLiteral("PF-B"), 16, KitTheme::text});
     lead->setObjectName(QStringLiteral("setupLead"));
     row->addWidget(lead);
     row->addStretch(2);
@@ -202,7 +203,8 @@ void SetupBanner::build()
         line->addWidget(new StepCircle(i + 1, banner.circleDone[i] ? kDone : kOpen));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(4);
-        texts->addWidget(kitText(QString::fromUtf8(kNames[std::size_t(i)]), TextStyle {QStringLiteral("PF-M"), 14, KitTheme::text}));
+        texts->addWidget(
+            kitText(QString::fromUtf8(kNames[std::size_t(i)]), TextStyle {QStringLiteral("PF-M"), 14, KitTheme::text}));
         auto *status = new QHBoxLayout;
         status->setSpacing(4);
         if (banner.stepDone[i]) {
@@ -216,7 +218,8 @@ void SetupBanner::build()
             auto *linkRow = new QHBoxLayout(link);
             linkRow->setContentsMargins(0, 0, 0, 0);
             linkRow->setSpacing(2);
-            linkRow->addWidget(kitText(QStringLiteral("去设置"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::blue}));
+            linkRow->addWidget(
+                kitText(QStringLiteral("去设置"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::blue}));
             linkRow->addWidget(new Chevron);
             const HomeLogic::Jump jump = kJumps[std::size_t(i)];
             GestureTool::wrap(link, [controller = m_controller, jump] { controller->jump(jump); });
@@ -261,7 +264,8 @@ TodayInfoPanel::TodayInfoPanel(HomeController *controller, QWidget *parent) : QW
         auto *cell = new QVBoxLayout;
         cell->setSpacing(8);
         cell->addStretch(1);
-        auto *label = kitText(QString::fromUtf8(figure.label), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::textSecondary});
+        auto *label
+            = kitText(QString::fromUtf8(figure.label), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::textSecondary});
         label->setAlignment(Qt::AlignCenter);
         cell->addWidget(label);
         auto *value = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 24, KitTheme::text});
@@ -373,7 +377,12 @@ IndustryNewsPanel::IndustryNewsPanel(HomeController *controller, QWidget *parent
     area->setStyleSheet(QStringLiteral("QScrollArea, #newsList { background: transparent; }"));
     area->viewport()->setAutoFillBackground(false);
     m_shell = new ScrollBarShell({.child = area, .color = KitTheme::line});
-    box->body()->addWidget(m_shell, 1);
+    // The room under the title stays when the list is hidden.
+    auto *room = new QWidget;
+    auto *roomLayout = new QVBoxLayout(room);
+    roomLayout->setContentsMargins(0, 0, 0, 0);
+    roomLayout->addWidget(m_shell);
+    box->body()->addWidget(room, 1);
     refresh();
 }
 
@@ -399,14 +408,15 @@ void IndustryNewsPanel::refresh()
         card->setObjectName(QStringLiteral("newsCard"));
         card->setFixedSize(kCardWidth, kCardHeight);
         card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(
-            QStringLiteral("#newsCard { background: #F7F9FD; border-radius: 6px; } QLabel { background: transparent; }"));
+        card->setStyleSheet(QStringLiteral(
+            "#newsCard { background: #F7F9FD; border-radius: 6px; } QLabel { background: transparent; }"));
         auto *lines = new QVBoxLayout(card);
         lines->setContentsMargins(12, 10, 12, 10);
         lines->setSpacing(6);
         const auto elided = [](const QString &text, const TextStyle &style, int width) {
             auto *label = kitText(QString(), style);
             label->setText(QFontMetrics(style.font()).elidedText(text, Qt::ElideRight, width));
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             label->setToolTip(text);
             return label;
         };
@@ -425,8 +435,8 @@ void IndustryNewsPanel::refresh()
             TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textSecondary}, kCardWidth - 24);
         desc->setObjectName(QStringLiteral("newsDesc"));
         lines->addWidget(desc);
-        auto *date = elided(
-            item.date.value_or(QString()), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textMuted}, kCardWidth - 24);
+        auto *date = elided(item.date.value_or(QString()), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textMuted},
+            kCardWidth - 24);
         date->setObjectName(QStringLiteral("newsDate"));
         lines->addWidget(date);
         const QString link = item.link.value_or(QString());

@@ -11,9 +11,9 @@
 #include "widget/window_buttons.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
