@@ -126,8 +126,8 @@ Json settingStep(RequestContext &context, Json &)
     const auto exists = [&](const QString &sql) {
         return context.db().scalar(sql, {{"org", context.orgId}}).isValid();
     };
-    // Each step counts once the one before it does: a project, then a charge
-    // rule, then a pricing template.
+    // Each step counts once the one before it does: a project (grounds come
+    // with it), then a charge rule, then a pricing template.
     int steps = 0;
     if (exists(QStringLiteral("SELECT 1 FROM projects WHERE org_id = :org LIMIT 1"))) {
         steps = 1;
