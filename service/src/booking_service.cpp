@@ -243,6 +243,7 @@ bool BookingService::start(const QString &databasePath, quint16 port, QString *e
 
     m_server = std::move(server);
     m_port = chosen;
+    m_state->baseUrl = baseUrl();
     return true;
 }
 
@@ -252,6 +253,7 @@ void BookingService::stop()
     m_server.reset();
     m_workers.clear();
     m_port = 0;
+    m_state->baseUrl.clear();
     m_state->database.close();
     m_state->jwtSecret.clear();
 }
@@ -369,6 +371,10 @@ void BookingService::settle(const std::shared_ptr<Pending> &pending, const std::
                     },
                     Qt::QueuedConnection);
             });
+            return;
+        }
+        if (answer.isRaw()) {
+            pending->respond(HttpBody(answer.rawBody(), answer.rawType()));
             return;
         }
         Json envelope = Json::object();

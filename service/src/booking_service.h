@@ -13,6 +13,7 @@
 namespace booking {
 class Answer;
 class HttpFront;
+struct HttpBody;
 struct HttpRequest;
 struct ServiceState;
 } // namespace booking
@@ -78,7 +79,7 @@ private:
         QString code;
         QDateTime sentAt;
     };
-    using Respond = std::function<void(const QByteArray &json)>;
+    using Respond = std::function<void(const booking::HttpBody &body)>;
 
     struct Pending;
 

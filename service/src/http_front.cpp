@@ -49,7 +49,7 @@ private:
     void onWritten();
     void onTimeout();
     void readRequests();
-    void answer(quint64 sequence, const QByteArray &json);
+    void answer(quint64 sequence, const HttpBody &body);
     void refuse(int status);
     void setDeadline(int milliseconds);
 
@@ -141,19 +141,19 @@ void HttpConnection::readRequests()
     const quint64 sequence = ++m_sequence;
     const bool head = request.method == "HEAD";
     QPointer<HttpConnection> self(this);
-    m_front.m_handler(request, [self, sequence, head](const QByteArray &json) {
+    m_front.m_handler(request, [self, sequence, head](const HttpBody &body) {
         if (self)
-            self->answer(sequence, head ? QByteArray() : json);
+            self->answer(sequence, head ? HttpBody(QByteArray(), body.contentType) : body);
     });
 }
 
-void HttpConnection::answer(quint64 sequence, const QByteArray &json)
+void HttpConnection::answer(quint64 sequence, const HttpBody &body)
 {
+    const QByteArray &json = body.bytes;
     if (m_state != State::Handling || sequence != m_sequence || m_socket->state() != QAbstractSocket::ConnectedState)
         return;
-    QByteArray out = QByteArrayLiteral("HTTP/1.1 ") + statusLine(200)
-        + QByteArrayLiteral("\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: ")
-        + QByteArray::number(json.size())
+    QByteArray out = QByteArrayLiteral("HTTP/1.1 ") + statusLine(200) + QByteArrayLiteral("\r\nContent-Type: ")
+        + body.contentType + QByteArrayLiteral("\r\nContent-Length: ") + QByteArray::number(json.size())
         + (m_keepAlive ? QByteArrayLiteral("\r\nConnection: keep-alive\r\n\r\n")
                        : QByteArrayLiteral("\r\nConnection: close\r\n\r\n"));
     out.append(json);

@@ -33,19 +33,29 @@ struct HttpLimits {
 
 class HttpConnection;
 
+// What a handler answers with: JSON unless it names another type (the one
+// image the service serves).
+struct HttpBody {
+    HttpBody(QByteArray json) : bytes(std::move(json)) { }
+    HttpBody(QByteArray body, QByteArray type) : bytes(std::move(body)), contentType(std::move(type)) { }
+
+    QByteArray bytes;
+    QByteArray contentType = QByteArrayLiteral("application/json; charset=utf-8");
+};
+
 // The service's HTTP/1.1 server. Every complete request goes to one handler,
 // which answers through `respond` at once or later (a sign-in waits for its
 // password check); one connection carries one request at a time and reads
 // the next only once the answer is out, so answers keep their order and a
 // client cannot pile up work. Every answer has status 200 and the JSON the
-// handler gives; requests that cannot be framed or exceed a limit get a bare
+// handler gives (or its body of another type); requests that cannot be framed or exceed a limit get a bare
 // error status and the connection is closed.
 class HttpFront : public QObject {
     Q_OBJECT
 public:
     // Call once, on the front's thread; a call after the connection is gone
     // does nothing.
-    using Respond = std::function<void(const QByteArray &json)>;
+    using Respond = std::function<void(const HttpBody &body)>;
     using Handler = std::function<void(const HttpRequest &request, const Respond &respond)>;
 
     explicit HttpFront(Handler handler, HttpLimits limits = {}, QObject *parent = nullptr);

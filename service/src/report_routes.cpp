@@ -1,4 +1,5 @@
 #include "order_cancel.h"
+#include "promotion_image.h"
 #include "reply_error.h"
 #include "service_context.h"
 #include "sql_filter.h"
@@ -125,7 +126,8 @@ Json settingStep(RequestContext &context, Json &)
     const auto exists = [&](const QString &sql) {
         return context.db().scalar(sql, {{"org", context.orgId}}).isValid();
     };
-    // Step 1 is a project: grounds come with it.
+    // Each step counts once the one before it does: a project (grounds come
+    // with it), then a charge rule, then a pricing template.
     int steps = 0;
     if (exists(QStringLiteral("SELECT 1 FROM projects WHERE org_id = :org LIMIT 1"))) {
         steps = 1;
@@ -145,10 +147,13 @@ Json industryNews(RequestContext &context, Json &)
     Json news = Json::array();
     Json ads = Json::array();
     while (query.next()) {
+        // An image of the service's own is kept as its path alone.
+        QString image = query.value(3).toString();
+        if (image.startsWith(QLatin1Char('/')))
+            image.prepend(context.state.baseUrl);
         Json item = {{"id", query.value(0).toLongLong()}, {"type", query.value(1).toInt()},
-            {"title", str(query.value(2).toString())}, {"imgs", str(query.value(3).toString())},
-            {"desc", str(query.value(4).toString())}, {"link", str(query.value(5).toString())},
-            {"date", str(query.value(6).toString())}};
+            {"title", str(query.value(2).toString())}, {"imgs", str(image)}, {"desc", str(query.value(4).toString())},
+            {"link", str(query.value(5).toString())}, {"date", str(query.value(6).toString())}};
         (query.value(1).toInt() == 2 ? ads : news).push_back(std::move(item));
     }
     return Json {{"news", std::move(news)}, {"ad", std::move(ads)}};
@@ -167,17 +172,16 @@ Json messageRemind(RequestContext &context, Json &)
     return Json::array({expiring(30), expiring(7)});
 }
 
+// Bookings taken today (whatever day they are for), not cancelled; the new
+// members are the customers issued a card today; the walk-ins the bookings
+// taken today for a walk-in customer.
+const Takings kWalkInsTaken {"1", "created_at", "orders WHERE org_id = :org AND status <> -1 AND customer_type = 0"};
+
 Json todayReport(RequestContext &context, Json &)
 {
     const QDate today = context.now().date();
     const auto bounds = epochBounds({today, today});
     const SqlBindings dayBindings = {{"org", context.orgId}, {"from", bounds.first}, {"to", bounds.second}};
-    const qint64 bookings
-        = context.db()
-              .scalar(QStringLiteral("SELECT count(*) FROM orders WHERE org_id = :org AND date = :today "
-                                     "AND status <> -1"),
-                  {{"org", context.orgId}, {"today", dateText(today)}})
-              .toLongLong();
     const qint64 newMembers
         = context.db()
               .scalar(
@@ -186,17 +190,18 @@ Json todayReport(RequestContext &context, Json &)
                                  "AND op.created_at >= :from AND op.created_at < :to"),
                   dayBindings)
               .toLongLong();
-    const qint64 walkIns
-        = context.db()
-              .scalar(QStringLiteral(
-                          "SELECT count(*) FROM customers u WHERE u.org_id = :org AND u.created_at >= :from "
-                          "AND u.created_at < :to AND NOT EXISTS (SELECT 1 FROM cards c WHERE c.customer_id = u.id)"),
-                  dayBindings)
-              .toLongLong();
-    return Json {{"bookingNum", bookings}, {"addMemberNum", newMembers}, {"addCustomerNum", walkIns},
+    return Json {{"bookingNum", qint64(sumOf(context, kBookingsTaken, bounds))}, {"addMemberNum", newMembers},
+        {"addCustomerNum", qint64(sumOf(context, kWalkInsTaken, bounds))},
         {"cardIncome", numberJson(sumOf(context, kCardIncome, bounds))},
         {"cardConsume", numberJson(sumOf(context, kCardConsume, bounds))},
         {"return", numberJson(sumOf(context, kReturns, bounds))}};
+}
+
+// The promotional item's image, for anyone who asks: no token goes with an
+// image request, and the image tells nothing of any organisation.
+Answer promotionImage(RequestContext &, Json &)
+{
+    return Answer::raw(promotionImageSvg(), QByteArrayLiteral("image/svg+xml"));
 }
 
 Json rangeReport(RequestContext &context, Json &)
@@ -643,6 +648,7 @@ void addReportRoutes(RouteTable &routes)
     routes.insert(QStringLiteral("/home/message_remind"), {Method::Get, true, messageRemind});
     routes.insert(QStringLiteral("/home/today_report"), {Method::Get, true, todayReport});
     routes.insert(QStringLiteral("/home/range_report"), {Method::Get, true, rangeReport});
+    routes.insert(kPromotionImagePath, {Method::Get, false, promotionImage});
     routes.insert(QStringLiteral("/finance/business_data"), {Method::Get, true, businessData});
     routes.insert(QStringLiteral("/finance/income_element"), {Method::Get, true, incomeElement});
     routes.insert(QStringLiteral("/finance/venue_rank"), {Method::Get, true, venueRank});

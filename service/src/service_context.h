@@ -29,6 +29,9 @@ struct ServiceState {
     std::function<QString()> codeGenerator;
     // Where mailed codes go: the service's log, since no mail leaves the machine.
     std::function<void(const QString &email, const QString &code)> mailer;
+    // "http://127.0.0.1:<port>" while the service listens: where its own
+    // addresses (the promotional image) point.
+    QString baseUrl;
 
     QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
 };
@@ -58,12 +61,20 @@ public:
     Answer(Json info) : m_info(std::move(info)) { }
     Answer(Deferred deferred);
 
+    // A body sent as it is, of that content type, instead of an envelope.
+    static Answer raw(QByteArray body, QByteArray contentType);
+
     const Json &info() const { return m_info; }
     const std::shared_ptr<Deferred> &deferred() const { return m_deferred; }
+    bool isRaw() const { return !m_rawType.isEmpty(); }
+    const QByteArray &rawBody() const { return m_rawBody; }
+    const QByteArray &rawType() const { return m_rawType; }
 
 private:
     Json m_info;
     std::shared_ptr<Deferred> m_deferred;
+    QByteArray m_rawBody;
+    QByteArray m_rawType;
 };
 
 // `work` runs on a worker thread: it must touch nothing of the service and
@@ -76,6 +87,14 @@ struct Deferred {
 };
 
 inline Answer::Answer(Deferred deferred) : m_deferred(std::make_shared<Deferred>(std::move(deferred))) { }
+
+inline Answer Answer::raw(QByteArray body, QByteArray contentType)
+{
+    Answer answer(Json::object());
+    answer.m_rawBody = std::move(body);
+    answer.m_rawType = std::move(contentType);
+    return answer;
+}
 
 enum class Method { Get, Post };
 

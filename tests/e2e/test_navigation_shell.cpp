@@ -173,11 +173,12 @@ private Q_SLOTS:
 
         QTRY_VERIFY(!m_page->controller()->cardTypeList().isEmpty());
         const QImage shot = m_page->grab().toImage();
-        // The drag strip, the bar, the pane and the page's area.
+        // The drag strip, the bar, the pane and the page's area (between the
+        // dashboard's two columns).
         QCOMPARE(shot.pixelColor(300, 10), QColor(0x27, 0x37, 0x57));
         QCOMPARE(shot.pixelColor(300, 40), QColor(0x1A, 0x27, 0x40));
         QCOMPARE(shot.pixelColor(2, 400), QColor(0x1A, 0x27, 0x40));
-        QCOMPARE(shot.pixelColor(700, 500), QColor(0xFC, 0xFD, 0xFF));
+        QCOMPARE(shot.pixelColor(1002, 500), QColor(0xFC, 0xFD, 0xFF));
         // The frame colour in the rounded corner, the inner shadow along the
         // page's top edge, none far from it.
         QCOMPARE(shot.pixelColor(76 + 2, 75 + 2), QColor(0x1A, 0x27, 0x40));

@@ -103,8 +103,9 @@ public:
         const auto order = [&](const QString &ground, const QString &date, int start, double price, int status,
                                bool fromCard, qint64 taken, std::optional<qint64> paid) {
             exec(QStringLiteral(
-                "INSERT INTO orders (org_id, ground_id, customer_id, date, start_secs, end_secs, price, real_price, "
-                "status, card_id, created_at, paid_at) VALUES (%1, %2, %3, '%4', %5, %6, %7, %7, %8, %9, %10, %11)")
+                "INSERT INTO orders (org_id, ground_id, customer_id, customer_type, date, start_secs, end_secs, price, "
+                "real_price, status, card_id, created_at, paid_at) "
+                "VALUES (%1, %2, %3, %12, '%4', %5, %6, %7, %7, %8, %9, %10, %11)")
                      .arg(o, ground, fromCard ? c1 : QStringLiteral("NULL"), date)
                      .arg(start)
                      .arg(start + 3600)
@@ -112,9 +113,11 @@ public:
                      .arg(status)
                      .arg(fromCard ? c1 : QStringLiteral("NULL"))
                      .arg(taken)
-                     .arg(paid ? QString::number(*paid) : QStringLiteral("NULL")));
+                     .arg(paid ? QString::number(*paid) : QStringLiteral("NULL"))
+                     .arg(fromCard ? 1 : 0));
         };
-        // A walk-in's, taken on the 3rd for the 9th, paid today.
+        // A walk-in's (customer type 0; a member's paid from the card is 1),
+        // taken on the 3rd for the 9th, paid today.
         order(g1, QStringLiteral("2024-03-09"), 64800, 80, 2, false, at(3), at(5));
         // A member's, for today, paid from the card.
         order(g1, QStringLiteral("2024-03-05"), 32400, 50, 2, true, at(5), at(5));

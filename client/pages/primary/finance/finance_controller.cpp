@@ -2,6 +2,7 @@
 
 #include "api/network_tool.h"
 #include "common/clock.h"
+#include "model/record_list.h"
 #include "pages/primary/finance/finance_logic.h"
 
 namespace {
@@ -35,11 +36,13 @@ void FinanceController::clearAccountState()
     m_billType = 1;
     m_billStartDate.clear();
     m_billEndDate.clear();
-    m_billList = Json::array();
+    m_billList.clear();
     m_billIncome = QStringLiteral("0.00");
     m_billExpend = QStringLiteral("0.00");
     m_billTotal = 0;
     m_billPage = 0;
+    m_billPagerIndex = 0;
+    m_billPager.resetSilently();
     Q_EMIT changed();
 }
 
@@ -100,6 +103,41 @@ void FinanceController::chooseRatioMode(int mode)
     m_ratioMode = mode;
     Q_EMIT changed();
     getIncomeElement();
+}
+
+void FinanceController::chooseBillPeriod(int type)
+{
+    m_billType = type;
+    m_billPager.resetSilently();
+    m_billPagerIndex = 0;
+    m_billPage = 0;
+    m_billStartDate.clear();
+    m_billEndDate.clear();
+    Q_EMIT changed();
+    getBillList();
+}
+
+void FinanceController::chooseBillRange(const QString &start, const QString &end)
+{
+    m_billType = FinanceLogic::kCustomRange;
+    m_billStartDate = start;
+    m_billEndDate = end;
+    Q_EMIT changed();
+    getBillList();
+}
+
+void FinanceController::setBillPagerIndex(int index)
+{
+    if (index == m_billPagerIndex)
+        return;
+    m_billPagerIndex = index;
+    Q_EMIT changed();
+}
+
+void FinanceController::chooseBillPage(int page)
+{
+    m_billPage = page;
+    getBillList();
 }
 
 void FinanceController::loadData()
@@ -180,10 +218,13 @@ void FinanceController::getBillList()
             const Json *info = successObject(reply);
             if (!info)
                 return;
-            m_billTotal = reply->total.value_or(0);
+            // A page is taken with its count, or not at all.
+            if (!reply->total)
+                return;
+            m_billTotal = *reply->total;
             m_billIncome = amountText(*info, "income");
             m_billExpend = amountText(*info, "expend");
-            m_billList = listOrEmpty(*info, "list");
+            m_billList = listFromJson<BillListModel>(listOrEmpty(*info, "list"));
             Q_EMIT changed();
         }));
 }

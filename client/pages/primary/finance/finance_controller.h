@@ -2,8 +2,11 @@
 
 #include "common/controller_registry.h"
 #include "common/json.h"
+#include "common/page_bar_controller.h"
 #include "common/range_report.h"
+#include "model/bill_model.h"
 
+#include <QList>
 #include <QString>
 
 // The finance page's state: the operating figures, the trend, the venue
@@ -41,6 +44,17 @@ public:
     void chooseTrendRange(const QString &start, const QString &end);
     // The income ratio's labels: 0 values, 1 percentages; reloads the elements.
     void chooseRatioMode(int mode);
+    // The bills' segment (0 today, 1 this week, 2 this month, 3 this year),
+    // also the one chosen: the page bar back on its first page without a
+    // load of its own, the custom range dropped, one load of page 0.
+    void chooseBillPeriod(int type);
+    // A range picked or reset in the bills' selector: a custom period with
+    // those dates (either possibly empty), at the page the bar shows.
+    void chooseBillRange(const QString &start, const QString &end);
+    // The page bar's report: the page it now shows...
+    void setBillPagerIndex(int index);
+    // ...and the load of that page.
+    void chooseBillPage(int page);
 
     int businessType() const { return m_businessType; }
     const QString &businessStartDate() const { return m_businessStartDate; }
@@ -66,12 +80,14 @@ public:
     int billType() const { return m_billType; }
     const QString &billStartDate() const { return m_billStartDate; }
     const QString &billEndDate() const { return m_billEndDate; }
-    const Json &billList() const { return m_billList; }
+    const QList<BillListModel> &billList() const { return m_billList; }
     const QString &billIncome() const { return m_billIncome; }
     const QString &billExpend() const { return m_billExpend; }
     qint64 billTotal() const { return m_billTotal; }
     int billPage() const { return m_billPage; }
     int billPageSize() const { return m_billPageSize; }
+    int billPagerIndex() const { return m_billPagerIndex; }
+    PageBarController &billPager() { return m_billPager; }
 
 Q_SIGNALS:
     void changed();
@@ -103,10 +119,12 @@ private:
     int m_billType = 1;
     QString m_billStartDate;
     QString m_billEndDate;
-    Json m_billList = Json::array();
+    QList<BillListModel> m_billList;
     QString m_billIncome = QStringLiteral("0.00");
     QString m_billExpend = QStringLiteral("0.00");
     qint64 m_billTotal = 0;
     int m_billPage = 0;
     int m_billPageSize = 20;
+    int m_billPagerIndex = 0;
+    PageBarController m_billPager;
 };

@@ -92,4 +92,28 @@ QString amountText(const JsonView &map, std::string_view key)
     return rounded.isEmpty() ? QStringLiteral("0.00") : rounded;
 }
 
+QList<TableHeaderModel> billColumns()
+{
+    return {
+        {QStringLiteral("时间"), 3, false},
+        {QStringLiteral("订单号"), 3, false},
+        {QStringLiteral("类别"), 1, false},
+        {QStringLiteral("收支类型"), 2, false},
+        {QStringLiteral("金额（元）"), 2, false},
+        {QStringLiteral("支付方式"), 2, false},
+        {QStringLiteral("客户姓名"), 2, false},
+        {QStringLiteral("客户电话"), 2, false},
+        {QStringLiteral("操作员"), 2, false},
+    };
+}
+
+QStringList billCells(const BillListModel &bill)
+{
+    const bool expense = bill.orderType == u"退卡";
+    return {bill.time, bill.orderId.value_or(QString()), bill.orderType,
+        expense ? QStringLiteral("支出") : QStringLiteral("收入"),
+        (expense ? QStringLiteral("-") : QStringLiteral("+")) + bill.money, bill.payTypeName, bill.realname,
+        bill.mobile, bill.operatorName};
+}
+
 } // namespace FinanceLogic

@@ -3,6 +3,8 @@
 #include "api/form_data.h"
 #include "common/doughnut_geometry.h"
 #include "common/json.h"
+#include "model/bill_model.h"
+#include "model/table_header_model.h"
 
 #include <QColor>
 #include <QDate>
@@ -55,5 +57,11 @@ QColor rankColor(bool top, qsizetype position);
 // The amount under `key`, read as a decimal from its text form, with exactly
 // two decimals, rounded; "0.00" when it is missing or no number.
 QString amountText(const JsonView &map, std::string_view key);
+
+// The bill list's nine columns, their titles centred.
+QList<TableHeaderModel> billColumns();
+// A bill's nine cells: a returned card ("退卡") is an expense, "支出" and its
+// amount after "-"; every other kind income, "收入" and "+".
+QStringList billCells(const BillListModel &bill);
 
 } // namespace FinanceLogic

@@ -1,6 +1,7 @@
 #include "pages/primary/finance/finance_view.h"
 
 #include "common/controller_registry.h"
+#include "pages/primary/finance/content/bill_view.h"
 #include "pages/primary/finance/content/statistics_view.h"
 #include "pages/primary/finance/finance_controller.h"
 #include "pages/secondary/navigation/navigation_content.h"
@@ -10,18 +11,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-
-namespace {
-
-// The tab "收支明细" until the bill list is built.
-QWidget *addBillContentView()
-{
-    auto *view = new QWidget;
-    view->setObjectName(QStringLiteral("billContentView"));
-    return view;
-}
-
-} // namespace
 
 FinanceIndexPage::FinanceIndexPage(QWidget *parent)
     : QWidget(parent), m_controller(ControllerRegistry::put(std::make_unique<FinanceController>()))
@@ -41,7 +30,8 @@ FinanceIndexPage::FinanceIndexPage(QWidget *parent)
     m_pages->setObjectName(QStringLiteral("financeTabPages"));
     m_statistics = new FinanceStatisticsView(m_controller);
     m_pages->addWidget(m_statistics);
-    m_pages->addWidget(addBillContentView());
+    m_bills = new BillContentView(m_controller);
+    m_pages->addWidget(m_bills);
     column->addWidget(m_pages, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -55,4 +45,5 @@ void FinanceIndexPage::refresh()
 {
     m_tabs->setCurrentIndex(m_controller->tabIndex());
     m_pages->setCurrentIndex(m_controller->tabIndex() == 1 ? 1 : 0);
+    m_bills->refresh();
 }

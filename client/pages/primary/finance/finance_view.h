@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class BillContentView;
 class FinanceController;
 class FinanceStatisticsView;
 class MyTab;
@@ -20,6 +21,7 @@ public:
     MyTab *tabs() const { return m_tabs; }
     QStackedWidget *tabPages() const { return m_pages; }
     FinanceStatisticsView *statisticsView() const { return m_statistics; }
+    BillContentView *billView() const { return m_bills; }
 
 private:
     void refresh();
@@ -28,4 +30,5 @@ private:
     MyTab *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
     FinanceStatisticsView *m_statistics = nullptr;
+    BillContentView *m_bills = nullptr;
 };

@@ -1,13 +1,15 @@
 #include "pages/primary/home/home_controller.h"
 
 #include "api/network_tool.h"
+#include "common/link_opener.h"
+#include "model/record_list.h"
+#include "pages/primary/finance/finance_controller.h"
+#include "pages/primary/finance/finance_logic.h"
+#include "pages/primary/member/member_controller.h"
+#include "pages/primary/setting/setting_controller.h"
+#include "pages/secondary/navigation/navigation_controller.h"
 
 namespace {
-QString money(const JsonView &map, std::string_view key)
-{
-    return QString::number(JsonUtils::field(map, key).toDouble(), 'f', 2);
-}
-
 std::optional<Json> listAt(const Json &map, std::string_view key)
 {
     std::optional<Json> list = map.find(key);
@@ -19,8 +21,8 @@ void HomeController::clearAccountState()
 {
     m_settingStep = 3;
     m_messageRemindList = Json::array();
-    m_industryNewsList = Json::array();
-    m_advertisement = Json::object();
+    m_industryNewsList.clear();
+    m_advertisement = emptyAdvertisement();
     m_todayBookings = QStringLiteral("0");
     m_todayNewMembers = QStringLiteral("0");
     m_todayWalkIns = QStringLiteral("0");
@@ -56,13 +58,17 @@ void HomeController::getIndustryNews()
 {
     NetworkTool::instance().get(QStringLiteral("/home/industry_news"), this,
         latest(QStringLiteral("news"), [this](std::optional<BaseEntity> reply) {
-            const Json *info = successInfo(reply);
+            const Json *info = successObject(reply);
             if (!info)
                 return;
+            // The news replace the list shown; the first promotional item
+            // replaces the one shown unless there is none.
             if (const std::optional<Json> news = listAt(*info, "news"))
-                m_industryNewsList = *news;
-            if (const std::optional<Json> ad = listAt(*info, "ad"); ad && !ad->empty())
-                m_advertisement = ad->front();
+                m_industryNewsList = listFromJson<IndustryNewsModel>(*news);
+            if (const std::optional<Json> ads = listAt(*info, "ad"); ads && !ads->empty()) {
+                if (std::optional<IndustryNewsModel> ad = IndustryNewsModel::fromJson(ads->front()))
+                    m_advertisement = std::move(*ad);
+            }
             Q_EMIT changed();
         }));
 }
@@ -89,9 +95,9 @@ void HomeController::getTodayReportInfo()
             m_todayBookings = JsonUtils::field(*report, "bookingNum");
             m_todayNewMembers = JsonUtils::field(*report, "addMemberNum");
             m_todayWalkIns = JsonUtils::field(*report, "addCustomerNum");
-            m_todayCardIncome = money(*report, "cardIncome");
-            m_todayCardConsume = money(*report, "cardConsume");
-            m_todayRefunds = money(*report, "return");
+            m_todayCardIncome = FinanceLogic::amountText(*report, "cardIncome");
+            m_todayCardConsume = FinanceLogic::amountText(*report, "cardConsume");
+            m_todayRefunds = FinanceLogic::amountText(*report, "return");
             Q_EMIT changed();
         }));
 }
@@ -104,4 +110,40 @@ void HomeController::getHomepageRangeReportInfo()
             if (RangeReport::apply(reply, m_trend))
                 Q_EMIT changed();
         }));
+}
+
+bool HomeController::linkToBroswer(const QString &link)
+{
+    return LinkOpener::openWebAddress(link);
+}
+
+void HomeController::jump(HomeLogic::Jump jump)
+{
+    const HomeLogic::JumpTarget target = HomeLogic::jumpTarget(jump, m_settingStep);
+    auto *navigation = ControllerRegistry::find<NavigationController>();
+    // A section the role does not show has no page and no controller.
+    if (!navigation || !navigation->moduleList().contains(target.module))
+        return;
+    navigation->selectModule(target.module);
+    if (!target.tabIndex)
+        return;
+    switch (target.module) {
+    case 3:
+        if (auto *members = ControllerRegistry::find<MemberController>())
+            members->setTabIndex(*target.tabIndex);
+        break;
+    case 5:
+        if (auto *finance = ControllerRegistry::find<FinanceController>())
+            finance->setTabIndex(*target.tabIndex);
+        break;
+    case 6:
+        if (auto *settings = ControllerRegistry::find<SettingController>()) {
+            settings->setTabIndex(*target.tabIndex);
+            if (target.venueSegmentIndex)
+                settings->setVenueSegmentIndex(*target.venueSegmentIndex);
+        }
+        break;
+    default:
+        break;
+    }
 }

@@ -3,7 +3,10 @@
 #include "common/controller_registry.h"
 #include "common/json.h"
 #include "common/range_report.h"
+#include "model/industry_news_model.h"
+#include "pages/primary/home/home_logic.h"
 
+#include <QList>
 #include <QString>
 
 // The home dashboard's state. The shell registers it when the role shows
@@ -22,11 +25,22 @@ public:
     void getTodayReportInfo();
     void getHomepageRangeReportInfo();
 
+    // Opens `link` in the system's web browser when it is an absolute http
+    // or https address with a host; any other text, or a browser that does
+    // not open, fails quietly (false) and changes nothing.
+    bool linkToBroswer(const QString &link);
+
+    // A shortcut of the dashboard: selects its section when the role shows
+    // it and sets that page's tab (and venue segment); loads nothing. With
+    // the section not shown nothing happens.
+    void jump(HomeLogic::Jump jump);
+
     // Completed set-up steps, 0 to 3.
     int settingStep() const { return m_settingStep; }
+    // Two counts: members whose cards end within 30 days, then within 7.
     const Json &messageRemindList() const { return m_messageRemindList; }
-    const Json &industryNewsList() const { return m_industryNewsList; }
-    const Json &advertisement() const { return m_advertisement; }
+    const QList<IndustryNewsModel> &industryNewsList() const { return m_industryNewsList; }
+    const IndustryNewsModel &advertisement() const { return m_advertisement; }
     const QString &todayBookings() const { return m_todayBookings; }
     const QString &todayNewMembers() const { return m_todayNewMembers; }
     const QString &todayWalkIns() const { return m_todayWalkIns; }
@@ -47,8 +61,8 @@ protected:
 private:
     int m_settingStep = 3;
     Json m_messageRemindList = Json::array();
-    Json m_industryNewsList = Json::array();
-    Json m_advertisement = Json::object();
+    QList<IndustryNewsModel> m_industryNewsList;
+    IndustryNewsModel m_advertisement = emptyAdvertisement();
     QString m_todayBookings = QStringLiteral("0");
     QString m_todayNewMembers = QStringLiteral("0");
     QString m_todayWalkIns = QStringLiteral("0");
@@ -56,4 +70,10 @@ private:
     QString m_todayCardConsume = QStringLiteral("0.00");
     QString m_todayRefunds = QStringLiteral("0.00");
     TrendSeries m_trend;
+
+    // The promotional item before any reply: its five texts empty.
+    static IndustryNewsModel emptyAdvertisement()
+    {
+        return IndustryNewsModel(QString(), QString(), QString(), QString(), QString());
+    }
 };

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -54,7 +55,9 @@ void StatementCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
 {
     painter->save();
     const QRect cell = option.rect;
-    painter->fillRect(cell, Qt::white);
+    const auto *view = qobject_cast<const StatementTableView *>(option.widget);
+    const bool hovered = view && view->hoveredRow() == index.row();
+    painter->fillRect(cell, hovered ? KitTheme::rowChosen : QColor(Qt::white));
     // The row's lines: at its foot, and down the table's two outer edges.
     painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), KitTheme::line);
     if (index.column() == 0)
@@ -112,6 +115,36 @@ StatementTableView::StatementTableView(QWidget *parent) : QTableView(parent)
     viewport()->setAutoFillBackground(false);
 }
 
+void StatementTableView::setHighlightRows(bool highlight)
+{
+    m_highlightRows = highlight;
+    setMouseTracking(highlight);
+    viewport()->setMouseTracking(highlight);
+    if (!highlight)
+        setHoveredRow(-1);
+}
+
+void StatementTableView::setHoveredRow(int row)
+{
+    if (row == m_hoveredRow)
+        return;
+    m_hoveredRow = row;
+    viewport()->update();
+}
+
+void StatementTableView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_highlightRows)
+        setHoveredRow(indexAt(event->position().toPoint()).row());
+    QTableView::mouseMoveEvent(event);
+}
+
+void StatementTableView::leaveEvent(QEvent *event)
+{
+    setHoveredRow(-1);
+    QTableView::leaveEvent(event);
+}
+
 void StatementTableView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
@@ -146,6 +179,7 @@ StatementTable::StatementTable(Params params, QWidget *parent) : QWidget(parent)
     m_model = new StatementTableModel(m_params.columns, this);
     m_view = new StatementTableView;
     m_view->setModel(m_model);
+    m_view->setHighlightRows(m_params.highlightRows);
     m_shell = new ScrollBarShell({m_view});
     column->addWidget(m_shell, 1);
     m_noData = new NoDataList;

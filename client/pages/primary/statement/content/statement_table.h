@@ -38,11 +38,23 @@ public:
 
     explicit StatementTableView(QWidget *parent = nullptr);
 
+    // Tints the row under the pointer (the bills' rows, which only
+    // highlight); off unless asked for.
+    void setHighlightRows(bool highlight);
+    // The row under the pointer, -1 when none or not highlighting.
+    int hoveredRow() const { return m_hoveredRow; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void fitColumns();
+    void setHoveredRow(int row);
+
+    bool m_highlightRows = false;
+    int m_hoveredRow = -1;
 };
 
 // A statement's table: its header, then its rows (or "未查询到数据"), then
@@ -57,6 +69,7 @@ public:
         QList<TableHeaderModel> columns {};
         Paginator::Params pager {};
         std::function<void(int row, const QString &action)> onAction {};
+        bool highlightRows = false;
     };
 
     explicit StatementTable(Params params, QWidget *parent = nullptr);

@@ -1,0 +1,91 @@
+#include "pages/primary/finance/content/bill_view.h"
+
+#include "pages/primary/finance/finance_controller.h"
+#include "pages/primary/finance/finance_logic.h"
+#include "pages/primary/statement/content/statement_table.h"
+#include "theme/kit_theme.h"
+#include "widget/kit_painting.h"
+#include "widget/my_segment.h"
+#include "widget/range_date_selector.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+constexpr int kMargin = 16;
+const QColor kExpendRed {0xFF, 0x00, 0x00};
+} // namespace
+
+BillContentView::BillContentView(FinanceController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("billContentView"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    column->setSpacing(0);
+
+    auto *controls = new QHBoxLayout;
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->setSpacing(15);
+    m_segment = new MySegment(
+        {.titles = {QStringLiteral("今日"), QStringLiteral("本周"), QStringLiteral("本月"), QStringLiteral("本年")},
+            .currentIndex = controller->billType(),
+            .onChange = [controller](int index) { controller->chooseBillPeriod(index); }});
+    m_segment->setObjectName(QStringLiteral("billSegment"));
+    controls->addWidget(m_segment);
+    m_range = new RangeDateSelector({.title = QStringLiteral("自定义"),
+        .startDate = controller->billStartDate(),
+        .endDate = controller->billEndDate(),
+        .onChanged
+        = [controller](const QString &start, const QString &end) { controller->chooseBillRange(start, end); }});
+    m_range->setObjectName(QStringLiteral("billRange"));
+    controls->addWidget(m_range);
+    controls->addStretch(1);
+    column->addLayout(controls);
+    column->addSpacing(15);
+
+    auto *totals = new QHBoxLayout;
+    totals->setContentsMargins(0, 0, 0, 0);
+    totals->setSpacing(40);
+    m_income = kitText(QString(), TextStyle {QStringLiteral("PF-M"), 16, KitTheme::blue});
+    m_income->setObjectName(QStringLiteral("billIncome"));
+    totals->addWidget(m_income);
+    m_expend = kitText(QString(), TextStyle {QStringLiteral("PF-M"), 16, kExpendRed});
+    m_expend->setObjectName(QStringLiteral("billExpend"));
+    totals->addWidget(m_expend);
+    totals->addStretch(1);
+    column->addLayout(totals);
+    column->addSpacing(15);
+
+    StatementTable::Params table;
+    table.columns = FinanceLogic::billColumns();
+    table.highlightRows = true;
+    table.pager.total = 0;
+    table.pager.currentPage = controller->billPagerIndex();
+    table.pager.pageBarController = &controller->billPager();
+    table.pager.writeCurrentPage = [controller](int page) { controller->setBillPagerIndex(page); };
+    table.pager.onPageChange = [controller](int page) { controller->chooseBillPage(page); };
+    m_table = new StatementTable(std::move(table));
+    column->addWidget(m_table, 1);
+    refresh();
+}
+
+void BillContentView::refresh()
+{
+    m_segment->setCurrentIndex(m_controller->billType());
+    m_range->setDates(m_controller->billStartDate(), m_controller->billEndDate());
+    m_income->setText(QStringLiteral("收入：%1元").arg(m_controller->billIncome()));
+    m_expend->setText(QStringLiteral("支出：%1元").arg(m_controller->billExpend()));
+    QList<StatementRow> rows;
+    rows.reserve(m_controller->billList().size());
+    for (const BillListModel &bill : m_controller->billList()) {
+        StatementRow row;
+        for (const QString &text : FinanceLogic::billCells(bill))
+            row.append(StatementCell {text, {}, StatementTone::Ordinary, {}});
+        rows.append(std::move(row));
+    }
+    m_table->refresh(std::move(rows), m_controller->billTotal(), m_controller->billPagerIndex());
+}

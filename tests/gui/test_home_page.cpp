@@ -1,0 +1,301 @@
+#include "api/network_tool.h"
+#include "common/controller_registry.h"
+#include "common/link_opener.h"
+#include "common/remote_image.h"
+#include "core/scripted_http_server.h"
+#include "core/settle.h"
+#include "core/test_env.h"
+#include "gui/home_page_replies.h"
+#include "gui/screenshots.h"
+#include "pages/primary/finance/content/bill_view.h"
+#include "pages/primary/finance/finance_controller.h"
+#include "pages/primary/finance/finance_view.h"
+#include "pages/primary/home/content/dashboard_panels.h"
+#include "pages/primary/home/home_controller.h"
+#include "pages/primary/home/home_view.h"
+#include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/statement/content/statement_table.h"
+#include "pages/secondary/navigation/navigation_controller.h"
+#include "widget/common_button.h"
+#include "widget/my_segment.h"
+#include "widget/my_tab.h"
+#include "widget/no_data_list.h"
+#include "widget/trend_chart.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+// The dashboard and the bills tab against scripted replies: what they show
+// before and after them, what their links and shortcuts do, and how they
+// look at 1366 x 768.
+namespace {
+
+using namespace HomePageReplies;
+
+QColor textColour(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+class TestHomePage : public QObject {
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<ScriptedHttpServer>();
+        QVERIFY(m_server->listen());
+        m_server->setScript(ScriptedHttpServer::answer(200, kRefused));
+        NetworkTool::instance().setBaseUrlForTesting(m_server->url());
+        RemoteImage::instance().clearForTesting();
+        m_opened.clear();
+        LinkOpener::setForTesting([this](const QUrl &url) {
+            m_opened.append(url.toString());
+            return true;
+        });
+        m_home = ControllerRegistry::put(std::make_unique<HomeController>());
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1366, 768);
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QVERIFY(settle());
+        m_server.reset();
+        LinkOpener::setForTesting({});
+        ControllerRegistry::resetForTesting();
+    }
+
+    // Before any reply: no banner and no gap, the quick functions first,
+    // "0" and "0.00", titles alone, the promotional box empty and inert.
+    void aFreshDashboard()
+    {
+        HomeIndexPage *page = showHome();
+        QVERIFY(!page->setupBanner()->isVisible());
+        QCOMPARE(page->setupBanner()->height(), 0);
+        QVERIFY(!page->bannerGap()->isVisible());
+        QCOMPARE(page->findChild<QWidget *>(QStringLiteral("quickFunctions"))->mapTo(page, QPoint()).y(),
+            page->findChild<QWidget *>(QStringLiteral("homeRightColumn"))->mapTo(page, QPoint()).y());
+        for (const char *name : {"todayBookings", "todayNewMembers", "todayWalkIns"})
+            QCOMPARE(label(page, name)->text(), QStringLiteral("0"));
+        for (const char *name : {"todayCardIncome", "todayCardConsume", "todayRefunds"})
+            QCOMPARE(label(page, name)->text(), QStringLiteral("0.00"));
+        QVERIFY(!page->findChild<QLabel *>(QStringLiteral("remindLine30")));
+        QVERIFY(page->industryNews()->cards().isEmpty());
+        QVERIFY(page->sevenDays()->chartFrame()->chart()->chartLayout().blank);
+        QCOMPARE(page->findChild<QWidget *>(QStringLiteral("homeRightColumn"))->width(), 340);
+        QCOMPARE(page->messageRemind()->size(), QSize(340, 120));
+        QCOMPARE(page->advertisement()->size(), QSize(340, 122));
+        QVERIFY(!page->advertisement()->isClickable());
+        QTest::mouseClick(page->advertisement(), Qt::LeftButton);
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("home_fresh.png"))));
+    }
+
+    // The banner for each step count, with the figures, chart, reminders,
+    // news and promotional image of a working day.
+    void dashboardPerStep_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QStringList>("links");
+        QTest::addRow("0") << 0 << QStringList {"setupLink1", "setupLink2", "setupLink3"};
+        QTest::addRow("1") << 1 << QStringList {"setupLink2", "setupLink3"};
+        QTest::addRow("2") << 2 << QStringList {"setupLink3"};
+    }
+    void dashboardPerStep()
+    {
+        QFETCH(int, step);
+        QFETCH(QStringList, links);
+        scriptWorkingDay(step);
+        HomeIndexPage *page = showHome();
+        m_home->loadData();
+        QTRY_COMPARE(page->setupBanner()->height(), SetupBanner::kHeight);
+        QVERIFY(page->bannerGap()->isVisible());
+        QStringList shown;
+        for (QWidget *link : page->setupBanner()->findChildren<QWidget *>()) {
+            if (link->objectName().startsWith(QLatin1String("setupLink")))
+                shown.append(link->objectName());
+        }
+        shown.sort();
+        QCOMPARE(shown, links);
+        QTRY_VERIFY(!page->advertisement()->image().isNull());
+        QCOMPARE(label(page, "todayCardIncome")->text(), QStringLiteral("1280.50"));
+        QCOMPARE(label(page, "remindLine30")->text(), QStringLiteral("有3名会员即将在30天内到期"));
+        QCOMPARE(label(page, "remindLine7")->text(), QStringLiteral("7天内无即将到期的会员"));
+        QCOMPARE(page->industryNews()->cards().size(), 4);
+        QCOMPARE(page->industryNews()->cards().constFirst()->size(), QSize(300, 94));
+        // Seven bars in a 1366-wide window: (1366 - 700) / 14 on each side.
+        const auto &chart = page->sevenDays()->chartFrame()->chart()->chartLayout();
+        QVERIFY(!chart.blank);
+        QVERIFY(!chart.scrolling);
+        QCOMPARE(chart.sideGap, 666.0 / 14);
+        QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("home_step%1.png").arg(step))));
+    }
+
+    // All three done: the gap goes at once, the banner over 300 ms; a later
+    // 2 brings both back.
+    void theBannerShrinksAndGrows()
+    {
+        scriptWorkingDay(2);
+        HomeIndexPage *page = showHome();
+        m_home->getSettingStep();
+        QTRY_COMPARE(page->setupBanner()->height(), SetupBanner::kHeight);
+        m_server->setScript("/home/get_setting_step", ScriptedHttpServer::answer(200, stepReply(3)));
+        m_home->getSettingStep();
+        QTRY_COMPARE(m_home->settingStep(), 3);
+        QVERIFY(!page->bannerGap()->isVisible());
+        QCOMPARE(page->setupBanner()->targetHeight(), 0);
+        QTest::qWait(SetupBanner::kAnimationMs / 3);
+        QVERIFY(page->setupBanner()->height() > 0);
+        QTRY_COMPARE(page->setupBanner()->height(), 0);
+        QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("home_step3.png"))));
+
+        m_server->setScript("/home/get_setting_step", ScriptedHttpServer::answer(200, stepReply(2)));
+        m_home->getSettingStep();
+        QTRY_VERIFY(page->bannerGap()->isVisible());
+        QTRY_COMPARE(page->setupBanner()->height(), SetupBanner::kHeight);
+
+        // A refused step reply leaves the banner as it is.
+        m_server->setScript("/home/get_setting_step", ScriptedHttpServer::answer(200, kRefused));
+        m_home->getSettingStep();
+        QVERIFY(settle());
+        QCOMPARE(m_home->settingStep(), 2);
+        QCOMPARE(page->setupBanner()->targetHeight(), SetupBanner::kHeight);
+    }
+
+    // The dashboard's controls: a news card and the image open their links,
+    // "去设置" of step 3 at 2 opens "定价设置", a reminder line the cards.
+    void linksAndShortcuts()
+    {
+        auto *navigation = ControllerRegistry::put(std::make_unique<NavigationController>());
+        auto *settings = ControllerRegistry::put(std::make_unique<SettingController>());
+        navigation->setModuleList({1, 2, 3, 4, 5, 6});
+        scriptWorkingDay(2);
+        HomeIndexPage *page = showHome();
+        m_home->loadData();
+        QTRY_COMPARE(page->industryNews()->cards().size(), 4);
+        QTRY_VERIFY(!page->advertisement()->image().isNull());
+        QVERIFY(settle());
+        // What the replies rebuilt goes away before the clicks.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::mouseClick(page->industryNews()->cards().at(1), Qt::LeftButton);
+        QTest::mouseClick(page->advertisement(), Qt::LeftButton);
+        QCOMPARE(m_opened, (QStringList {"https://news.example.com/2", "https://www.example.com/promotion"}));
+        // The image covers the box: the middle of a 2:1 picture, cropped at the sides.
+        const QImage shown = page->advertisement()->grab().toImage();
+        QCOMPARE(shown.pixelColor(5, 60), QColor(0x09, 0x66, 0xF0));
+        QCOMPARE(shown.pixelColor(334, 60), QColor(0xFF, 0x00, 0x00));
+
+        QTest::mouseClick(page->findChild<QWidget *>(QStringLiteral("setupLink3")), Qt::LeftButton);
+        QCOMPARE(navigation->selectedIndex(), 5);
+        QCOMPARE(settings->venueSegmentIndex(), 2);
+        QTest::mouseClick(label(page, "remindLine7"), Qt::LeftButton);
+        QCOMPARE(navigation->selectedIndex(), 2);
+        QTest::mouseClick(page->findChild<QWidget *>(QStringLiteral("seeMoreLink")), Qt::LeftButton);
+        QCOMPARE(navigation->selectedIndex(), 4);
+        QTest::mouseClick(page->findChild<CommonButton *>(QStringLiteral("quickVenueBooking")), Qt::LeftButton);
+        QCOMPARE(navigation->selectedIndex(), 1);
+    }
+
+    // An item whose link is empty leaves the box empty and inert, its image
+    // not even fetched; a news link that is no web address opens nothing.
+    void unsafeOrEmptyLinksStayShut()
+    {
+        m_server->setScript("/home/industry_news",
+            ScriptedHttpServer::answer(200, HomePageReplies::unsafeNews(m_server->url().toString().toUtf8())));
+        HomeIndexPage *page = showHome();
+        m_home->getIndustryNews();
+        QTRY_COMPARE(page->industryNews()->cards().size(), 1);
+        QTest::mouseClick(page->industryNews()->cards().constFirst(), Qt::LeftButton);
+        QTest::mouseClick(page->advertisement(), Qt::LeftButton);
+        QVERIFY(settle());
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_server->requestsTo("/ad.svg").isEmpty());
+        QVERIFY(page->advertisement()->image().isNull());
+    }
+
+    // The bills tab before and after a reply, and a period tap on page 3.
+    void theBillsTab()
+    {
+        m_server->setScript("/finance/get_bill_list", ScriptedHttpServer::answer(200, billsReply()));
+        auto *page = new FinanceIndexPage(m_window.get());
+        page->setGeometry(76, 75, 1290, 693);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        FinanceController *finance = page->controller();
+        BillContentView *bills = page->billView();
+        QCOMPARE(bills->incomeLabel()->text(), QStringLiteral("收入：0.00元"));
+        QCOMPARE(bills->expendLabel()->text(), QStringLiteral("支出：0.00元"));
+        QVERIFY(bills->table()->noDataList()->isVisibleTo(bills));
+
+        QTest::mouseClick(page->tabs()->tab(1), Qt::LeftButton);
+        QTRY_COMPARE(finance->billTotal(), qint64(64));
+        QCOMPARE(bills->segment()->currentIndex(), 1);
+        QCOMPARE(bills->incomeLabel()->text(), QStringLiteral("收入：15.00元"));
+        QCOMPARE(bills->expendLabel()->text(), QStringLiteral("支出：20.50元"));
+        QCOMPARE(textColour(bills->incomeLabel()), QColor(0x09, 0x66, 0xF0));
+        QCOMPARE(textColour(bills->expendLabel()), QColor(0xFF, 0x00, 0x00));
+        QCOMPARE(bills->table()->model()->rowCount(), 20);
+        QCOMPARE(bills->table()->model()->columnCount(), 9);
+        QCOMPARE(bills->table()->model()->index(4, 3).data().toString(), QStringLiteral("支出"));
+        QCOMPARE(bills->table()->model()->index(4, 4).data().toString(), QStringLiteral("-30.00"));
+        QCOMPARE(bills->table()->model()->index(1, 4).data().toString(), QStringLiteral("+110.00"));
+        QVERIFY(bills->table()->view()->focusPolicy() == Qt::NoFocus);
+        QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("finance_bills.png"))));
+
+        // The third page, then "本年": one request, for page 0.
+        bills->table()->paginator()->pageBar()->picked(2);
+        QTRY_COMPARE(m_server->requestsTo("/finance/get_bill_list").last().query,
+            QByteArray("type=1&startDate=&endDate=&page=2&pageSize=20"));
+        QCOMPARE(finance->billPagerIndex(), 2);
+        QVERIFY(settle());
+        const qsizetype before = m_server->requestsTo("/finance/get_bill_list").size();
+        QTest::mouseClick(bills->segment()->segment(3), Qt::LeftButton);
+        QVERIFY(settle());
+        const auto asked = m_server->requestsTo("/finance/get_bill_list");
+        QCOMPARE(asked.size(), before + 1);
+        QCOMPARE(asked.last().query, QByteArray("type=3&startDate=&endDate=&page=0&pageSize=20"));
+        QCOMPARE(finance->billPagerIndex(), 0);
+        QCOMPARE(bills->table()->paginator()->currentPage(), 0);
+        QCOMPARE(bills->segment()->currentIndex(), 3);
+    }
+
+private:
+    HomeIndexPage *showHome()
+    {
+        auto *page = new HomeIndexPage(m_window.get());
+        page->setGeometry(76, 75, 1290, 693);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            return page;
+        return page;
+    }
+
+    void scriptWorkingDay(int step)
+    {
+        m_server->setScript("/home/get_setting_step", ScriptedHttpServer::answer(200, stepReply(step)));
+        m_server->setScript("/home/today_report", ScriptedHttpServer::answer(200, todayReply()));
+        m_server->setScript("/home/message_remind", ScriptedHttpServer::answer(200, remindReply()));
+        m_server->setScript("/home/range_report", ScriptedHttpServer::answer(200, weekReply()));
+        m_server->setScript("/ad.svg", ScriptedHttpServer::answer(200, HomePageReplies::kAdSvg));
+        m_server->setScript("/home/industry_news",
+            ScriptedHttpServer::answer(200, HomePageReplies::workingNews(m_server->url().toString().toUtf8())));
+    }
+
+    static QLabel *label(QWidget *page, const char *name) { return page->findChild<QLabel *>(QLatin1String(name)); }
+
+    std::unique_ptr<ScriptedHttpServer> m_server;
+    std::unique_ptr<QWidget> m_window;
+    HomeController *m_home = nullptr;
+    QStringList m_opened;
+};
+
+QTEST_MAIN(TestHomePage)
+#include "test_home_page.moc"
