@@ -94,6 +94,7 @@ void addAccountRoutes(RouteTable &routes);
 void addMemberRoutes(RouteTable &routes);
 void addSettingRoutes(RouteTable &routes);
 void addReportRoutes(RouteTable &routes);
+void addBookingRoutes(RouteTable &routes);
 
 // A paged list reply: `extra` gets "total"; returns the rows.
 inline Json paged(Json &extra, Json rows, qint64 total)
