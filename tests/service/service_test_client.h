@@ -149,6 +149,13 @@ protected:
             QSqlDatabase::removeDatabase(kDirectConnection);
     }
 
+    // A second venue ("第二场馆") with its own administrator, signed in.
+    QByteArray registerSecondOrganisation()
+    {
+        return registerOrganisation(QStringLiteral("第二场馆"), QStringLiteral("13600000002"),
+            QStringLiteral("second@venue.example"), QStringLiteral("second2"));
+    }
+
     // Registers another organisation through the service, with the mailed
     // code, and signs its administrator in: its token, or "" when refused.
     QByteArray registerOrganisation(
@@ -168,13 +175,6 @@ protected:
         if (codeOf(reply) != 200)
             return {};
         return m_client->signIn(mobile, password);
-    }
-
-    // A second venue ("第二场馆") with its own administrator, signed in.
-    QByteArray registerSecondOrganisation()
-    {
-        return registerOrganisation(QStringLiteral("第二场馆"), QStringLiteral("13600000002"),
-            QStringLiteral("second@venue.example"), QStringLiteral("second2"));
     }
 
     // Opened on first use; check isOpen() where it matters.
