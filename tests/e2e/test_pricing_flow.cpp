@@ -191,12 +191,11 @@ void TestPricingFlow::templateOnTwoGroundsPricesTheGrid()
     // 08:00 belongs to the first segment still (its end is inclusive).
     QCOMPARE(prices, (QStringList {"￥60.00", "￥60.00", "￥80.00", "￥80.00"}));
 
-    m_settings->getPriceTemplateList();
     QString templateId;
     QTRY_VERIFY(!m_settings->priceTemplateList().isEmpty());
     for (const PricingLogic::TemplateGroup &group : m_settings->priceTemplateList()) {
         for (const Json &entry : group.templates) {
-            if (JsonUtils::field(entry, "templateName") == QLatin1String("篮球全周"))
+            if (JsonUtils::field(entry, "templateName") == QStringLiteral("篮球全周"))
                 templateId = JsonUtils::field(entry, "id");
         }
     }
@@ -205,10 +204,10 @@ void TestPricingFlow::templateOnTwoGroundsPricesTheGrid()
     m_settings->removePriceTemplate(templateId);
     QTRY_COMPARE(m_feedback.lastToast(), QStringLiteral("删除成功"));
     m_booking->loadData();
-    QTRY_VERIFY(m_booking->isGroundListLoaded());
-    QVERIFY(settle(QStringLiteral("/setting/get_project")));
+    QTRY_COMPARE(m_booking->rowCount(), 0);
+    QVERIFY(m_booking->isGroundListLoaded());
     QCOMPARE(m_booking->currentProjectId(), projectId.toString());
-    QCOMPARE(m_booking->rowCount(), 0);
+    QVERIFY(m_booking->priceTemplates().isEmpty());
 }
 
 void TestPricingFlow::ruleInUseCannotBeDeleted()

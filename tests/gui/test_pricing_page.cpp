@@ -274,6 +274,8 @@ void TestPricingPage::templatesExpandByProject()
     QVERIFY(!ui().find("templateGroup0")->property("expanded").toBool());
     QVERIFY(ui().click("templateGroup0"));
     QTRY_VERIFY(ui().find("templateRow0_1"));
+    // The rows were built anew: the shown ones count.
+    QTRY_VERIFY(ui().find("templateGroup0")->isVisible());
     QVERIFY(ui().find("templateGroup0")->property("expanded").toBool());
     QCOMPARE(cellTexts(ui().find("templateRow0_0")),
         (QStringList {"平日全天", "周一、周二、周三、周四、周五", "平日价", "启用", "删除"}));

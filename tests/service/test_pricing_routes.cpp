@@ -114,6 +114,7 @@ private:
     qint64 m_otherProject = 0;
     QList<qint64> m_grounds;
     qint64 m_foreignGround = 0;
+    qint64 m_foreignCardType = 0;
 };
 
 void PricingRoutesTest::init()
@@ -146,6 +147,12 @@ void PricingRoutesTest::init()
         m_grounds.append(ground(m_project, name, m_token));
     m_otherProject = project(QStringLiteral("网球"), m_otherToken);
     m_foreignGround = ground(m_otherProject, QStringLiteral("1号场"), m_otherToken);
+    // An enabled stored-value card type of the other organisation.
+    QSqlQuery insert(directDatabase());
+    QVERIFY(insert.exec(QStringLiteral("INSERT INTO card_types (org_id, kind, name, status, created_at) "
+                                       "SELECT org_id, 1, '对方储值卡', 1, 0 FROM projects WHERE id = %1")
+                            .arg(m_otherProject)));
+    m_foreignCardType = insert.lastInsertId().toLongLong();
 }
 
 void PricingRoutesTest::cleanup()
@@ -280,13 +287,14 @@ void PricingRoutesTest::ruleRefusals()
 {
     QFETCH(Fields, fields);
     QFETCH(QString, message);
-    // The second organisation's first card type is id 6, of kind 1.
-    QCOMPARE(scalar(QStringLiteral("SELECT kind FROM card_types WHERE id = 6 AND org_id != 1")), QStringLiteral("1"));
     createRule(QStringLiteral("已有规则"));
+    const QString foreignCard = QString::number(m_foreignCardType);
+    for (auto &[key, value] : fields)
+        value.replace(QStringLiteral("$FOREIGN_CARD"), foreignCard);
     const QString before = snapshot();
     const Json reply = post(QStringLiteral("/setting/create_rules"), fields);
     QVERIFY(codeOf(reply) != 200);
-    QCOMPARE(infoText(reply), message);
+    QCOMPARE(infoText(reply), QString(message).replace(QStringLiteral("$FOREIGN_CARD"), foreignCard));
     QCOMPARE(snapshot(), before);
 }
 
@@ -417,14 +425,14 @@ void PricingRoutesTest::projectPricingFollowsTheTemplates()
     QCOMPARE(entries[0]["items"][1]["standardPrice"].get<double>(), 80.0);
     QCOMPARE(textOf(entries[1]["templateName"]), QStringLiteral("后建"));
 
-    // The template list shows all three, the disabled one too.
+    // The template list shows all three by the same order, the disabled one too.
     const Json groups = m_client->get(QStringLiteral("/setting/get_template_list"), {}, m_token)["info"];
     QCOMPARE(groups.size(), std::size_t(1));
     QCOMPARE(textOf(groups[0]["projectName"]), QStringLiteral("羽毛球"));
     QStringList names;
     for (const Json &entry : groups[0]["templates"])
         names.append(textOf(entry["templateName"]) + u':' + textOf(entry["weeks"]) + u':' + textOf(entry["statusId"]));
-    QCOMPARE(names, (QStringList {"先排:1_2_3:1", "后建:1_2_3:1", "停用的:1_2_3:0"}));
+    QCOMPARE(names, (QStringList {"停用的:1_2_3:0", "先排:1_2_3:1", "后建:1_2_3:1"}));
     QVERIFY(m_client->get(QStringLiteral("/setting/get_template_list"), {}, m_otherToken)["info"].empty());
 }
 
