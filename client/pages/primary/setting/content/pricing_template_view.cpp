@@ -168,7 +168,7 @@ PricingTemplateForm::PricingTemplateForm(SettingController *controller, QWidget 
 {
     setObjectName(QStringLiteral("pricingTemplateForm"));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, 20, 0, 0);
     column->setSpacing(0);
 
     column->addWidget(SettingViews::formInput({.label = QStringLiteral("场地定价名称"),
@@ -272,6 +272,11 @@ void PricingTemplateForm::refreshGrounds()
         m_grounds = none;
     } else {
         auto *inner = new QWidget;
+        // White as the panel, under the grounds' rows too.
+        inner->setAutoFillBackground(true);
+        QPalette white = inner->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        inner->setPalette(white);
         auto *innerColumn = new QVBoxLayout(inner);
         innerColumn->setContentsMargins(0, 0, 0, 0);
         innerColumn->setSpacing(2);
@@ -293,7 +298,7 @@ void PricingTemplateForm::refreshGrounds()
         innerColumn->addStretch(1);
         auto *area = new ScrollBarShell({inner});
         area->setObjectName(QStringLiteral("templateGrounds"));
-        area->setFixedHeight(grounds.size() <= kGroundsPerRow ? 41 : 104);
+        area->setFixedSize(kGroundAreaWidth, grounds.size() <= kGroundsPerRow ? 41 : 104);
         m_grounds = area;
     }
     m_groundHolder->addWidget(m_grounds);

@@ -37,6 +37,7 @@ class PricingTemplateForm : public SettingScreen {
     Q_OBJECT
 public:
     static constexpr int kGroundsPerRow = 3;
+    static constexpr int kGroundAreaWidth = 440;
 
     explicit PricingTemplateForm(SettingController *controller, QWidget *parent = nullptr);
 
