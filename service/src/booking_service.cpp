@@ -28,6 +28,7 @@ const RouteTable &routeTable()
         addAccountRoutes(routes);
         addMemberRoutes(routes);
         addSettingRoutes(routes);
+        addPricingRoutes(routes);
         addReportRoutes(routes);
         addBookingRoutes(routes);
         return routes;

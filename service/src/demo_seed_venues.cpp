@@ -2,6 +2,7 @@
 
 #include "service_database.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
@@ -9,12 +10,19 @@ namespace booking {
 
 namespace {
 
+// A segment of a charge rule. One priced per card type gives each enabled
+// card type of the organisation an amount per hour: `kCardAmountByKind`
+// (stored-value yuan, count visits, hour-card hours).
 struct PeriodSeed {
     int startHour;
     int endHour;
     double standardPrice;
     double memberPrice;
+    bool perCardType = false;
 };
+
+// By card kind 1 to 3; index 0 is no kind.
+const double kCardAmountByKind[] = {0, 120, 1, 1};
 
 struct ProjectSeed {
     const char *name;
@@ -30,14 +38,15 @@ struct ProjectSeed {
 } // namespace
 
 // Two projects with their grounds, each priced every day of the week by a
-// charge rule of its own, so that the booking grid shows prices from the start.
+// charge rule of its own, so that the booking grid shows prices from the start;
+// the tennis evening is priced per card type for members.
 void seedDemoVenues(const DemoOrg &org)
 {
     const qint64 at = org.now.toSecsSinceEpoch();
     const QList<ProjectSeed> projects = {
         {"羽毛球", 60, 8, 22, 1, {"1号场", "2号场", "3号场", "4号场", "5号场", "6号场"}, "羽毛球标准价",
-            {{8, 12, 50, 40}, {12, 18, 80, 64}, {18, 22, 100, 80}}},
-        {"网球", 30, 9, 21, 2, {"网球A场", "网球B场"}, "网球标准价", {{9, 17, 120, 96}, {17, 21, 160, 128}}},
+            {{0, 12, 50, 40}, {12, 18, 80, 64}, {18, 24, 100, 80}}},
+        {"网球", 30, 9, 21, 2, {"网球A场", "网球B场"}, "网球标准价", {{0, 17, 120, 96}, {17, 24, 160, 128, true}}},
     };
     int sort = 1;
     for (const ProjectSeed &seed : projects) {
@@ -69,11 +78,30 @@ void seedDemoVenues(const DemoOrg &org)
                       {{"org", org.orgId}, {"name", QString::fromUtf8(seed.ruleName)}, {"sort", sort}, {"at", at}})
                   .lastInsertId()
                   .toLongLong();
+        // Segments cover the whole day, as a rule made in the settings must.
         for (const PeriodSeed &period : seed.periods) {
-            org.db.run(QStringLiteral("INSERT INTO price_rule_items (rule_id, price_type, start_hour, end_hour, "
-                                      "standard_price, member_price) VALUES (:rule, 1, :start, :end, :price, :member)"),
-                {{"rule", ruleId}, {"start", period.startHour}, {"end", period.endHour},
-                    {"price", period.standardPrice}, {"member", period.memberPrice}});
+            const qint64 itemId
+                = org.db
+                      .run(QStringLiteral("INSERT INTO price_rule_items (rule_id, price_type, start_hour, end_hour, "
+                                          "standard_price, member_price) VALUES (:rule, :type, :start, :end, :price, "
+                                          ":member)"),
+                          {{"rule", ruleId}, {"type", period.perCardType ? 2 : 1}, {"start", period.startHour},
+                              {"end", period.endHour}, {"price", period.standardPrice}, {"member", period.memberPrice}})
+                      .lastInsertId()
+                      .toLongLong();
+            if (!period.perCardType)
+                continue;
+            QSqlQuery cardTypes = org.db.run(
+                QStringLiteral("SELECT id, kind FROM card_types WHERE org_id = :org AND status = 1 ORDER BY id"),
+                {{"org", org.orgId}});
+            while (cardTypes.next()) {
+                const int kind = cardTypes.value(1).toInt();
+                if (kind < 1 || kind > 3)
+                    continue;
+                org.db.run(QStringLiteral("INSERT INTO price_rule_card_prices (item_id, card_type_id, price) "
+                                          "VALUES (:item, :card, :price)"),
+                    {{"item", itemId}, {"card", cardTypes.value(0).toLongLong()}, {"price", kCardAmountByKind[kind]}});
+            }
         }
         const qint64 templateId
             = org.db

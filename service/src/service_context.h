@@ -112,6 +112,8 @@ using RouteTable = QHash<QString, Route>;
 void addAccountRoutes(RouteTable &routes);
 void addMemberRoutes(RouteTable &routes);
 void addSettingRoutes(RouteTable &routes);
+// The charge rules' and pricing templates' commands.
+void addPricingRoutes(RouteTable &routes);
 void addReportRoutes(RouteTable &routes);
 void addBookingRoutes(RouteTable &routes);
 

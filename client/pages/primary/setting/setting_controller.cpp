@@ -136,12 +136,7 @@ void SettingController::clearAccountState()
     m_departmentList = Json::array();
     departmentSearchController.clear();
     m_rolePermissionList = Json::array();
-    m_priceRuleList = Json::array();
-    ruleSearchController.clear();
-    m_valueCardTypeList.clear();
-    m_countCardTypeList.clear();
-    m_hourCardTypeList.clear();
-    m_priceTemplateList = Json::array();
+    clearPricingState();
 
     Q_EMIT tabIndexChanged();
     Q_EMIT venueSegmentIndexChanged();
@@ -458,8 +453,6 @@ void SettingController::chooseTemplateProject(const ProjectItem &item)
     getDjGroundList();
 }
 
-void SettingController::getDjGroundList() { }
-
 // ---- organisation profile ----
 
 void SettingController::setRegion(const QString &province, const QString &city, const QString &district)
@@ -634,68 +627,6 @@ void SettingController::getEmployeePermissionList()
             if (!list)
                 return;
             m_rolePermissionList = *list;
-            Q_EMIT changed();
-        }));
-}
-
-void SettingController::getPriceRulesList()
-{
-    if (!m_priceRuleList.empty()) {
-        m_priceRuleList = Json::array();
-        Q_EMIT changed();
-    }
-    const FormData query {{QStringLiteral("search"), ruleSearchController.text()}};
-    NetworkTool::instance().get(QStringLiteral("/setting/get_rules_list"), query, this,
-        latest(QStringLiteral("rules"), [this](std::optional<BaseEntity> reply) {
-            const Json *list = successList(reply);
-            if (!list)
-                return;
-            m_priceRuleList = *list;
-            Q_EMIT changed();
-        }));
-}
-
-void SettingController::getCardTypeList()
-{
-    const FormData query {
-        {QStringLiteral("cardType"), ""},
-        {QStringLiteral("status"), "1"},
-        {QStringLiteral("cardTypeName"), ""},
-        {QStringLiteral("page"), 0},
-        {QStringLiteral("pageSize"), 9999},
-    };
-    NetworkTool::instance().get(QStringLiteral("/member/get_card_type_list"), query, this,
-        latest(QStringLiteral("cardTypes"), [this](std::optional<BaseEntity> reply) {
-            const Json *list = successList(reply);
-            if (!list)
-                return;
-            QList<Json> value;
-            QList<Json> count;
-            QList<Json> hour;
-            for (const Json &type : *list) {
-                const QString kind = JsonUtils::field(type, "type");
-                if (kind == QLatin1String("1"))
-                    value.append(type);
-                else if (kind == QLatin1String("2"))
-                    count.append(type);
-                else if (kind == QLatin1String("3"))
-                    hour.append(type);
-            }
-            m_valueCardTypeList = value;
-            m_countCardTypeList = count;
-            m_hourCardTypeList = hour;
-            Q_EMIT changed();
-        }));
-}
-
-void SettingController::getPriceTemplateList()
-{
-    NetworkTool::instance().get(QStringLiteral("/setting/get_template_list"), this,
-        latest(QStringLiteral("templates"), [this](std::optional<BaseEntity> reply) {
-            const Json *list = successList(reply);
-            if (!list)
-                return;
-            m_priceTemplateList = *list;
             Q_EMIT changed();
         }));
 }

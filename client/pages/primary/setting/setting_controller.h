@@ -4,6 +4,7 @@
 #include "common/json.h"
 #include "common/text_controller.h"
 #include "model/payment_pattern_model.h"
+#include "pages/primary/setting/pricing_logic.h"
 #include "pages/primary/setting/setting_logic.h"
 
 #include <QList>
@@ -16,6 +17,12 @@
 struct ProjectItem {
     QString label;
     qint64 id = 0;
+};
+
+// One rule as the template form's rule select offers it.
+struct RuleChoice {
+    QString label;
+    QString id;
 };
 
 // Where a command of the settings page comes from: a dialog that its success
@@ -135,8 +142,7 @@ public:
     qint64 templateProjectId() const { return m_templateProjectId; }
     bool allGroundsSelected() const { return m_allGroundsSelected; }
     void chooseTemplateProject(const ProjectItem &item);
-    // The grounds of the pricing-template form's project; the form itself
-    // is not there yet, so this asks for nothing so far.
+    // The grounds of the pricing-template form's project, all unticked.
     void getDjGroundList();
 
     // ---- organisation profile ----
@@ -192,14 +198,63 @@ public:
 
     const Json &rolePermissionList() const { return m_rolePermissionList; }
 
-    const Json &priceRuleList() const { return m_priceRuleList; }
-    TextController ruleSearchController;
-    // The enabled card types, by kind: stored-value, count and hour cards.
-    const QList<Json> &valueCardTypeList() const { return m_valueCardTypeList; }
-    const QList<Json> &countCardTypeList() const { return m_countCardTypeList; }
-    const QList<Json> &hourCardTypeList() const { return m_hourCardTypeList; }
+    // ---- charge rules (setting_pricing_controller.cpp) ----
 
-    const Json &priceTemplateList() const { return m_priceTemplateList; }
+    const QList<PriceRuleModel> &priceRuleList() const { return m_priceRuleList; }
+    // One choice per rule of the last rule load, for the template form.
+    const QList<RuleChoice> &ruleSelectItems() const { return m_ruleSelectItems; }
+    TextController ruleSearchController;
+    // "删除" confirmed: `dialog` is the confirmation, closed on success.
+    void removePriceRule(const QString &id, const QObject *dialog = nullptr);
+
+    // The dialog "新增计费规则": "新增规则" empties the name and the order and
+    // starts the segments afresh with 00:00 to 24:00.
+    void resetRuleForm();
+    TextController ruleNameController;
+    TextController ruleSortController;
+    const QList<PriceItemModel> &ruleItemList() const { return m_ruleItemList; }
+    // The end select of the segment at `position`.
+    void chooseSegmentEnd(int position, const QString &end);
+    // The mode select of the segment at `position`: "统一设置" or "详细设置".
+    void chooseSegmentMode(int position, const QString &label);
+    void createPriceRule(const QObject *dialog = nullptr);
+
+    // The enabled card types, by kind: stored-value, count and hour cards,
+    // each with the input of "会员价设置".
+    const QList<PricingLogic::CardTypeChoice> &valueCardTypeList() const { return m_cardTypes.value; }
+    const QList<PricingLogic::CardTypeChoice> &countCardTypeList() const { return m_cardTypes.count; }
+    const QList<PricingLogic::CardTypeChoice> &hourCardTypeList() const { return m_cardTypes.hour; }
+    // "点击设置" of the segment at `position`: the inputs show its amounts,
+    // on the tab "储值卡".
+    void openMemberPrices(int position);
+    int memberPriceTabIndex() const { return m_memberPriceTabIndex; }
+    void setMemberPriceTabIndex(int index);
+    // "确定" of "会员价设置": the segment takes the amounts typed, and the
+    // dialog closes over the rule dialog.
+    void confirmMemberPrices(int position);
+
+    // ---- pricing templates (setting_pricing_controller.cpp) ----
+
+    const QList<PricingLogic::TemplateGroup> &priceTemplateList() const { return m_priceTemplateList; }
+    // A tap on a group's row: expands or collapses it.
+    void toggleTemplateGroup(int index);
+    void removePriceTemplate(const QString &id, const QObject *dialog = nullptr);
+
+    TextController templateNameController;
+    const QList<PricingLogic::WeekOption> &templateWeekList() const { return m_templateWeekList; }
+    void weekListDidChange(int position);
+    const QList<PricingLogic::GroundChoice> &templateGroundList() const { return m_templateGroundList; }
+    // A tap on a ground's box, and on "全选".
+    void toggleGround(int index);
+    void toggleAllGrounds();
+    const QString &templateRuleName() const { return m_templateRuleName; }
+    const QString &templateRuleId() const { return m_templateRuleId; }
+    void chooseTemplateRule(const RuleChoice &rule);
+    bool templateStatus() const { return m_templateStatus; }
+    void flipTemplateStatus();
+    TextController templateSortController;
+    // "确定" of side panel 1.
+    void createPriceTemplate();
 
 Q_SIGNALS:
     void changed();
@@ -217,6 +272,14 @@ Q_SIGNALS:
     // industryName and regionText; the profile's texts tell of themselves.
     void orgProfileChanged();
     void paymentPatternListChanged();
+    void priceRuleListChanged();
+    // The rule dialog's segments.
+    void ruleFormChanged();
+    // A segment was appended at the end: the editor shows it.
+    void ruleSegmentAppended();
+    void cardTypeListChanged();
+    void memberPriceTabChanged();
+    void priceTemplateListChanged();
 
 protected:
     void onInit() override;
@@ -286,9 +349,18 @@ private:
     int m_employeePageSize = 20;
     Json m_departmentList = Json::array();
     Json m_rolePermissionList = Json::array();
-    Json m_priceRuleList = Json::array();
-    QList<Json> m_valueCardTypeList;
-    QList<Json> m_countCardTypeList;
-    QList<Json> m_hourCardTypeList;
-    Json m_priceTemplateList = Json::array();
+
+    // Charge rules and pricing templates.
+    void clearPricingState();
+    QList<PriceRuleModel> m_priceRuleList;
+    QList<RuleChoice> m_ruleSelectItems;
+    QList<PriceItemModel> m_ruleItemList;
+    PricingLogic::CardTypeLists m_cardTypes;
+    int m_memberPriceTabIndex = 1;
+    QList<PricingLogic::TemplateGroup> m_priceTemplateList;
+    QList<PricingLogic::WeekOption> m_templateWeekList = PricingLogic::weekOptions();
+    QList<PricingLogic::GroundChoice> m_templateGroundList;
+    QString m_templateRuleName;
+    QString m_templateRuleId;
+    bool m_templateStatus = true;
 };

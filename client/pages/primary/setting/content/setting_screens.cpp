@@ -1,8 +1,10 @@
 #include "pages/primary/setting/content/setting_screens.h"
 
+#include "pages/primary/setting/content/charge_rule_view.h"
 #include "pages/primary/setting/content/ground_setting_view.h"
 #include "pages/primary/setting/content/org_profile_view.h"
 #include "pages/primary/setting/content/payment_setting_view.h"
+#include "pages/primary/setting/content/pricing_template_view.h"
 #include "pages/primary/setting/content/venue_setting_view.h"
 #include "pages/primary/setting/setting_controller.h"
 
@@ -29,15 +31,17 @@ QList<SettingSegment> venueSegments()
 {
     return {
         {QStringLiteral("场地设置"), screen<GroundSettingScreen>()},
-        {QStringLiteral("计费规则"), makeEmptySettingScreen},
-        {QStringLiteral("定价设置"), makeEmptySettingScreen},
+        {QStringLiteral("计费规则"), screen<ChargeRuleScreen>()},
+        {QStringLiteral("定价设置"), screen<PricingTemplateScreen>()},
     };
 }
 
 QList<SettingPanel> settingPanels()
 {
     return {
-        {SettingController::PricingTemplatePanel, QStringLiteral("添加定价模版"), 640, true, makeEmptySettingScreen},
+        {SettingController::PricingTemplatePanel, QStringLiteral("添加定价模版"), 640, true,
+            screen<PricingTemplateForm>(),
+            [](SettingController *controller, const QObject *) { controller->createPriceTemplate(); }},
         {SettingController::AddEmployeePanel, QStringLiteral("添加员工"), 380, true, makeEmptySettingScreen},
         {SettingController::PaymentMethodsPanel, QStringLiteral("支付方式"), 640, false, screen<PaymentMethodsPanel>()},
         {SettingController::NewPaymentMethodPanel, QStringLiteral("新增支付方式"), 640, true,

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "pages/primary/setting/content/setting_screen.h"
+
+class CheckChoice;
+class CommonSelectButton;
+class FormSelect;
+class QVBoxLayout;
+class SettingRows;
+class ToggleSwitch;
+
+// "定价设置", the third panel of the venue tab: "添加定价模版" (side panel 1)
+// above the templates grouped by project; a group's row expands or collapses
+// it. Object names: "addTemplateButton", "templateGroups", group rows
+// "templateGroup<i>" (property "expanded"), template rows "templateRow<i>_<j>"
+// with the link "removeTemplate".
+class PricingTemplateScreen : public SettingScreen {
+    Q_OBJECT
+public:
+    explicit PricingTemplateScreen(SettingController *controller, QWidget *parent = nullptr);
+
+    SettingRows *groupRows() const { return m_groups; }
+
+private:
+    void refresh();
+
+    SettingRows *m_groups = nullptr;
+};
+
+// Side panel 1, "添加定价模版": name, weekdays, project, its grounds, rule,
+// status and order. The form is the controller's and is reset by nothing.
+// Object names: "templateNameField", "templateWeek<0..7>", "templateProjectSelect",
+// "templateGrounds" ("templateNoGrounds" while there are none), "templateAllGrounds",
+// "templateGround<i>", "templateRuleSelect", "templateStatusSwitch",
+// "templateSortField".
+class PricingTemplateForm : public SettingScreen {
+    Q_OBJECT
+public:
+    static constexpr int kGroundsPerRow = 3;
+    static constexpr int kGroundAreaWidth = 440;
+
+    explicit PricingTemplateForm(SettingController *controller, QWidget *parent = nullptr);
+
+private:
+    void refresh();
+    void refreshGrounds();
+
+    QList<CheckChoice *> m_weeks;
+    FormSelect *m_project = nullptr;
+    QVBoxLayout *m_groundHolder = nullptr;
+    QWidget *m_grounds = nullptr;
+    FormSelect *m_rule = nullptr;
+    ToggleSwitch *m_status = nullptr;
+};

@@ -1,0 +1,328 @@
+#include "api/network_tool.h"
+#include "app/gui_feedback.h"
+#include "common/controller_registry.h"
+#include "core/scripted_http_server.h"
+#include "core/settle.h"
+#include "core/test_env.h"
+#include "gui/screenshots.h"
+#include "gui/window_driver.h"
+#include "pages/primary/setting/content/charge_rule_view.h"
+#include "pages/primary/setting/content/pricing_template_view.h"
+#include "pages/primary/setting/content/setting_screen.h"
+#include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/setting/setting_view.h"
+#include "widget/check_choice.h"
+#include "widget/common_button.h"
+#include "widget/common_select_button.h"
+#include "widget/common_text_field.h"
+#include "widget/dialog_utils.h"
+#include "widget/kit_popup_list.h"
+#include "widget/layer_host.h"
+#include "widget/my_drawer.h"
+#include "widget/toggle_switch.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+// The charge rules and pricing templates of the settings page on screen.
+
+namespace {
+
+const QByteArray kRules = R"({"code":200,"info":[
+    {"id":5,"ruleName":"平日价","sort":1,"items":[
+        {"id":1,"priceType":1,"startTime":0,"endTime":8,"standardPrice":60,"memberPrice":50},
+        {"id":2,"priceType":1,"startTime":8,"endTime":18,"standardPrice":80,"memberPrice":70},
+        {"id":3,"priceType":2,"startTime":18,"endTime":24,"standardPrice":100,"memberPrice":0}]},
+    {"id":6,"ruleName":"<i>周末价</i>","sort":2,"items":[]}]})";
+const QByteArray kCardTypes = R"({"code":200,"info":[
+    {"id":12,"type":1,"cardTypeName":"500元储值卡"},{"id":13,"type":1,"cardTypeName":"1000元储值卡"},
+    {"id":15,"type":2,"cardTypeName":"10次卡"},{"id":16,"type":3,"cardTypeName":"20小时卡"}]})";
+const QByteArray kTemplates = R"({"code":200,"info":[
+    {"projectName":"羽毛球","templates":[
+        {"id":1,"templateName":"平日全天","weeks":"1_2_3_4_5","ruleName":"平日价","statusId":1},
+        {"id":2,"templateName":"周末","weeks":"6_7","ruleName":"周末价","statusId":0}]},
+    {"projectName":"网球","templates":[{"id":3,"templateName":"全周","weeks":"1_2_3_4_5_6_7","ruleName":"平日价","statusId":1}]}]})";
+const QByteArray kProjects = R"({"code":200,"info":[
+    {"id":7,"projectName":"羽毛球","groundCount":4,"template":[]},{"id":9,"projectName":"网球","groundCount":2,"template":[]}]})";
+const QByteArray kGroundsOf7 = R"({"code":200,"info":[{"id":21,"groundName":"1号场","projectId":7},
+    {"id":22,"groundName":"2号场","projectId":7},{"id":23,"groundName":"3号场","projectId":7},
+    {"id":24,"groundName":"4号场","projectId":7}]})";
+
+QStringList cellTexts(QWidget *row)
+{
+    QStringList texts;
+    for (const QLabel *label : row->findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            texts.append(label->text());
+    return texts;
+}
+
+} // namespace
+
+class TestPricingPage : public QObject {
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.listen());
+        m_server.setScript(ScriptedHttpServer::answer(200, R"({"code":200,"info":[]})"));
+        m_server.setScript("/setting/get_rules_list", ScriptedHttpServer::answer(200, kRules));
+        m_server.setScript("/member/get_card_type_list", ScriptedHttpServer::answer(200, kCardTypes));
+        m_server.setScript("/setting/get_template_list", ScriptedHttpServer::answer(200, kTemplates));
+        m_server.setScript("/setting/get_project", ScriptedHttpServer::answer(200, kProjects));
+        m_server.setScript("/setting/get_venue_list?projectid=7", ScriptedHttpServer::answer(200, kGroundsOf7));
+        m_server.setScript("/setting/get_org_info", ScriptedHttpServer::answer(200, R"({"code":500,"info":""})"));
+        NetworkTool::instance().setBaseUrlForTesting(m_server.url());
+        Feedback::install(&m_feedback);
+    }
+
+    void cleanupTestCase() { Feedback::install(nullptr); }
+
+    void init()
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1366, 768);
+        LayerHost::setDefaultWindow(m_window.get());
+        m_page = new SettingIndexPage(m_window.get());
+        m_page->setGeometry(76, 75, 1290, 693);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_page->controller()->loadData();
+        QTRY_COMPARE(m_page->controller()->priceRuleList().size(), 2);
+        QTRY_COMPARE(m_page->controller()->priceTemplateList().size(), 2);
+        QTRY_COMPARE(m_page->controller()->valueCardTypeList().size(), 2);
+        QTRY_COMPARE(m_page->controller()->templateProjectItems().size(), 2);
+    }
+
+    void cleanup()
+    {
+        while (AlertDialogUtil::closeTopmost(m_window.get())) { }
+        m_window.reset();
+        QVERIFY(settle());
+        ControllerRegistry::resetForTesting();
+    }
+
+    void ruleTableSummarisesTheSegments();
+    void ruleDialogEditsSegments();
+    void memberPriceDialogShowsTheKinds();
+    void templatesExpandByProject();
+    void templatePanelTicksDaysAndGrounds();
+
+private:
+    WindowDriver ui() const
+    {
+        return WindowDriver([this] { return m_window.get(); });
+    }
+    void shoot(const QString &name)
+    {
+        QApplication::processEvents();
+        QVERIFY(m_window->grab().save(screenshotPath(name)));
+    }
+    DialogLayer *topmost() const { return AlertDialogUtil::topmost(m_window.get()); }
+    // Clicks where a real press on `widget` would land.
+    static bool tap(QWidget *widget)
+    {
+        if (!widget || !QTest::qWaitFor([widget] { return widget->isVisible(); }, 5000))
+            return false;
+        QPoint at = widget->rect().center();
+        if (QWidget *inner = widget->childAt(at)) {
+            at = inner->mapFrom(widget, at);
+            widget = inner;
+        }
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+        return true;
+    }
+    // Picks the entry `label` of the select named `name` in `parent`.
+    bool choose(QWidget *parent, const QString &name, const QString &label)
+    {
+        auto *select = parent->findChild<CommonSelectButton *>(name);
+        if (!select || !tap(select))
+            return false;
+        if (!QTest::qWaitFor([select] { return select->popup() != nullptr; }))
+            return false;
+        for (int row = 0; row < select->popup()->count(); ++row) {
+            if (select->popup()->label(row) == label) {
+                select->popup()->choose(row);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    ScriptedHttpServer m_server;
+    GuiFeedback m_feedback;
+    std::unique_ptr<QWidget> m_window;
+    SettingIndexPage *m_page = nullptr;
+};
+
+void TestPricingPage::ruleTableSummarisesTheSegments()
+{
+    QVERIFY(ui().click("segment1"));
+    auto *screen = ui().find<ChargeRuleScreen>("chargeRuleScreen");
+    QVERIFY(screen && screen->isVisible());
+    QCOMPARE(screen->ruleRows()->count(), 2);
+    auto *summary = ui().find("ruleRow0")->findChild<QLabel *>("ruleSummary");
+    QCOMPARE(summary->text(),
+        QStringLiteral("00:00 至 08:00，散客价每小时60.00元，会员价每小时50.00元\n"
+                       "18:00 至 24:00，散客价每小时100.00元，会员价每小时0.00元"));
+    // Both lines fit in the row.
+    QVERIFY(summary->sizeHint().height() <= summary->height());
+    // Service texts show as typed, never as markup.
+    QCOMPARE(cellTexts(ui().find("ruleRow1")).first(), QStringLiteral("<i>周末价</i>"));
+    shoot(QStringLiteral("pricing_rule_table.png"));
+
+    QVERIFY(tap(ui().find("ruleRow1")->findChild<QWidget *>("removeRule")));
+    QTRY_VERIFY(topmost());
+    QCOMPARE(topmost()->findChild<QLabel *>("dialogMessage")->text(), QStringLiteral("确定删除<i>周末价</i>吗?"));
+}
+
+void TestPricingPage::ruleDialogEditsSegments()
+{
+    QVERIFY(ui().click("segment1"));
+    QVERIFY(ui().click("addRuleButton"));
+    QTRY_VERIFY(topmost());
+    DialogLayer *dialog = topmost();
+    QCOMPARE(dialog->card()->size(), QSize(900, 419));
+    QCOMPARE(dialog->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("新增计费规则"));
+    QWidget *area = dialog->findChild<QWidget *>("ruleSegments")->parentWidget();
+    while (area && area->objectName() != QLatin1String("scrollBarShell"))
+        area = area->parentWidget();
+    QVERIFY(area);
+    QCOMPARE(area->size(), QSize(740, 140));
+
+    auto *start = dialog->findChild<QWidget *>("ruleSegment0")->findChild<CommonSelectButton *>("segmentStart");
+    QCOMPARE(start->faceText(), QStringLiteral("00:00"));
+    QVERIFY(!start->isDropDown());
+    QVERIFY(
+        choose(dialog->findChild<QWidget *>("ruleSegment0"), QStringLiteral("segmentEnd"), QStringLiteral("08:00")));
+    QTRY_VERIFY(dialog->findChild<QWidget *>("ruleSegment1"));
+    QVERIFY(
+        choose(dialog->findChild<QWidget *>("ruleSegment1"), QStringLiteral("segmentEnd"), QStringLiteral("18:00")));
+    QTRY_VERIFY(dialog->findChild<QWidget *>("ruleSegment2"));
+    QVERIFY(choose(
+        dialog->findChild<QWidget *>("ruleSegment2"), QStringLiteral("segmentMode"), QStringLiteral("详细设置")));
+    QTRY_VERIFY(dialog->findChild<QWidget *>("ruleSegment2")->findChild<QWidget *>("segmentCardPrices"));
+    QWidget *last = dialog->findChild<QWidget *>("ruleSegment2");
+    QCOMPARE(last->findChild<QLabel *>("segmentCardCount")->text(), QStringLiteral("已设置0种"));
+    QCOMPARE(last->findChild<CommonSelectButton *>("segmentStart")->faceText(), QStringLiteral("18:00"));
+    // The appended segment was scrolled into view.
+    QTRY_VERIFY(last->visibleRegion().boundingRect().height() > 0);
+    const auto fields = [dialog](int row) {
+        return dialog->findChild<QWidget *>(QStringLiteral("ruleSegment%1").arg(row))
+            ->findChild<CommonTextField *>("segmentStandardPrice");
+    };
+    fields(0)->textController()->setText(QStringLiteral("60"));
+    fields(1)->textController()->setText(QStringLiteral("80"));
+    fields(2)->textController()->setText(QStringLiteral("100"));
+    m_page->controller()->ruleNameController.setText(QStringLiteral("三段价"));
+    dialog->findChild<QWidget *>("ruleSegments")->parentWidget()->parentWidget()->setFocus();
+    shoot(QStringLiteral("pricing_rule_dialog.png"));
+
+    // An end of the first segment again: the later ones go.
+    QVERIFY(
+        choose(dialog->findChild<QWidget *>("ruleSegment0"), QStringLiteral("segmentEnd"), QStringLiteral("24:00")));
+    QTRY_VERIFY(!dialog->findChild<QWidget *>("ruleSegment1"));
+    QCOMPARE(m_page->controller()->ruleItemList().size(), 1);
+}
+
+void TestPricingPage::memberPriceDialogShowsTheKinds()
+{
+    QVERIFY(ui().click("segment1"));
+    QVERIFY(ui().click("addRuleButton"));
+    QTRY_VERIFY(topmost());
+    DialogLayer *ruleDialog = topmost();
+    QVERIFY(choose(
+        ruleDialog->findChild<QWidget *>("ruleSegment0"), QStringLiteral("segmentMode"), QStringLiteral("详细设置")));
+    QTRY_VERIFY(ruleDialog->findChild<QWidget *>("segmentCardPrices"));
+    QVERIFY(tap(ruleDialog->findChild<QWidget *>("segmentCardPrices")));
+    QTRY_VERIFY(topmost() != ruleDialog);
+    DialogLayer *dialog = topmost();
+    QCOMPARE(dialog->card()->size(), QSize(700, 366));
+    QCOMPARE(dialog->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("会员价设置"));
+    QVERIFY(dialog->findChild<QWidget *>("memberPriceTab1")->property("chosen").toBool());
+    QCOMPARE(dialog->findChildren<QWidget *>("cardTypeRow").size(), 2);
+    auto *amount = dialog->findChild<CommonTextField *>("cardTypeAmount13");
+    QVERIFY(amount);
+    amount->textController()->setText(QStringLiteral("65"));
+    shoot(QStringLiteral("pricing_member_price_dialog.png"));
+
+    QVERIFY(tap(dialog->findChild<QWidget *>("memberPriceTab3")));
+    QTRY_VERIFY(dialog->findChild<QWidget *>("memberPriceTab3")
+        && dialog->findChild<QWidget *>("memberPriceTab3")->property("chosen").toBool());
+    QTRY_COMPARE(dialog->findChildren<QWidget *>("cardTypeRow").size(), 1);
+    QVERIFY(dialog->findChild<QWidget *>("cardTypeRow")->isVisible());
+    QCOMPARE(cellTexts(dialog->findChild<QWidget *>("cardTypeRow")).last(), QStringLiteral("小时"));
+
+    // "确定" closes this dialog only; the segment counts its amounts.
+    QVERIFY(tap(dialog->findChild<QWidget *>("dialogConfirm")));
+    QTRY_COMPARE(topmost(), ruleDialog);
+    QTRY_COMPARE(ruleDialog->findChild<QLabel *>("segmentCardCount")->text(), QStringLiteral("已设置1种"));
+}
+
+void TestPricingPage::templatesExpandByProject()
+{
+    QVERIFY(ui().click("segment2"));
+    auto *screen = ui().find<PricingTemplateScreen>("pricingTemplateScreen");
+    QVERIFY(screen && screen->isVisible());
+    QCOMPARE(screen->groupRows()->count(), 2);
+    QVERIFY(!ui().find("templateGroup0")->property("expanded").toBool());
+    QVERIFY(ui().click("templateGroup0"));
+    QTRY_VERIFY(ui().find("templateRow0_1"));
+    // The rows were built anew: the shown ones count.
+    QTRY_VERIFY(ui().find("templateGroup0")->isVisible());
+    QVERIFY(ui().find("templateGroup0")->property("expanded").toBool());
+    QCOMPARE(cellTexts(ui().find("templateRow0_0")),
+        (QStringList {"平日全天", "周一、周二、周三、周四、周五", "平日价", "启用", "删除"}));
+    QCOMPARE(cellTexts(ui().find("templateRow0_1")), (QStringList {"周末", "周六、周日", "周末价", "停用", "删除"}));
+    QVERIFY(!ui().find("templateRow1_0"));
+    shoot(QStringLiteral("pricing_templates.png"));
+
+    QVERIFY(tap(ui().find("templateRow0_1")->findChild<QWidget *>("removeTemplate")));
+    QTRY_VERIFY(topmost());
+    QCOMPARE(topmost()->findChild<QLabel *>("dialogMessage")->text(), QStringLiteral("确定删除周末吗?"));
+    AlertDialogUtil::closeTopmost(m_window.get());
+    QVERIFY(ui().click("templateGroup0"));
+    QTRY_VERIFY(!ui().find("templateRow0_0"));
+}
+
+void TestPricingPage::templatePanelTicksDaysAndGrounds()
+{
+    QVERIFY(ui().click("segment2"));
+    QVERIFY(ui().click("addTemplateButton"));
+    MyDrawer *panel = m_page->panel(SettingController::PricingTemplatePanel);
+    QTRY_VERIFY(!panel->isAnimating() && panel->isOpen());
+    QCOMPARE(panel->width(), 640);
+    QVERIFY(ui().find("templateNoGrounds"));
+
+    QVERIFY(ui().click("templateWeek0"));
+    for (int i = 0; i < 8; ++i)
+        QVERIFY(ui().find<CheckChoice>(QStringLiteral("templateWeek%1").arg(i))->isTicked());
+    QVERIFY(ui().click("templateWeek3"));
+    QVERIFY(!ui().find<CheckChoice>("templateWeek0")->isTicked());
+    QVERIFY(!ui().find<CheckChoice>("templateWeek3")->isTicked());
+
+    QVERIFY(choose(panel, QStringLiteral("templateProjectSelect"), QStringLiteral("羽毛球")));
+    QTRY_VERIFY(ui().find("templateGround3"));
+    QCOMPARE(ui().find("templateGrounds")->height(), 104);
+    QVERIFY(ui().click("templateGround0"));
+    QTRY_VERIFY(ui().find<CheckChoice>("templateGround0")->isTicked());
+    QVERIFY(ui().click("templateAllGrounds"));
+    QTRY_VERIFY(ui().find<CheckChoice>("templateGround3")->isTicked());
+    QVERIFY(ui().find<CheckChoice>("templateAllGrounds")->isTicked());
+    QVERIFY(choose(panel, QStringLiteral("templateRuleSelect"), QStringLiteral("平日价")));
+    QCOMPARE(m_page->controller()->templateRuleId(), QStringLiteral("5"));
+    QVERIFY(ui().find<ToggleSwitch>("templateStatusSwitch")->isOn());
+    QVERIFY(ui().click("templateStatusSwitch"));
+    QVERIFY(!ui().find<ToggleSwitch>("templateStatusSwitch")->isOn());
+    m_page->controller()->templateNameController.setText(QStringLiteral("平日场"));
+    shoot(QStringLiteral("pricing_template_panel.png"));
+}
+
+QTEST_MAIN(TestPricingPage)
+#include "test_pricing_page.moc"
