@@ -15,7 +15,7 @@ const QString kCustomerCards = QStringLiteral("customerCards");
 const QString kSingleBooking = QStringLiteral("singleBooking");
 const QString kBatchBooking = QStringLiteral("batchBooking");
 
-enum Drawer { BookingDrawer = 1, FixedPayDrawer = 7, FixedBookDrawer = 8, MemberPickerDrawer = 9 };
+constexpr int kMemberPickerDrawer = 9;
 
 // Whether the service took a command. Its refusal is shown as an error; an
 // exchange that failed shows nothing.
@@ -31,56 +31,6 @@ bool accepted(const std::optional<BaseEntity> &reply)
 }
 
 } // namespace
-
-void BookingController::resetFormChoices()
-{
-    selectedCustomer = CustomerModel();
-    m_selectedCustomerId.clear();
-    clearChosenCard();
-    m_cardOptions.clear();
-    m_cardOptionsCustomerId.clear();
-    // The payment chosen in an earlier form would otherwise travel with a
-    // booking for which nobody chose one.
-    m_paymentLabel.clear();
-    m_selectedPayId.clear();
-    m_priceUnit = RecordRules::kYuan;
-    for (TextController *input : {&nameInput, &mobileInput, &priceInput, &remarkInput})
-        input->clear();
-}
-
-void BookingController::openBookingForm()
-{
-    m_previousDrawerIndex = BookingDrawer;
-    if (m_selectedSlots.size() < m_minBookingCount) {
-        Feedback::warning(QStringLiteral("该项目最低起订场数为%1场").arg(m_minBookingCount));
-        return;
-    }
-    resetFormChoices();
-    getPaymentPatternListData();
-    m_customerTypeLabel = BookingForms::kMember;
-    tell(&BookingController::formChanged);
-    setDrawerIndex(BookingDrawer);
-    setDrawerOpen(true);
-}
-
-void BookingController::openFixedBookingForm(int drawer)
-{
-    if (drawer != FixedPayDrawer && drawer != FixedBookDrawer)
-        return;
-    resetFormChoices();
-    getPaymentPatternListData();
-    m_batchStartDate.clear();
-    m_batchEndDate.clear();
-    m_batchGroundName.clear();
-    m_batchStartTime.clear();
-    m_batchEndTime.clear();
-    for (WeekdayOption &weekday : m_weekdayOptions)
-        weekday.checked = false;
-    m_previousDrawerIndex = drawer;
-    tell(&BookingController::formChanged);
-    setDrawerIndex(drawer);
-    setDrawerOpen(true);
-}
 
 void BookingController::chooseCustomerType(const QString &label)
 {
@@ -114,7 +64,7 @@ void BookingController::openMemberPicker()
     }
     tell(&BookingController::customersChanged);
     memberSearchInput.clear();
-    setDrawerIndex(MemberPickerDrawer);
+    setDrawerIndex(kMemberPickerDrawer);
 }
 
 void BookingController::tapCustomerRow(int index)
