@@ -1,4 +1,4 @@
-#include "booking_rules.h"
+#include "booking_form_rules.h"
 #include "reply_error.h"
 #include "service_context.h"
 

@@ -1,4 +1,4 @@
-#include "booking_rules.h"
+#include "booking_form_rules.h"
 
 #include "json_values.h"
 #include "reply_error.h"
