@@ -19,6 +19,8 @@ namespace booking {
 
 namespace {
 
+using namespace forms;
+
 constexpr int kNameLength = 30;
 constexpr int kMobileLength = 11;
 constexpr int kRemarkLength = 256;

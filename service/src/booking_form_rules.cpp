@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace booking {
+namespace booking::forms {
 
 namespace {
 
@@ -228,4 +228,4 @@ SlotCharges slotCharges(const RequestContext &context, const ProjectColumns &col
     return charges;
 }
 
-} // namespace booking
+} // namespace booking::forms

@@ -7,8 +7,10 @@
 #include <optional>
 
 namespace booking {
-
 struct RequestContext;
+}
+
+namespace booking::forms {
 
 // What every booking of ground time must respect, whichever path takes it:
 // the project's columns, the ground's locks and orders, the clock, the
@@ -79,4 +81,4 @@ SlotCharges slotCharges(const RequestContext &context, const ProjectColumns &col
 // An amount rounded to cents.
 double cents(double amount);
 
-} // namespace booking
+} // namespace booking::forms

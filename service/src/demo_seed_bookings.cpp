@@ -98,8 +98,7 @@ void seedDemoBookings(const DemoOrg &org)
                 {"start", order.startHour * 3600}, {"end", order.endHour * 3600}, {"price", price},
                 {"status", order.status}, {"payment", byCard ? none : payment}, {"card", byCard ? card : none},
                 // The member's first card holds yuan: its fee is the price.
-                {"debit", byCard ? price : 0.0},
-                {"operator", org.administratorId}, {"at", at},
+                {"debit", byCard ? price : 0.0}, {"operator", org.administratorId}, {"at", at},
                 {"paid", order.status == 2 ? QVariant(at) : QVariant(QMetaType::fromType<qint64>())},
                 {"fixed", order.fixed ? 1 : 0}, {"remark", QString::fromUtf8(order.remark)}});
     }

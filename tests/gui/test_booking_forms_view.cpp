@@ -62,7 +62,8 @@ private Q_SLOTS:
         m_server.setScript("/setting/get_payment_pattern", ScriptedHttpServer::answer(200, kPayments));
         m_server.setScript("/member/get_customer_list", ScriptedHttpServer::answer(200, kCustomers));
         m_server.setScript("/booking/get_customer_cardlist", ScriptedHttpServer::answer(200, kCards));
-        m_server.setScript("/booking/single_booking", ScriptedHttpServer::answer(200, R"({"code":200,"info":"预订成功"})"));
+        m_server.setScript(
+            "/booking/single_booking", ScriptedHttpServer::answer(200, R"({"code":200,"info":"预订成功"})"));
         NetworkTool::instance().setBaseUrlForTesting(m_server.url());
         StorageKeys::roleId.setData(QStringLiteral("2"));
         m_feedback = std::make_unique<RecordingFeedback>();

@@ -83,7 +83,8 @@ QWidget *selectionRows(BookingController *c)
 
 QWidget *customerTypeRow(BookingController *c)
 {
-    return new RebuiltPart(c, [c] { return c->customerTypeLabel(); },
+    return new RebuiltPart(
+        c, [c] { return c->customerTypeLabel(); },
         [c]() -> QWidget * {
             QList<SelectItem> items;
             for (const QString &label : {BookingForms::kMember, BookingForms::kWalkIn})
@@ -101,7 +102,8 @@ QWidget *customerTypeRow(BookingController *c)
 // Name and mobile: a member's come from the picker and cannot be typed.
 QWidget *customerInfoRow(BookingController *c)
 {
-    return new RebuiltPart(c, [c] { return c->customerTypeLabel(); },
+    return new RebuiltPart(
+        c, [c] { return c->customerTypeLabel(); },
         [c]() -> QWidget * {
             const bool member = c->customerTypeLabel() == BookingForms::kMember;
             auto *name = new CommonTextField({.textController = &c->nameInput,

@@ -73,8 +73,8 @@ QWidget *paymentRow(BookingController *c, int labelWidth)
 QWidget *cardRow(BookingController *c, int labelWidth, std::function<bool()> shown)
 {
     const auto key = [c, shown] {
-        QStringList parts {shown() ? QStringLiteral("shown") : QString(), c->cardLabel(), c->cardBalanceText(),
-            c->cardValidDate()};
+        QStringList parts {
+            shown() ? QStringLiteral("shown") : QString(), c->cardLabel(), c->cardBalanceText(), c->cardValidDate()};
         for (const CardOption &option : c->cardOptions())
             parts.append(option.label);
         return parts.join(QLatin1Char('\n'));
@@ -97,8 +97,8 @@ QWidget *cardRow(BookingController *c, int labelWidth, std::function<bool()> sho
         QList<QWidget *> children {select};
         if (!c->cardLabel().isEmpty()) {
             const TextStyle grey {QStringLiteral("PF-M"), 12, KitTheme::textMuted};
-            auto *balance = kitText(QStringLiteral("剩余：") + c->cardBalanceText() + QStringLiteral("    有效期：")
-                    + c->cardValidDate(),
+            auto *balance = kitText(
+                QStringLiteral("剩余：") + c->cardBalanceText() + QStringLiteral("    有效期：") + c->cardValidDate(),
                 grey);
             balance->setObjectName(QStringLiteral("cardBalance"));
             children.append(balance);
@@ -112,7 +112,8 @@ QWidget *cardRow(BookingController *c, int labelWidth, std::function<bool()> sho
 
 QWidget *priceRow(BookingController *c, const QString &label, int labelWidth)
 {
-    return new RebuiltPart(c, [c] { return c->priceUnit(); },
+    return new RebuiltPart(
+        c, [c] { return c->priceUnit(); },
         [c, label, labelWidth]() -> QWidget * {
             auto *row = new FormInput({.label = label,
                 .labelWidth = labelWidth,

@@ -52,11 +52,13 @@ QWidget *customerRow(BookingController *c)
 // Both date selects open the range calendar, from today on.
 QWidget *dateRow(BookingController *c)
 {
-    const QPixmap calendar = kitImage(QStringLiteral("assets/images/calendar.png")).scaledToWidth(20, Qt::SmoothTransformation);
-    return new RebuiltPart(c, [c] { return c->batchStartDate() + QLatin1Char('/') + c->batchEndDate(); },
+    const QPixmap calendar
+        = kitImage(QStringLiteral("assets/images/calendar.png")).scaledToWidth(20, Qt::SmoothTransformation);
+    return new RebuiltPart(
+        c, [c] { return c->batchStartDate() + QLatin1Char('/') + c->batchEndDate(); },
         [c, calendar]() -> QWidget * {
-            const auto dateSelect = [c, calendar](const QString &value, const QString &placeholder,
-                                        const QString &objectName) {
+            const auto dateSelect = [c, calendar](
+                                        const QString &value, const QString &placeholder, const QString &objectName) {
                 // The select is its own calendar's anchor, known once it is made.
                 auto anchor = std::make_shared<QPointer<CommonSelectButton>>();
                 auto *select = new CommonSelectButton({.width = 178,
@@ -64,15 +66,13 @@ QWidget *dateRow(BookingController *c)
                     .value = value,
                     .placeholder = placeholder,
                     .leadingImage = calendar,
-                    .onTap =
-                        [c, anchor] {
-                            if (!*anchor)
-                                return;
-                            KitFlyout::open(*anchor, showRangeDateCalendar(*anchor, c->batchStartDate(),
-                                                         c->batchEndDate(), [c](const QString &start, const QString &end) {
-                                                             c->setBatchDateRange(start, end);
-                                                         }));
-                        }});
+                    .onTap = [c, anchor] {
+                        if (!*anchor)
+                            return;
+                        KitFlyout::open(*anchor,
+                            showRangeDateCalendar(*anchor, c->batchStartDate(), c->batchEndDate(),
+                                [c](const QString &start, const QString &end) { c->setBatchDateRange(start, end); }));
+                    }});
                 select->setObjectName(objectName);
                 *anchor = select;
                 return select;
