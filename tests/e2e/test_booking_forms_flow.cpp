@@ -84,7 +84,9 @@ private Q_SLOTS:
             {{"type", "0"}, {"startDate", ""}, {"endDate", ""}, {"page", 0}, {"pageSize", 50}});
         QVERIFY(bills && bills->info);
         bool billed = false;
-        for (const JsonView bill : (*bills->info)["list"]) {
+        const std::optional<Json> list = bills->info->find("list");
+        QVERIFY(list);
+        for (const JsonView bill : static_cast<const JsonView &>(*list)) {
             billed = billed
                 || (JsonUtils::field(bill, "realname") == QStringLiteral("赵先生")
                     && JsonUtils::field(bill, "money") == QStringLiteral("90")
@@ -117,7 +119,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!b.drawerOpen());
 
         b.getCustomerCardList();
-        QTRY_COMPARE(b.cardOptions().size(), qsizetype(3));
+        QVERIFY(settle(QStringLiteral("/setting/get_project")));
+        QCOMPARE(b.cardOptions().size(), qsizetype(3));
         b.chooseCard(indexOf(b.cardOptions(), QStringLiteral("500元储值卡")));
         QCOMPARE(b.cardBalanceText(), QStringLiteral("460.00元"));
         QTRY_COMPARE(b.cell(3, 2, b.cellMoment()).status, CellStatus::Paid);
@@ -148,7 +151,9 @@ private Q_SLOTS:
             const std::optional<BaseEntity> reply = exchange(false, QStringLiteral("/booking/get_booking_info"),
                 {{"date", day.toString(QStringLiteral("yyyy-MM-dd"))}, {"projectId", b.currentProjectId()}});
             QVERIFY(reply && reply->info);
-            for (const JsonView order : (*reply->info)["orders"]) {
+            const std::optional<Json> orders = reply->info->find("orders");
+            QVERIFY(orders);
+            for (const JsonView order : static_cast<const JsonView &>(*orders)) {
                 if (JsonUtils::field(order, "fixedBooking") == QStringLiteral("1"))
                     booked.append(day.toString(QStringLiteral("MM-dd ddd")));
             }

@@ -44,6 +44,7 @@ QWidget *selectionRows(BookingController *c)
     auto *slots = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 14, KitTheme::text});
     slots->setObjectName(QStringLiteral("bookedSlots"));
     slots->setWordWrap(true);
+    slots->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *slotsBox = new QWidget;
     slotsBox->setFixedWidth(500);
     slotsBox->setAutoFillBackground(true);
@@ -124,11 +125,8 @@ QWidget *customerInfoRow(BookingController *c)
             QList<QWidget *> children {name, mobile};
             if (member)
                 children.append(selectMemberButton(c));
-            auto *row = new FormCustomerWidget(
-                {.label = QStringLiteral("客户信息"), .labelWidth = kLabelWidth, .children = children});
-            if (auto *layout = qobject_cast<QHBoxLayout *>(row->layout()))
-                layout->setSpacing(10);
-            return row;
+            return new FormCustomerWidget(
+                {.label = QStringLiteral("客户信息"), .labelWidth = kLabelWidth, .children = {spaced(children)}});
         });
 }
 

@@ -104,7 +104,7 @@ QWidget *cardRow(BookingController *c, int labelWidth, std::function<bool()> sho
             children.append(balance);
         }
         auto *row = new FormCustomerWidget(
-            {.label = QStringLiteral("会员卡"), .labelWidth = labelWidth, .children = children});
+            {.label = QStringLiteral("会员卡"), .labelWidth = labelWidth, .children = {spaced(children)}});
         row->setObjectName(QStringLiteral("cardRow"));
         return row;
     });
@@ -166,6 +166,17 @@ CommonButton *footerButton(const QString &text, int width, const QColor &fill, s
         .backgroundColor = white ? QColor(Qt::white) : fill,
         .showBorder = white,
         .borderSide = BorderSide {KitTheme::cancelBorder, 1}});
+}
+
+QWidget *spaced(const QList<QWidget *> &children, int spacing)
+{
+    auto *part = new QWidget;
+    auto *row = new QHBoxLayout(part);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    for (QWidget *child : children)
+        row->addWidget(child);
+    return part;
 }
 
 QWidget *footerRow(const QList<QWidget *> &buttons)

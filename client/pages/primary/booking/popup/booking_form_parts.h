@@ -41,6 +41,8 @@ QWidget *remarkRow(BookingController *c, int labelWidth, int height);
 CommonButton *selectMemberButton(BookingController *c);
 // A footer button; `fill` empty for the white "取消".
 CommonButton *footerButton(const QString &text, int width, const QColor &fill, std::function<void()> onPressed);
+// `children` side by side, `spacing` apart, as one part of a form row.
+QWidget *spaced(const QList<QWidget *> &children, int spacing = 10);
 // The centred footer row of `buttons`, 10 apart.
 QWidget *footerRow(const QList<QWidget *> &buttons);
 

@@ -12,6 +12,7 @@
 #include "widget/scroll_bar_shell.h"
 #include "widget/table_header.h"
 
+#include <QAbstractScrollArea>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -51,6 +52,8 @@ QWidget *memberRow(BookingController *c, int index)
 {
     const CustomerModel &customer = c->customerList().at(index);
     auto *box = new RowBox;
+    // The row spans the list's width, as the header's columns do.
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *cells = new QHBoxLayout(box);
     cells->setContentsMargins(0, 0, 0, 1);
     cells->setSpacing(0);
@@ -80,13 +83,19 @@ QWidget *memberList(BookingController *c)
     if (c->customerList().isEmpty())
         return new NoDataList;
     auto *rows = new QWidget;
+    rows->setAutoFillBackground(true);
+    QPalette palette = rows->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    rows->setPalette(palette);
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (int i = 0; i < c->customerList().size(); ++i)
         column->addWidget(memberRow(c, i));
     column->addStretch(1);
-    return new ScrollBarShell({.child = rows, .color = KitTheme::frame});
+    auto *shell = new ScrollBarShell({.child = rows, .color = KitTheme::frame});
+    shell->scrollArea()->viewport()->setPalette(palette);
+    return shell;
 }
 
 } // namespace

@@ -28,10 +28,7 @@ const QColor kPayGreen {0x00, 0xC4, 0x20};
 
 QWidget *row(const QString &label, const QList<QWidget *> &children)
 {
-    auto *formRow = new FormCustomerWidget({.label = label, .labelWidth = kLabelWidth, .children = children});
-    if (auto *layout = qobject_cast<QHBoxLayout *>(formRow->layout()))
-        layout->setSpacing(10);
-    return formRow;
+    return new FormCustomerWidget({.label = label, .labelWidth = kLabelWidth, .children = {spaced(children)}});
 }
 
 QWidget *customerRow(BookingController *c)
@@ -55,7 +52,7 @@ QWidget *dateRow(BookingController *c)
     const QPixmap calendar
         = kitImage(QStringLiteral("assets/images/calendar.png")).scaledToWidth(20, Qt::SmoothTransformation);
     return new RebuiltPart(
-        c, [c] { return c->batchStartDate() + QLatin1Char('/') + c->batchEndDate(); },
+        c, [c]() -> QString { return c->batchStartDate() + QLatin1Char('/') + c->batchEndDate(); },
         [c, calendar]() -> QWidget * {
             const auto dateSelect = [c, calendar](
                                         const QString &value, const QString &placeholder, const QString &objectName) {
@@ -101,7 +98,8 @@ QWidget *weekdayRow(BookingController *c)
             QObject::connect(box, &QAbstractButton::clicked, box, [c, i] { c->toggleWeekday(i); });
             boxes.append(box);
         }
-        return row(QStringLiteral("选择星期"), boxes);
+        return new FormCustomerWidget(
+            {.label = QStringLiteral("选择星期"), .labelWidth = kLabelWidth, .children = {spaced(boxes, 14)}});
     });
 }
 
