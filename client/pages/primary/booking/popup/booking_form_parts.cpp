@@ -26,7 +26,9 @@ RebuiltPart::RebuiltPart(BookingController *controller, std::function<QString()>
     m_part = m_build();
     if (m_part)
         layout->addWidget(m_part);
-    setVisible(m_part != nullptr);
+    else
+        hide();
+    // Not shown here otherwise: without a parent yet it would open a window of its own.
     QObject::connect(controller, &BookingController::formChanged, this, [this] {
         if (m_key() != m_lastKey)
             rebuild();
