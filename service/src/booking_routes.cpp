@@ -67,13 +67,14 @@ Json bookingInfo(RequestContext &context, Json &)
         Icon,
         CreatedAt,
         Payment,
+        CardDebit,
     };
     QSqlQuery query = context.db().run(
         QStringLiteral(
             "SELECT o.id, o.ground_id, o.start_secs, o.end_secs, o.fixed_booking, o.status, o.customer_type, "
             "COALESCE(u.realname, o.customer_name), COALESCE(u.mobile, o.customer_mobile), u.id, c.card_no, "
             "t.id, t.name, t.kind, c.left_num, o.real_price, o.remark, COALESCE(u.icon, ''), o.created_at, "
-            "o.payment_id "
+            "o.payment_id, o.card_debit "
             "FROM orders o JOIN grounds g ON g.id = o.ground_id "
             "LEFT JOIN customers u ON u.id = o.customer_id AND u.org_id = o.org_id "
             "LEFT JOIN cards c ON c.id = o.card_id AND c.org_id = o.org_id "
@@ -96,8 +97,9 @@ Json bookingInfo(RequestContext &context, Json &)
             {"cardTypeName", textJson(query.value(CardTypeName))},
             {"unit", hasCard ? str(unitOfCardKind(query.value(CardKind).toInt())) : std::string()},
             {"leftNum", hasCard ? numberJson(query.value(LeftNum)) : Json(std::string())},
-            {"realPrice", numberJson(query.value(RealPrice))}, {"remark", str(query.value(Remark).toString())},
-            {"icon", str(query.value(Icon).toString())},
+            // A card order's fee is in the card's unit: what its payment takes (or took) from the card.
+            {"realPrice", numberJson(query.value(hasCard ? CardDebit : RealPrice))},
+            {"remark", str(query.value(Remark).toString())}, {"icon", str(query.value(Icon).toString())},
             {"createTime", str(stampText(query.value(CreatedAt).toLongLong()))}, {"payid", payment},
             {"payType", payment}});
     }
@@ -109,6 +111,7 @@ Json bookingInfo(RequestContext &context, Json &)
 void addBookingRoutes(RouteTable &routes)
 {
     routes.insert(QStringLiteral("/booking/get_booking_info"), {Method::Get, true, bookingInfo});
+    addBookingFormRoutes(routes);
 }
 
 } // namespace booking

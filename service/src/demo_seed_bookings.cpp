@@ -88,16 +88,17 @@ void seedDemoBookings(const DemoOrg &org)
             QStringLiteral(
                 "INSERT INTO orders (org_id, ground_id, customer_id, customer_type, customer_name, "
                 "customer_mobile, date, start_secs, end_secs, price, real_price, status, payment_id, "
-                "card_id, operator_id, created_at, paid_at, fixed_booking, remark) VALUES (:org, :ground, :customer, "
-                ":type, :name, :mobile, :date, :start, :end, :price, :price, :status, :payment, :card, :operator, "
+                "card_id, card_debit, operator_id, created_at, paid_at, fixed_booking, remark) VALUES (:org, :ground, "
+                ":customer, :type, :name, :mobile, :date, :start, :end, :price, :price, :status, :payment, :card, "
+                ":debit, :operator, "
                 ":at, :paid, :fixed, :remark)"),
             {{"org", org.orgId}, {"ground", grounds.at(order.ground)},
                 {"customer", asMember ? member : QVariant(QMetaType::fromType<qint64>())}, {"type", asMember ? 1 : 0},
-                {"name", asMember ? QStringLiteral("") : QString::fromUtf8(order.name)},
-                {"mobile", asMember ? QStringLiteral("") : QString::fromUtf8(order.mobile)}, {"date", today},
+                {"name", QString::fromUtf8(order.name)}, {"mobile", QString::fromUtf8(order.mobile)}, {"date", today},
                 {"start", order.startHour * 3600}, {"end", order.endHour * 3600}, {"price", price},
                 {"status", order.status}, {"payment", byCard ? none : payment}, {"card", byCard ? card : none},
-                {"operator", org.administratorId}, {"at", at},
+                // The member's first card holds yuan: its fee is the price.
+                {"debit", byCard ? price : 0.0}, {"operator", org.administratorId}, {"at", at},
                 {"paid", order.status == 2 ? QVariant(at) : QVariant(QMetaType::fromType<qint64>())},
                 {"fixed", order.fixed ? 1 : 0}, {"remark", QString::fromUtf8(order.remark)}});
     }

@@ -18,6 +18,9 @@ void cancelOrder(const RequestContext &context, qint64 orderId, const QString &p
         throw ReplyError {CodeNotFound, QStringLiteral("未找到该订场")};
     if (order.value(0).toInt() == -1)
         throw ReplyError {CodeConflict, QStringLiteral("该订场已取消")};
+    // Only a paid order took anything from its card; an unpaid card order
+    // keeps in card_debit what its payment is to take.
+    const bool paid = order.value(0).toInt() == 2;
     const QVariant cardId = order.value(2);
     const double debit = order.value(3).toDouble();
     order.finish();
@@ -26,7 +29,7 @@ void cancelOrder(const RequestContext &context, qint64 orderId, const QString &p
         {{"id", orderId}, {"org", context.orgId}});
     // The status alone keeps a second cancel from paying the card back twice;
     // card_debit stays as the record of what the payment took.
-    if (!cardId.isNull() && debit != 0) {
+    if (paid && !cardId.isNull() && debit != 0) {
         db.run(QStringLiteral("UPDATE cards SET left_num = left_num + :debit WHERE id = :card AND org_id = :org"),
             {{"debit", debit}, {"card", cardId.toLongLong()}, {"org", context.orgId}});
     }

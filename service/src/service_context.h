@@ -116,6 +116,8 @@ void addSettingRoutes(RouteTable &routes);
 void addPricingRoutes(RouteTable &routes);
 void addReportRoutes(RouteTable &routes);
 void addBookingRoutes(RouteTable &routes);
+// The booking forms' paths (a member's cards, booking, fixed booking); added by addBookingRoutes.
+void addBookingFormRoutes(RouteTable &routes);
 
 // A paged list reply: `extra` gets "total"; returns the rows.
 inline Json paged(Json &extra, Json rows, qint64 total)

@@ -10,6 +10,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QString kProjects = QStringLiteral("projects");
@@ -114,6 +116,7 @@ void BookingController::resetState()
     selectedCustomer = CustomerModel();
     m_selectedCustomerId.clear();
     m_cardOptions.clear();
+    m_cardOptionsCustomerId.clear();
     clearChosenCard();
     m_weekdayOptions.clear();
     for (int i = 0; i < 7; ++i)
@@ -255,8 +258,16 @@ void BookingController::loadGroundList()
                 m_groundsLoaded = true;
                 setGroundList(grounds);
                 m_batchGroundOptions.clear();
-                for (const GroundRow &ground : m_groundList)
+                bool chosenStays = false;
+                for (const GroundRow &ground : m_groundList) {
                     m_batchGroundOptions.append(BookingOption {ground.groundName, ground.id});
+                    chosenStays = chosenStays || ground.id == m_batchGroundId;
+                }
+                // Another project's ground cannot be booked with this one.
+                if (!chosenStays) {
+                    m_batchGroundName.clear();
+                    m_batchGroundId.clear();
+                }
                 tell(&BookingController::formChanged);
             }
             // After any answer, also a refusal.
@@ -380,6 +391,14 @@ void BookingController::setTimeSlots(const QList<TimeSlot> &slots)
     // The fixed-booking forms offer the times of the project shown.
     m_batchStartOptions = timeOptions(m_timeSlots);
     m_batchEndOptions = m_batchStartOptions;
+    // A time chosen among another project's columns is none of these.
+    const auto isColumn = [this](const QString &time) {
+        return std::any_of(m_timeSlots.cbegin(), m_timeSlots.cend(), [&](const TimeSlot &s) { return s.time == time; });
+    };
+    if (!isColumn(m_batchStartTime))
+        m_batchStartTime.clear();
+    if (!isColumn(m_batchEndTime))
+        m_batchEndTime.clear();
     m_grid.setLayout(m_groundList, m_timeSlots);
     refreshWholeGroundLocks();
     tell(&BookingController::timeSlotsChanged);
@@ -589,6 +608,7 @@ void BookingController::resetFormCustomer()
     m_selectedCustomerId.clear();
     clearChosenCard();
     m_cardOptions.clear();
+    m_cardOptionsCustomerId.clear();
     getPaymentPatternListData();
     nameInput.clear();
     mobileInput.clear();
@@ -596,6 +616,9 @@ void BookingController::resetFormCustomer()
     remarkInput.clear();
     m_priceUnit = RecordRules::kYuan;
     m_paymentLabel.clear();
+    // The payment chosen in an earlier form would otherwise travel with a
+    // booking for which nobody chose one.
+    m_selectedPayId.clear();
 }
 
 bool BookingController::openBookingForm()
@@ -659,7 +682,8 @@ void BookingController::choosePaymentOption(int index)
     m_paymentLabel = option.label;
     if (option.memberCard) {
         m_selectedPayId.clear();
-        m_priceUnit.clear();
+        if (!option.keepsUnit)
+            m_priceUnit.clear();
     } else {
         m_selectedPayId = option.id;
         m_priceUnit = RecordRules::kYuan;

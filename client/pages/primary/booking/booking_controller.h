@@ -55,6 +55,8 @@ struct PaymentOption {
     QString label;
     QString id; // the method's id; "" for "会员卡"
     bool memberCard = false;
+    // The "会员卡" put back by choosing "会员" again leaves the fee's unit as it was.
+    bool keepsUnit = false;
 };
 
 // One weekday of the fixed-booking forms.
@@ -264,6 +266,34 @@ public:
     int extendCount() const { return m_extendCount; }
     const QList<SelectionItem> &extendSlots() const { return m_extendSlots; }
 
+    // ---- The booking forms: opening them, the member picker, their choices and sending
+
+    // "会员" or "非会员" in the booking form.
+    void chooseCustomerType(const QString &label);
+    // "选择会员": the picker takes the form's place in the drawer.
+    void openMemberPicker();
+    // A press on row `index` of the picker (or its radio) marks that row alone.
+    void tapCustomerRow(int index);
+    // "确定": the marked member goes into the form that opened the picker.
+    void confirmMemberPicker();
+    // "取消" or the picker's close icon: the whole side drawer closes.
+    void cancelMemberPicker();
+    // The chosen member's cards.
+    void getCustomerCardList();
+    void chooseCard(int index);
+    // The "会员卡" row of the booking form and of the fixed-booking forms.
+    bool bookingCardRowShown() const;
+    bool fixedCardRowShown() const;
+    void toggleWeekday(int index);
+    // The range calendar's choice: one day leaves the end "".
+    void setBatchDateRange(const QString &start, const QString &end);
+    // "直接付款" (pay) and "预定场地" of the booking form.
+    void payAndBookingGround(bool pay = true);
+    // "直接付款" of drawer 7 (pay) and "预订场地" of drawer 8.
+    void batchBooking(bool pay = false);
+    // "预订时段" of the booking form.
+    QString bookedSlotsText() const;
+
 Q_SIGNALS:
     void projectsChanged();
     void timeSlotsChanged();
@@ -298,8 +328,8 @@ private:
     void refreshWholeGroundLocks();
     void setSelectedSlots(const QList<SelectionItem> &items);
     void clearChosenCard();
-    // The member and card of the last form are forgotten, the payment methods
-    // asked again and the shared inputs emptied.
+    // The member, card and payment of the last form are forgotten, the
+    // payment methods asked again and the shared inputs emptied.
     void resetFormCustomer();
     // The specific signal, then changed().
     void tell(void (BookingController::*signal)());
@@ -354,4 +384,6 @@ private:
     QString m_extendCountLabel;
     int m_extendCount = 0;
     QList<SelectionItem> m_extendSlots;
+    // Whose cards cardOptions holds.
+    QString m_cardOptionsCustomerId;
 };

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "api/form_data.h"
+#include "common/json.h"
+#include "pages/primary/booking/selection_logic.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The rules of the booking forms, free of any state: what each form checks
+// before it sends, the bodies it sends, and the texts it shows of the chosen
+// slots and the chosen card.
+namespace BookingForms {
+
+inline const QString kMember = QStringLiteral("会员");
+inline const QString kWalkIn = QStringLiteral("非会员");
+inline const QString kMemberCard = QStringLiteral("会员卡");
+
+// What the booking form has been given when it is sent.
+struct BookingFormInput {
+    QString customerTypeLabel;
+    QString name;
+    QString mobile;
+    QString paymentLabel;
+    QString cardLabel;
+    QString price;
+};
+
+// The first check the form fails, in the order staff read them; nothing when
+// it may be sent. "Empty" is no character at all: blanks are content.
+std::optional<QString> bookingFormWarning(const BookingFormInput &input);
+
+// A booking of the chosen slots ("/booking/single_booking").
+struct SingleBooking {
+    QList<SelectionItem> slots;
+    int slotDuration = 0;
+    QString projectId;
+    QString date;
+    // A walk-in sends no member, card or card type, whatever the form still
+    // keeps for the member chosen before.
+    bool member = true;
+    QString customerId;
+    QString cardId;
+    QString cardTypeId;
+    QString payId;
+    QString name;
+    QString mobile;
+    QString realPrice;
+    QString remark;
+    bool pay = true;
+};
+FormData singleBookingBody(const SingleBooking &booking);
+
+// What the fixed-booking forms have been given when they are sent.
+struct FixedBookingInput {
+    QString name;
+    QString mobile;
+    QString startDate;
+    QString endDate;
+    QStringList checkedWeekdays; // the ids of the ticked weekdays, Monday first
+    QString groundName;
+    QString startTime;
+    QString endTime;
+    int slotDuration = 0;
+    int minBookingCount = 0;
+};
+std::optional<QString> fixedBookingWarning(const FixedBookingInput &input);
+
+// The "count" of a fixed booking: (end + 30 minutes − start) seconds ÷ the
+// slot length × 60, a real number (so it travels with its decimal point).
+double fixedBookingCount(const QString &startTime, const QString &endTime, int slotDuration);
+
+// A fixed booking ("/booking/batch_booking").
+struct FixedBooking {
+    QString customerId; // "" for a walk-in
+    QString name;
+    QString mobile;
+    QString startDate;
+    QString endDate;
+    QStringList checkedWeekdays;
+    QString cardId;
+    QString groundId;
+    QString startTime;
+    QString endTime;
+    QString price;
+    QString remark;
+    QString projectId;
+    int slotDuration = 0;
+    bool pay = false;
+};
+FormData fixedBookingBody(const FixedBooking &booking);
+
+// "1号场：08:00 - 08:30、08:30 - 09:00": the first slot's ground and every
+// slot's start and end; "" without slots.
+QString bookedSlotsText(const QList<SelectionItem> &slots, int slotDuration);
+
+// A card's balance as the form shows it: two decimals in yuan, none in
+// visits or hours, then the unit ("120.50元", "10次").
+QString cardBalanceText(const QString &unit, const QString &leftNum);
+// The date of an expiry stamp: its first ten characters.
+QString cardValidDate(const QString &endTime);
+
+} // namespace BookingForms

@@ -1,0 +1,192 @@
+#include "pages/primary/booking/popup/static_payment_pop_view.h"
+
+#include "pages/primary/booking/booking_controller.h"
+#include "pages/primary/booking/popup/booking_form_parts.h"
+#include "theme/kit_theme.h"
+#include "widget/common_button.h"
+#include "widget/common_select_button.h"
+#include "widget/common_text_field.h"
+#include "widget/form_customer_widget.h"
+#include "widget/kit_flyout.h"
+#include "widget/kit_painting.h"
+#include "widget/single_date_calendar.h"
+#include "widget/square_check_box.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace BookingFormParts;
+
+namespace {
+
+constexpr int kLabelWidth = 75;
+const QColor kPayGreen {0x00, 0xC4, 0x20};
+
+QWidget *row(const QString &label, const QList<QWidget *> &children)
+{
+    return new FormCustomerWidget({.label = label, .labelWidth = kLabelWidth, .children = {spaced(children)}});
+}
+
+QWidget *customerRow(BookingController *c)
+{
+    auto *name = new CommonTextField(
+        {.textController = &c->nameInput, .placeholder = QStringLiteral("姓名"), .width = 190, .height = 30});
+    name->setObjectName(QStringLiteral("bookingName"));
+    auto *mobile = new CommonTextField({.textController = &c->mobileInput,
+        .placeholder = QStringLiteral("手机号"),
+        .inputFormatters = {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")))},
+        .width = 190,
+        .height = 30,
+        .maxLength = 11});
+    mobile->setObjectName(QStringLiteral("bookingMobile"));
+    return row(QStringLiteral("客户信息"), {name, mobile, selectMemberButton(c)});
+}
+
+// Both date selects open the range calendar, from today on.
+QWidget *dateRow(BookingController *c)
+{
+    const QPixmap calendar
+        = kitImage(QStringLiteral("assets/images/calendar.png")).scaledToWidth(20, Qt::SmoothTransformation);
+    return new RebuiltPart(
+        c, [c]() -> QString { return c->batchStartDate() + QLatin1Char('/') + c->batchEndDate(); },
+        [c, calendar]() -> QWidget * {
+            const auto dateSelect = [c, calendar](
+                                        const QString &value, const QString &placeholder, const QString &objectName) {
+                // The select is its own calendar's anchor, known once it is made.
+                auto anchor = std::make_shared<QPointer<CommonSelectButton>>();
+                auto *select = new CommonSelectButton({.width = 178,
+                    .height = 30,
+                    .value = value,
+                    .placeholder = placeholder,
+                    .leadingImage = calendar,
+                    .onTap = [c, anchor] {
+                        if (!*anchor)
+                            return;
+                        KitFlyout::open(*anchor,
+                            showRangeDateCalendar(*anchor, c->batchStartDate(), c->batchEndDate(),
+                                [c](const QString &start, const QString &end) { c->setBatchDateRange(start, end); }));
+                    }});
+                select->setObjectName(objectName);
+                *anchor = select;
+                return select;
+            };
+            auto *to = kitText(QStringLiteral("至"), TextStyle {QStringLiteral("PF-M"), 12, KitTheme::textMuted});
+            return row(QStringLiteral("日期范围"),
+                {dateSelect(c->batchStartDate(), QStringLiteral("开始日期"), QStringLiteral("batchStartDate")), to,
+                    dateSelect(c->batchEndDate(), QStringLiteral("结束日期"), QStringLiteral("batchEndDate"))});
+        });
+}
+
+QWidget *weekdayRow(BookingController *c)
+{
+    const auto key = [c] {
+        QString ticks;
+        for (const WeekdayOption &weekday : c->weekdayOptions())
+            ticks += weekday.checked ? QLatin1Char('1') : QLatin1Char('0');
+        return ticks;
+    };
+    return new RebuiltPart(c, key, [c]() -> QWidget * {
+        QList<QWidget *> boxes;
+        for (int i = 0; i < c->weekdayOptions().size(); ++i) {
+            const WeekdayOption &weekday = c->weekdayOptions().at(i);
+            auto *box = new SquareCheckBox(weekday.week, weekday.checked);
+            box->setObjectName(QStringLiteral("weekday%1").arg(weekday.id));
+            QObject::connect(box, &QAbstractButton::clicked, box, [c, i] { c->toggleWeekday(i); });
+            boxes.append(box);
+        }
+        return new FormCustomerWidget(
+            {.label = QStringLiteral("选择星期"), .labelWidth = kLabelWidth, .children = {spaced(boxes, 14)}});
+    });
+}
+
+QWidget *groundRow(BookingController *c)
+{
+    const auto key = [c] {
+        QStringList parts {c->batchGroundName(), c->batchStartTime(), c->batchEndTime()};
+        for (const BookingOption &option : c->batchGroundOptions())
+            parts.append(option.label);
+        for (const BookingOption &option : c->batchStartOptions())
+            parts.append(option.label);
+        return parts.join(QLatin1Char('\n'));
+    };
+    return new RebuiltPart(c, key, [c]() -> QWidget * {
+        const auto items = [](const QList<BookingOption> &options, std::function<void(int)> choose) {
+            QList<SelectItem> list;
+            for (int i = 0; i < options.size(); ++i)
+                list.append(SelectItem {options.at(i).label, options.at(i).label, [choose, i] { choose(i); }});
+            return list;
+        };
+        auto *ground = new CommonSelectButton({.width = 190,
+            .value = c->batchGroundName(),
+            .placeholder = QStringLiteral("预定场地"),
+            .items = items(c->batchGroundOptions(), [c](int i) { c->chooseBatchGround(i); })});
+        ground->setObjectName(QStringLiteral("batchGround"));
+        auto *start = new CommonSelectButton({.width = 100,
+            .value = c->batchStartTime(),
+            .placeholder = QStringLiteral("开始时间"),
+            .items = items(c->batchStartOptions(), [c](int i) { c->chooseBatchStartTime(i); })});
+        start->setObjectName(QStringLiteral("batchStartTime"));
+        auto *end = new CommonSelectButton({.width = 100,
+            .value = c->batchEndTime(),
+            .placeholder = QStringLiteral("结束时间"),
+            .items = items(c->batchEndOptions(), [c](int i) { c->chooseBatchEndTime(i); })});
+        end->setObjectName(QStringLiteral("batchEndTime"));
+        return row(QStringLiteral("选择场地"), {ground, start, end});
+    });
+}
+
+QWidget *fixedForm(BookingController *c, const QString &objectName)
+{
+    auto *view = new QWidget;
+    view->setObjectName(objectName);
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(20, 25, 20, 20);
+    column->setSpacing(0);
+    column->addWidget(customerRow(c));
+    column->addWidget(dateRow(c));
+    column->addWidget(weekdayRow(c));
+    column->addWidget(groundRow(c));
+    column->addWidget(paymentRow(c, kLabelWidth));
+    column->addWidget(cardRow(c, kLabelWidth, [c] { return c->fixedCardRowShown(); }));
+    column->addWidget(priceRow(c, QStringLiteral("每场次费用"), kLabelWidth));
+    column->addWidget(remarkRow(c, kLabelWidth, 120));
+    column->addStretch(1);
+    return view;
+}
+
+QWidget *fixedFooter(BookingController *c, bool pay)
+{
+    auto *cancel = footerButton(QStringLiteral("取消"), 80, QColor(), [c] { c->setDrawerOpen(false); });
+    cancel->setObjectName(QStringLiteral("cancelFormButton"));
+    CommonButton *send = pay
+        ? footerButton(QStringLiteral("直接付款"), 100, kPayGreen, [c] { c->batchBooking(true); })
+        : footerButton(QStringLiteral("预订场地"), 100, KitTheme::blue, [c] { c->batchBooking(false); });
+    send->setObjectName(pay ? QStringLiteral("batchPayButton") : QStringLiteral("batchBookButton"));
+    return footerRow({cancel, send});
+}
+
+} // namespace
+
+QWidget *staticPaymentPopView(BookingController *c)
+{
+    return fixedForm(c, QStringLiteral("staticPaymentPopView"));
+}
+
+QWidget *staticPaymentPopView2(BookingController *c)
+{
+    return fixedForm(c, QStringLiteral("staticPaymentPopView2"));
+}
+
+QWidget *staticPaymentBottomWidget(BookingController *c)
+{
+    return fixedFooter(c, true);
+}
+
+QWidget *staticPaymentBottomWidget2(BookingController *c)
+{
+    return fixedFooter(c, false);
+}

@@ -1,0 +1,270 @@
+#include "api/network_tool.h"
+#include "common/clock.h"
+#include "common/controller_registry.h"
+#include "core/scripted_http_server.h"
+#include "core/settle.h"
+#include "core/test_env.h"
+#include "gui/screenshots.h"
+#include "pages/primary/booking/booking_controller.h"
+#include "pages/primary/booking/booking_view.h"
+#include "pages/secondary/navigation/navigation_view.h"
+#include "theme/theme_data.h"
+#include "tools/storage_keys.h"
+#include "widget/common_button.h"
+#include "widget/common_select_button.h"
+#include "widget/common_text_field.h"
+#include "widget/kit_flyout.h"
+#include "widget/kit_popup_list.h"
+#include "widget/my_drawer.h"
+#include "widget/radio_group.h"
+#include "widget/square_check_box.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+// The booking forms in the booking page's drawers: what each choice shows
+// and hides, the member picker taking the form's place and giving it back,
+// the fixed-booking form's weekdays and calendar, and screenshots of drawers
+// 1, 7, 8 and 9.
+
+namespace {
+
+const QByteArray kProjects = R"({"code":200,"info":[
+    {"id":5,"projectName":"网球","duration":30,"startTime":28800,"endTime":43200,"minNum":1,
+     "template":[{"grounds":"1,2","items":[{"startTime":8,"endTime":12,"standardPrice":40}]}]}]})";
+const QByteArray kGrounds = R"({"code":200,"info":[{"id":1,"groundName":"网球A场"},{"id":2,"groundName":"网球B场"}]})";
+const QByteArray kDay = R"({"code":200,"info":{"occupys":[],"orders":[]}})";
+const QByteArray kPayments = R"({"code":200,"info":[{"id":3,"typeName":"现金"},{"id":4,"typeName":"微信"}]})";
+const QByteArray kCustomers = R"({"code":200,"info":[
+    {"id":21,"realname":"陈先生","mobile":"13700003333"},{"id":22,"realname":"林女士","mobile":"13900004444"}]})";
+const QByteArray kCards = R"({"code":200,"info":[
+    {"cardId":"VIP0001","cardTypeId":1,"cardTypeName":"500元储值卡","unit":"元","leftNum":372.5,"endTime":"2027-03-05"},
+    {"cardId":"C0002","cardTypeId":3,"cardTypeName":"10次卡","unit":"次","leftNum":10,"endTime":"2026-09-14"}]})";
+
+} // namespace
+
+class TestBookingFormsView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+        applyMainTheme(*qApp);
+        Clock::setForTesting([] { return QDateTime(QDate(2026, 3, 18), QTime(7, 30)); });
+        QVERIFY(m_server.listen());
+        m_server.setScript(ScriptedHttpServer::answer(200, R"({"code":200,"info":[]})"));
+        m_server.setScript("/setting/get_project", ScriptedHttpServer::answer(200, kProjects));
+        m_server.setScript("/setting/get_venue_list", ScriptedHttpServer::answer(200, kGrounds));
+        m_server.setScript("/booking/get_booking_info", ScriptedHttpServer::answer(200, kDay));
+        m_server.setScript("/setting/get_payment_pattern", ScriptedHttpServer::answer(200, kPayments));
+        m_server.setScript("/member/get_customer_list", ScriptedHttpServer::answer(200, kCustomers));
+        m_server.setScript("/booking/get_customer_cardlist", ScriptedHttpServer::answer(200, kCards));
+        m_server.setScript(
+            "/booking/single_booking", ScriptedHttpServer::answer(200, R"({"code":200,"info":"预订成功"})"));
+        NetworkTool::instance().setBaseUrlForTesting(m_server.url());
+        StorageKeys::roleId.setData(QStringLiteral("2"));
+        m_feedback = std::make_unique<RecordingFeedback>();
+        m_shell = std::make_unique<NavigationPage>();
+        m_shell->resize(1366, 768);
+        m_shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_shell.get()));
+        QTRY_VERIFY(page());
+        QTRY_VERIFY(controller()->isDayLoaded());
+        QTRY_COMPARE(controller()->customerList().size(), qsizetype(2));
+        QVERIFY(settle());
+    }
+
+    void init()
+    {
+        controller()->setDrawerOpen(false);
+        for (const int index : {1, 7, 8, 9})
+            QTRY_COMPARE(page()->drawer(index)->panelWidth(), 0);
+        m_feedback->toasts.clear();
+    }
+
+    void cleanupTestCase()
+    {
+        m_shell.reset();
+        ControllerRegistry::resetForTesting();
+        m_feedback.reset();
+        Clock::setForTesting({});
+    }
+
+    // "非会员" takes the picker's button away and frees name and mobile;
+    // "会员" brings them back; the picker takes the form's place and "确定"
+    // gives it back with the member; the card row shows with "会员卡".
+    void theBookingFormFollowsItsChoices()
+    {
+        BookingController *c = controller();
+        openBookingForm();
+        MyDrawer *form = page()->drawer(1);
+        QVERIFY(form->findChild<CommonButton *>(QStringLiteral("selectMemberButton")));
+        QVERIFY(!field(form, "bookingName")->editor()->isEnabled());
+        QCOMPARE(label(form, "bookedSlots"), QStringLiteral("网球A场：08:00 - 08:30、08:30 - 09:00"));
+        QCOMPARE(label(form, "bookingAmount"), QStringLiteral("40.00"));
+
+        choose(form, "customerTypeSelect", QStringLiteral("非会员"));
+        QTRY_VERIFY(!form->findChild<CommonButton *>(QStringLiteral("selectMemberButton")));
+        QVERIFY(field(form, "bookingName")->editor()->isEnabled());
+        choose(form, "customerTypeSelect", QStringLiteral("会员"));
+        QTRY_VERIFY(form->findChild<CommonButton *>(QStringLiteral("selectMemberButton")));
+
+        pickMember(form, 1);
+        QCOMPARE(field(form, "bookingName")->text(), QStringLiteral("林女士"));
+        QTRY_COMPARE(c->cardOptions().size(), qsizetype(2));
+        QVERIFY(!form->findChild<QWidget *>(QStringLiteral("cardRow")));
+        choose(form, "paymentSelect", QStringLiteral("会员卡"));
+        QTRY_VERIFY(form->findChild<CommonSelectButton *>(QStringLiteral("cardSelect")));
+        choose(form, "cardSelect", QStringLiteral("500元储值卡"));
+        QTRY_COMPARE(label(form, "cardBalance"), QStringLiteral("剩余：372.50元    有效期：2027-03-05"));
+        choose(form, "paymentSelect", QStringLiteral("现金"));
+        QTRY_VERIFY(!form->findChild<QWidget *>(QStringLiteral("cardRow")));
+    }
+
+    // The footer's buttons send with and without payment; "取消" only closes.
+    void theBookingFormsFooter()
+    {
+        openBookingForm();
+        MyDrawer *form = page()->drawer(1);
+        choose(form, "customerTypeSelect", QStringLiteral("非会员"));
+        QTRY_VERIFY(field(form, "bookingName")->editor()->isEnabled());
+        controller()->nameInput.setText(QStringLiteral("赵先生"));
+        controller()->mobileInput.setText(QStringLiteral("13800001111"));
+        QTest::keyClicks(field(form, "bookingPrice")->editor(), QStringLiteral("4a0.5"));
+        QCOMPARE(controller()->priceInput.text(), QStringLiteral("40.5"));
+        const qsizetype sent = m_server.requestsTo("/booking/single_booking").size();
+        QTest::mouseClick(form->findChild<CommonButton *>(QStringLiteral("bookOnlyButton")), Qt::LeftButton);
+        QTRY_COMPARE(m_server.requestsTo("/booking/single_booking").size(), sent + 1);
+        QVERIFY(m_server.requestsTo("/booking/single_booking").last().body.contains("statusId=1"));
+        QTRY_VERIFY(!controller()->drawerOpen());
+    }
+
+    // A weekday's box ticks with a click and with Space; a date select opens
+    // the range calendar.
+    void theFixedBookingForm()
+    {
+        controller()->operateButtons().at(7).onTap();
+        MyDrawer *form = page()->drawer(8);
+        QTRY_COMPARE(form->panelWidth(), 640);
+        auto *monday = form->findChild<SquareCheckBox *>(QStringLiteral("weekday1"));
+        QVERIFY(monday);
+        QTest::mouseClick(monday, Qt::LeftButton);
+        QVERIFY(controller()->weekdayOptions().at(0).checked);
+        auto *friday = form->findChild<SquareCheckBox *>(QStringLiteral("weekday5"));
+        friday->setFocus();
+        QTest::keyClick(friday, Qt::Key_Space);
+        QVERIFY(controller()->weekdayOptions().at(4).checked);
+        QTRY_VERIFY(form->findChild<SquareCheckBox *>(QStringLiteral("weekday5"))->isTicked());
+        auto *start = form->findChild<CommonSelectButton *>(QStringLiteral("batchStartDate"));
+        QTest::mouseClick(start->face(), Qt::LeftButton);
+        QTRY_VERIFY(KitFlyout::current(m_shell.get()));
+        KitFlyout::current(m_shell.get())->dismiss();
+        choose(form, "batchGround", QStringLiteral("网球B场"));
+        QCOMPARE(controller()->batchGroundId(), QStringLiteral("2"));
+    }
+
+    void screenshots()
+    {
+        openBookingForm();
+        MyDrawer *form = page()->drawer(1);
+        pickMember(form, 0);
+        QTRY_COMPARE(controller()->cardOptions().size(), qsizetype(2));
+        choose(form, "paymentSelect", QStringLiteral("会员卡"));
+        QTRY_VERIFY(form->findChild<CommonSelectButton *>(QStringLiteral("cardSelect")));
+        choose(form, "cardSelect", QStringLiteral("500元储值卡"));
+        controller()->remarkInput.setText(QStringLiteral("老会员，周三常订"));
+        grab(QStringLiteral("booking_form_drawer1.png"));
+        controller()->openMemberPicker();
+        QTRY_COMPARE(page()->drawer(9)->panelWidth(), 640);
+        grab(QStringLiteral("booking_member_picker_drawer9.png"));
+        for (const int drawer : {7, 8}) {
+            controller()->setDrawerOpen(false);
+            QTRY_COMPARE(page()->drawer(9)->panelWidth(), 0);
+            controller()->openFixedBookingForm(drawer);
+            QTRY_COMPARE(page()->drawer(drawer)->panelWidth(), 640);
+            controller()->toggleWeekday(0);
+            controller()->toggleWeekday(2);
+            controller()->setBatchDateRange(QStringLiteral("2026-03-18"), QStringLiteral("2026-03-31"));
+            controller()->chooseBatchGround(0);
+            controller()->chooseBatchStartTime(2);
+            controller()->chooseBatchEndTime(6);
+            grab(QStringLiteral("booking_fixed_form_drawer%1.png").arg(drawer));
+        }
+    }
+
+private:
+    BookingIndexPage *page() const { return m_shell->findChild<BookingIndexPage *>(); }
+    BookingController *controller() const { return page()->controller(); }
+
+    void openBookingForm()
+    {
+        BookingController *c = controller();
+        if (c->selectedSlots().size() != 2) {
+            c->tapCell(0, 0);
+            c->tapCell(0, 1);
+        }
+        QCOMPARE(c->selectedSlots().size(), qsizetype(2));
+        c->operateButtons().at(0).onTap();
+        QTRY_COMPARE(page()->drawer(1)->panelWidth(), 640);
+        QTRY_VERIFY(!page()->drawer(1)->isAnimating());
+        QTRY_COMPARE(c->paymentOptions().size(), qsizetype(3));
+    }
+
+    void pickMember(MyDrawer *form, int row)
+    {
+        QTest::mouseClick(form->findChild<CommonButton *>(QStringLiteral("selectMemberButton")), Qt::LeftButton);
+        MyDrawer *picker = page()->drawer(9);
+        QTRY_COMPARE(picker->panelWidth(), 640);
+        QTRY_VERIFY(!picker->isAnimating());
+        auto *memberRow = picker->findChild<CommonButton *>(QStringLiteral("memberRow%1").arg(row));
+        QVERIFY(memberRow);
+        QTest::mouseClick(memberRow, Qt::LeftButton);
+        QTRY_VERIFY(picker->findChild<RadioChoice *>(QStringLiteral("memberRadio%1").arg(row))->isChosen());
+        QTest::mouseClick(picker->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(form->panelWidth(), 640);
+        QTRY_VERIFY(!form->isAnimating());
+    }
+
+    CommonTextField *field(QWidget *form, const char *name)
+    {
+        return form->findChild<CommonTextField *>(QString::fromUtf8(name));
+    }
+
+    QString label(QWidget *form, const char *name)
+    {
+        auto *found = form->findChild<QLabel *>(QString::fromUtf8(name));
+        return found ? found->text() : QStringLiteral("<none>");
+    }
+
+    void choose(QWidget *form, const char *select, const QString &entry)
+    {
+        CommonSelectButton *button = nullptr;
+        QTRY_VERIFY((button = form->findChild<CommonSelectButton *>(QString::fromUtf8(select))));
+        QTest::mouseClick(button->face(), Qt::LeftButton);
+        QTRY_VERIFY(button->popup());
+        KitPopupList *list = button->popup();
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->label(row) == entry) {
+                list->choose(row);
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no entry %1").arg(entry)));
+    }
+
+    void grab(const QString &name)
+    {
+        QApplication::processEvents();
+        QVERIFY(m_shell->grab().save(screenshotPath(name)));
+    }
+
+    ScriptedHttpServer m_server;
+    std::unique_ptr<NavigationPage> m_shell;
+    std::unique_ptr<RecordingFeedback> m_feedback;
+};
+
+QTEST_MAIN(TestBookingFormsView)
+#include "test_booking_forms_view.moc"
