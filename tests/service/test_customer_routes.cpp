@@ -112,13 +112,15 @@ QString CustomerRoutesTest::prospectId()
 
 void CustomerRoutesTest::demoCustomersAndTheirIssueRows()
 {
+    // Besides the two members who book by card (each holding a card of every
+    // kind): the prospect 王强 and the holders 张伟 and 李娜.
     const Json all = m_client->get(QStringLiteral("/member/get_customer_list"), kCustomerQuery, m_token);
-    QCOMPARE(all["total"].get<int>(), 3);
+    QCOMPARE(all["total"].get<int>(), 5);
     QCOMPARE(m_client
                  ->get(QStringLiteral("/member/get_customer_list"), with(kCustomerQuery, {{"statusId", "1"}}),
                      m_token)["total"]
                  .get<int>(),
-        2);
+        4);
     const Json cards = m_client->get(QStringLiteral("/member/get_customer_card_list"),
         {{"cardTypeId", ""}, {"statusId", ""}, {"startTime", ""}, {"endTime", ""}, {"searchType", ""},
             {"searchWords", ""}, {"page", "0"}, {"pageSize", "20"}},
@@ -127,6 +129,7 @@ void CustomerRoutesTest::demoCustomersAndTheirIssueRows()
     for (const Json &card : cards["info"])
         units.append(textOf(card["unit"]));
     units.sort();
+    units.removeDuplicates();
     QCOMPARE(units, (QStringList {"元", "小时", "次"}));
     for (const char *status : {"2", "3"}) {
         const Json some = m_client->get(QStringLiteral("/member/get_customer_card_list"),
@@ -139,7 +142,7 @@ void CustomerRoutesTest::demoCustomersAndTheirIssueRows()
         {{"startDate", ""}, {"endDate", ""}, {"cardTypeId", ""}, {"searchType", ""}, {"searchText", ""}, {"page", "0"},
             {"pageSize", "20"}},
         m_token);
-    QCOMPARE(issues["total"].get<int>(), 3);
+    QCOMPARE(issues["total"].get<int>(), 9);
 }
 
 void CustomerRoutesTest::newMemberWithACardIsListedAndInTheIssueStatement()
@@ -176,21 +179,31 @@ void CustomerRoutesTest::newMemberWithACardIsListedAndInTheIssueStatement()
         {{"startDate", "2024-03-05"}, {"endDate", "2024-03-05"}, {"cardTypeId", ""}, {"searchType", ""},
             {"searchText", ""}, {"page", "0"}, {"pageSize", "20"}},
         m_token);
-    QCOMPARE(issues["total"].get<int>(), 1);
-    QCOMPARE(textOf(issues["info"][0]["cardId"]), QStringLiteral("KV100"));
-    QCOMPARE(textOf(issues["info"][0]["price"]), QStringLiteral("480"));
-    QCOMPARE(textOf(issues["info"][0]["paymentType"]), QStringLiteral("微信"));
+    // The day's issues: the six demo cards of the members who book, and this one.
+    QCOMPARE(issues["total"].get<int>(), 7);
+    int issued = -1;
+    for (int row = 0; row < int(issues["info"].size()); ++row) {
+        if (textOf(issues["info"][row]["cardId"]) == QStringLiteral("KV100"))
+            issued = row;
+    }
+    QVERIFY(issued >= 0);
+    QCOMPARE(textOf(issues["info"][issued]["price"]), QStringLiteral("480"));
+    QCOMPARE(textOf(issues["info"][issued]["paymentType"]), QStringLiteral("微信"));
 
     // Without a card: a prospect, no card and no issue row, whatever the card keys hold.
     const QString before = memberRows();
+    const auto countRows = [this] {
+        QSqlQuery counts(directDatabase());
+        counts.exec(QStringLiteral("SELECT (SELECT count(*) FROM cards), (SELECT count(*) FROM card_operations)"));
+        counts.next();
+        return std::pair {counts.value(0).toInt(), counts.value(1).toInt()};
+    };
+    const auto rowsBefore = countRows();
     QCOMPARE(codeOf(m_client->post(QStringLiteral("/member/create_member"),
                  with(kCreate, {{"mobile", "13800000010"}, {"isOpenCard", "0"}, {"cardId", "KV100"}}), m_token)),
         200);
-    QSqlQuery counts(directDatabase());
-    QVERIFY(counts.exec(QStringLiteral("SELECT (SELECT count(*) FROM cards), (SELECT count(*) FROM card_operations)")));
-    QVERIFY(counts.next());
-    QCOMPARE(counts.value(0).toInt(), 4);
-    QCOMPARE(counts.value(1).toInt(), 4);
+    QVERIFY(rowsBefore.first > 0);
+    QCOMPARE(countRows(), rowsBefore);
     QVERIFY(memberRows() != before);
 }
 
@@ -262,7 +275,7 @@ void CustomerRoutesTest::deleteTakesOnlyProspectsAndBookingsKeepTheName()
     QCOMPARE(order.value(1).toString(), QStringLiteral("王强"));
     QCOMPARE(order.value(2).toString(), QStringLiteral("13700000003"));
     QCOMPARE(
-        m_client->get(QStringLiteral("/member/get_customer_list"), kCustomerQuery, m_token)["total"].get<int>(), 2);
+        m_client->get(QStringLiteral("/member/get_customer_list"), kCustomerQuery, m_token)["total"].get<int>(), 4);
 }
 
 void CustomerRoutesTest::refusals_data()
