@@ -1,3 +1,4 @@
+#include "booking_operations.h"
 #include "reply_error.h"
 #include "service_context.h"
 
@@ -109,6 +110,8 @@ Json bookingInfo(RequestContext &context, Json &)
 void addBookingRoutes(RouteTable &routes)
 {
     routes.insert(QStringLiteral("/booking/get_booking_info"), {Method::Get, true, bookingInfo});
+    // Last: it wraps the single booking route.
+    addBookingOperationRoutes(routes);
 }
 
 } // namespace booking
