@@ -28,21 +28,21 @@ const QStringList &buttonTitles()
 
 bool checkButtonAvailable(const QString &title, const QList<SelectionItem> &selection)
 {
-    if (title == QLatin1String("固付") || title == QLatin1String("固订"))
+    if (title == QStringLiteral("固付") || title == QStringLiteral("固订"))
         return true;
     if (selection.isEmpty())
         return false;
     const SelectionItem &first = selection.first();
     const std::optional<qint64> status = first.info ? first.info->statusId : std::nullopt;
-    if (title == QLatin1String("预约") || title == QLatin1String("锁场"))
+    if (title == QStringLiteral("预约") || title == QStringLiteral("锁场"))
         return first.isAvailable() == 1;
-    if (title == QLatin1String("取消"))
+    if (title == QStringLiteral("取消"))
         return first.isOrdered() == 1;
-    if (title == QLatin1String("付款"))
+    if (title == QStringLiteral("付款"))
         return first.isOrdered() == 1 && status != 2;
-    if (title == QLatin1String("解锁"))
+    if (title == QStringLiteral("解锁"))
         return first.locked() == 1;
-    if (title == QLatin1String("加时"))
+    if (title == QStringLiteral("加时"))
         return first.isOrdered() == 1 && status == 1;
     return false;
 }
