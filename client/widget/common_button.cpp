@@ -1,6 +1,7 @@
 #include "widget/common_button.h"
 
 #include "widget/kit_focus.h"
+#include "widget/kit_painting.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -116,4 +117,20 @@ void CommonButton::leaveEvent(QEvent *event)
 {
     QAbstractButton::leaveEvent(event);
     update();
+}
+
+CommonButton *textButton(const TextButtonSpec &spec)
+{
+    CommonButton::Params params;
+    params.width = spec.width;
+    params.height = spec.height;
+    params.onPressed = spec.onPressed;
+    const QColor ink = spec.primary ? QColor(Qt::white) : KitTheme::text;
+    params.child = kitText(spec.text, TextStyle {QStringLiteral("PF-B"), qreal(spec.fontSize), ink});
+    params.foregroundColor = ink;
+    params.backgroundColor = spec.primary ? KitTheme::blue : QColor(Qt::white);
+    params.showBorder = !spec.primary;
+    params.borderSide = BorderSide {KitTheme::cancelBorder, 1};
+    params.radius = KitTheme::cornerRadius;
+    return new CommonButton(std::move(params));
 }

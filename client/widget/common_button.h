@@ -53,3 +53,16 @@ protected:
 private:
     Params m_params;
 };
+
+// The kit's plain text buttons: "primary" is the blue one with white text
+// ("确定", "保存", "添加"), otherwise white with a light border and dark text
+// ("取消"). The text is in "PF-B" of `fontSize`.
+struct TextButtonSpec {
+    QString text {};
+    int width = 80;
+    int height = 30;
+    bool primary = true;
+    std::function<void()> onPressed {};
+    int fontSize = 14;
+};
+CommonButton *textButton(const TextButtonSpec &spec);

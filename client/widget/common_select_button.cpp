@@ -13,23 +13,6 @@ namespace {
 
 const QColor kBorder = KitTheme::line;
 
-// A one-line text cut with an ellipsis when it does not fit.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
-        painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, shown);
-    }
-};
-
 } // namespace
 
 SelectItem buttonItem(std::function<void(const QString &)> target, const QString &label, std::function<void()> onSelect)

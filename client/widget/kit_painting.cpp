@@ -192,6 +192,15 @@ void applyTextStyle(QLabel *label, const TextStyle &style)
     label->setForegroundRole(QPalette::WindowText);
 }
 
+void ElidedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect area = contentsRect();
+    painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+}
+
 QLabel *kitText(const QString &text, const TextStyle &style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);

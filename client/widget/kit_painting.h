@@ -60,6 +60,18 @@ private:
     QColor m_color;
 };
 
+// A one-line text cut with an ellipsis where it does not fit its contents
+// rectangle, drawn in its alignment; it asks for no width of its own.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // A text in the given style that lets clicks through to the control it sits in.
 QLabel *kitText(const QString &text, const TextStyle &style, QWidget *parent = nullptr);
 void applyTextStyle(QLabel *label, const TextStyle &style);

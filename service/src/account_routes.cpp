@@ -15,51 +15,6 @@ namespace {
 
 constexpr qint64 kTokenLifetimeSeconds = 7 * 24 * 3600;
 
-// Letters and digits, a single "-", "|" or "." between two of them, at least
-// two characters before the at sign; labels of letters and digits joined by at
-// most one hyphen; an ending of two or more letters. Checked without a
-// backtracking pattern so that long input costs linear time.
-bool isEmail(const QString &text)
-{
-    const auto isAlnum = [](QChar c) {
-        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-    };
-    const qsizetype at = text.indexOf(QLatin1Char('@'));
-    if (at < 2 || text.indexOf(QLatin1Char('@'), at + 1) >= 0)
-        return false;
-    const QStringView local = QStringView(text).first(at);
-    if (!isAlnum(local.front()) || !isAlnum(local.back()))
-        return false;
-    for (qsizetype i = 0; i < local.size(); ++i) {
-        const QChar c = local[i];
-        if (isAlnum(c))
-            continue;
-        if ((c != QLatin1Char('-') && c != QLatin1Char('|') && c != QLatin1Char('.')) || !isAlnum(local[i + 1]))
-            return false;
-    }
-    const QList<QStringView> labels = QStringView(text).sliced(at + 1).split(QLatin1Char('.'));
-    if (labels.size() < 2)
-        return false;
-    const QStringView ending = labels.back();
-    if (ending.size() < 2)
-        return false;
-    for (QChar c : ending) {
-        if (!isAlnum(c) || c.isDigit())
-            return false;
-    }
-    for (qsizetype i = 0; i + 1 < labels.size(); ++i) {
-        const QStringView label = labels[i];
-        if (label.isEmpty() || !isAlnum(label.front()) || !isAlnum(label.back()) || label.count(QLatin1Char('-')) > 1)
-            return false;
-        for (QChar c : label) {
-            if (!isAlnum(c) && c != QLatin1Char('-'))
-                return false;
-        }
-    }
-    return true;
-}
-
 bool isMobile(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral("^1[3-9][0-9]{9}$"));
@@ -82,7 +37,7 @@ const ReplyError &wrongCode()
 QString emailParam(const RequestContext &context, const QString &key = QStringLiteral("email"))
 {
     const QString email = context.params.nonEmptyText(key, QStringLiteral("邮箱"), kMaxEmailLength).toLower();
-    if (!isEmail(email))
+    if (!isEmailAddress(email))
         throw ReplyError {CodeBadRequest, QStringLiteral("邮箱格式不正确")};
     return email;
 }
@@ -288,6 +243,51 @@ Answer resetPassword(RequestContext &context, Json &)
 }
 
 } // namespace
+
+// Letters and digits, a single "-", "|" or "." between two of them, at least
+// two characters before the at sign; labels of letters and digits joined by at
+// most one hyphen; an ending of two or more letters. Checked without a
+// backtracking pattern so that long input costs linear time.
+bool isEmailAddress(const QString &text)
+{
+    const auto isAlnum = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    };
+    const qsizetype at = text.indexOf(QLatin1Char('@'));
+    if (at < 2 || text.indexOf(QLatin1Char('@'), at + 1) >= 0)
+        return false;
+    const QStringView local = QStringView(text).first(at);
+    if (!isAlnum(local.front()) || !isAlnum(local.back()))
+        return false;
+    for (qsizetype i = 0; i < local.size(); ++i) {
+        const QChar c = local[i];
+        if (isAlnum(c))
+            continue;
+        if ((c != QLatin1Char('-') && c != QLatin1Char('|') && c != QLatin1Char('.')) || !isAlnum(local[i + 1]))
+            return false;
+    }
+    const QList<QStringView> labels = QStringView(text).sliced(at + 1).split(QLatin1Char('.'));
+    if (labels.size() < 2)
+        return false;
+    const QStringView ending = labels.back();
+    if (ending.size() < 2)
+        return false;
+    for (QChar c : ending) {
+        if (!isAlnum(c) || c.isDigit())
+            return false;
+    }
+    for (qsizetype i = 0; i + 1 < labels.size(); ++i) {
+        const QStringView label = labels[i];
+        if (label.isEmpty() || !isAlnum(label.front()) || !isAlnum(label.back()) || label.count(QLatin1Char('-')) > 1)
+            return false;
+        for (QChar c : label) {
+            if (!isAlnum(c) && c != QLatin1Char('-'))
+                return false;
+        }
+    }
+    return true;
+}
 
 void addAccountRoutes(RouteTable &routes)
 {

@@ -125,8 +125,9 @@ Json settingStep(RequestContext &context, Json &)
     const auto exists = [&](const QString &sql) {
         return context.db().scalar(sql, {{"org", context.orgId}}).isValid();
     };
+    // Step 1 is a project: grounds come with it.
     int steps = 0;
-    if (exists(QStringLiteral("SELECT 1 FROM grounds WHERE org_id = :org LIMIT 1"))) {
+    if (exists(QStringLiteral("SELECT 1 FROM projects WHERE org_id = :org LIMIT 1"))) {
         steps = 1;
         if (exists(QStringLiteral("SELECT 1 FROM price_rules WHERE org_id = :org LIMIT 1"))) {
             steps = 2;

@@ -106,6 +106,11 @@ inline Json paged(Json &extra, Json rows, qint64 total)
 // "%words%" for LIKE ... ESCAPE '\', with the user's own % and _ taken literally.
 QString likePattern(const QString &words);
 
+// An e-mail address of the form the client's forms accept: letters and
+// digits with single "-", "|" or "." between them, the at sign, labels, and
+// an ending of two or more letters.
+bool isEmailAddress(const QString &text);
+
 // Seeding of a new organisation: role permissions by default.
 void seedRolePermissions(const ServiceDatabase &db, qint64 orgId);
 

@@ -254,6 +254,222 @@ Json templates(RequestContext &context, Json &)
     return groups;
 }
 
+// ---- commands ----
+
+// Lengths the client's forms hold.
+constexpr qsizetype kMaxProjectNameLength = 10;
+constexpr qsizetype kMaxPaymentNameLength = 10;
+constexpr qsizetype kMaxOrgNameLength = 16;
+constexpr qsizetype kMaxTelLength = 16;
+constexpr qsizetype kMaxEmailLength = 64;
+constexpr qsizetype kMaxRegionLength = 20;
+constexpr qsizetype kMaxAddressLength = 64;
+// The last half hour a board may start or end at: 23:30.
+constexpr qint64 kLastBoardSecs = 23 * 3600 + 1800;
+
+[[noreturn]] void refuse(const QString &message)
+{
+    throw ReplyError {CodeBadRequest, message};
+}
+
+// A display order the form may leave empty, which stores 0.
+qint64 sortParam(const RequestContext &context)
+{
+    return context.params.optionalInt(QStringLiteral("sort")).value_or(0);
+}
+
+// A time of a board: a whole or half hour from 00:00 to 23:30, in seconds.
+qint64 boardSecs(const RequestContext &context, const QString &key)
+{
+    const qint64 secs = context.params.requiredInt(key);
+    if (secs < 0 || secs > kLastBoardSecs || secs % 1800 != 0)
+        refuse(QStringLiteral("看板时间须为00:00至23:30之间的整点或半点"));
+    return secs;
+}
+
+bool exists(const RequestContext &context, const QString &sql, SqlBindings bindings)
+{
+    return context.db().scalar(sql, bindings).isValid();
+}
+
+// The project of a ground of the organisation; "场地不存在" for any other id.
+qint64 groundProject(const RequestContext &context, qint64 groundId)
+{
+    const QVariant project
+        = context.db().scalar(QStringLiteral("SELECT project_id FROM grounds WHERE id = :id AND org_id = :org"),
+            {{"id", groundId}, {"org", context.orgId}});
+    if (!project.isValid())
+        throw ReplyError {CodeNotFound, QStringLiteral("场地不存在")};
+    return project.toLongLong();
+}
+
+// Ground names are told apart within their project.
+void refuseTakenGroundName(const RequestContext &context, qint64 projectId, const QString &name, qint64 exceptId = 0)
+{
+    if (exists(context,
+            QStringLiteral("SELECT 1 FROM grounds WHERE org_id = :org AND project_id = :project AND name = :name "
+                           "AND id != :except"),
+            {{"org", context.orgId}, {"project", projectId}, {"name", name}, {"except", exceptId}}))
+        throw ReplyError {CodeConflict, QStringLiteral("该项目下已有同名场地")};
+}
+
+Json createProject(RequestContext &context, Json &)
+{
+    const RequestParams &params = context.params;
+    const QString name
+        = params.nonEmptyText(QStringLiteral("projectName"), QStringLiteral("项目类型"), kMaxProjectNameLength);
+    const qint64 duration = params.requiredInt(QStringLiteral("duration"));
+    if (duration != 30 && duration != 60)
+        refuse(QStringLiteral("看板刻度只能是30或60分钟"));
+    const qint64 start = boardSecs(context, QStringLiteral("startSecs"));
+    const qint64 end = boardSecs(context, QStringLiteral("endSecs"));
+    if (start > end)
+        refuse(QStringLiteral("开始时间不能晚于结束时间"));
+    const qint64 minimum = params.requiredInt(QStringLiteral("minNum"));
+    if (minimum < 1)
+        refuse(QStringLiteral("单次起订数量不能小于1"));
+    const qint64 sort = sortParam(context);
+
+    Transaction transaction(context.db());
+    if (exists(context, QStringLiteral("SELECT 1 FROM projects WHERE org_id = :org AND name = :name"),
+            {{"org", context.orgId}, {"name", name}}))
+        throw ReplyError {CodeConflict, QStringLiteral("项目已存在")};
+    context.db().run(
+        QStringLiteral("INSERT INTO projects (org_id, name, duration, start_secs, end_secs, min_num, sort, "
+                       "created_at) VALUES (:org, :name, :duration, :start, :end, :min, :sort, :at)"),
+        {{"org", context.orgId}, {"name", name}, {"duration", duration}, {"start", start}, {"end", end},
+            {"min", minimum}, {"sort", sort}, {"at", context.now().toSecsSinceEpoch()}});
+    transaction.commit();
+    return str(QStringLiteral("创建成功"));
+}
+
+Json createVenue(RequestContext &context, Json &)
+{
+    const QString name = context.params.nonEmptyText(QStringLiteral("groundName"), QStringLiteral("场地名称"));
+    const qint64 projectId = context.params.requiredInt(QStringLiteral("projectId"));
+    const qint64 sort = sortParam(context);
+
+    Transaction transaction(context.db());
+    if (!exists(context, QStringLiteral("SELECT 1 FROM projects WHERE id = :id AND org_id = :org"),
+            {{"id", projectId}, {"org", context.orgId}}))
+        throw ReplyError {CodeNotFound, QStringLiteral("项目不存在")};
+    refuseTakenGroundName(context, projectId, name);
+    context.db().run(QStringLiteral("INSERT INTO grounds (org_id, project_id, name, sort, created_at) "
+                                    "VALUES (:org, :project, :name, :sort, :at)"),
+        {{"org", context.orgId}, {"project", projectId}, {"name", name}, {"sort", sort},
+            {"at", context.now().toSecsSinceEpoch()}});
+    transaction.commit();
+    return str(QStringLiteral("添加成功"));
+}
+
+Json updateGround(RequestContext &context, Json &)
+{
+    const qint64 id = context.params.requiredInt(QStringLiteral("id"));
+    const QString name = context.params.nonEmptyText(QStringLiteral("groundName"), QStringLiteral("场地名称"));
+    const qint64 sort = sortParam(context);
+
+    Transaction transaction(context.db());
+    const qint64 projectId = groundProject(context, id);
+    refuseTakenGroundName(context, projectId, name, id);
+    context.db().run(QStringLiteral("UPDATE grounds SET name = :name, sort = :sort WHERE id = :id AND org_id = :org"),
+        {{"name", name}, {"sort", sort}, {"id", id}, {"org", context.orgId}});
+    transaction.commit();
+    return str(QStringLiteral("修改成功"));
+}
+
+Json removeGround(RequestContext &context, Json &)
+{
+    const qint64 id = context.params.requiredInt(QStringLiteral("id"));
+    const qint64 projectId = context.params.requiredInt(QStringLiteral("projectId"));
+
+    Transaction transaction(context.db());
+    if (groundProject(context, id) != projectId)
+        refuse(QStringLiteral("场地不属于该项目"));
+    // The orders of a ground are the statements' and the figures' rows: a
+    // ground that was ever booked stays.
+    if (exists(context, QStringLiteral("SELECT 1 FROM orders WHERE ground_id = :id AND org_id = :org LIMIT 1"),
+            {{"id", id}, {"org", context.orgId}}))
+        throw ReplyError {CodeConflict, QStringLiteral("该场地已有预订，不能删除")};
+    context.db().run(QStringLiteral("DELETE FROM price_template_grounds WHERE ground_id = :id"), {{"id", id}});
+    context.db().run(
+        QStringLiteral("DELETE FROM grounds WHERE id = :id AND org_id = :org"), {{"id", id}, {"org", context.orgId}});
+    transaction.commit();
+    return str(QStringLiteral("删除成功"));
+}
+
+// A text of the profile as typed: refused only when empty (blanks count).
+QString profileText(const RequestContext &context, const QString &key, const QString &label, qsizetype maxLength)
+{
+    const QString text = context.params.requiredText(key);
+    if (text.isEmpty())
+        refuse(QStringLiteral("请输入%1").arg(label));
+    RequestParams::checkLength(text, label, maxLength);
+    return text;
+}
+
+Json editOrgInfo(RequestContext &context, Json &)
+{
+    const RequestParams &params = context.params;
+    const QString name = profileText(context, QStringLiteral("orgName"), QStringLiteral("门店名称"), kMaxOrgNameLength);
+    const auto type = params.optionalInt(QStringLiteral("orgType"));
+    if (!type || *type < 0 || *type > 19)
+        refuse(QStringLiteral("请选择所属行业"));
+    const QString tel = profileText(context, QStringLiteral("tel"), QStringLiteral("联系电话"), kMaxTelLength);
+    const QString email = profileText(context, QStringLiteral("email"), QStringLiteral("邮箱"), kMaxEmailLength);
+    if (!isEmailAddress(email))
+        refuse(QStringLiteral("邮箱格式不正确"));
+    QStringList place;
+    for (const QString &key : {QStringLiteral("province"), QStringLiteral("city"), QStringLiteral("distinct")}) {
+        place.append(params.text(key));
+        RequestParams::checkLength(place.last(), QStringLiteral("所在地"), kMaxRegionLength);
+    }
+    const QString address
+        = profileText(context, QStringLiteral("address"), QStringLiteral("详细地址"), kMaxAddressLength);
+
+    Transaction transaction(context.db());
+    context.db().run(QStringLiteral("UPDATE orgs SET name = :name, org_type = :type, tel = :tel, email = :email, "
+                                    "province = :province, city = :city, district = :district, address = :address "
+                                    "WHERE id = :org"),
+        {{"name", name}, {"type", *type}, {"tel", tel}, {"email", email}, {"province", place.at(0)},
+            {"city", place.at(1)}, {"district", place.at(2)}, {"address", address}, {"org", context.orgId}});
+    transaction.commit();
+    return str(QStringLiteral("保存成功"));
+}
+
+Json createPaymentPattern(RequestContext &context, Json &)
+{
+    const QString name = context.params.nonEmptyText(
+        QStringLiteral("paymentTypeName"), QStringLiteral("支付名称"), kMaxPaymentNameLength);
+
+    Transaction transaction(context.db());
+    if (exists(context, QStringLiteral("SELECT 1 FROM payment_patterns WHERE org_id = :org AND name = :name"),
+            {{"org", context.orgId}, {"name", name}}))
+        throw ReplyError {CodeConflict, QStringLiteral("支付方式已存在")};
+    // A new method is available at once.
+    context.db().run(QStringLiteral("INSERT INTO payment_patterns (org_id, name, status, created_at) "
+                                    "VALUES (:org, :name, 1, :at)"),
+        {{"org", context.orgId}, {"name", name}, {"at", context.now().toSecsSinceEpoch()}});
+    transaction.commit();
+    return str(QStringLiteral("添加成功"));
+}
+
+Json editPaymentStatus(RequestContext &context, Json &)
+{
+    const qint64 id = context.params.requiredInt(QStringLiteral("id"));
+    const qint64 status = context.params.requiredInt(QStringLiteral("status"));
+    if (status != 0 && status != 1)
+        refuse(QStringLiteral("状态只能是0或1"));
+
+    Transaction transaction(context.db());
+    const QSqlQuery update = context.db().run(
+        QStringLiteral("UPDATE payment_patterns SET status = :status WHERE id = :id AND org_id = :org"),
+        {{"status", status}, {"id", id}, {"org", context.orgId}});
+    if (update.numRowsAffected() != 1)
+        throw ReplyError {CodeNotFound, QStringLiteral("支付方式不存在")};
+    transaction.commit();
+    return str(QStringLiteral("修改成功"));
+}
+
 } // namespace
 
 QString employeePasswordHandle(const QByteArray &secret, qint64 employeeId, const QString &storedHash)
@@ -278,6 +494,13 @@ void addSettingRoutes(RouteTable &routes)
     routes.insert(QStringLiteral("/setting/get_role_permission"), {Method::Get, true, rolePermissions});
     routes.insert(QStringLiteral("/setting/get_rules_list"), {Method::Get, true, rules});
     routes.insert(QStringLiteral("/setting/get_template_list"), {Method::Get, true, templates});
+    routes.insert(QStringLiteral("/setting/create_project"), {Method::Post, true, createProject});
+    routes.insert(QStringLiteral("/setting/create_venue"), {Method::Post, true, createVenue});
+    routes.insert(QStringLiteral("/setting/update_ground"), {Method::Post, true, updateGround});
+    routes.insert(QStringLiteral("/setting/remove_ground"), {Method::Post, true, removeGround});
+    routes.insert(QStringLiteral("/setting/edit_org_info"), {Method::Post, true, editOrgInfo});
+    routes.insert(QStringLiteral("/setting/create_payment_pattern"), {Method::Post, true, createPaymentPattern});
+    routes.insert(QStringLiteral("/setting/edit_payment_status"), {Method::Post, true, editPaymentStatus});
 }
 
 } // namespace booking

@@ -20,9 +20,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -45,26 +42,16 @@ const QString kCustomerA = QStringLiteral("张三");
 
 bool seedOrganisationA(const QString &databasePath, QString *projectId)
 {
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seedA"));
-        db.setDatabaseName(databasePath);
-        if (db.open()) {
-            QSqlQuery query(db);
-            ok = query.exec(
-                QStringLiteral("INSERT INTO projects (org_id, name, duration, start_secs, end_secs, "
-                               "min_num, sort, created_at) VALUES (1, '羽毛球', 60, 28800, 79200, 1, 0, 0)"));
-            *projectId = query.lastInsertId().toString();
-            ok = ok
-                && query.exec(QStringLiteral("INSERT INTO customers (org_id, realname, mobile, created_at) "
-                                             "VALUES (1, '张三', '13700000001', 0)"));
-            if (!ok)
-                qWarning() << query.lastError().text();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("seedA"));
-    return ok;
+    QVariant project;
+    if (!ServiceFixture::runSql(databasePath,
+            {QStringLiteral("INSERT INTO projects (org_id, name, duration, start_secs, end_secs, "
+                            "min_num, sort, created_at) VALUES (1, '羽毛球', 60, 28800, 79200, 1, 0, 0)")},
+            &project))
+        return false;
+    *projectId = project.toString();
+    return ServiceFixture::runSql(databasePath,
+        {QStringLiteral("INSERT INTO customers (org_id, realname, mobile, created_at) "
+                        "VALUES (1, '张三', '13700000001', 0)")});
 }
 
 // One exchange with the service through the client, waited for.

@@ -7,6 +7,7 @@
 #include "core/scripted_http_server.h"
 #include "core/test_env.h"
 #include "gui/screenshots.h"
+#include "gui/tee_feedback.h"
 #include "pages/secondary/login/auth_form_parts.h"
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/login/login_page.h"
@@ -34,24 +35,6 @@
 #include <memory>
 
 namespace {
-
-// Shows everything in the window as usual and remembers the toasts.
-class TeeFeedback final : public Feedback {
-public:
-    void toast(ToastKind kind, const QString &message) override
-    {
-        toasts.append({kind, message});
-        m_gui.toast(kind, message);
-    }
-    void closeDialog() override { m_gui.closeDialog(); }
-    void go(const QString &route) override { m_gui.go(route); }
-
-    QString last() const { return toasts.isEmpty() ? QString() : toasts.last().second; }
-    QList<QPair<ToastKind, QString>> toasts;
-
-private:
-    GuiFeedback m_gui;
-};
 
 const char *const kVenueEmail = "owner@venue.cn";
 const char *const kVenueMobile = "13912345678";

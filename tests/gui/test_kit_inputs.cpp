@@ -9,6 +9,8 @@
 #include "widget/condition_search_bar.h"
 #include "widget/form_input.h"
 #include "widget/form_select.h"
+#include "widget/kit_flyout.h"
+#include "widget/time_picker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -92,8 +95,23 @@ private Q_SLOTS:
     void conditionChangeEmptiesTextWithoutSearching();
     void conditionSurvivesRefreshOfTheList();
     void formRowsAlignLabelsAndShowReadOnlyValues();
+    void timePickerOffersTheGivenMinutes_data();
+    void timePickerOffersTheGivenMinutes();
+    void timePickerConfirmWritesTheTimeCancelNothing();
+    void timePickerWorksFromTheKeyboard();
 
 private:
+    // A picker under a 240 px control at (100, 100); what it writes goes to
+    // `picked`.
+    TimePickerCard *openTimePicker(TimePickerCard::Params params, QStringList *picked)
+    {
+        auto *anchor = new QWidget(m_window.get());
+        anchor->setGeometry(100, 100, 240, 30);
+        anchor->show();
+        params.onPicked = [picked](const QString &time) { picked->append(time); };
+        return showTimePicker(anchor, std::move(params));
+    }
+
     CommonTextField *field(CommonTextField::Params params)
     {
         auto *f = new CommonTextField(std::move(params), m_window.get());
@@ -646,6 +664,82 @@ void TestKitInputs::formRowsAlignLabelsAndShowReadOnlyValues()
     QCOMPARE(select->select()->faceText(), QStringLiteral("请选择"));
     QVERIFY(select->helpIcon());
     QVERIFY(select->findChild<QLabel *>(QStringLiteral("formUnit")));
+}
+
+void TestKitInputs::timePickerOffersTheGivenMinutes_data()
+{
+    QTest::addColumn<QList<int>>("minutes");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<QStringList>("minuteLabels");
+    QTest::addColumn<QString>("opensAt");
+    QTest::addRow("half hours, at midnight") << QList<int> {0, 30} << 0 << 0 << QStringList {"00", "30"} << "00:00";
+    QTest::addRow("quarters, at a given time")
+        << QList<int> {0, 15, 30, 45} << 9 << 45 << QStringList {"00", "15", "30", "45"} << "09:45";
+    // A minute that is not offered opens on the first one.
+    QTest::addRow("minute not offered") << QList<int> {0, 30} << 23 << 10 << QStringList {"00", "30"} << "23:00";
+}
+
+void TestKitInputs::timePickerOffersTheGivenMinutes()
+{
+    QStringList picked;
+    QFETCH(QList<int>, minutes);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(QStringList, minuteLabels);
+    QFETCH(QString, opensAt);
+    TimePickerCard *card = openTimePicker({minutes, hour, minute}, &picked);
+    QCOMPARE(card->hours()->count(), 24);
+    QCOMPARE(card->hours()->item(0)->text(), QStringLiteral("00"));
+    QCOMPARE(card->hours()->item(23)->text(), QStringLiteral("23"));
+    QStringList labels;
+    for (int row = 0; row < card->minutes()->count(); ++row)
+        labels.append(card->minutes()->item(row)->text());
+    QCOMPARE(labels, minuteLabels);
+    QCOMPARE(card->chosenTime(), opensAt);
+    // As wide as what opened it, under it.
+    QCOMPARE(card->width(), 240);
+    QVERIFY(card->mapTo(m_window.get(), QPoint(0, 0)).y() >= 130);
+}
+
+void TestKitInputs::timePickerConfirmWritesTheTimeCancelNothing()
+{
+    QStringList picked;
+    QPointer<TimePickerCard> card = openTimePicker({}, &picked);
+    card->hours()->setCurrentRow(8);
+    card->minutes()->setCurrentRow(1);
+    QTest::mouseClick(card->confirmButton(), Qt::LeftButton);
+    QCOMPARE(picked, QStringList {"08:30"});
+    QTRY_VERIFY(!card);
+
+    card = openTimePicker({}, &picked);
+    card->hours()->setCurrentRow(20);
+    QTest::mouseClick(card->findChild<CommonButton *>("timePickerCancel"), Qt::LeftButton);
+    QTRY_VERIFY(!card);
+    // Esc and a click beside the card close it as "取消" does.
+    card = openTimePicker({}, &picked);
+    QTest::keyClick(KitFlyout::current(m_window.get()), Qt::Key_Escape);
+    QTRY_VERIFY(!card);
+    card = openTimePicker({}, &picked);
+    QTest::mouseClick(KitFlyout::current(m_window.get()), Qt::LeftButton, {}, QPoint(1000, 600));
+    QTRY_VERIFY(!card);
+    QCOMPARE(picked, QStringList {"08:30"});
+}
+
+void TestKitInputs::timePickerWorksFromTheKeyboard()
+{
+    QStringList picked;
+    TimePickerCard *card = openTimePicker({}, &picked);
+    QTRY_VERIFY(card->hours()->hasFocus());
+    QTest::keyClick(card->hours(), Qt::Key_Down);
+    QTest::keyClick(card->hours(), Qt::Key_Down);
+    QTest::keyClick(card->hours(), Qt::Key_Tab);
+    QTRY_VERIFY(card->minutes()->hasFocus());
+    QTest::keyClick(card->minutes(), Qt::Key_Down);
+    // Past the last minute nothing moves.
+    QTest::keyClick(card->minutes(), Qt::Key_Down);
+    QTest::keyClick(card->minutes(), Qt::Key_Return);
+    QCOMPARE(picked, QStringList {"02:30"});
 }
 
 QTEST_MAIN(TestKitInputs)

@@ -149,27 +149,32 @@ protected:
             QSqlDatabase::removeDatabase(kDirectConnection);
     }
 
-    // Registers a second venue ("第二场馆") with its own administrator and
-    // signs that one in; the token, or "" when refused.
+    // A second venue ("第二场馆") with its own administrator, signed in.
     QByteArray registerSecondOrganisation()
     {
-        const QString email = QStringLiteral("second@venue.example");
+        return registerOrganisation(QStringLiteral("第二场馆"), QStringLiteral("13600000002"),
+            QStringLiteral("second@venue.example"), QStringLiteral("second2"));
+    }
+
+    // Registers another organisation through the service, with the mailed
+    // code, and signs its administrator in: its token, or "" when refused.
+    QByteArray registerOrganisation(
+        const QString &venueName, const QString &mobile, const QString &email, const QString &password)
+    {
         m_client->get(QStringLiteral("/account/send_captcha_email"),
             {{QStringLiteral("email"), email}, {QStringLiteral("code"), QString()},
                 {QStringLiteral("type"), QStringLiteral("1")}});
         const Json reply = m_client->post(QStringLiteral("/account/register"),
-            {{QStringLiteral("venueName"), QStringLiteral("第二场馆")},
-                {QStringLiteral("province"), QStringLiteral("江苏省")},
+            {{QStringLiteral("venueName"), venueName}, {QStringLiteral("province"), QStringLiteral("江苏省")},
                 {QStringLiteral("city"), QStringLiteral("南京市")},
                 {QStringLiteral("distinct"), QStringLiteral("玄武区")},
                 {QStringLiteral("address"), QStringLiteral("中山路 2 号")},
                 {QStringLiteral("venueType"), QStringLiteral("3")}, {QStringLiteral("email"), email},
-                {QStringLiteral("mobile"), QStringLiteral("13600000002")},
-                {QStringLiteral("password"), ServiceTestClient::digest(QStringLiteral("second2"))},
+                {QStringLiteral("mobile"), mobile}, {QStringLiteral("password"), ServiceTestClient::digest(password)},
                 {QStringLiteral("code"), m_fixture->service().lastMailedCode(email)}});
         if (codeOf(reply) != 200)
             return {};
-        return m_client->signIn(QStringLiteral("13600000002"), QStringLiteral("second2"));
+        return m_client->signIn(mobile, password);
     }
 
     // Opened on first use; check isOpen() where it matters.

@@ -4,8 +4,14 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDebug>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -66,6 +72,34 @@ public:
     static QString passwordDigest(const QString &password)
     {
         return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+    }
+
+    // Runs `statements` in order straight on the database at `databasePath`,
+    // for what no request of the service makes; false at the first that
+    // fails. `lastInsertId` takes the row id the last statement made.
+    static bool runSql(const QString &databasePath, const QStringList &statements, QVariant *lastInsertId = nullptr)
+    {
+        const QString connection = QStringLiteral("fixtureSql");
+        bool ok = true;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(databasePath);
+            ok = db.open();
+            QSqlQuery query(db);
+            for (const QString &statement : statements) {
+                if (!ok)
+                    break;
+                ok = query.exec(statement);
+                if (!ok)
+                    qWarning() << query.lastError().text() << "in" << statement;
+                else if (lastInsertId)
+                    *lastInsertId = query.lastInsertId();
+            }
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return ok;
     }
 
 private:

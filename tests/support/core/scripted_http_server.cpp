@@ -168,7 +168,8 @@ void ScriptedHttpServer::onReadyRead(QTcpSocket *socket)
 
 void ScriptedHttpServer::respond(QTcpSocket *socket, const Request &request)
 {
-    const Script s = m_byPath.value(request.path, m_default);
+    // A script for the whole target (path and query) goes before one for its path.
+    const Script s = m_byPath.value(request.target, m_byPath.value(request.path, m_default));
     const QPointer<QTcpSocket> guard(socket);
     const QByteArray firstHalf = s.body.left(s.body.size() / 2);
     const qint64 length = s.announcedLength >= 0 ? s.announcedLength : s.body.size();

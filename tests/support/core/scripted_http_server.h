@@ -59,9 +59,11 @@ public:
     quint16 port() const { return m_server.serverPort(); }
     QUrl url() const;
 
-    // The script for every request, unless its path has one of its own.
+    // The script for every request, unless its path has one of its own; a
+    // script for a whole target ("/path?key=value", as sent) goes before
+    // the one for its path.
     void setScript(const Script &script) { m_default = script; }
-    void setScript(const QByteArray &path, const Script &script) { m_byPath.insert(path, script); }
+    void setScript(const QByteArray &pathOrTarget, const Script &script) { m_byPath.insert(pathOrTarget, script); }
 
     static Script answer(int status, const QByteArray &body, int delayMs = 0);
     static Script script(Behaviour behaviour, const QByteArray &body = {}, int delayMs = 0, int chunks = 1);

@@ -167,6 +167,9 @@ void BookingIndexPage::showProjectsOrPrompt()
 void BookingIndexPage::rebuildTabs()
 {
     if (m_tabs) {
+        // Gone at once for whoever looks the tabs up by name.
+        for (QWidget *named : m_tabs->findChildren<QWidget *>(QStringLiteral("bookingProjectTabs")))
+            named->setObjectName(QString());
         m_tabs->hide();
         m_tabs->deleteLater();
     }

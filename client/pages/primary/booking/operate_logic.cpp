@@ -33,7 +33,8 @@ bool checkButtonAvailable(const QString &title, const QList<SelectionItem> &sele
     if (selection.isEmpty())
         return false;
     const SelectionItem &first = selection.first();
-    const std::optional<qint64> status = first.info ? first.info->statusId : std::nullopt;
+    // No status reads as none of 1, 2 and 3.
+    const qint64 status = first.info && first.info->statusId ? *first.info->statusId : 0;
     if (title == QStringLiteral("预约") || title == QStringLiteral("锁场"))
         return first.isAvailable() == 1;
     if (title == QStringLiteral("取消"))

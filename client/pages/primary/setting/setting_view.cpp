@@ -1,9 +1,15 @@
 #include "pages/primary/setting/setting_view.h"
 
 #include "common/controller_registry.h"
+#include "pages/primary/setting/content/setting_screens.h"
 #include "pages/primary/setting/setting_controller.h"
+#include "pages/secondary/login/region_picker_dialog.h"
 #include "pages/secondary/navigation/navigation_content.h"
+#include "widget/content_mask.h"
+#include "widget/my_drawer.h"
+#include "widget/my_tab.h"
 
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -12,7 +18,95 @@ SettingIndexPage::SettingIndexPage(QWidget *parent)
     : QWidget(parent), m_controller(ControllerRegistry::put(std::make_unique<SettingController>()))
 {
     setObjectName(QStringLiteral("settingPage"));
+    // "所在地" of the profile picks a place with the registration's picker.
+    RegionPickerDialog::ensureInstalled();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new NavigationContent(makeSectionTitle(QStringLiteral("设置"))));
+    layout->addWidget(new NavigationContent(buildArea()));
+
+    connect(m_controller, &SettingController::tabIndexChanged, this, &SettingIndexPage::showTab);
+    connect(m_controller, &SettingController::drawerChanged, this, &SettingIndexPage::showPanels);
+    showTab();
+    showPanels();
+}
+
+QWidget *SettingIndexPage::buildArea()
+{
+    auto *area = new QWidget;
+    area->setObjectName(QStringLiteral("settingArea"));
+    auto *column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    QStringList titles;
+    m_tabScreens = new QStackedWidget;
+    m_tabScreens->setObjectName(QStringLiteral("settingTabScreens"));
+    for (const SettingTab &tab : settingTabs()) {
+        titles.append(tab.title);
+        m_tabScreens->addWidget(tab.make(m_controller));
+    }
+    SettingController *controller = m_controller;
+    m_tabBar = new MyTab({titles, controller->tabIndex(), [controller](int index) { controller->tapTab(index); }});
+    m_tabBar->setObjectName(QStringLiteral("settingTabs"));
+    auto *tabRow = new QVBoxLayout;
+    tabRow->setContentsMargins(20, 10, 20, 0);
+    tabRow->addWidget(m_tabBar, 0, Qt::AlignLeft);
+    column->addLayout(tabRow);
+    column->addWidget(new TabSeparator);
+    auto *screens = new QVBoxLayout;
+    screens->setContentsMargins(20, 20, 20, 20);
+    screens->addWidget(m_tabScreens);
+    column->addLayout(screens, 1);
+
+    // Over the whole page, the tab bar included: a click beside an open panel
+    // only closes the panel.
+    m_mask = new ContentMask({controller->drawerOpen(), {},
+                                 [controller](bool open) {
+                                     if (!open)
+                                         controller->closeSidePanel();
+                                 }},
+        area);
+    for (const SettingPanel &spec : settingPanels()) {
+        SettingScreen *body = spec.make(controller);
+        MyDrawer::Params params;
+        params.title = spec.title;
+        params.content = body;
+        params.showCancel = spec.hasFooter;
+        params.showConfirm = spec.hasFooter;
+        params.onClose = [controller] { controller->closeSidePanel(); };
+        if (spec.onConfirm)
+            params.onConfirm = [confirm = spec.onConfirm, controller, body] { confirm(controller, body); };
+        params.width = spec.width;
+        auto *drawer = new MyDrawer(std::move(params), area);
+        drawer->setObjectName(QStringLiteral("settingPanel%1").arg(spec.number));
+        m_panels.append({spec.number, drawer});
+    }
+    return area;
+}
+
+MyDrawer *SettingIndexPage::panel(int number) const
+{
+    for (const auto &[panelNumber, drawer] : m_panels) {
+        if (panelNumber == number)
+            return drawer;
+    }
+    return nullptr;
+}
+
+void SettingIndexPage::showTab()
+{
+    m_tabBar->setCurrentIndex(m_controller->tabIndex());
+    m_tabScreens->setCurrentIndex(m_controller->tabIndex());
+}
+
+void SettingIndexPage::showPanels()
+{
+    const bool open = m_controller->drawerOpen();
+    if (m_mask->isOpen() != open)
+        m_mask->setOpen(open);
+    for (const auto &[number, drawer] : m_panels) {
+        const bool out = open && number == m_controller->drawerIndex();
+        if (drawer->isOpen() != out)
+            drawer->setOpen(out);
+    }
 }

@@ -18,10 +18,7 @@ LoginPage::LoginPage(QWidget *parent)
       m_background(kitImage(QStringLiteral("assets/images/login_bg.png")))
 {
     setObjectName(QStringLiteral("loginScreen"));
-    if (!RegionPicker::current()) {
-        static RegionPickerDialog picker;
-        RegionPicker::install(&picker);
-    }
+    RegionPickerDialog::ensureInstalled();
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

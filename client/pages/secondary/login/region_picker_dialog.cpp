@@ -65,6 +65,14 @@ const RegionData &RegionPickerDialog::data()
     return regions;
 }
 
+void RegionPickerDialog::ensureInstalled()
+{
+    if (!RegionPicker::current()) {
+        static RegionPickerDialog picker;
+        RegionPicker::install(&picker);
+    }
+}
+
 void RegionPickerDialog::pick(const QObject *context, Done done)
 {
     const RegionData &regions = data();

@@ -13,4 +13,7 @@ public:
 
     // The shipped data set, read once.
     static const RegionData &data();
+    // Installs the dialog as the run's picker unless one is installed (tests
+    // install their own first).
+    static void ensureInstalled();
 };

@@ -250,7 +250,8 @@ BookingGridBody::BookingGridBody(BookingGridModel *model, QWidget *parent) : QTa
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches the cells; a click leaves the keyboard's focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     setFrameShape(QFrame::NoFrame);
     setCornerButtonEnabled(false);
     viewport()->setCursor(Qt::PointingHandCursor);
@@ -348,10 +349,12 @@ BookingGridHeader::BookingGridHeader(Qt::Orientation orientation, BookingGridMod
         setFocusPolicy(Qt::NoFocus);
     } else {
         setFixedWidth(BookingGridFrame::kColumnWidth);
-        setFocusPolicy(Qt::StrongFocus);
+        setFocusPolicy(Qt::TabFocus);
         setMouseTracking(true);
     }
     connect(scroll, &ScrollOffset::moved, this, [this](int offset) { setOffset(offset); });
+    // New rows or columns lay the sections out afresh; the position stays.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { setOffset(m_scroll->offset()); });
     setOffset(scroll->offset());
 }
 
@@ -572,8 +575,11 @@ void BookingGridFrame::place()
     const int bodyWidth = std::clamp(window.width() - 76 - 70 - kColumnWidth, 0, std::max(0, width() - kColumnWidth));
     const int bodyHeight = std::clamp(window.height() - 333 - kHeaderHeight, 0, std::max(0, height() - kHeaderHeight));
     m_corner->setGeometry(0, 0, kColumnWidth, kHeaderHeight);
-    m_header->setGeometry(kColumnWidth, 0, bodyWidth, kHeaderHeight);
-    m_column->setGeometry(0, kHeaderHeight, kColumnWidth, bodyHeight);
+    // The header row and the ground column end where the body's bars begin,
+    // so that all three scroll just as far.
+    const int bar = ScrollBarShell::kThickness;
+    m_header->setGeometry(kColumnWidth, 0, std::max(0, bodyWidth - bar), kHeaderHeight);
+    m_column->setGeometry(0, kHeaderHeight, kColumnWidth, std::max(0, bodyHeight - bar));
     m_bodyShell->setGeometry(kColumnWidth, kHeaderHeight, bodyWidth, bodyHeight);
     m_empty->setGeometry(rect());
 }

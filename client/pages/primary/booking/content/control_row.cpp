@@ -191,6 +191,8 @@ void BookingWeekStrip::rebuild()
     }
     while (QLayoutItem *item = m_row->takeAt(0)) {
         if (QWidget *old = item->widget()) {
+            // Gone at once for whoever looks it up by name.
+            old->setObjectName(QString());
             old->hide();
             old->deleteLater();
         }
@@ -251,6 +253,7 @@ void BookingOperateBox::rebuild()
     for (CommonButton *button : old) {
         if (button->hasFocus())
             focused = button->property("index").toInt();
+        button->setObjectName(QString());
         button->hide();
         button->deleteLater();
     }

@@ -1,0 +1,222 @@
+#include "pages/primary/setting/content/ground_setting_view.h"
+
+#include "pages/primary/setting/popup/venue_popup.h"
+#include "pages/primary/setting/setting_controller.h"
+#include "theme/kit_theme.h"
+#include "widget/common_button.h"
+#include "widget/common_search_bar.h"
+#include "widget/gesture_tool.h"
+#include "widget/no_data_list.h"
+#include "widget/scroll_bar_shell.h"
+#include "widget/table_header.h"
+#include "widget/table_row.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+const QList<int> kGroundColumns {1, 1, 1, 1};
+
+// The small plus before "添加项目".
+class PlusIcon : public QWidget {
+public:
+    PlusIcon()
+    {
+        setFixedSize(10, 10);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, 4, 10, 2), KitTheme::blue);
+        painter.fillRect(QRect(4, 0, 2, 10), KitTheme::blue);
+    }
+};
+
+// The box of the project column: a 1 px border in the table's line colour.
+class ColumnBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(KitTheme::line);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+class HeaderBar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), KitTheme::lineSoft); }
+};
+
+QWidget *projectRow(SettingController *controller, const Json &project, int index)
+{
+    const bool current = JsonUtils::field(project, "id").toLongLong() == controller->currentProjectId();
+    QLabel *text = SettingViews::plainText(SettingLogic::projectRowText(JsonUtils::field(project, "projectName"),
+                                               JsonUtils::field(project, "groundCount")),
+        TextStyle {QStringLiteral("PF-R"), 12, current ? KitTheme::blue : KitTheme::text});
+    text->setObjectName(QStringLiteral("projectRowText"));
+    text->setContentsMargins(20, 0, 20, 0);
+    text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    CommonButton::Params params;
+    params.height = TableRow::kHeight;
+    params.child = text;
+    params.radius = 0;
+    params.backgroundColor = current ? KitTheme::rowChosen : QColor(Qt::white);
+    params.onPressed = [controller, project] { controller->selectProject(project); };
+    auto *row = new CommonButton(std::move(params));
+    row->setObjectName(QStringLiteral("projectRow%1").arg(index));
+    row->setProperty("current", current);
+    return row;
+}
+
+QWidget *groundLinks(QWidget *screen, SettingController *controller, const Json &ground)
+{
+    auto *links = new QWidget;
+    auto *row = new QHBoxLayout(links);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(20);
+    row->addStretch(1);
+    row->addWidget(SettingViews::link(
+        QStringLiteral("修改"), [screen, controller, ground] { showChangeGroundDialog(screen, controller, ground); },
+        QStringLiteral("editGround")));
+    row->addWidget(SettingViews::link(
+        QStringLiteral("删除"), [screen, controller, ground] { showRemoveGroundDialog(screen, controller, ground); },
+        QStringLiteral("removeGround")));
+    row->addStretch(1);
+    return links;
+}
+
+} // namespace
+
+GroundSettingScreen::GroundSettingScreen(SettingController *controller, QWidget *parent)
+    : SettingScreen(controller, parent)
+{
+    setObjectName(QStringLiteral("groundSettingScreen"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+
+    auto *tools = new QHBoxLayout;
+    tools->setContentsMargins(0, 0, 0, 0);
+    auto *search = new CommonSearchBar({QStringLiteral("场地名称"),
+        [controller](const QString &) { controller->getGroundList(); }, &controller->groundSearchController});
+    search->setObjectName(QStringLiteral("groundSearch"));
+    tools->addWidget(search);
+    tools->addStretch(1);
+    CommonButton *add = textButton(
+        {QStringLiteral("添加场地"), 90, 30, true, [this, controller] { showAddGroundDialog(this, controller); }});
+    add->setObjectName(QStringLiteral("addGroundButton"));
+    tools->addWidget(add);
+    column->addLayout(tools);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(20);
+    body->addWidget(buildProjectColumn());
+    body->addWidget(buildGroundTable(), 1);
+    column->addLayout(body, 1);
+
+    connect(controller, &SettingController::projectListChanged, this, &GroundSettingScreen::refreshProjects);
+    connect(controller, &SettingController::currentProjectChanged, this, [this] {
+        refreshProjects();
+        refreshGrounds();
+    });
+    connect(controller, &SettingController::groundListChanged, this, &GroundSettingScreen::refreshGrounds);
+    refreshProjects();
+    refreshGrounds();
+}
+
+QWidget *GroundSettingScreen::buildProjectColumn()
+{
+    auto *box = new ColumnBox;
+    box->setObjectName(QStringLiteral("projectColumn"));
+    box->setFixedWidth(kProjectColumnWidth);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+
+    auto *header = new HeaderBar;
+    header->setFixedHeight(TableHeader::kHeight);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 0, 20, 0);
+    headerRow->setSpacing(4);
+    // "全部" names the column; it is no choice.
+    headerRow->addWidget(
+        SettingViews::plainText(QStringLiteral("全部"), TextStyle {QStringLiteral("PF-B"), 12, KitTheme::formLabel}));
+    headerRow->addStretch(1);
+    auto *add = new QWidget;
+    add->setObjectName(QStringLiteral("addProjectLink"));
+    auto *addRow = new QHBoxLayout(add);
+    addRow->setContentsMargins(0, 0, 0, 0);
+    addRow->setSpacing(4);
+    addRow->addWidget(new PlusIcon);
+    QLabel *addText
+        = SettingViews::plainText(QStringLiteral("添加项目"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::blue});
+    addText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    addRow->addWidget(addText);
+    SettingController *c = controller();
+    GestureTool::wrap(add, [this, c] { showNewProjectDialog(this, c); });
+    headerRow->addWidget(add);
+    column->addWidget(header);
+
+    m_projectRows = new SettingRows([] { return new NoDataList; });
+    column->addWidget(new ScrollBarShell({m_projectRows}), 1);
+    return box;
+}
+
+QWidget *GroundSettingScreen::buildGroundTable()
+{
+    auto *table = new QWidget;
+    table->setObjectName(QStringLiteral("groundTable"));
+    auto *column = new QVBoxLayout(table);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new TableHeader({{
+        {QStringLiteral("场地名称"), 1, false},
+        {QStringLiteral("显示排序"), 1, false},
+        {QStringLiteral("所属项目"), 1, false},
+        {QStringLiteral("操作"), 1, false},
+    }}));
+    m_groundRows = new SettingRows([] { return new NoDataList; });
+    column->addWidget(new ScrollBarShell({m_groundRows}), 1);
+    return table;
+}
+
+void GroundSettingScreen::refreshProjects()
+{
+    QList<QWidget *> rows;
+    int index = 0;
+    for (const Json &project : controller()->projectList())
+        rows.append(projectRow(controller(), project, index++));
+    m_projectRows->replace(rows);
+}
+
+void GroundSettingScreen::refreshGrounds()
+{
+    SettingController *c = controller();
+    QList<QWidget *> rows;
+    int index = 0;
+    for (const Json &ground : c->groundList()) {
+        // Every row names the current project, whatever its own "projectId".
+        auto *row = new TableRow(kGroundColumns,
+            {tableCellText(JsonUtils::field(ground, "groundName")), tableCellText(JsonUtils::field(ground, "sort")),
+                tableCellText(c->currentProjectName()), groundLinks(this, c, ground)});
+        row->setObjectName(QStringLiteral("groundRow%1").arg(index++));
+        rows.append(row);
+    }
+    m_groundRows->replace(rows);
+}

@@ -1,0 +1,238 @@
+#include "pages/primary/setting/content/payment_setting_view.h"
+
+#include "pages/primary/setting/setting_controller.h"
+#include "theme/kit_theme.h"
+#include "widget/common_button.h"
+#include "widget/form_input.h"
+#include "widget/kit_painting.h"
+#include "widget/scroll_bar_shell.h"
+#include "widget/table_header.h"
+#include "widget/table_row.h"
+#include "widget/toggle_switch.h"
+#include "widget/window_buttons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// Lays its tiles out as squares, `perRow` a row and `gap` apart, as wide as
+// it is; as high as its rows.
+class TileGrid : public QWidget {
+public:
+    TileGrid(int perRow, int gap) : m_perRow(perRow), m_gap(gap)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+
+    void setTiles(const QList<QWidget *> &tiles)
+    {
+        for (QWidget *old : std::as_const(m_tiles)) {
+            old->hide();
+            old->deleteLater();
+        }
+        m_tiles = tiles;
+        for (QWidget *tile : m_tiles) {
+            tile->setParent(this);
+            tile->show();
+        }
+        place();
+        updateGeometry();
+        // The "+" tile is a control: the window buttons stay last for Tab.
+        DragStrip::placeButtonsLastIn(this);
+    }
+    int side() const { return qMax(0, (width() - (m_perRow - 1) * m_gap) / m_perRow); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int side = qMax(0, (width - (m_perRow - 1) * m_gap) / m_perRow);
+        const int rows = (int(m_tiles.size()) + m_perRow - 1) / m_perRow;
+        return rows * side + qMax(0, rows - 1) * m_gap;
+    }
+    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(); }
+
+private:
+    void place()
+    {
+        const int s = side();
+        for (qsizetype i = 0; i < m_tiles.size(); ++i) {
+            const int row = int(i) / m_perRow;
+            const int column = int(i) % m_perRow;
+            m_tiles.at(i)->setGeometry(column * (s + m_gap), row * (s + m_gap), s, s);
+        }
+    }
+
+    int m_perRow;
+    int m_gap;
+    QList<QWidget *> m_tiles;
+};
+
+// A method's tile: its name in the middle of a bordered square. It has no
+// action and looks the same whether the method is on or off.
+class MethodTile : public QWidget {
+public:
+    explicit MethodTile(const QString &name)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(4, 4, 4, 4);
+        QLabel *label = SettingViews::plainText(name, TextStyle {QStringLiteral("PF-M"), 14, KitTheme::text});
+        label->setObjectName(QStringLiteral("paymentTileName"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(KitTheme::line);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(box, KitTheme::cornerRadius, KitTheme::cornerRadius);
+    }
+};
+
+QWidget *plusTile(SettingController *controller)
+{
+    CommonButton::Params params;
+    params.child = kitText(QStringLiteral("+"), TextStyle {QStringLiteral("PF-R"), 30, KitTheme::textMuted});
+    params.backgroundColor = QColor(Qt::white);
+    params.showBorder = true;
+    params.borderSide = BorderSide {KitTheme::line, 1};
+    params.radius = KitTheme::cornerRadius;
+    params.onPressed = [controller] { controller->openSidePanel(SettingController::PaymentMethodsPanel); };
+    auto *tile = new CommonButton(std::move(params));
+    tile->setObjectName(QStringLiteral("addPaymentTile"));
+    return tile;
+}
+
+QWidget *addButton(SettingController *controller)
+{
+    CommonButton *add = textButton({QStringLiteral("添加"), 80, 30, true,
+        [controller] { controller->setDrawerIndex(SettingController::NewPaymentMethodPanel); }});
+    add->setObjectName(QStringLiteral("addPaymentMethod"));
+    return add;
+}
+
+QWidget *methodRow(SettingController *controller, const PaymentPatternModel &method, int index)
+{
+    auto *holder = new QWidget;
+    auto *centred = new QHBoxLayout(holder);
+    centred->setContentsMargins(0, 0, 0, 0);
+    auto *toggle = new ToggleSwitch(method.status == QLatin1String("1"));
+    toggle->setObjectName(QStringLiteral("paymentSwitch"));
+    // The switch asks; it moves when the reloaded list says so.
+    QObject::connect(toggle, &QAbstractButton::clicked, controller,
+        [controller, method] { controller->editPaymentPatternStatus(method); });
+    centred->addWidget(toggle, 0, Qt::AlignCenter);
+    auto *row = new TableRow({1, 1}, {tableCellText(method.typeName), holder});
+    row->setObjectName(QStringLiteral("paymentMethodRow%1").arg(index));
+    return row;
+}
+
+} // namespace
+
+PaymentSettingScreen::PaymentSettingScreen(SettingController *controller, QWidget *parent)
+    : SettingScreen(controller, parent)
+{
+    setObjectName(QStringLiteral("paymentSettingScreen"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(
+        SettingViews::plainText(QStringLiteral("支付方式"), TextStyle {QStringLiteral("PF-B"), 16, KitTheme::text}));
+    column->addSpacing(10);
+    column->addWidget(SettingViews::plainText(
+        QStringLiteral("点击“加号”可自定义添加支付方式"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textMuted}));
+    column->addSpacing(20);
+    m_tiles = new TileGrid(kTilesPerRow, kTileGap);
+    m_tiles->setObjectName(QStringLiteral("paymentTiles"));
+    column->addWidget(m_tiles);
+    column->addStretch(1);
+
+    connect(controller, &SettingController::paymentPatternListChanged, this, &PaymentSettingScreen::refresh);
+    refresh();
+}
+
+void PaymentSettingScreen::refresh()
+{
+    QList<QWidget *> tiles;
+    int index = 0;
+    for (const PaymentPatternModel &method : controller()->paymentPatternList()) {
+        auto *tile = new MethodTile(method.typeName);
+        tile->setObjectName(QStringLiteral("paymentTile%1").arg(index++));
+        tiles.append(tile);
+    }
+    tiles.append(plusTile(controller()));
+    static_cast<TileGrid *>(m_tiles)->setTiles(tiles);
+}
+
+PaymentMethodsPanel::PaymentMethodsPanel(SettingController *controller, QWidget *parent)
+    : SettingScreen(controller, parent)
+{
+    setObjectName(QStringLiteral("paymentMethodsPanel"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // The table as long as its rows, "添加" right under it; all of it
+    // scrolls when the methods outgrow the panel.
+    auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    QPalette white = content->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    content->setPalette(white);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(20);
+
+    m_table = new QWidget;
+    m_table->setObjectName(QStringLiteral("paymentMethodTable"));
+    auto *table = new QVBoxLayout(m_table);
+    table->setContentsMargins(0, 0, 0, 0);
+    table->setSpacing(0);
+    table->addWidget(new TableHeader({{{QStringLiteral("支付名称"), 1, false}, {QStringLiteral("状态"), 1, false}}}));
+    m_rows = new SettingRows;
+    table->addWidget(m_rows);
+    column->addWidget(m_table);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(addButton(controller));
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    column->addStretch(1);
+    outer->addWidget(new ScrollBarShell({content}));
+
+    connect(controller, &SettingController::paymentPatternListChanged, this, &PaymentMethodsPanel::refresh);
+    refresh();
+}
+
+void PaymentMethodsPanel::refresh()
+{
+    const QList<PaymentPatternModel> &methods = controller()->paymentPatternList();
+    QList<QWidget *> rows;
+    for (qsizetype i = 0; i < methods.size(); ++i)
+        rows.append(methodRow(controller(), methods.at(i), int(i)));
+    m_rows->replace(rows);
+    // With no method the panel offers only "添加".
+    m_table->setVisible(!methods.isEmpty());
+}
+
+NewPaymentMethodPanel::NewPaymentMethodPanel(SettingController *controller, QWidget *parent)
+    : SettingScreen(controller, parent)
+{
+    setObjectName(QStringLiteral("newPaymentMethodPanel"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 30, 20, 20);
+    column->setSpacing(0);
+    FormInput *name = SettingViews::formInput(
+        {.label = QStringLiteral("支付名称"), .textController = &controller->paymentNameController, .maxLength = 10},
+        QStringLiteral("paymentNameField"));
+    column->addWidget(name);
+    column->addStretch(1);
+}

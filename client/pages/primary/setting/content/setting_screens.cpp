@@ -1,0 +1,48 @@
+#include "pages/primary/setting/content/setting_screens.h"
+
+#include "pages/primary/setting/content/ground_setting_view.h"
+#include "pages/primary/setting/content/org_profile_view.h"
+#include "pages/primary/setting/content/payment_setting_view.h"
+#include "pages/primary/setting/content/venue_setting_view.h"
+#include "pages/primary/setting/setting_controller.h"
+
+namespace {
+
+template<class Screen> SettingScreenFactory screen()
+{
+    return [](SettingController *controller) -> SettingScreen * { return new Screen(controller); };
+}
+
+} // namespace
+
+QList<SettingTab> settingTabs()
+{
+    return {
+        {QStringLiteral("场馆设置"), screen<VenueSettingScreen>()},
+        {QStringLiteral("员工设置"), makeEmptySettingScreen},
+        {QStringLiteral("支付设置"), screen<PaymentSettingScreen>()},
+        {QStringLiteral("我的场馆"), screen<OrgProfileScreen>()},
+    };
+}
+
+QList<SettingSegment> venueSegments()
+{
+    return {
+        {QStringLiteral("场地设置"), screen<GroundSettingScreen>()},
+        {QStringLiteral("计费规则"), makeEmptySettingScreen},
+        {QStringLiteral("定价设置"), makeEmptySettingScreen},
+    };
+}
+
+QList<SettingPanel> settingPanels()
+{
+    return {
+        {SettingController::PricingTemplatePanel, QStringLiteral("添加定价模版"), 640, true, makeEmptySettingScreen},
+        {SettingController::AddEmployeePanel, QStringLiteral("添加员工"), 380, true, makeEmptySettingScreen},
+        {SettingController::PaymentMethodsPanel, QStringLiteral("支付方式"), 640, false, screen<PaymentMethodsPanel>()},
+        {SettingController::NewPaymentMethodPanel, QStringLiteral("新增支付方式"), 640, true,
+            screen<NewPaymentMethodPanel>(),
+            [](SettingController *controller, const QObject *) { controller->addPaymentPattern(); }},
+        {SettingController::EditEmployeePanel, QStringLiteral("管理员工"), 380, true, makeEmptySettingScreen},
+    };
+}

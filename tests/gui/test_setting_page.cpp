@@ -1,0 +1,464 @@
+#include "api/network_tool.h"
+#include "app/gui_feedback.h"
+#include "common/controller_registry.h"
+#include "core/scripted_http_server.h"
+#include "core/settle.h"
+#include "core/test_env.h"
+#include "gui/screenshots.h"
+#include "gui/window_driver.h"
+#include "pages/primary/setting/content/ground_setting_view.h"
+#include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/setting/setting_view.h"
+#include "pages/secondary/login/region_logic.h"
+#include "widget/common_select_button.h"
+#include "widget/common_text_field.h"
+#include "widget/content_mask.h"
+#include "widget/dialog_utils.h"
+#include "widget/kit_flyout.h"
+#include "widget/kit_popup_list.h"
+#include "widget/layer_host.h"
+#include "widget/my_drawer.h"
+#include "widget/my_segment.h"
+#include "widget/my_tab.h"
+#include "widget/time_picker.h"
+#include "widget/toggle_switch.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kProjects = R"({"code":200,"info":[
+    {"id":7,"projectName":"羽毛球","groundCount":2,"duration":60,"startTime":28800,"endTime":79200,"minNum":1,"template":[]},
+    {"id":9,"projectName":"<b>网球</b>","groundCount":0,"duration":30,"startTime":28800,"endTime":79200,"minNum":1,"template":[]}]})";
+const QByteArray kGroundsOf7 = R"({"code":200,"info":[
+    {"id":21,"groundName":"1号场","sort":1,"projectId":7},{"id":22,"groundName":"2号场","sort":2,"projectId":7}]})";
+const QByteArray kOrgInfo = R"({"code":200,"info":{"orgName":"星河体育中心","orgType":3,"tel":"13800138000",
+    "email":"admin@korvel.example","province":"广东省","city":"深圳市","distinct":"南山区","address":"科技园路 1 号"}})";
+const QByteArray kPayments = R"({"code":200,"info":[{"id":1,"typeName":"现金","status":1},
+    {"id":2,"typeName":"微信","status":1},{"id":3,"typeName":"支付宝","status":1},{"id":4,"typeName":"银行卡","status":0}]})";
+
+// Answers at once with a place whose district is empty.
+class PickerStandIn final : public RegionPicker {
+public:
+    void pick(const QObject *, Done done) override
+    {
+        done(RegionChoice {QStringLiteral("浙江省"), QStringLiteral("杭州市"), QString()});
+    }
+};
+
+QStringList popupLabels(KitPopupList *popup)
+{
+    QStringList labels;
+    for (int row = 0; popup && row < popup->count(); ++row)
+        labels.append(popup->label(row));
+    return labels;
+}
+
+QStringList listLabels(const QListWidget *list)
+{
+    QStringList labels;
+    for (int row = 0; row < list->count(); ++row)
+        labels.append(list->item(row)->text());
+    return labels;
+}
+
+} // namespace
+
+class TestSettingPage : public QObject {
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.listen());
+        m_server.setScript(ScriptedHttpServer::answer(200, R"({"code":500,"info":"服务异常"})"));
+        m_server.setScript("/setting/get_project", ScriptedHttpServer::answer(200, kProjects));
+        m_server.setScript("/setting/get_venue_list", ScriptedHttpServer::answer(200, R"({"code":200,"info":[]})"));
+        m_server.setScript("/setting/get_venue_list?projectid=7&search=", ScriptedHttpServer::answer(200, kGroundsOf7));
+        m_server.setScript("/setting/get_org_info", ScriptedHttpServer::answer(200, kOrgInfo));
+        m_server.setScript("/setting/get_payment_pattern", ScriptedHttpServer::answer(200, kPayments));
+        m_server.setScript(
+            "/setting/create_project", ScriptedHttpServer::answer(200, R"({"code":200,"info":"创建成功"})"));
+        m_server.setScript(
+            "/setting/edit_payment_status", ScriptedHttpServer::answer(200, R"({"code":200,"info":"修改成功"})"));
+        NetworkTool::instance().setBaseUrlForTesting(m_server.url());
+        RegionPicker::install(&m_picker);
+        Feedback::install(&m_feedback);
+    }
+
+    void cleanupTestCase()
+    {
+        Feedback::install(nullptr);
+        RegionPicker::install(nullptr);
+    }
+
+    void init()
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1366, 768);
+        LayerHost::setDefaultWindow(m_window.get());
+        // Where the shell puts a section: right of the 76 px pane, under the
+        // 75 px app bar.
+        m_page = new SettingIndexPage(m_window.get());
+        m_page->setGeometry(76, 75, 1290, 693);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_page->controller()->loadData();
+        QTRY_COMPARE(m_page->controller()->groundList().size(), std::size_t(2));
+        QTRY_COMPARE(m_page->controller()->paymentPatternList().size(), 4);
+        QTRY_COMPARE(m_page->controller()->industryName(), QStringLiteral("羽毛球"));
+    }
+
+    void cleanup()
+    {
+        while (AlertDialogUtil::closeTopmost(m_window.get())) { }
+        m_window.reset();
+        QVERIFY(settle());
+        ControllerRegistry::resetForTesting();
+    }
+
+    void venueTabShowsProjectsBesideGrounds();
+    void projectTapShowsItsGroundsAndServiceTextsStayText();
+    void newProjectDialogPicksHalfHours();
+    void customTypeJoinsTheTypes();
+    void groundDialogs();
+    void paymentTabAndItsPanels();
+    void maskCoversTheTabsToo();
+    void profileShowsTheLoadedOrganisation();
+
+private:
+    WindowDriver ui() const
+    {
+        return WindowDriver([this] { return m_window.get(); });
+    }
+    void shoot(const QString &name)
+    {
+        QApplication::processEvents();
+        QVERIFY(m_window->grab().save(screenshotPath(name)));
+    }
+    // Waits until every animation of the panels has ended.
+    void settlePanels()
+    {
+        for (int n = 1; n <= 5; ++n)
+            QTRY_VERIFY(!m_page->panel(n)->isAnimating());
+    }
+    DialogLayer *topmost() const { return AlertDialogUtil::topmost(m_window.get()); }
+    int requestsTo(const QByteArray &path) const
+    {
+        int count = 0;
+        for (const auto &request : m_server.requests())
+            count += request.path == path;
+        return count;
+    }
+
+    ScriptedHttpServer m_server;
+    PickerStandIn m_picker;
+    GuiFeedback m_feedback;
+    std::unique_ptr<QWidget> m_window;
+    SettingIndexPage *m_page = nullptr;
+};
+
+void TestSettingPage::venueTabShowsProjectsBesideGrounds()
+{
+    MyTab *tabs = m_page->tabBar();
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(tabs->titleLabel(i)->text(), QStringList({"场馆设置", "员工设置", "支付设置", "我的场馆"}).at(i));
+    auto *segment = ui().find<MySegment>("venueSegment");
+    QVERIFY(segment && segment->isVisible());
+    QCOMPARE(segment->currentIndex(), 0);
+
+    QWidget *column = ui().find("projectColumn");
+    QCOMPARE(column->width(), GroundSettingScreen::kProjectColumnWidth);
+    auto *screen = ui().find<GroundSettingScreen>("groundSettingScreen");
+    QCOMPARE(screen->projectRows()->count(), 2);
+    QVERIFY(ui().find("projectRow0")->property("current").toBool());
+    QVERIFY(!ui().find("projectRow1")->property("current").toBool());
+    QCOMPARE(ui().find("projectRow0")->findChild<QLabel *>("projectRowText")->text(), QStringLiteral("羽毛球  (2)"));
+
+    QCOMPARE(screen->groundRows()->count(), 2);
+    QStringList cells;
+    for (const QLabel *label : ui().find("groundRow1")->findChildren<QLabel *>("tableCellText"))
+        cells.append(label->text());
+    QCOMPARE(cells, QStringList({"2号场", "2", "羽毛球"}));
+    // The ground table takes the rest of the width beside the column.
+    QVERIFY(ui().find("groundTable")->x() > column->x() + column->width());
+    shoot(QStringLiteral("setting_venue_tab.png"));
+
+    // The dashboard sets the segment: it shows at once, and nothing loads.
+    const int asked = int(m_server.requests().size());
+    m_page->controller()->setVenueSegmentIndex(1);
+    QCOMPARE(segment->currentIndex(), 1);
+    QCOMPARE(ui().find<QStackedWidget>("venuePanels")->currentIndex(), 1);
+    QVERIFY(ui().click("segment0"));
+    QCOMPARE(m_page->controller()->venueSegmentIndex(), 0);
+    QVERIFY(settle());
+    QCOMPARE(int(m_server.requests().size()), asked + 1);
+}
+
+void TestSettingPage::projectTapShowsItsGroundsAndServiceTextsStayText()
+{
+    auto *screen = ui().find<GroundSettingScreen>("groundSettingScreen");
+    auto *label = ui().find("projectRow1")->findChild<QLabel *>("projectRowText");
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), QStringLiteral("<b>网球</b>  (0)"));
+    QVERIFY(ui().click("projectRow1"));
+    QCOMPARE(m_page->controller()->currentProjectId(), 9);
+    QTRY_COMPARE(screen->groundRows()->count(), 0);
+    QTRY_VERIFY(screen->groundRows()->findChild<QWidget *>("noDataList"));
+    QTRY_VERIFY(ui().find("projectRow1") && ui().find("projectRow1")->property("current").toBool());
+    QCOMPARE(m_server.requests().last().target, QByteArray("/setting/get_venue_list?projectid=9&search="));
+}
+
+void TestSettingPage::newProjectDialogPicksHalfHours()
+{
+    QVERIFY(ui().click("addProjectLink"));
+    QTRY_VERIFY(topmost());
+    QCOMPARE(topmost()->card()->size(), QSize(700, 399));
+    QCOMPARE(topmost()->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("新建项目"));
+    shoot(QStringLiteral("setting_new_project_dialog.png"));
+
+    // Unfilled, "确定" stops at the first check and sends nothing.
+    QVERIFY(ui().click("dialogConfirm"));
+    QCOMPARE(requestsTo("/setting/create_project"), 0);
+
+    auto *type = ui().find<CommonSelectButton>("projectTypeSelect");
+    QVERIFY(ui().click("projectTypeSelect"));
+    QTRY_VERIFY(type->popup());
+    QCOMPARE(popupLabels(type->popup()).size(), 19);
+    QCOMPARE(popupLabels(type->popup()).first(), QStringLiteral("高尔夫"));
+    type->popup()->choose(1);
+    QCOMPARE(type->faceText(), QStringLiteral("网球"));
+
+    auto *scale = ui().find<CommonSelectButton>("boardScaleSelect");
+    QVERIFY(ui().click("boardScaleSelect"));
+    QTRY_VERIFY(scale->popup());
+    QCOMPARE(popupLabels(scale->popup()), QStringList({"30", "60"}));
+    scale->popup()->choose(1);
+
+    auto *start = ui().find<CommonSelectButton>("boardStartButton");
+    QCOMPARE(start->faceText(), QStringLiteral("开始时间"));
+    QVERIFY(ui().click("boardStartButton"));
+    auto *picker = ui().find<TimePickerCard>("timePicker");
+    QTRY_VERIFY(picker && picker->isVisible());
+    QCOMPARE(picker->width(), 200);
+    QCOMPARE(picker->hours()->count(), 24);
+    QCOMPARE(picker->hours()->item(23)->text(), QStringLiteral("23"));
+    QCOMPARE(listLabels(picker->minutes()), QStringList({"00", "30"}));
+    QCOMPARE(picker->chosenTime(), QStringLiteral("00:00"));
+    picker->hours()->setCurrentRow(8);
+    picker->minutes()->setCurrentRow(1);
+    shoot(QStringLiteral("setting_new_project_time_picker.png"));
+    QVERIFY(ui().click("timePickerConfirm"));
+    QTRY_COMPARE(start->faceText(), QStringLiteral("08:30"));
+    QCOMPARE(m_page->controller()->boardStartTime(), QStringLiteral("08:30"));
+
+    // The picker opens at 00:00 again, whatever the button shows.
+    QVERIFY(ui().click("boardEndButton"));
+    QTRY_VERIFY(KitFlyout::current(m_window.get()));
+    picker = qobject_cast<TimePickerCard *>(KitFlyout::current(m_window.get())->card());
+    QVERIFY(picker);
+    QCOMPARE(picker->chosenTime(), QStringLiteral("00:00"));
+    picker->hours()->setCurrentRow(22);
+    QTest::keyClick(picker->hours(), Qt::Key_Return);
+    QTRY_COMPARE(ui().find<CommonSelectButton>("boardEndButton")->faceText(), QStringLiteral("22:00"));
+
+    auto *minimum = ui().find<CommonSelectButton>("minNumSelect");
+    QVERIFY(ui().click("minNumSelect"));
+    QTRY_VERIFY(minimum->popup());
+    QCOMPARE(popupLabels(minimum->popup()), QStringList({"1", "2", "3"}));
+    minimum->popup()->choose(1);
+    shoot(QStringLiteral("setting_new_project_filled.png"));
+
+    QVERIFY(ui().click("dialogConfirm"));
+    QTRY_COMPARE(requestsTo("/setting/create_project"), 1);
+    for (const auto &request : m_server.requests()) {
+        if (request.path == "/setting/create_project") {
+            QCOMPARE(request.body,
+                QByteArray("projectName=%E7%BD%91%E7%90%83&duration=60&startSecs=30600&endSecs=79200&minNum=2&sort="));
+        }
+    }
+    QTRY_VERIFY(!topmost());
+}
+
+void TestSettingPage::customTypeJoinsTheTypes()
+{
+    QVERIFY(ui().click("addProjectLink"));
+    QTRY_VERIFY(topmost());
+    QVERIFY(ui().click("customProjectTypeLink"));
+    QTRY_COMPARE(AlertDialogUtil::count(m_window.get()), 2);
+    QCOMPARE(topmost()->card()->size(), QSize(500, 200));
+    QCOMPARE(topmost()->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("自定义项目类型"));
+    auto *field = ui().find<CommonTextField>("customProjectTypeField");
+    QCOMPARE(field->counterText(), QStringLiteral("0/10"));
+    QTest::keyClicks(field->editor(), QStringLiteral("Squash Court X"));
+    QCOMPARE(field->text(), QStringLiteral("Squash Cou"));
+    QCOMPARE(field->counterText(), QStringLiteral("10/10"));
+    shoot(QStringLiteral("setting_custom_project_type_dialog.png"));
+    QTest::mouseClick(topmost()->findChild<QWidget *>("dialogConfirm"), Qt::LeftButton);
+    QTRY_COMPARE(AlertDialogUtil::count(m_window.get()), 1);
+    QCOMPARE(m_page->controller()->projectTypeItems().last(), QStringLiteral("Squash Cou"));
+
+    auto *type = ui().find<CommonSelectButton>("projectTypeSelect");
+    QVERIFY(ui().click("projectTypeSelect"));
+    QTRY_VERIFY(type->popup());
+    QCOMPARE(popupLabels(type->popup()).last(), QStringLiteral("Squash Cou"));
+    // Offered, not chosen.
+    QCOMPARE(type->faceText(), QStringLiteral("请选择"));
+}
+
+void TestSettingPage::groundDialogs()
+{
+    QVERIFY(ui().click("addGroundButton"));
+    QTRY_VERIFY(topmost());
+    QCOMPARE(topmost()->card()->size(), QSize(500, 289));
+    QCOMPARE(topmost()->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("添加场地"));
+    auto *project = ui().find<CommonSelectButton>("groundProjectSelect");
+    QCOMPARE(project->width(), 200);
+    QVERIFY(ui().click("groundProjectSelect"));
+    QTRY_VERIFY(project->popup());
+    QCOMPARE(popupLabels(project->popup()), QStringList({"羽毛球", "<b>网球</b>"}));
+    project->popup()->choose(1);
+    QCOMPARE(m_page->controller()->groundProjectId(), 9);
+    shoot(QStringLiteral("setting_add_ground_dialog.png"));
+    AlertDialogUtil::closeTopmost(m_window.get());
+
+    QWidget *row = ui().find("groundRow0");
+    QTest::mouseClick(row->findChild<QWidget *>("editGround"), Qt::LeftButton);
+    QTRY_VERIFY(topmost());
+    QCOMPARE(topmost()->card()->size(), QSize(500, 289));
+    QCOMPARE(topmost()->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("修改场地"));
+    QCOMPARE(ui().find<CommonTextField>("editGroundNameField")->text(), QStringLiteral("1号场"));
+    QCOMPARE(ui().find<CommonTextField>("editGroundSortField")->text(), QStringLiteral("1"));
+    auto *owner = ui().find<CommonTextField>("editGroundProjectField");
+    QVERIFY(!owner->editor()->isEnabled());
+    QCOMPARE(owner->params().placeholder, QStringLiteral("羽毛球"));
+    shoot(QStringLiteral("setting_change_ground_dialog.png"));
+    AlertDialogUtil::closeTopmost(m_window.get());
+
+    QTest::mouseClick(ui().find("groundRow1")->findChild<QWidget *>("removeGround"), Qt::LeftButton);
+    QTRY_VERIFY(topmost());
+    QCOMPARE(topmost()->card()->size(), QSize(500, 190));
+    QCOMPARE(topmost()->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("删除场地"));
+    QCOMPARE(topmost()->findChild<QLabel *>("dialogMessage")->text(), QStringLiteral("确定删除2号场吗?"));
+    shoot(QStringLiteral("setting_remove_ground_dialog.png"));
+}
+
+void TestSettingPage::paymentTabAndItsPanels()
+{
+    const int projectsAsked = requestsTo("/setting/get_project");
+    QVERIFY(ui().click("tab2"));
+    QCOMPARE(m_page->controller()->tabIndex(), 2);
+    QCOMPARE(m_page->tabScreens()->currentIndex(), 2);
+    // A tab tap reloads the page; so does a tap on the tab already chosen.
+    QTRY_COMPARE(requestsTo("/setting/get_project"), projectsAsked + 1);
+    QVERIFY(ui().click("tab2"));
+    QTRY_COMPARE(requestsTo("/setting/get_project"), projectsAsked + 2);
+
+    QWidget *tiles = ui().find("paymentTiles");
+    const int side = (tiles->width() - 14 * 10) / 15;
+    for (int i = 0; i < 4; ++i) {
+        QWidget *tile = ui().find(QStringLiteral("paymentTile%1").arg(i));
+        QCOMPARE(tile->size(), QSize(side, side));
+        QCOMPARE(tile->x(), i * (side + 10));
+    }
+    QCOMPARE(ui().find("paymentTile0")->findChild<QLabel *>()->text(), QStringLiteral("现金"));
+    QCOMPARE(ui().find("addPaymentTile")->x(), 4 * (side + 10));
+    shoot(QStringLiteral("setting_payment_tab.png"));
+
+    QVERIFY(ui().click("addPaymentTile"));
+    QCOMPARE(m_page->controller()->drawerIndex(), 3);
+    QVERIFY(m_page->controller()->drawerOpen());
+    settlePanels();
+    MyDrawer *methods = m_page->panel(3);
+    QCOMPARE(methods->panelWidth(), 640);
+    QVERIFY(!methods->footer());
+    QList<bool> switches;
+    for (int i = 0; i < 4; ++i) {
+        QWidget *row = ui().find(QStringLiteral("paymentMethodRow%1").arg(i));
+        QCOMPARE(row->height(), 45);
+        switches.append(row->findChild<ToggleSwitch *>("paymentSwitch")->isOn());
+    }
+    QCOMPARE(switches, QList<bool>({true, true, true, false}));
+    shoot(QStringLiteral("setting_payment_methods_panel.png"));
+
+    // The switch asks; it stays until the reloaded list says otherwise.
+    auto *cash = ui().find("paymentMethodRow0")->findChild<ToggleSwitch *>("paymentSwitch");
+    QTest::mouseClick(cash, Qt::LeftButton);
+    QTRY_COMPARE(requestsTo("/setting/edit_payment_status"), 1);
+    for (const auto &request : m_server.requests()) {
+        if (request.path == "/setting/edit_payment_status")
+            QCOMPARE(request.body, QByteArray("id=1&status=0"));
+    }
+    QVERIFY(cash->isOn());
+
+    QVERIFY(ui().click("addPaymentMethod"));
+    QCOMPARE(m_page->controller()->drawerIndex(), 4);
+    settlePanels();
+    QCOMPARE(methods->panelWidth(), 0);
+    QCOMPARE(m_page->panel(4)->panelWidth(), 640);
+    QVERIFY(m_page->panel(4)->confirmButton());
+    QCOMPARE(ui().find<CommonTextField>("paymentNameField")->params().maxLength, 10);
+    shoot(QStringLiteral("setting_new_payment_method_panel.png"));
+
+    // Closing panel 4 closes the panels; it does not go back to panel 3.
+    QTest::mouseClick(m_page->panel(4)->closeButton(), Qt::LeftButton);
+    QVERIFY(!m_page->controller()->drawerOpen());
+    QCOMPARE(m_page->controller()->drawerIndex(), 4);
+    settlePanels();
+    QCOMPARE(m_page->panel(3)->panelWidth(), 0);
+    QCOMPARE(m_page->panel(4)->panelWidth(), 0);
+    QVERIFY(!m_page->mask()->isVisible());
+}
+
+void TestSettingPage::maskCoversTheTabsToo()
+{
+    m_page->controller()->openSidePanel(SettingController::PaymentMethodsPanel);
+    settlePanels();
+    QVERIFY(m_page->mask()->isVisible());
+    QCOMPARE(m_page->mask()->geometry(), ui().find("settingArea")->rect());
+    // A click on "我的场馆" lands on the mask: the panel goes, the tab stays.
+    const QPoint onTab = ui().find("tab3")->mapTo(ui().find("settingArea"), ui().find("tab3")->rect().center());
+    QTest::mouseClick(m_page->mask(), Qt::LeftButton, {}, onTab);
+    QVERIFY(!m_page->controller()->drawerOpen());
+    QCOMPARE(m_page->controller()->tabIndex(), 0);
+    QCOMPARE(m_page->controller()->drawerIndex(), 3);
+}
+
+void TestSettingPage::profileShowsTheLoadedOrganisation()
+{
+    QVERIFY(ui().click("tab3"));
+    QCOMPARE(ui().find<CommonTextField>("orgNameField")->text(), QStringLiteral("星河体育中心"));
+    QCOMPARE(ui().find<CommonTextField>("orgTelField")->text(), QStringLiteral("13800138000"));
+    auto *industry = ui().find<CommonSelectButton>("industrySelect");
+    QCOMPARE(industry->faceText(), QStringLiteral("羽毛球"));
+    QCOMPARE(industry->size(), QSize(200, 30));
+    auto *region = ui().find<CommonSelectButton>("regionSelect");
+    QCOMPARE(region->size(), QSize(260, 30));
+    QCOMPARE(region->faceText(), QStringLiteral("广东省/深圳市/南山区"));
+    auto *address = ui().find<CommonTextField>("orgAddressField");
+    QCOMPARE(address->size(), QSize(260, 100));
+    QCOMPARE(address->text(), QStringLiteral("科技园路 1 号"));
+    QVERIFY(ui().click("industrySelect"));
+    QTRY_VERIFY(industry->popup());
+    const QStringList industries = popupLabels(industry->popup());
+    QCOMPARE(industries.size(), 20);
+    QCOMPARE(industries.first(), QStringLiteral("高尔夫"));
+    QCOMPARE(industries.last(), QStringLiteral("其他"));
+    KitFlyout::closeFlyoutOf(industry->popup());
+    shoot(QStringLiteral("setting_org_profile_tab.png"));
+
+    // A place without a district names its city twice.
+    QVERIFY(ui().click("regionSelect"));
+    QCOMPARE(region->faceText(), QStringLiteral("浙江省/杭州市/杭州市"));
+}
+
+QTEST_MAIN(TestSettingPage)
+#include "test_setting_page.moc"
