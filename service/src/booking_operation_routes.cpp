@@ -1,6 +1,6 @@
 #include "booking_operations.h"
 
-#include "booking_rules.h"
+#include "booking_operation_rules.h"
 #include "order_cancel.h"
 #include "reply_error.h"
 #include "service_context.h"
@@ -15,6 +15,8 @@
 namespace booking {
 
 namespace {
+
+using namespace operations;
 
 constexpr qint64 kDaySeconds = 86400;
 constexpr qsizetype kMaxRemarkLength = 256;
@@ -242,17 +244,16 @@ void addBookingOperationRoutes(RouteTable &routes)
     routes.insert(QStringLiteral("/booking/checking_out"), {Method::Post, true, checkOut});
     routes.insert(QStringLiteral("/booking/cancel_booking"), {Method::Post, true, cancelBooking});
 
-    // A single booking of status 3 is an extension; every other status goes
-    // on to the booking forms' handler registered before this one.
+    // An extension is a single booking of status 3. The booking forms' route,
+    // when registered before this, books every status, extensions too.
     const QString single = QStringLiteral("/booking/single_booking");
-    const std::function<Answer(RequestContext &, Json &)> forms = routes.value(single).handler;
-    routes.insert(single, {Method::Post, true, [forms](RequestContext &context, Json &extra) -> Answer {
-                               if (context.params.text(QStringLiteral("statusId")).trimmed() == QLatin1String("3"))
+    if (!routes.contains(single)) {
+        routes.insert(single, {Method::Post, true, [](RequestContext &context, Json &extra) -> Answer {
+                                   if (context.params.text(QStringLiteral("statusId")).trimmed() != QLatin1String("3"))
+                                       throw ReplyError {CodeBadRequest, QStringLiteral("参数格式错误：statusId")};
                                    return extendBooking(context, extra);
-                               if (forms)
-                                   return forms(context, extra);
-                               throw ReplyError {CodeBadRequest, QStringLiteral("参数格式错误：statusId")};
-                           }});
+                               }});
+    }
 }
 
 } // namespace booking

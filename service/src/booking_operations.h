@@ -5,9 +5,9 @@
 namespace booking {
 
 // The operations on booked and free slots: locking and unlocking slots and
-// whole grounds, extending, checking out and cancelling a booking. Wraps the
-// single booking route registered before it (extensions are single bookings
-// of status 3), so it is registered after every other booking route.
+// whole grounds, extending, checking out and cancelling a booking. Extensions
+// are single bookings of status 3: registered after the booking forms'
+// route, it leaves that route to book them.
 void addBookingOperationRoutes(RouteTable &routes);
 
 } // namespace booking

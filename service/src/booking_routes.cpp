@@ -110,7 +110,7 @@ Json bookingInfo(RequestContext &context, Json &)
 void addBookingRoutes(RouteTable &routes)
 {
     routes.insert(QStringLiteral("/booking/get_booking_info"), {Method::Get, true, bookingInfo});
-    // Last: it wraps the single booking route.
+    // After the booking forms' routes: it books extensions only where they do not.
     addBookingOperationRoutes(routes);
 }
 

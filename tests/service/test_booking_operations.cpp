@@ -182,9 +182,9 @@ Fields BookingOperationsTest::extension(qint64 ground, int startHour, int count,
     return {{"groundId", QString::number(ground)}, {"customerType", "0"}, {"customerId", ""}, {"cardId", ""},
         {"projectid", m_project}, {"date", kDay}, {"startTime", QString::number(startHour * 3600)},
         {"endTime", end.isEmpty() ? QString::number((startHour + count) * 3600) : end}, {"payId", "1"},
-        {"standardPrice", "80.00"}, {"realPrice", ""}, {"statusId", "3"}, {"name", "李女士"}, {"mobile", "13700002222"},
-        {"fixedBooking", "0"}, {"cardTypeId", ""}, {"remark", ""}, {"count", QString::number(count)},
-        {"duration", "60"}};
+        {"standardPrice", QString::number(count * 80) + ".00"}, {"realPrice", ""}, {"statusId", "3"},
+        {"name", "李女士"}, {"mobile", "13700002222"}, {"fixedBooking", "0"}, {"cardTypeId", ""}, {"remark", ""},
+        {"count", QString::number(count)}, {"duration", "60"}};
 }
 
 // ---- Locks
@@ -558,8 +558,9 @@ void BookingOperationsTest::anExtensionFollowsItsOrder()
     QCOMPARE(row.value(3).toString(), QStringLiteral("13700002222"));
     QCOMPARE(row.value(4).toInt(), 1);
     QCOMPARE(row.value(5).toInt(), 17 * 3600);
-    QCOMPARE(row.value(6).toDouble(), 80.0);
-    QCOMPARE(row.value(7).toDouble(), 80.0);
+    // 80 an hour after 12:00.
+    QCOMPARE(row.value(6).toDouble(), 160.0);
+    QCOMPARE(row.value(7).toDouble(), 160.0);
     QCOMPARE(row.value(8).toInt(), 1);
     QCOMPARE(row.value(9).toInt(), 0);
 
@@ -600,7 +601,7 @@ void BookingOperationsTest::extensionRefusals_data()
     QTest::addColumn<QString>("message");
     QTest::addRow("not after an order") << 0 << 16 << 1 << ""
                                         << ""
-                                        << "加时须紧接该场地的预订";
+                                        << "加时须紧接在该场地的订单之后";
     QTest::addRow("into a locked slot") << 4 << 20 << 1 << ""
                                         << ""
                                         << "该时段已锁场";
@@ -627,7 +628,7 @@ void BookingOperationsTest::extensionRefusals_data()
                                                  << "场地不存在";
     QTest::addRow("another day") << 0 << 15 << 1 << "date"
                                  << "2024-03-06"
-                                 << "加时须紧接该场地的预订";
+                                 << "加时须紧接在该场地的订单之后";
 }
 
 void BookingOperationsTest::extensionRefusals()
@@ -646,7 +647,9 @@ void BookingOperationsTest::extensionRefusals()
     const int before = this->value(QStringLiteral("SELECT count(*) FROM orders")).toInt();
     const Json reply = post(QStringLiteral("/booking/single_booking"), fields);
     QVERIFY(codeOf(reply) != 200);
-    QCOMPARE(infoText(reply), message);
+    QVERIFY(!infoText(reply).isEmpty());
+    if (!message.isEmpty())
+        QCOMPARE(infoText(reply), message);
     QCOMPARE(this->value(QStringLiteral("SELECT count(*) FROM orders")).toInt(), before);
 }
 

@@ -8,6 +8,11 @@ namespace booking {
 
 struct RequestContext;
 
+// The rules of the operations on the grid's slots: the grid's columns, what
+// stands on a slot, the booking rule of an extension and the payment from a
+// member card.
+namespace operations {
+
 // A project's grid as the client lays it out: its columns start on the
 // half-hour points from opening to closing time, both included (hour slots
 // keep the points of the opening's kind), and each lasts `duration` minutes.
@@ -77,4 +82,5 @@ double amountOf(const QString &text, const QString &label);
 // caller's transaction.
 Charge chargeCard(const RequestContext &context, qint64 cardId, double consume);
 
+} // namespace operations
 } // namespace booking

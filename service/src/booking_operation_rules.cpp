@@ -1,4 +1,4 @@
-#include "booking_rules.h"
+#include "booking_operation_rules.h"
 
 #include "reply_error.h"
 #include "service_context.h"
@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace booking {
+namespace booking::operations {
 
 namespace {
 
@@ -133,7 +133,7 @@ BookedSlots checkBookedSlots(const RequestContext &context, int status)
                                        ":date AND status IN (1, 2, 3) AND end_secs = :start"),
                     {{"org", context.orgId}, {"ground", slots.groundId}, {"date", slots.date}, {"start", slots.start}})
                 .isValid())
-        throw ReplyError {CodeBadRequest, QStringLiteral("加时须紧接该场地的预订")};
+        throw ReplyError {CodeBadRequest, QStringLiteral("加时须紧接在该场地的订单之后")};
     return slots;
 }
 
@@ -173,4 +173,4 @@ Charge chargeCard(const RequestContext &context, qint64 cardId, double consume)
     return Charge {consume, storedValue ? consume : consume * unitPrice};
 }
 
-} // namespace booking
+} // namespace booking::operations
