@@ -170,9 +170,8 @@ private Q_SLOTS:
         const Operation op = operation(name);
         op.select(*m_booking);
         op.run(*m_booking);
-        QVERIFY(settle());
+        QTRY_COMPARE(m_server->requestsTo(op.path).size(), qsizetype(1));
         const QList<ScriptedHttpServer::Request> sent = m_server->requestsTo(op.path);
-        QCOMPARE(sent.size(), qsizetype(1));
         QCOMPARE(sent.first().method, QByteArray("POST"));
         QCOMPARE(fieldsOf(sent.first().body), body);
     }
@@ -206,8 +205,15 @@ private Q_SLOTS:
         const qsizetype reloads = m_server->requestsTo("/booking/get_booking_info").size();
         RecordingFeedback feedback;
         op.run(*m_booking);
-        QVERIFY(settle());
-        QVERIFY(settle());
+        if (answer == 2) {
+            QTRY_COMPARE(m_server->requestsTo(op.path).size(), qsizetype(1));
+            QVERIFY(settle());
+            QVERIFY(settle());
+        } else {
+            QTRY_COMPARE(feedback.toasts.size(), qsizetype(1));
+        }
+        if (answer == 0)
+            QTRY_COMPARE(m_server->requestsTo("/booking/get_booking_info").size(), reloads + 1);
         QCOMPARE(feedback.dialogsClosed, answer == 0 ? 1 : 0);
         if (answer == 2) {
             QVERIFY(feedback.toasts.isEmpty());
@@ -243,9 +249,8 @@ private Q_SLOTS:
         QCOMPARE(m_server->requestsTo(op.path).size(), qsizetype(1));
         m_server->setScript(op.path, ScriptedHttpServer::answer(200, kYes));
         op.run(*m_booking);
-        QVERIFY(settle());
+        QTRY_COMPARE(feedback.dialogsClosed, 1);
         QCOMPARE(m_server->requestsTo(op.path).size(), qsizetype(2));
-        QCOMPARE(feedback.dialogsClosed, 1);
     }
 
     void extensionsTheGridRefuses_data()
@@ -295,10 +300,10 @@ private Q_SLOTS:
         m_booking->chooseExtendCount(2);
         QCOMPARE(m_booking->extendCountLabel(), QStringLiteral("2场"));
         m_booking->extendTime();
-        QVERIFY(settle());
+        QTRY_COMPARE(feedback.toasts.size(), qsizetype(1));
         m_booking->chooseExtendCount(1);
         m_booking->extendTime();
-        QVERIFY(settle());
+        QTRY_COMPARE(feedback.toasts.size(), qsizetype(2));
         QList<ScriptedHttpServer::Request> sent = m_server->requestsTo("/booking/single_booking");
         QCOMPARE(sent.size(), qsizetype(2));
         QVERIFY(fieldsOf(sent.last().body).contains("count=1"));
@@ -309,7 +314,7 @@ private Q_SLOTS:
         m_booking->tapCell(1, column(20));
         m_booking->chooseExtendCount(1);
         m_booking->extendTime();
-        QVERIFY(settle());
+        QTRY_VERIFY(m_booking->selectedSlots().isEmpty());
         sent = m_server->requestsTo("/booking/single_booking");
         QVERIFY(fieldsOf(sent.last().body).contains("startTime=79200"));
         QVERIFY(fieldsOf(sent.last().body).contains("standardPrice=0.00"));
