@@ -313,6 +313,7 @@ void BookingOperationsTest::aWholeGroundLocksWhatIsFreeAndUnlocksTheDay()
 void BookingOperationsTest::checkingOutAWalkIn()
 {
     const qint64 order = orderAt(m_grounds.at(0), 14);
+    const int cardOperations = value(QStringLiteral("SELECT count(*) FROM card_operations")).toInt();
     m_now = QDateTime(QDate(2024, 3, 5), QTime(15, 5));
     const Json reply = post(QStringLiteral("/booking/checking_out"),
         {{"orderId", QString::number(order)}, {"payId", "1"}, {"consume", "75.5"}, {"newRemark", "现金付清"}});
@@ -329,7 +330,7 @@ void BookingOperationsTest::checkingOutAWalkIn()
     QCOMPARE(row.value(3).toString(), QStringLiteral("现金付清"));
     QCOMPARE(row.value(4).toDouble(), 0.0);
     QCOMPARE(row.value(5).toInt(), 1);
-    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM card_operations")).toInt(), 0);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM card_operations")).toInt(), cardOperations);
 }
 
 void BookingOperationsTest::checkingOutFromACard_data()
