@@ -1,3 +1,4 @@
+#include "booking_operations.h"
 #include "reply_error.h"
 #include "service_context.h"
 
@@ -112,6 +113,9 @@ void addBookingRoutes(RouteTable &routes)
 {
     routes.insert(QStringLiteral("/booking/get_booking_info"), {Method::Get, true, bookingInfo});
     addBookingFormRoutes(routes);
+
+    // After the booking forms' routes: it books extensions only where they do not.
+    addBookingOperationRoutes(routes);
 }
 
 } // namespace booking

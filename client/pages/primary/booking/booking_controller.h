@@ -7,6 +7,7 @@
 #include "model/operate_button_model.h"
 #include "model/week_model.h"
 #include "pages/primary/booking/booking_grid_logic.h"
+#include "pages/primary/booking/booking_operations_logic.h"
 #include "pages/primary/booking/day_records_logic.h"
 #include "pages/primary/booking/operate_logic.h"
 #include "pages/primary/booking/project_logic.h"
@@ -293,6 +294,28 @@ public:
     void batchBooking(bool pay = false);
     // "预订时段" of the booking form.
     QString bookedSlotsText() const;
+
+    // ---- Operations on the selection (booking_operations_controller.cpp).
+    // Each confirms a dialog: on the service's yes it closes the top dialog,
+    // says so and reloads the day; a refusal is shown and leaves the dialog;
+    // no answer shows nothing. A second confirm while one is on its way is
+    // ignored.
+
+    // Locks ("1") or unlocks ("0") the selected slots; the selection empties.
+    void lockOrUnlockGround(const QString &status);
+    // Locks ("1") or unlocks ("0") every column of a ground; the selection stays.
+    void batchLockGrounds(const QString &groundId, const QString &status);
+    // The extension dialog's choice: 1 to 3 slots ("1场" … "3场"); 0 for none.
+    void chooseExtendCount(int count);
+    // Books the chosen number of slots after the selected order, when they
+    // are free on the grid.
+    void extendTime();
+    // The sum of extendSlots()' prices with two decimals.
+    QString calculatePriceNew() const;
+    // The selected order's fee and remark into the checkout inputs.
+    void fillCheckoutInputs();
+    void checkOut();
+    void cancelBooking();
 
 Q_SIGNALS:
     void projectsChanged();

@@ -112,7 +112,7 @@ void showCancelConfirm(QWidget *context, BookingController *c)
     const std::optional<QString> prompt = c->cancelPrompt();
     if (!prompt)
         return;
-    AlertDialogUtil::show(*prompt, context, {});
+    AlertDialogUtil::show(*prompt, context, [c] { c->cancelBooking(); });
 }
 
 DialogLayer *showCheckout(QWidget *context, BookingController *c)
@@ -125,6 +125,7 @@ DialogLayer *showCheckout(QWidget *context, BookingController *c)
     auto *text = label(QStringLiteral("结账"), TextStyle {QStringLiteral("PF-B"), 14, Qt::white});
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     params.child = text;
+    params.onPressed = [c] { c->checkOut(); };
     auto *footer = new QWidget;
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
@@ -137,21 +138,30 @@ DialogLayer *showCheckout(QWidget *context, BookingController *c)
 DialogLayer *showLock(QWidget *context, BookingController *c)
 {
     return AlertDialogUtil::showPopView(
-        lockGroundPopView(c), context, 199, 700, {}, [context] { AlertDialogUtil::show(kLockQuestion, context, {}); },
+        lockGroundPopView(c), context, 199, 700, {},
+        [context, c] {
+            // The question closes itself before the lock is sent; the lock
+            // dialog under it closes once the service has locked.
+            AlertDialogUtil::show(kLockQuestion, context, [context, c] {
+                AlertDialogUtil::closeTopmost(context);
+                c->lockOrUnlockGround(QStringLiteral("1"));
+            });
+        },
         nullptr, QStringLiteral("锁场"));
 }
 
 DialogLayer *showUnlock(QWidget *context, BookingController *c)
 {
     return AlertDialogUtil::showPopView(
-        unlockGroundPopView(c), context, 199, 700, {}, {}, nullptr, QStringLiteral("解锁"));
+        unlockGroundPopView(c), context, 199, 700, {}, [c] { c->lockOrUnlockGround(QStringLiteral("0")); }, nullptr,
+        QStringLiteral("解锁"));
 }
 
 DialogLayer *showExtend(QWidget *context, BookingController *c)
 {
     c->clearExtendCount();
     return AlertDialogUtil::showPopView(
-        extendTimePopView(c), context, 199, 350, {}, {}, nullptr, QStringLiteral("加时"));
+        extendTimePopView(c), context, 199, 350, {}, [c] { c->extendTime(); }, nullptr, QStringLiteral("加时"));
 }
 
 DialogLayer *showWholeGroundLock(QWidget *context, BookingController *c, int row)
@@ -159,7 +169,11 @@ DialogLayer *showWholeGroundLock(QWidget *context, BookingController *c, int row
     if (row < 0 || row >= c->groundList().size())
         return nullptr;
     const bool allLocked = c->groundList().at(row).allLocked;
-    return AlertDialogUtil::show(allLocked ? kUnlockGroundQuestion : kLockQuestion, context, {});
+    const QString groundId = c->groundList().at(row).id;
+    // The question stays open while the service locks or unlocks.
+    return AlertDialogUtil::show(allLocked ? kUnlockGroundQuestion : kLockQuestion, context, [c, groundId, allLocked] {
+        c->batchLockGrounds(groundId, allLocked ? QStringLiteral("0") : QStringLiteral("1"));
+    });
 }
 
 DialogLayer *showOrderDetail(QWidget *context, BookingController *c)
@@ -179,20 +193,6 @@ QWidget *lockGroundPopView(BookingController *c)
 QWidget *unlockGroundPopView(BookingController *c)
 {
     return selectedSlotsView(c, QStringLiteral("unlockGroundPopView"));
-}
-
-QWidget *paymentPopView(BookingController *)
-{
-    auto *view = new QWidget;
-    view->setObjectName(QStringLiteral("paymentPopView"));
-    return view;
-}
-
-QWidget *extendTimePopView(BookingController *)
-{
-    auto *view = new QWidget;
-    view->setObjectName(QStringLiteral("extendTimePopView"));
-    return view;
 }
 
 QWidget *buildOrderInfo(BookingController *c)

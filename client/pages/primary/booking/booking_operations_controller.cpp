@@ -1,0 +1,179 @@
+#include "pages/primary/booking/booking_controller.h"
+
+#include "api/network_tool.h"
+#include "common/feedback.h"
+
+// The operations on the selection: locks, extension, checkout and cancel.
+
+namespace {
+
+const QString kSelectionLock = QStringLiteral("selectionLock");
+const QString kGroundLock = QStringLiteral("groundLock");
+const QString kExtendTime = QStringLiteral("extendTime");
+const QString kCheckOut = QStringLiteral("checkOut");
+const QString kCancelBooking = QStringLiteral("cancelBooking");
+
+// The service took the command; a refusal is shown, a failed exchange not.
+bool accepted(const std::optional<BaseEntity> &reply)
+{
+    if (!reply)
+        return false;
+    if (!reply->isSuccess()) {
+        Feedback::error(reply->message());
+        return false;
+    }
+    return true;
+}
+
+// The order of the selection's first item, when it is a booked one.
+const OrderRecord *selectedOrder(const QList<SelectionItem> &selection)
+{
+    if (selection.isEmpty() || !selection.first().info)
+        return nullptr;
+    return &*selection.first().info;
+}
+
+} // namespace
+
+void BookingController::lockOrUnlockGround(const QString &status)
+{
+    const std::optional<FormData> body = OperationRules::selectionLockBody(
+        m_selectedSlots, m_selectedDate, status, m_currentProjectId, m_slotDuration);
+    if (!body)
+        return;
+    auto handler = command(kSelectionLock, [this](std::optional<BaseEntity> reply) {
+        if (!accepted(reply))
+            return;
+        Feedback::current().closeDialog();
+        Feedback::success(reply->message());
+        setSelectedSlots({});
+        getGroundOrderInfo();
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(QStringLiteral("/booking/multiple_venue_lock"), *body, this, std::move(*handler));
+}
+
+void BookingController::batchLockGrounds(const QString &groundId, const QString &status)
+{
+    const std::optional<FormData> body = OperationRules::groundLockBody(
+        groundId, m_timeSlots, m_selectedDate, status, m_currentProjectId, m_slotDuration);
+    if (!body)
+        return;
+    auto handler = command(kGroundLock, [this](std::optional<BaseEntity> reply) {
+        if (!accepted(reply))
+            return;
+        Feedback::current().closeDialog();
+        Feedback::success(reply->message());
+        getGroundOrderInfo();
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(QStringLiteral("/booking/venue_lock"), *body, this, std::move(*handler));
+}
+
+void BookingController::chooseExtendCount(int count)
+{
+    count = count >= 1 && count <= 3 ? count : 0;
+    const QString label = count == 0 ? QString() : QStringLiteral("%1场").arg(count);
+    if (count == m_extendCount && label == m_extendCountLabel)
+        return;
+    m_extendCount = count;
+    m_extendCountLabel = label;
+    tell(&BookingController::formChanged);
+}
+
+void BookingController::extendTime()
+{
+    const OrderRecord *order = selectedOrder(m_selectedSlots);
+    if (m_extendCount == 0 || !order)
+        return;
+    const SelectionItem last = m_selectedSlots.last();
+    // Each added slot must be a free column of the grid as last loaded: not
+    // past closing time, nor wrapped past midnight to the start of the day.
+    const std::optional<QStringList> times = OperationRules::extensionTimes(last.time, m_extendCount, m_slotDuration);
+    bool fit = times.has_value();
+    const CellMoment moment = cellMoment();
+    for (const QString &time : times.value_or(QStringList())) {
+        const std::optional<CellInfo> cell = cellAt(last.ground, time, moment);
+        fit = fit && cell && cell->shown == CellStatus::Free;
+    }
+    if (!fit) {
+        Feedback::error(OperationRules::kSlotsUnfit);
+        return;
+    }
+    if (commands().isBusy(kExtendTime))
+        return;
+    m_extendSlots = OperationRules::extensionSlots(last, *times, m_selectedDate,
+        [this](const QString &ground, const QString &time) { return getSelItemString(ground, time); });
+    tell(&BookingController::formChanged);
+    const FormData body = OperationRules::extensionBody(
+        *order, m_selectedSlots.first().ground, m_currentProjectId, m_selectedDate, m_extendSlots, m_slotDuration);
+    auto handler = command(kExtendTime, [this](std::optional<BaseEntity> reply) {
+        if (!accepted(reply))
+            return;
+        Feedback::current().closeDialog();
+        Feedback::success(reply->message());
+        getGroundOrderInfo();
+        setSelectedSlots({});
+        m_extendSlots.clear();
+        tell(&BookingController::formChanged);
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(QStringLiteral("/booking/single_booking"), body, this, std::move(*handler));
+}
+
+QString BookingController::calculatePriceNew() const
+{
+    return OperationRules::calculatePriceNew(m_extendSlots);
+}
+
+void BookingController::fillCheckoutInputs()
+{
+    const OrderRecord *order = selectedOrder(m_selectedSlots);
+    checkoutRemarkInput.setText(order ? OperationRules::orderText(*order, "remark") : QString());
+    checkoutPriceInput.setText(order ? OperationRules::orderText(*order, "realPrice") : QString());
+}
+
+void BookingController::checkOut()
+{
+    const OrderRecord *order = selectedOrder(m_selectedSlots);
+    if (!order)
+        return;
+    if (checkoutPriceInput.text().isEmpty()) {
+        Feedback::warning(OperationRules::kEnterFee);
+        return;
+    }
+    const FormData body = OperationRules::checkoutBody(*order, checkoutPriceInput.text(), checkoutRemarkInput.text());
+    auto handler = command(kCheckOut, [this](std::optional<BaseEntity> reply) {
+        if (!accepted(reply))
+            return;
+        Feedback::current().closeDialog();
+        Feedback::success(reply->message());
+        getGroundOrderInfo();
+        setSelectedSlots({});
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(QStringLiteral("/booking/checking_out"), body, this, std::move(*handler));
+}
+
+void BookingController::cancelBooking()
+{
+    const OrderRecord *order = selectedOrder(m_selectedSlots);
+    if (!order)
+        return;
+    auto handler = command(kCancelBooking, [this](std::optional<BaseEntity> reply) {
+        if (!accepted(reply))
+            return;
+        Feedback::current().closeDialog();
+        Feedback::success(reply->message());
+        getGroundOrderInfo();
+        setSelectedSlots({});
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(
+        QStringLiteral("/booking/cancel_booking"), OperationRules::cancelBody(*order), this, std::move(*handler));
+}

@@ -1,0 +1,379 @@
+#include "api/network_tool.h"
+#include "common/clock.h"
+#include "common/controller_registry.h"
+#include "core/exchange.h"
+#include "core/settle.h"
+#include "core/test_env.h"
+#include "gui/screenshots.h"
+#include "pages/primary/booking/booking_controller.h"
+#include "pages/primary/booking/booking_view.h"
+#include "pages/primary/booking/popup/operation_popups.h"
+#include "service_fixture.h"
+#include "service_sign_in.h"
+#include "widget/common_button.h"
+#include "widget/common_select_button.h"
+#include "widget/common_text_field.h"
+#include "widget/dialog_utils.h"
+#include "widget/layer_host.h"
+
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+// The booking page's operations against the stand-in, through their dialogs:
+// locking two slots (with the second question), unlocking them, a whole
+// ground unlocked and locked again, an extension, a walk-in checked out (its
+// bill), a member's card order checked out (its balance) and cancelled (the
+// balance back, the slot free). Both clocks read the demo day at 07:00, so
+// that no slot has gone by.
+//
+// The demo day of the hourly project (08:00 to 22:00): 1号场 has a paid
+// walk-in 08:00-10:00 and an unpaid walk-in 14:00-15:00; 6号场 is locked all
+// day.
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 3, 5), QTime(7, 0));
+
+int column(int hour)
+{
+    return hour - 8;
+}
+
+// Toasts recorded; dialogs closed in the window, as the program's own does.
+class PageFeedback final : public Feedback {
+public:
+    PageFeedback() { Feedback::install(this); }
+    ~PageFeedback() override { Feedback::install(nullptr); }
+    void toast(ToastKind kind, const QString &message) override { toasts.append({kind, message}); }
+    void closeDialog() override { AlertDialogUtil::closeTopmost(nullptr); }
+    void go(const QString &) override { }
+    QString last() const { return toasts.isEmpty() ? QString() : toasts.last().second; }
+
+    QList<QPair<ToastKind, QString>> toasts;
+};
+
+} // namespace
+
+class TestBookingOperationsFlow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void lockingTwoSlotsAsksTwice();
+    void unlockingThemIsOneStep();
+    void aWholeGroundUnlockedAndLockedAgain();
+    void extendingAWalkIn();
+    void checkingOutAWalkIn();
+    void checkingOutAndCancellingACardOrder();
+
+private:
+    BookingController *c() const { return m_page->controller(); }
+    DialogLayer *top() const { return AlertDialogUtil::topmost(m_window.get()); }
+    int dialogs() const { return AlertDialogUtil::count(m_window.get()); }
+    // Presses a button of the topmost dialog ("dialogConfirm", "dialogCancel"
+    // or one of its own).
+    bool press(const QString &name);
+    bool pressOperate(int index);
+    CellStatus statusAt(int row, int hour) const { return c()->cell(row, column(hour), c()->cellMoment()).status; }
+    bool reloaded();
+    QVariant value(const QString &sql);
+    void exec(const QString &sql);
+    void shoot(const QString &name) { m_window->grab().save(screenshotPath(name)); }
+
+    ServiceFixture m_service;
+    std::unique_ptr<QWidget> m_window;
+    BookingIndexPage *m_page = nullptr;
+    std::unique_ptr<PageFeedback> m_feedback;
+};
+
+void TestBookingOperationsFlow::initTestCase()
+{
+    TestEnv::isolate();
+    Clock::setForTesting([] { return kNow; });
+    m_service.setClock([] { return kNow; });
+    QString error;
+    QVERIFY2(startAndSignIn(m_service, &error), qPrintable(error));
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1366, 768);
+    LayerHost::setDefaultWindow(m_window.get());
+    auto *layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_page = new BookingIndexPage;
+    layout->addWidget(m_page);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_feedback = std::make_unique<PageFeedback>();
+    c()->loadData();
+    QTRY_VERIFY(c()->isDayLoaded());
+    QTRY_COMPARE(c()->rowCount(), 6);
+    QVERIFY(settle(QStringLiteral("/setting/get_project")));
+}
+
+void TestBookingOperationsFlow::cleanupTestCase()
+{
+    m_feedback.reset();
+    m_window.reset();
+    LayerHost::setDefaultWindow(nullptr);
+    ControllerRegistry::resetForTesting();
+    Clock::setForTesting({});
+    QSqlDatabase::removeDatabase(QStringLiteral("flow"));
+}
+
+bool TestBookingOperationsFlow::press(const QString &name)
+{
+    DialogLayer *dialog = top();
+    if (!dialog)
+        return false;
+    auto *button = dialog->findChild<CommonButton *>(name);
+    if (!button || !button->isVisible())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    return true;
+}
+
+bool TestBookingOperationsFlow::pressOperate(int index)
+{
+    // The row is built anew at each change of the selection; the buttons it
+    // replaced are hidden until they are deleted.
+    CommonButton *button = nullptr;
+    for (CommonButton *candidate : m_page->findChildren<CommonButton *>(QStringLiteral("operateButton%1").arg(index)))
+        button = candidate->isVisible() ? candidate : button;
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    return true;
+}
+
+// The day as the service now has it.
+bool TestBookingOperationsFlow::reloaded()
+{
+    return settle() && settle();
+}
+
+QVariant TestBookingOperationsFlow::value(const QString &sql)
+{
+    QSqlDatabase db = QSqlDatabase::contains(QStringLiteral("flow"))
+        ? QSqlDatabase::database(QStringLiteral("flow"))
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("flow"));
+    if (!db.isOpen()) {
+        db.setDatabaseName(m_service.databasePath());
+        db.open();
+    }
+    QSqlQuery query(db);
+    if (!query.exec(sql) || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+void TestBookingOperationsFlow::exec(const QString &sql)
+{
+    value(QStringLiteral("SELECT 1"));
+    QSqlQuery query(QSqlDatabase::database(QStringLiteral("flow")));
+    QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+}
+
+void TestBookingOperationsFlow::lockingTwoSlotsAsksTwice()
+{
+    c()->tapCell(0, column(16));
+    c()->tapCell(0, column(17));
+    QVERIFY(pressOperate(3));
+    QTRY_COMPARE(dialogs(), 1);
+    QCOMPARE(top()->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("锁场"));
+    QCOMPARE(top()->findChild<QLabel *>(QStringLiteral("selectedSlotsText"))->text(),
+        QStringLiteral("1号场：16:00 - 17:00、17:00 - 18:00"));
+    shoot(QStringLiteral("booking_lock_dialog.png"));
+
+    // "取消" of the question keeps the lock dialog.
+    QVERIFY(press(QStringLiteral("dialogConfirm")));
+    QTRY_COMPARE(dialogs(), 2);
+    shoot(QStringLiteral("booking_lock_question.png"));
+    QVERIFY(press(QStringLiteral("dialogCancel")));
+    QTRY_COMPARE(dialogs(), 1);
+    QVERIFY(settle());
+    QCOMPARE(statusAt(0, 16), CellStatus::Free);
+
+    // "确定" asks again; the question closes, then the lock dialog with the lock.
+    QVERIFY(press(QStringLiteral("dialogConfirm")));
+    QTRY_COMPARE(dialogs(), 2);
+    QVERIFY(press(QStringLiteral("dialogConfirm")));
+    QTRY_COMPARE(dialogs(), 0);
+    QCOMPARE(m_feedback->last(), QStringLiteral("锁场成功"));
+    QVERIFY(c()->selectedSlots().isEmpty());
+    QVERIFY(reloaded());
+    QCOMPARE(statusAt(0, 16), CellStatus::Locked);
+    QCOMPARE(statusAt(0, 17), CellStatus::Locked);
+}
+
+void TestBookingOperationsFlow::unlockingThemIsOneStep()
+{
+    c()->tapCell(0, column(16));
+    c()->tapCell(0, column(17));
+    QVERIFY(pressOperate(4));
+    QTRY_COMPARE(dialogs(), 1);
+    QCOMPARE(top()->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("解锁"));
+    shoot(QStringLiteral("booking_unlock_dialog.png"));
+    QVERIFY(press(QStringLiteral("dialogConfirm")));
+    QTRY_COMPARE(dialogs(), 0);
+    QCOMPARE(m_feedback->last(), QStringLiteral("解锁成功"));
+    QVERIFY(reloaded());
+    QCOMPARE(statusAt(0, 16), CellStatus::Free);
+    QCOMPARE(statusAt(0, 17), CellStatus::Free);
+}
+
+void TestBookingOperationsFlow::aWholeGroundUnlockedAndLockedAgain()
+{
+    QVERIFY(c()->groundList().at(5).allLocked);
+    c()->tapCell(0, column(18));
+    BookingPopups::showWholeGroundLock(m_window.get(), c(), 5);
+    QTRY_COMPARE(dialogs(), 1);
+    QCOMPARE(top()->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(), QStringLiteral("确定解锁场地吗？"));
+    QVERIFY(press(QStringLiteral("dialogConfirm")));
+    // Open while the service unlocks.
+    QCOMPARE(dialogs(), 1);
+    QTRY_COMPARE(dialogs(), 0);
+    QVERIFY(reloaded());
+    QVERIFY(!c()->groundList().at(5).allLocked);
+    QCOMPARE(statusAt(5, 12), CellStatus::Free);
+    // The selection stays.
+    QCOMPARE(c()->selectedSlots().size(), qsizetype(1));
+
+    BookingPopups::showWholeGroundLock(m_window.get(), c(), 5);
+    QTRY_COMPARE(dialogs(), 1);
+    QCOMPARE(top()->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
+        QStringLiteral("锁定后该场地不可进行开场或预订操作，确定锁场吗？"));
+    QVERIFY(press(QStringLiteral("dialogConfirm")));
+    QTRY_COMPARE(dialogs(), 0);
+    QVERIFY(reloaded());
+    QVERIFY(c()->groundList().at(5).allLocked);
+    c()->tapCell(0, column(18));
+}
+
+void TestBookingOperationsFlow::extendingAWalkIn()
+{
+    c()->tapCell(0, column(14));
+    QCOMPARE(c()->selectedSlots().size(), qsizetype(1));
+    QVERIFY(pressOperate(5));
+    QTRY_COMPARE(dialogs(), 1);
+    auto *select = top()->findChild<CommonSelectButton *>(QStringLiteral("extendCountSelect"));
+    QVERIFY(select);
+    QCOMPARE(select->faceText(), QStringLiteral("请选择加时场次"));
+    shoot(QStringLiteral("booking_extend_dialog.png"));
+    // Without a count nothing happens.
+    QVERIFY(press(QStringLiteral("dialogConfirm")));
+    QVERIFY(settle());
+    QCOMPARE(dialogs(), 1);
+    c()->chooseExtendCount(2);
+    QCOMPARE(select->faceText(), QStringLiteral("2场"));
+    QVERIFY(press(QStringLiteral("dialogConfirm")));
+    QTRY_COMPARE(dialogs(), 0);
+    QVERIFY(reloaded());
+    QCOMPARE(statusAt(0, 15), CellStatus::ExtendTimeUnpaid);
+    QCOMPARE(statusAt(0, 16), CellStatus::ExtendTimeUnpaid);
+    QCOMPARE(statusAt(0, 17), CellStatus::Free);
+    QVERIFY(c()->selectedSlots().isEmpty());
+}
+
+void TestBookingOperationsFlow::checkingOutAWalkIn()
+{
+    c()->tapCell(0, column(14));
+    QVERIFY(pressOperate(2));
+    QTRY_COMPARE(dialogs(), 1);
+    QCOMPARE(top()->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("结账"));
+    QCOMPARE(top()->card()->size(), QSize(800, 396));
+    QCOMPARE(c()->checkoutPriceInput.text(), QStringLiteral("80"));
+    QCOMPARE(top()->findChild<QLabel *>(QStringLiteral("checkoutUnit"))->text(), QStringLiteral("元"));
+    QVERIFY(!top()->findChild<QWidget *>(QStringLiteral("checkoutCardId")));
+    QCOMPARE(top()->findChild<QLabel *>(QStringLiteral("checkoutAvatar"))->property("image").toString(),
+        QStringLiteral("assets/images/upload_avatar.png"));
+    shoot(QStringLiteral("booking_checkout_walk_in.png"));
+
+    c()->checkoutPriceInput.clear();
+    QVERIFY(press(QStringLiteral("checkoutButton")));
+    QCOMPARE(m_feedback->last(), QStringLiteral("请输入预订费用"));
+    QCOMPARE(dialogs(), 1);
+    c()->checkoutPriceInput.setText(QStringLiteral("75.5"));
+    c()->checkoutRemarkInput.setText(QStringLiteral("现金"));
+    QVERIFY(press(QStringLiteral("checkoutButton")));
+    QTRY_COMPARE(dialogs(), 0);
+    QCOMPARE(m_feedback->last(), QStringLiteral("结账成功"));
+    QVERIFY(reloaded());
+    QCOMPARE(statusAt(0, 14), CellStatus::Paid);
+
+    // The day's bills hold it, in money.
+    const std::optional<BaseEntity> bills = exchange(false, QStringLiteral("/finance/get_bill_list"),
+        {{QStringLiteral("type"), "0"}, {QStringLiteral("startDate"), ""}, {QStringLiteral("endDate"), ""},
+            {QStringLiteral("page"), 0}, {QStringLiteral("pageSize"), 20}});
+    QVERIFY(bills && bills->isSuccess());
+    bool found = false;
+    const std::optional<Json> list = bills->info->find("list");
+    QVERIFY(list);
+    for (const Json &bill : *list)
+        found = found || JsonUtils::field(bill, "money") == QLatin1String("75.5");
+    QVERIFY2(found, qPrintable(JsonUtils::toJson(*bills->info)));
+}
+
+void TestBookingOperationsFlow::checkingOutAndCancellingACardOrder()
+{
+    exec(QStringLiteral("INSERT INTO customers (org_id, realname, mobile, icon, created_at) VALUES (1, '赵会员', "
+                        "'13900009999', 'assets/images/avatar2.png', 0)"));
+    const qint64 customer = value(QStringLiteral("SELECT max(id) FROM customers")).toLongLong();
+    const qint64 type
+        = value(QStringLiteral("SELECT id FROM card_types WHERE kind = 2 AND status = 1 ORDER BY id")).toLongLong();
+    exec(QStringLiteral("INSERT INTO cards (org_id, card_no, card_type_id, customer_id, status, start_date, end_date, "
+                        "left_num, created_at) VALUES (1, 'KV7001', %1, %2, 1, '2024-01-01', '2025-01-01', 5, 0)")
+             .arg(type)
+             .arg(customer));
+    const qint64 card = value(QStringLiteral("SELECT max(id) FROM cards")).toLongLong();
+    const QString ground = c()->groundList().at(4).id;
+    exec(QStringLiteral("INSERT INTO orders (org_id, ground_id, customer_id, customer_type, date, start_secs, "
+                        "end_secs, price, real_price, status, card_id, created_at) VALUES (1, %1, %2, 1, '2024-03-05', "
+                        "43200, 46800, 80, 80, 1, %3, 0)")
+             .arg(ground)
+             .arg(customer)
+             .arg(card));
+    c()->getGroundOrderInfo();
+    QVERIFY(reloaded());
+    QCOMPARE(statusAt(4, 12), CellStatus::Unpaid);
+
+    c()->tapCell(4, column(12));
+    QVERIFY(pressOperate(2));
+    QTRY_COMPARE(dialogs(), 1);
+    QCOMPARE(top()->findChild<QWidget *>(QStringLiteral("checkoutBalance"))->findChild<QLabel *>("value")->text(),
+        QStringLiteral("5次"));
+    QCOMPARE(top()->findChild<QWidget *>(QStringLiteral("checkoutCardId"))->findChild<QLabel *>("value")->text(),
+        QStringLiteral("KV7001"));
+    QCOMPARE(top()->findChild<QLabel *>(QStringLiteral("checkoutUnit"))->text(), QStringLiteral("次"));
+    QCOMPARE(top()->findChild<QLabel *>(QStringLiteral("checkoutAvatar"))->property("image").toString(),
+        QStringLiteral("assets/images/avatar2.png"));
+    shoot(QStringLiteral("booking_checkout_member.png"));
+    c()->checkoutPriceInput.setText(QStringLiteral("2"));
+    QVERIFY(press(QStringLiteral("checkoutButton")));
+    QTRY_COMPARE(dialogs(), 0);
+    QCOMPARE(value(QStringLiteral("SELECT left_num FROM cards WHERE id = %1").arg(card)).toDouble(), 3.0);
+    QVERIFY(reloaded());
+    QCOMPARE(statusAt(4, 12), CellStatus::Paid);
+
+    // Cancelled: the visits back on the card, the slot free.
+    c()->tapCell(4, column(12));
+    QVERIFY(pressOperate(1));
+    QTRY_COMPARE(dialogs(), 1);
+    QCOMPARE(top()->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
+        QStringLiteral("是否取消5号场12:00-13:00的预约?"));
+    shoot(QStringLiteral("booking_cancel_confirm.png"));
+    QVERIFY(press(QStringLiteral("dialogConfirm")));
+    QTRY_COMPARE(dialogs(), 0);
+    QCOMPARE(value(QStringLiteral("SELECT left_num FROM cards WHERE id = %1").arg(card)).toDouble(), 5.0);
+    QVERIFY(reloaded());
+    QCOMPARE(statusAt(4, 12), CellStatus::Free);
+    QVERIFY(c()->selectedSlots().isEmpty());
+}
+
+QTEST_MAIN(TestBookingOperationsFlow)
+#include "test_booking_operations_flow.moc"
