@@ -92,6 +92,8 @@ using RouteTable = QHash<QString, Route>;
 
 void addAccountRoutes(RouteTable &routes);
 void addMemberRoutes(RouteTable &routes);
+// Recharge, extension, return, balance change and deletion of member cards.
+void addCardOperationRoutes(RouteTable &routes);
 void addSettingRoutes(RouteTable &routes);
 void addReportRoutes(RouteTable &routes);
 void addBookingRoutes(RouteTable &routes);

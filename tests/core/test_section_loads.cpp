@@ -266,12 +266,10 @@ private Q_SLOTS:
                     statements.getBookingListData();
             };
             shown = [&members, &statements, section] {
-                if (section != "member") {
-                    const auto &rows = statements.venueBooking().list;
-                    return rows.empty() ? QString() : rows.front().realName;
-                }
-                const Json &rows = members.customerList();
-                return rows.empty() ? QString() : JsonUtils::field(rows.front(), "realname");
+                if (section == "member")
+                    return members.customerList().isEmpty() ? QString() : members.customerList().front().realname;
+                const auto &rows = statements.venueBooking().list;
+                return rows.empty() ? QString() : rows.front().realName;
             };
         }
 
