@@ -60,7 +60,7 @@ namespace CardTexts {
 
 QString statusText(const QString &statusLabel, const CardModel &card, const QDateTime &now)
 {
-    if (statusLabel.isEmpty() || statusLabel == QLatin1String("全部状态")) {
+    if (statusLabel.isEmpty() || statusLabel == QStringLiteral("全部状态")) {
         const QDateTime end = cardExpiryMoment(card.endTime);
         if (end.isValid() && now > end)
             return QStringLiteral("过期");
@@ -68,9 +68,9 @@ QString statusText(const QString &statusLabel, const CardModel &card, const QDat
         const double left = card.leftNum.toDouble(&ok);
         return ok && left > 0 ? QStringLiteral("正常") : QStringLiteral("用完");
     }
-    if (statusLabel == QLatin1String("正常"))
+    if (statusLabel == QStringLiteral("正常"))
         return QStringLiteral("正常");
-    if (statusLabel == QLatin1String("用完"))
+    if (statusLabel == QStringLiteral("用完"))
         return QStringLiteral("用完");
     return QStringLiteral("过期");
 }

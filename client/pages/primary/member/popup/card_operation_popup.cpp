@@ -173,7 +173,7 @@ QWidget *buildAccountChangePopView(MemberController *c, const CardModel &card)
     addRow(body, readOnlyRow(QStringLiteral("充值卡号"), card.cardId));
     addRow(body, readOnlyRow(QStringLiteral("当前剩余"), card.leftNum, card.unit));
     const InputFormatter formatter
-        = card.unit == QLatin1String("元") ? moneyInputFormatter() : allowOnlyInputFormatter(digitsOnly());
+        = card.unit == QStringLiteral("元") ? moneyInputFormatter() : allowOnlyInputFormatter(digitsOnly());
     addRow(body, inputRow(QStringLiteral("newLeftInput"), QStringLiteral("变动后剩余"), &c->newLeftInput, card.unit, true, {formatter}, 10));
     addRow(body, remarkRow(QStringLiteral("changeRemarkInput"), &c->changeRemarkInput));
     return body;
