@@ -4,6 +4,7 @@
 #include "pages/primary/member/content/card_content.h"
 #include "pages/primary/member/content/card_type_content.h"
 #include "pages/primary/member/content/customer_content.h"
+#include "pages/primary/member/content/member_detail_content.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/member/popup/card_type_form.h"
 #include "pages/secondary/navigation/navigation_content.h"
@@ -36,6 +37,8 @@ struct DrawerPlan {
     Action confirm;
     bool footer = true;
     QString confirmText = QStringLiteral("确定");
+    // In place of "取消" and the confirm button.
+    ContentBuilder footerRow {};
 };
 
 QList<DrawerPlan> drawerPlans()
@@ -44,9 +47,15 @@ QList<DrawerPlan> drawerPlans()
     const Action cancelCardType = [](MemberController *c) { c->cancelCardTypeForm(); };
     return {
         {MemberController::AddMemberDrawer, QStringLiteral("新增会员"), 640, {}, close, {}},
-        {MemberController::MemberDetailsDrawer, QStringLiteral("会员详细信息"), 640, {}, close, {}, false},
-        {MemberController::EditMemberDrawer, QStringLiteral("修改会员信息"), 320, {},
-            [](MemberController *c) { c->backToMemberDetails(); }, {}, true, QStringLiteral("保存")},
+        {MemberController::MemberDetailsDrawer, QStringLiteral("会员详细信息"), 640, buildMemberDetailInfoView, close,
+            {}, true, QStringLiteral("确定"), buildMemberDetailFooter},
+        {MemberController::EditMemberDrawer, QStringLiteral("修改会员信息"), 320, buildEditMemberInfoView,
+            [](MemberController *c) { c->backToMemberDetails(); },
+            [](MemberController *c) {
+                c->closeDrawer();
+                c->editCustomerInfo();
+            },
+            true, QStringLiteral("保存")},
         {MemberController::IssueCardDrawer, QStringLiteral("办卡"), 385, {},
             [](MemberController *c) { c->cancelIssuing(); }, {}},
         {MemberController::AddCardTypeDrawer, QStringLiteral("新增卡种"), 640, addCardTypeView, cancelCardType,
@@ -122,6 +131,8 @@ MemberIndexPage::MemberIndexPage(QWidget *parent)
         params.showCancel = plan.footer;
         params.showConfirm = plan.footer;
         params.confirmText = plan.confirmText;
+        if (plan.footerRow)
+            params.footer = plan.footerRow(c);
         params.onClose = [c, close = plan.close] { close(c); };
         if (plan.confirm)
             params.onConfirm = [c, confirm = plan.confirm] { confirm(c); };

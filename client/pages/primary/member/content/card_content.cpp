@@ -4,6 +4,7 @@
 #include "pages/primary/member/card_logic.h"
 #include "pages/primary/member/content/card_table.h"
 #include "pages/primary/member/member_controller.h"
+#include "widget/common_button.h"
 #include "widget/common_select_button.h"
 #include "widget/common_select_options.h"
 #include "widget/condition_search_bar.h"
