@@ -320,6 +320,12 @@ Json editCardTypeStatus(RequestContext &context, Json &)
 
 // ---- customers ----
 
+// A text to bind to a NOT NULL column: a null QString would bind as NULL.
+QString notNull(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 // The numbers the client's forms accept as mobile numbers.
 bool isCustomerMobile(const QString &text)
 {
@@ -372,7 +378,7 @@ CustomerFields readCustomerFields(const RequestContext &context, qint64 exceptId
     if (!gender || (*gender != 0 && *gender != 1))
         throw ReplyError {CodeBadRequest, QStringLiteral("性别须为男或女")};
     fields.gender = int(*gender);
-    fields.icon = context.params.text(QStringLiteral("icon"));
+    fields.icon = notNull(context.params.text(QStringLiteral("icon")));
     static const QRegularExpression avatar(QStringLiteral("^assets/images/avatar[1-5]\\.png$"));
     if (!fields.icon.isEmpty() && !avatar.match(fields.icon).hasMatch())
         throw ReplyError {CodeBadRequest, QStringLiteral("头像无效")};
@@ -384,7 +390,7 @@ CustomerFields readCustomerFields(const RequestContext &context, qint64 exceptId
     const bool none = fields.month == 0 && fields.day == 0;
     if (!none && !QDate(2000, fields.month, fields.day).isValid())
         throw ReplyError {CodeBadRequest, QStringLiteral("生日无效")};
-    fields.remark = context.params.text(QStringLiteral("remark"));
+    fields.remark = notNull(context.params.text(QStringLiteral("remark")));
     RequestParams::checkLength(fields.remark, QStringLiteral("备注"), maxRemark);
     if (context.db()
             .scalar(QStringLiteral("SELECT id FROM customers WHERE org_id = :org AND mobile = :mobile AND id <> :id"),
@@ -492,7 +498,7 @@ struct CardIssue {
 CardIssue readCardIssue(const RequestContext &context, const QString &feeKey, const QString &remark)
 {
     CardIssue issue;
-    issue.remark = remark;
+    issue.remark = notNull(remark);
     const std::optional<qint64> type = wholeParam(context, QStringLiteral("cardTypeId"));
     QSqlQuery cardType = context.db().run(
         QStringLiteral(

@@ -266,10 +266,11 @@ private Q_SLOTS:
                     statements.getBookingListData();
             };
             shown = [&members, &statements, section] {
-                if (section == "member")
-                    return members.customerList().isEmpty() ? QString() : members.customerList().front().realname;
-                const auto &rows = statements.venueBooking().list;
-                return rows.empty() ? QString() : rows.front().realName;
+                if (section != "member") {
+                    const auto &rows = statements.venueBooking().list;
+                    return rows.empty() ? QString() : rows.front().realName;
+                }
+                return members.customerList().isEmpty() ? QString() : members.customerList().front().realname;
             };
         }
 

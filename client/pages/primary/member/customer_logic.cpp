@@ -88,7 +88,7 @@ QString birthdayNumber(const QString &part)
 BirthdayParams birthdayParams(const QString &birthday)
 {
     if (birthday.isEmpty())
-        return {};
+        return {QString(), QString()};
     return {birthdayNumber(birthday.section(QLatin1Char('-'), 0, 0)),
         birthdayNumber(birthday.section(QLatin1Char('-'), -1, -1))};
 }

@@ -1,6 +1,5 @@
 #include "pages/primary/member/content/card_table.h"
 
-#include "common/avatars.h"
 #include "model/table_header_model.h"
 #include "pages/primary/member/card_logic.h"
 #include "pages/primary/member/member_controller.h"
@@ -10,13 +9,13 @@
 #include "widget/kit_painting.h"
 #include "widget/no_data_list.h"
 #include "widget/scroll_bar_shell.h"
+#include "widget/round_avatar.h"
 #include "widget/table_header.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -28,24 +27,6 @@ const QColor kDeleteRed {0xFD, 0x02, 0x02};
 constexpr int kAvatarSize = 32;
 
 } // namespace
-
-QPixmap roundAvatar(const QString &icon, int size)
-{
-    const QPixmap image = kitImage(Avatars::shownImage(icon));
-    QPixmap round(size, size);
-    round.fill(Qt::transparent);
-    QPainter painter(&round);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath circle;
-    circle.addEllipse(0, 0, size, size);
-    painter.setClipPath(circle);
-    if (image.isNull())
-        painter.fillRect(0, 0, size, size, KitTheme::lineSoft);
-    else
-        painter.drawPixmap(0, 0, size, size, image);
-    return round;
-}
 
 CardTableModel::CardTableModel(MemberController *controller, QObject *parent)
     : QAbstractTableModel(parent), m_controller(controller)
@@ -152,7 +133,7 @@ public:
             painter->setRenderHint(QPainter::Antialiasing);
             const QRect avatar(cell.left() + TableHeader::kLeftInset - kAvatarSize / 2,
                 cell.top() + (cell.height() - kAvatarSize) / 2, kAvatarSize, kAvatarSize);
-            painter->drawPixmap(avatar, roundAvatar(index.data(CardTableModel::IconRole).toString(), kAvatarSize));
+            RoundAvatar::paint(painter, avatar, index.data(CardTableModel::IconRole).toString());
             const QRect area(avatar.right() + 8, cell.top(), cell.right() - avatar.right() - 12, cell.height());
             painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
                 painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width()));

@@ -4,7 +4,6 @@
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -12,9 +11,6 @@ class MemberController;
 class NoDataList;
 class QTableView;
 class TableHeader;
-
-// A round avatar of `size` for a listed avatar name (the placeholder for none).
-QPixmap roundAvatar(const QString &icon, int size);
 
 // The rows of the member cards tab, one per card of the page shown, in the
 // reply's order: 姓名, 卡号, 卡种类名称, 手机号, 状态, 剩余数量, 有效期, 操作.

@@ -3,22 +3,20 @@
 #include "common/avatars.h"
 #include "model/table_header_model.h"
 #include "pages/primary/member/card_logic.h"
-#include "pages/primary/member/content/card_table.h"
 #include "pages/primary/member/customer_logic.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/member/popup/card_operation_popup.h"
+#include "pages/primary/member/popup/member_forms.h"
 #include "theme/kit_theme.h"
+#include "widget/avatar_dialog.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
-#include "widget/common_text_field.h"
-#include "widget/dialog_utils.h"
 #include "widget/form_customer_widget.h"
 #include "widget/form_input.h"
 #include "widget/form_select.h"
-#include "widget/kit_flyout.h"
 #include "widget/kit_painting.h"
 #include "widget/radio_group.h"
-#include "widget/single_date_calendar.h"
+#include "widget/round_avatar.h"
 #include "widget/table_header.h"
 
 #include <QGridLayout>
@@ -28,7 +26,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <memory>
 
 namespace {
 
@@ -92,8 +89,8 @@ QWidget *buildMemberDetailInfoView(MemberController *c)
     holder->setPalette(palette);
     auto *holderGrid = new QGridLayout(holder);
     holderGrid->setContentsMargins(20, 20, 20, 20);
-    auto *avatar = new QLabel;
-    avatar->setFixedSize(55, 55);
+    auto *avatar = new RoundAvatar(QString(), 55);
+    avatar->setObjectName(QStringLiteral("memberDetailAvatar"));
     QLabel *name = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 20, KitTheme::text});
     name->setObjectName(QStringLiteral("memberDetailName"));
     CommonButton::Params editParams;
@@ -168,7 +165,7 @@ QWidget *buildMemberDetailInfoView(MemberController *c)
 
     const auto refresh = [c, avatar, name, mobile, gender, birthday, remark, pay, bookings, cardCells] {
         const CustomerModel &customer = c->detailCustomer();
-        avatar->setPixmap(roundAvatar(customer.icon, 55));
+        avatar->setIcon(customer.icon);
         name->setText(customer.realname);
         mobile->setText(QStringLiteral("手机：") + customer.mobile);
         gender->setText(QStringLiteral("性别：") + CustomerTexts::detailGender(customer.gender));
@@ -209,48 +206,6 @@ QWidget *buildMemberDetailFooter(MemberController *c)
     return footer;
 }
 
-namespace {
-
-// The avatar dialog of the edit: five images, the marked one ticked.
-void openEditAvatarDialog(MemberController *c, QWidget *context)
-{
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("editAvatarView"));
-    auto *row = new QHBoxLayout(content);
-    QList<CommonButton *> images;
-    for (int i = 0; i < Avatars::kCount; ++i) {
-        CommonButton::Params params;
-        params.width = 100;
-        params.height = 100;
-        params.radius = 50;
-        auto *image = new QLabel;
-        image->setPixmap(roundAvatar(Avatars::imageName(i), 96));
-        image->setAlignment(Qt::AlignCenter);
-        params.child = image;
-        params.onPressed = [c, i] { c->setEditAvatarIndex(i); };
-        auto *button = new CommonButton(std::move(params));
-        button->setObjectName(QStringLiteral("editAvatar%1").arg(i));
-        images.append(button);
-        row->addWidget(button);
-    }
-    const auto mark = [c, images] {
-        for (int i = 0; i < images.size(); ++i)
-            images.at(i)->setBorderSide({i == c->editAvatarIndex() ? KitTheme::blue : Qt::transparent, 3});
-    };
-    for (CommonButton *image : images)
-        image->setBackgroundColor(Qt::white);
-    QObject::connect(c, &MemberController::customerEditChanged, content, mark);
-    mark();
-    auto holder = std::make_shared<QPointer<DialogLayer>>();
-    *holder = AlertDialogUtil::showPopView(content, context, 300, 700, {}, [c, holder] {
-        if (*holder)
-            (*holder)->dismiss();
-        c->confirmEditAvatar();
-    }, nullptr, QStringLiteral("选择头像"));
-}
-
-} // namespace
-
 QWidget *buildEditMemberInfoView(MemberController *c)
 {
     auto *view = new QWidget;
@@ -259,14 +214,20 @@ QWidget *buildEditMemberInfoView(MemberController *c)
     column->setContentsMargins(10, 20, 10, 10);
     column->setSpacing(0);
 
-    auto *avatar = new QLabel;
-    avatar->setFixedSize(50, 50);
+    auto *avatar = new RoundAvatar(QString(), 50);
+    avatar->setObjectName(QStringLiteral("editMemberAvatarImage"));
     CommonButton::Params linkParams;
     linkParams.height = 24;
     linkParams.child = kitText(QStringLiteral("设置头像"), TextStyle {QStringLiteral("PF-M"), 12, KitTheme::blue});
     linkParams.overlayColor = Qt::transparent;
     QPointer<QWidget> context = view;
-    linkParams.onPressed = [c, context] { openEditAvatarDialog(c, context); };
+    linkParams.onPressed = [c, context] {
+        AvatarDialog::show(context,
+            {.marked = c->editAvatarIndex(),
+                .onMark = [c](int position) { c->setEditAvatarIndex(position); },
+                .onConfirm = [c] { c->confirmEditAvatar(); },
+                .onCancel = {}});
+    };
     auto *setAvatar = new CommonButton(std::move(linkParams));
     setAvatar->setObjectName(QStringLiteral("editMemberAvatar"));
     column->addWidget(new FormCustomerWidget(
@@ -294,39 +255,12 @@ QWidget *buildEditMemberInfoView(MemberController *c)
     column->addWidget(
         new FormCustomerWidget({.label = QStringLiteral("性别"), .labelWidth = kEditLabelWidth, .children = {gender}}));
 
-    auto anchor = std::make_shared<QPointer<QWidget>>();
-    auto *birthday = new FormSelect({.label = QStringLiteral("生日"),
-        .labelWidth = kEditLabelWidth,
-        .value = c->editBirthday(),
-        .width = kEditFieldWidth,
-        .leadingImage = kitImage(QStringLiteral("assets/images/calendar.png")),
-        .onTap = [c, anchor] {
-            if (!*anchor)
-                return;
-            // A day picked: its month and day are the birthday (no year).
-            CalendarCard *card = showSingleDateCalendar(*anchor, QString(), [c](const QString &date) {
-                const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
-                if (day.isValid())
-                    c->setEditBirthday(monthDayText(day.month(), day.day()));
-            });
-            KitFlyout::open(*anchor, card);
-        }});
-    birthday->select()->setObjectName(QStringLiteral("editMemberBirthday"));
-    *anchor = birthday->select();
+    FormSelect *birthday = birthdaySelect(QStringLiteral("editMemberBirthday"), c->editBirthday(),
+        [c](const QString &day) { c->setEditBirthday(day); }, kEditLabelWidth, kEditFieldWidth);
     column->addWidget(birthday);
 
-    auto *remark = new CommonTextField({.textController = &c->editRemarkInput,
-        .placeholder = QStringLiteral("选填（500字符）"),
-        .multiline = true,
-        .showCounter = true,
-        .width = kEditFieldWidth,
-        .height = 80,
-        .maxLength = 500});
-    remark->setObjectName(QStringLiteral("editMemberRemark"));
-    column->addWidget(new FormCustomerWidget({.label = QStringLiteral("备注"),
-        .labelWidth = kEditLabelWidth,
-        .children = {remark},
-        .crossAxisAlignment = Qt::AlignTop}));
+    column->addWidget(remarkRow(QStringLiteral("editMemberRemark"), &c->editRemarkInput, 500, kEditLabelWidth,
+        kEditFieldWidth));
     column->addStretch(1);
 
     const auto refresh = [c, avatar, gender, birthday] {
@@ -334,7 +268,7 @@ QWidget *buildEditMemberInfoView(MemberController *c)
         const QString shown = c->editAvatar() == Avatars::kPlaceholder && !c->detailCustomer().icon.isEmpty()
             ? c->detailCustomer().icon
             : c->editAvatar();
-        avatar->setPixmap(roundAvatar(shown, 50));
+        avatar->setIcon(shown);
         gender->setValue(c->editGender());
         birthday->select()->setValue(c->editBirthday());
     };

@@ -2,11 +2,11 @@
 
 #include "pages/primary/member/card_logic.h"
 #include "pages/primary/member/member_controller.h"
+#include "pages/primary/member/popup/member_forms.h"
 #include "widget/common_select_button.h"
 #include "widget/common_select_options.h"
 #include "widget/common_text_field.h"
 #include "widget/dialog_utils.h"
-#include "widget/form_customer_widget.h"
 #include "widget/form_input.h"
 #include "widget/form_select.h"
 
@@ -62,22 +62,6 @@ FormInput *inputRow(const QString &name, const QString &label, TextController *i
     return row;
 }
 
-QWidget *remarkRow(const QString &name, TextController *input)
-{
-    auto *field = new CommonTextField({.textController = input,
-        .placeholder = QStringLiteral("选填（500字符）"),
-        .multiline = true,
-        .showCounter = true,
-        .width = kFieldWidth,
-        .height = 70,
-        .maxLength = 500});
-    field->setObjectName(name);
-    return new FormCustomerWidget({.label = QStringLiteral("备注"),
-        .labelWidth = kLabelWidth,
-        .children = {field},
-        .crossAxisAlignment = Qt::AlignTop});
-}
-
 // A payment-method select over the shell's cached methods (no all-entry);
 // `face` reads the chosen name, `choose` takes a name and an id.
 FormSelect *paymentRow(MemberController *c, const QString &name, bool required, std::function<QString()> face,
@@ -129,7 +113,7 @@ QWidget *buildCardRechargePopView(MemberController *c, const CardModel &card)
     addRow(body, paymentRow(c, QStringLiteral("rechargePaymentSelect"), true,
                      [c] { return c->rechargePaymentLabel(); },
                      [c](const QString &name, const QString &id) { c->chooseRechargePayment(name, id); }));
-    addRow(body, remarkRow(QStringLiteral("rechargeRemarkInput"), &c->rechargeRemarkInput));
+    addRow(body, remarkRow(QStringLiteral("rechargeRemarkInput"), &c->rechargeRemarkInput, 500, kLabelWidth, kFieldWidth));
     return body;
 }
 
@@ -147,7 +131,7 @@ QWidget *buildCardExtendPopView(MemberController *c, const CardModel &card)
     addRow(body, paymentRow(c, QStringLiteral("extendPaymentSelect"), false,
                      [c] { return c->extendPaymentLabel(); },
                      [c](const QString &name, const QString &id) { c->chooseExtendPayment(name, id); }));
-    addRow(body, remarkRow(QStringLiteral("extendRemarkInput"), &c->extendRemarkInput));
+    addRow(body, remarkRow(QStringLiteral("extendRemarkInput"), &c->extendRemarkInput, 500, kLabelWidth, kFieldWidth));
     return body;
 }
 
@@ -162,7 +146,7 @@ QWidget *buildReturnCardPopView(MemberController *c, const CardModel &card)
     addRow(body, paymentRow(c, QStringLiteral("returnPaymentSelect"), false,
                      [c] { return c->returnPaymentLabel(); },
                      [c](const QString &name, const QString &id) { c->chooseReturnPayment(name, id); }));
-    addRow(body, remarkRow(QStringLiteral("returnRemarkInput"), &c->returnRemarkInput));
+    addRow(body, remarkRow(QStringLiteral("returnRemarkInput"), &c->returnRemarkInput, 500, kLabelWidth, kFieldWidth));
     return body;
 }
 
@@ -175,7 +159,7 @@ QWidget *buildAccountChangePopView(MemberController *c, const CardModel &card)
     const InputFormatter formatter
         = card.unit == QStringLiteral("元") ? moneyInputFormatter() : allowOnlyInputFormatter(digitsOnly());
     addRow(body, inputRow(QStringLiteral("newLeftInput"), QStringLiteral("变动后剩余"), &c->newLeftInput, card.unit, true, {formatter}, 10));
-    addRow(body, remarkRow(QStringLiteral("changeRemarkInput"), &c->changeRemarkInput));
+    addRow(body, remarkRow(QStringLiteral("changeRemarkInput"), &c->changeRemarkInput, 500, kLabelWidth, kFieldWidth));
     return body;
 }
 
