@@ -63,8 +63,8 @@ public:
     void dismiss() override { }
 };
 
-CardModel card(const QString &endTime, const QString &leftNum = QStringLiteral("1"),
-    const QString &unit = QStringLiteral("次"))
+CardModel card(
+    const QString &endTime, const QString &leftNum = QStringLiteral("1"), const QString &unit = QStringLiteral("次"))
 {
     return CardModel(QStringLiteral("C1"), QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("1"),
         QStringLiteral("2024-01-01"), endTime, leftNum, unit, QStringLiteral("张三"), QStringLiteral("13911112222"),
@@ -184,15 +184,42 @@ void TestMemberCards::statusTexts_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("text");
     // Now: 2024-03-05 10:00.
-    QTest::addRow("current with some left") << "" << "2024-03-06" << "3" << "正常";
-    QTest::addRow("current with 0 left") << "" << "2024-03-06" << "0" << "用完";
-    QTest::addRow("current with 0.00 left") << "全部状态" << "2024-03-06" << "0.00" << "用完";
-    QTest::addRow("expired with some left") << "全部状态" << "2024-03-01" << "50.00" << "过期";
-    QTest::addRow("ending today, from its midnight") << "" << "2024-03-05" << "3" << "过期";
-    QTest::addRow("ending later today") << "" << "2024-03-05 18:00:00" << "3" << "正常";
-    QTest::addRow("filter 到期 decides") << "到期" << "2025-01-01" << "3" << "过期";
-    QTest::addRow("filter 正常 decides") << "正常" << "2024-01-01" << "0" << "正常";
-    QTest::addRow("filter 用完 decides") << "用完" << "2025-01-01" << "9" << "用完";
+    QTest::addRow("current with some left") << ""
+                                            << "2024-03-06"
+                                            << "3"
+                                            << "正常";
+    QTest::addRow("current with 0 left") << ""
+                                         << "2024-03-06"
+                                         << "0"
+                                         << "用完";
+    QTest::addRow("current with 0.00 left") << "全部状态"
+                                            << "2024-03-06"
+                                            << "0.00"
+                                            << "用完";
+    QTest::addRow("expired with some left") << "全部状态"
+                                            << "2024-03-01"
+                                            << "50.00"
+                                            << "过期";
+    QTest::addRow("ending today, from its midnight") << ""
+                                                     << "2024-03-05"
+                                                     << "3"
+                                                     << "过期";
+    QTest::addRow("ending later today") << ""
+                                        << "2024-03-05 18:00:00"
+                                        << "3"
+                                        << "正常";
+    QTest::addRow("filter 到期 decides") << "到期"
+                                         << "2025-01-01"
+                                         << "3"
+                                         << "过期";
+    QTest::addRow("filter 正常 decides") << "正常"
+                                         << "2024-01-01"
+                                         << "0"
+                                         << "正常";
+    QTest::addRow("filter 用完 decides") << "用完"
+                                         << "2025-01-01"
+                                         << "9"
+                                         << "用完";
 }
 
 void TestMemberCards::statusTexts()
@@ -234,9 +261,15 @@ void TestMemberCards::wordingFollowsTheUnit_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("warning");
     QTest::addColumn<QList<int>>("widths");
-    QTest::addRow("stored value") << "元" << "充值金额" << "请输入充值金额" << QList<int> {380, 380, 386};
-    QTest::addRow("hours") << "小时" << "充值时长" << "请输入充值时长" << QList<int> {388, 388, 400};
-    QTest::addRow("counts") << "次" << "充值次数" << "请输入充值次数" << QList<int> {380, 380, 386};
+    QTest::addRow("stored value") << "元"
+                                  << "充值金额"
+                                  << "请输入充值金额" << QList<int> {380, 380, 386};
+    QTest::addRow("hours") << "小时"
+                           << "充值时长"
+                           << "请输入充值时长" << QList<int> {388, 388, 400};
+    QTest::addRow("counts") << "次"
+                            << "充值次数"
+                            << "请输入充值次数" << QList<int> {380, 380, 386};
 }
 
 void TestMemberCards::wordingFollowsTheUnit()
@@ -247,8 +280,8 @@ void TestMemberCards::wordingFollowsTheUnit()
     QFETCH(QList<int>, widths);
     QCOMPARE(CardTexts::rechargeAmountLabel(unit), label);
     QCOMPARE(rechargeWarning({}, unit).value_or(QString()), warning);
-    QCOMPARE(QList<int>({CardDialogs::rechargeWidth(unit), CardDialogs::returnWidth(unit),
-                 CardDialogs::changeWidth(unit)}),
+    QCOMPARE(
+        QList<int>({CardDialogs::rechargeWidth(unit), CardDialogs::returnWidth(unit), CardDialogs::changeWidth(unit)}),
         widths);
 }
 
@@ -469,8 +502,7 @@ void TestMemberCards::outcomes_data()
     const QByteArray returning("/member/return_card");
     const QByteArray change("/member/edit_account");
     const QByteArray remove("/member/delete_customer_card");
-    QTest::addRow("recharge taken") << "recharge" << recharge << "yes"
-                                    << QStringList {"dialog", "success", "reload"};
+    QTest::addRow("recharge taken") << "recharge" << recharge << "yes" << QStringList {"dialog", "success", "reload"};
     QTest::addRow("extension taken") << "extend" << extend << "yes"
                                      << QStringList {"dialog", "drawer", "success", "reload"};
     QTest::addRow("return taken") << "return" << returning << "yes"
@@ -481,15 +513,14 @@ void TestMemberCards::outcomes_data()
     QTest::addRow("recharge refused") << "recharge" << recharge << "no" << QStringList {"error"};
     QTest::addRow("extension refused") << "extend" << extend << "no" << QStringList {"error"};
     QTest::addRow("return refused") << "return" << returning << "no" << QStringList {"error"};
-    QTest::addRow("change refused: the dialog goes")
-        << "change" << change << "no" << QStringList {"dialog", "error"};
+    QTest::addRow("change refused: the dialog goes") << "change" << change << "no" << QStringList {"dialog", "error"};
     QTest::addRow("deletion refused: the confirmation goes")
         << "delete" << remove << "no" << QStringList {"dialog", "error"};
     for (const char *operation : {"recharge", "extend", "return", "change", "delete"}) {
         const QByteArray paths[] = {recharge, extend, returning, change, remove};
         const QStringList names {"recharge", "extend", "return", "change", "delete"};
-        QTest::addRow("%s unanswered", operation) << operation << paths[names.indexOf(operation)] << "silence"
-                                                  << QStringList {};
+        QTest::addRow("%s unanswered", operation)
+            << operation << paths[names.indexOf(operation)] << "silence" << QStringList {};
     }
 }
 
@@ -594,8 +625,8 @@ void TestMemberCards::openersEmptyTheirInputs()
     c->rechargeRemarkInput.setText(QStringLiteral("r"));
     c->chooseRechargePayment(QStringLiteral("现金"), QStringLiteral("1"));
     c->clearRechargeInput();
-    QCOMPARE(c->rechargeForm().amount + c->rechargeForm().fee + c->rechargeForm().remark
-            + c->rechargeForm().paymentLabel,
+    QCOMPARE(
+        c->rechargeForm().amount + c->rechargeForm().fee + c->rechargeForm().remark + c->rechargeForm().paymentLabel,
         QString());
     // The recharge keeps the payment's id: its check reads the name.
     QCOMPARE(c->rechargePaymentId(), QStringLiteral("1"));

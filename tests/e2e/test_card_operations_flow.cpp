@@ -202,8 +202,9 @@ private Q_SLOTS:
         shoot(QStringLiteral("member_extend_dialog.png"));
         confirmDialog();
         QTRY_VERIFY(!members()->drawerOpen());
-        const QString expected
-            = QDate::fromString(endBefore, QStringLiteral("yyyy-MM-dd")).addDays(30).toString(QStringLiteral("yyyy-MM-dd"));
+        const QString expected = QDate::fromString(endBefore, QStringLiteral("yyyy-MM-dd"))
+                                     .addDays(30)
+                                     .toString(QStringLiteral("yyyy-MM-dd"));
         QTRY_COMPARE(listed(kStoredValueCard).endTime, expected);
     }
 

@@ -16,8 +16,8 @@ QString textOf(const Json &value)
 
 Fields statementQuery()
 {
-    return {{"page", "0"}, {"pageSize", "20"}, {"startDate", ""}, {"endDate", ""}, {"search", ""},
-        {"cardTypeId", ""}, {"searchType", ""}, {"searchText", ""}};
+    return {{"page", "0"}, {"pageSize", "20"}, {"startDate", ""}, {"endDate", ""}, {"search", ""}, {"cardTypeId", ""},
+        {"searchType", ""}, {"searchText", ""}};
 }
 
 Fields cardListQuery(const QString &status = QString(), const QString &words = QString())
@@ -156,8 +156,8 @@ QString CardOperationRoutesTest::cardState()
 
 Json CardOperationRoutesTest::listedCard(const QString &number)
 {
-    const Json rows = m_client->get(QStringLiteral("/member/get_customer_card_list"), cardListQuery({}, number),
-        m_token)["info"];
+    const Json rows
+        = m_client->get(QStringLiteral("/member/get_customer_card_list"), cardListQuery({}, number), m_token)["info"];
     for (const Json &row : rows) {
         if (textOf(row["cardId"]) == number)
             return row;
@@ -298,7 +298,8 @@ void CardOperationRoutesTest::balanceChangeSetsTheRemainder()
     QCOMPARE(bills["list"].size(), std::size_t(0));
 
     // To nothing, and a count card to another whole count.
-    QCOMPARE(codeOf(post(QStringLiteral("/member/edit_account"), with(kChange, {{"oldLeft", "80.00"}, {"newLeft", "0"}}))),
+    QCOMPARE(
+        codeOf(post(QStringLiteral("/member/edit_account"), with(kChange, {{"oldLeft", "80.00"}, {"newLeft", "0"}}))),
         200);
     QCOMPARE(codeOf(post(QStringLiteral("/member/edit_account"),
                  with(kChange, {{"cardId", "CT01"}, {"oldLeft", "5"}, {"newLeft", "7"}}))),
@@ -309,9 +310,9 @@ void CardOperationRoutesTest::balanceChangeSetsTheRemainder()
 void CardOperationRoutesTest::deletionKeepsTheStatements()
 {
     const auto cardCount = [this](const QString &customer) {
-        return m_client->get(QStringLiteral("/member/get_customer_info"), {{"customerId", customer}}, m_token)["info"]
-                             ["cardNum"]
-                                 .get<int>();
+        return m_client
+            ->get(QStringLiteral("/member/get_customer_info"), {{"customerId", customer}}, m_token)["info"]["cardNum"]
+            .get<int>();
     };
     QCOMPARE(codeOf(post(QStringLiteral("/member/recharge_card"), kRecharge)), 200);
     QCOMPARE(cardCount("1"), 3);
@@ -328,14 +329,13 @@ void CardOperationRoutesTest::deletionKeepsTheStatements()
 
     // A returned card can go too. Customer 2's last card deleted, it is a
     // prospect again, but one whose card history the statements name.
-    QCOMPARE(codeOf(post(QStringLiteral("/member/delete_customer_card"), {{"cardId", "RT01"}, {"customerId", "1"}})),
-        200);
-    QCOMPARE(codeOf(post(QStringLiteral("/member/delete_customer_card"), {{"cardId", "HR01"}, {"customerId", "2"}})),
-        200);
+    QCOMPARE(
+        codeOf(post(QStringLiteral("/member/delete_customer_card"), {{"cardId", "RT01"}, {"customerId", "1"}})), 200);
+    QCOMPARE(
+        codeOf(post(QStringLiteral("/member/delete_customer_card"), {{"cardId", "HR01"}, {"customerId", "2"}})), 200);
     QCOMPARE(cardCount("2"), 0);
     const Json prospects = m_client->get(QStringLiteral("/member/get_customer_list"),
-        {{"statusId", "0"}, {"gender", ""}, {"searchType", ""}, {"searchWords", ""}, {"page", "0"},
-            {"pageSize", "20"}},
+        {{"statusId", "0"}, {"gender", ""}, {"searchType", ""}, {"searchWords", ""}, {"page", "0"}, {"pageSize", "20"}},
         m_token);
     QCOMPARE(prospects["total"].get<int>(), 1);
     const Json refused = post(QStringLiteral("/member/delete_customer"), {{"id", "2"}});
@@ -371,12 +371,12 @@ void CardOperationRoutesTest::refusals_data()
     QTest::addRow("recharge below 0") << recharge << with(kRecharge, {{"rechargeNum", "-5"}}) << "充值数量须为数字";
     QTest::addRow("half a count") << recharge << with(kRecharge, {{"cardId", "CT01"}, {"rechargeNum", "1.5"}})
                                   << "充值数量须为整数次数";
-    QTest::addRow("recharge fee below 0") << recharge << with(kRecharge, {{"rechargeMoney", "-1"}})
-                                          << "充值费用须为数字";
-    QTest::addRow("recharge without a fee") << recharge << with(kRecharge, {{"rechargeMoney", ""}})
-                                            << "充值费用须为数字";
-    QTest::addRow("switched-off payment") << recharge << with(kRecharge, {{"payTypeId", "4"}})
-                                          << "请选择可用的支付方式";
+    QTest::addRow("recharge fee below 0")
+        << recharge << with(kRecharge, {{"rechargeMoney", "-1"}}) << "充值费用须为数字";
+    QTest::addRow("recharge without a fee")
+        << recharge << with(kRecharge, {{"rechargeMoney", ""}}) << "充值费用须为数字";
+    QTest::addRow("switched-off payment")
+        << recharge << with(kRecharge, {{"payTypeId", "4"}}) << "请选择可用的支付方式";
     QTest::addRow("unknown payment") << extend << with(kExtend, {{"payType", "99"}}) << "请选择可用的支付方式";
     QTest::addRow("no payment") << returning << with(kReturn, {{"payType", ""}}) << "请选择可用的支付方式";
     QTest::addRow("no days") << extend << with(kExtend, {{"days", "0"}}) << "延期天数须为大于0的整数";
@@ -384,19 +384,19 @@ void CardOperationRoutesTest::refusals_data()
     QTest::addRow("days of letters") << extend << with(kExtend, {{"days", "abc"}}) << "延期天数须为大于0的整数";
     QTest::addRow("expiry changed meanwhile")
         << extend << with(kExtend, {{"oldExpiredDate", "2024-03-10"}}) << "会员卡到期日期已变更，请刷新后重试";
-    QTest::addRow("expiry at another time")
-        << extend << with(kExtend, {{"oldExpiredDate", "2024-03-20 12:00:00.000"}})
-        << "会员卡到期日期已变更，请刷新后重试";
+    QTest::addRow("expiry at another time") << extend << with(kExtend, {{"oldExpiredDate", "2024-03-20 12:00:00.000"}})
+                                            << "会员卡到期日期已变更，请刷新后重试";
     QTest::addRow("extension fee of letters") << extend << with(kExtend, {{"fee", "x"}}) << "延卡费用须为数字";
     QTest::addRow("refund below 0") << returning << with(kReturn, {{"price", "-5"}}) << "退还金额须为数字";
     QTest::addRow("balance changed meanwhile")
         << change << with(kChange, {{"oldLeft", "90.00"}}) << "会员卡余额已变更，请刷新后重试";
     QTest::addRow("remainder below 0") << change << with(kChange, {{"newLeft", "-1"}}) << "变动后剩余须为数字";
     QTest::addRow("no remainder") << change << with(kChange, {{"newLeft", ""}}) << "变动后剩余须为数字";
-    QTest::addRow("half a count left") << change << with(kChange, {{"cardId", "CT01"}, {"oldLeft", "5"}, {"newLeft", "2.5"}})
+    QTest::addRow("half a count left") << change
+                                       << with(kChange, {{"cardId", "CT01"}, {"oldLeft", "5"}, {"newLeft", "2.5"}})
                                        << "变动后剩余须为整数次数";
-    QTest::addRow("unknown card deleted") << remove << Fields {{"cardId", "NOPE"}, {"customerId", "1"}}
-                                          << "会员卡不存在";
+    QTest::addRow("unknown card deleted")
+        << remove << Fields {{"cardId", "NOPE"}, {"customerId", "1"}} << "会员卡不存在";
     QTest::addRow("overlong remark") << recharge << with(kRecharge, {{"remark", QString(501, QChar(u'字'))}})
                                      << "备注不能超过500个字符";
 }

@@ -43,7 +43,8 @@ QWidget *buildOperateRow(MemberController *c, QWidget **lastControl)
         .items = typeItems()});
     type->setObjectName(QStringLiteral("cardTypeFilterSelect"));
     if (ShellCaches *caches = ShellCaches::current())
-        QObject::connect(caches, &ShellCaches::cardTypeListChanged, type, [type, typeItems] { type->setItems(typeItems()); });
+        QObject::connect(
+            caches, &ShellCaches::cardTypeListChanged, type, [type, typeItems] { type->setItems(typeItems()); });
 
     QList<SelectItem> statusItems;
     for (const FilterChoice &choice : cardStatusChoices())
@@ -101,7 +102,8 @@ QWidget *buildCardContent(MemberController *c)
         .onPageChange = [c](int page) { c->cardPager.setPage(page); },
         .currentPage = c->cardPagerIndex()});
     pager->setObjectName(QStringLiteral("cardPaginator"));
-    QObject::connect(c, &MemberController::cardListChanged, pager, [c, pager] { pager->setTotal(int(c->cardTotal())); });
+    QObject::connect(
+        c, &MemberController::cardListChanged, pager, [c, pager] { pager->setTotal(int(c->cardTotal())); });
     QObject::connect(c, &MemberController::cardPagerIndexChanged, pager, &Paginator::setCurrentPage);
     column->addWidget(pager);
     return content;

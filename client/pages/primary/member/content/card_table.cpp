@@ -8,8 +8,8 @@
 #include "widget/common_button.h"
 #include "widget/kit_painting.h"
 #include "widget/no_data_list.h"
-#include "widget/scroll_bar_shell.h"
 #include "widget/round_avatar.h"
+#include "widget/scroll_bar_shell.h"
 #include "widget/table_header.h"
 
 #include <QEvent>
@@ -151,7 +151,8 @@ public:
     }
 };
 
-CommonButton *link(const QString &text, const QColor &color, std::function<void()> action, std::optional<int> width = 40)
+CommonButton *link(
+    const QString &text, const QColor &color, std::function<void()> action, std::optional<int> width = 40)
 {
     CommonButton::Params params;
     params.height = 24;
@@ -244,14 +245,17 @@ void CardTable::rebuildRows()
     m_empty->setVisible(rows == 0);
     for (int row = 0; row < rows; ++row) {
         const CardModel card = m_model->record(row);
-        auto *details = link(card.cardId, KitTheme::blue, [this, card] { m_controller->openCardDetails(card); }, std::nullopt);
+        auto *details = link(
+            card.cardId, KitTheme::blue, [this, card] { m_controller->openCardDetails(card); }, std::nullopt);
         details->setMinimumWidth(40);
         details->setObjectName(QStringLiteral("cardDetails%1").arg(row));
         m_view->setIndexWidget(m_model->index(row, CardTableModel::CardId), cellOf({details}));
 
-        auto *remove = link(QStringLiteral("删除"), kDeleteRed, [this, card] { openDeleteCardDialog(m_controller, card, this); });
+        auto *remove = link(
+            QStringLiteral("删除"), kDeleteRed, [this, card] { openDeleteCardDialog(m_controller, card, this); });
         remove->setObjectName(QStringLiteral("cardDelete%1").arg(row));
-        auto *recharge = link(QStringLiteral("充值"), KitTheme::blue, [this, card] { openRechargeDialog(m_controller, card, this); });
+        auto *recharge = link(
+            QStringLiteral("充值"), KitTheme::blue, [this, card] { openRechargeDialog(m_controller, card, this); });
         recharge->setObjectName(QStringLiteral("cardRecharge%1").arg(row));
         m_view->setIndexWidget(m_model->index(row, CardTableModel::Operate), cellOf({remove, recharge}));
         m_details.append(details);

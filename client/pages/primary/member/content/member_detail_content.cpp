@@ -26,7 +26,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-
 namespace {
 
 const QColor kDetailBackground {0xF9, 0xFB, 0xFF};
@@ -40,6 +39,7 @@ QLabel *line(const QString &name)
 {
     QLabel *label = kitText(QString(), kLineStyle);
     label->setObjectName(name);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
 
@@ -93,6 +93,7 @@ QWidget *buildMemberDetailInfoView(MemberController *c)
     avatar->setObjectName(QStringLiteral("memberDetailAvatar"));
     QLabel *name = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 20, KitTheme::text});
     name->setObjectName(QStringLiteral("memberDetailName"));
+    name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     CommonButton::Params editParams;
     editParams.height = 24;
     editParams.width = 40;
@@ -123,10 +124,17 @@ QWidget *buildMemberDetailInfoView(MemberController *c)
     remarkScroll->setFrameShape(QFrame::NoFrame);
     remarkScroll->setStyleSheet(QStringLiteral("background: transparent;"));
     holderGrid->addWidget(remarkScroll, 1, 1);
+    holderGrid->setColumnStretch(0, 1);
+    holderGrid->setColumnStretch(1, 1);
     column->addWidget(holder);
 
     // Its figures.
-    column->addWidget(kitText(QStringLiteral("客户数据"), kHeadingStyle));
+    const auto heading = [](const QString &text) {
+        QLabel *label = kitText(text, kHeadingStyle);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    };
+    column->addWidget(heading(QStringLiteral("客户数据")));
     auto *figures = new QWidget;
     figures->setFixedHeight(94);
     auto *figureRow = new QHBoxLayout(figures);
@@ -139,7 +147,7 @@ QWidget *buildMemberDetailInfoView(MemberController *c)
     column->addWidget(figures);
 
     // The card.
-    column->addWidget(kitText(QStringLiteral("会员卡"), kHeadingStyle));
+    column->addWidget(heading(QStringLiteral("会员卡")));
     const QList<int> flexes {1, 1, 1, 1, 2};
     const QStringList titles {QStringLiteral("卡号"), QStringLiteral("卡名称"), QStringLiteral("剩余"),
         QStringLiteral("状态"), QStringLiteral("有效期")};
@@ -154,7 +162,8 @@ QWidget *buildMemberDetailInfoView(MemberController *c)
     cells->setContentsMargins(0, 0, 0, 0);
     QList<QLabel *> cardCells;
     for (int i = 0; i < titles.size(); ++i) {
-        QLabel *cell = kitText(QString(), TextStyle {QStringLiteral("PF-R"), 12, i == 0 ? KitTheme::blue : KitTheme::text});
+        QLabel *cell
+            = kitText(QString(), TextStyle {QStringLiteral("PF-R"), 12, i == 0 ? KitTheme::blue : KitTheme::text});
         cell->setAlignment(Qt::AlignCenter);
         cell->setObjectName(QStringLiteral("memberDetailCard%1").arg(i));
         cells->addWidget(cell, flexes.at(i));
@@ -194,11 +203,13 @@ QWidget *buildMemberDetailFooter(MemberController *c)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(20);
     QPointer<QWidget> context = footer;
-    auto *returning = footerButton(QStringLiteral("退卡"), std::nullopt, [c, context] { openReturnDialog(c, context); });
+    auto *returning
+        = footerButton(QStringLiteral("退卡"), std::nullopt, [c, context] { openReturnDialog(c, context); });
     returning->setObjectName(QStringLiteral("cardReturnButton"));
     auto *extend = footerButton(QStringLiteral("延期"), kExtendGreen, [c, context] { openExtendDialog(c, context); });
     extend->setObjectName(QStringLiteral("cardExtendButton"));
-    auto *change = footerButton(QStringLiteral("变动"), KitTheme::blue, [c, context] { openAccountChangeDialog(c, context); });
+    auto *change
+        = footerButton(QStringLiteral("变动"), KitTheme::blue, [c, context] { openAccountChangeDialog(c, context); });
     change->setObjectName(QStringLiteral("cardChangeButton"));
     row->addWidget(returning);
     row->addWidget(extend);
@@ -255,12 +266,13 @@ QWidget *buildEditMemberInfoView(MemberController *c)
     column->addWidget(
         new FormCustomerWidget({.label = QStringLiteral("性别"), .labelWidth = kEditLabelWidth, .children = {gender}}));
 
-    FormSelect *birthday = birthdaySelect(QStringLiteral("editMemberBirthday"), c->editBirthday(),
-        [c](const QString &day) { c->setEditBirthday(day); }, kEditLabelWidth, kEditFieldWidth);
+    FormSelect *birthday = birthdaySelect(
+        QStringLiteral("editMemberBirthday"), c->editBirthday(), [c](const QString &day) { c->setEditBirthday(day); },
+        kEditLabelWidth, kEditFieldWidth);
     column->addWidget(birthday);
 
-    column->addWidget(remarkRow(QStringLiteral("editMemberRemark"), &c->editRemarkInput, 500, kEditLabelWidth,
-        kEditFieldWidth));
+    column->addWidget(
+        remarkRow(QStringLiteral("editMemberRemark"), &c->editRemarkInput, 500, kEditLabelWidth, kEditFieldWidth));
     column->addStretch(1);
 
     const auto refresh = [c, avatar, gender, birthday] {

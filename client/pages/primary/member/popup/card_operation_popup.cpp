@@ -18,15 +18,15 @@
 
 namespace {
 
-constexpr int kLabelWidth = 80;
-constexpr int kFieldWidth = 200;
+constexpr int kLabelWidth = 70;
+constexpr int kFieldWidth = 180;
 
 QWidget *dialogBody(const QString &name)
 {
     auto *body = new QWidget;
     body->setObjectName(name);
     auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(10, 10, 10, 0);
+    column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(0);
     return body;
 }
@@ -47,8 +47,8 @@ FormInput *readOnlyRow(const QString &label, const QString &value, const QString
         .enabled = false});
 }
 
-FormInput *inputRow(const QString &name, const QString &label, TextController *input, const QString &unit, bool required,
-    QList<InputFormatter> formatters = {}, std::optional<int> maxLength = std::nullopt)
+FormInput *inputRow(const QString &name, const QString &label, TextController *input, const QString &unit,
+    bool required, QList<InputFormatter> formatters = {}, std::optional<int> maxLength = std::nullopt)
 {
     auto *row = new FormInput({.label = label,
         .labelWidth = kLabelWidth,
@@ -90,8 +90,8 @@ void openDialog(QWidget *content, QWidget *context, int height, int width, const
         if (*holder)
             (*holder)->dismiss();
     };
-    *holder = AlertDialogUtil::showPopView(content, context, height, width, {}, [confirm, close] { confirm(close); },
-        nullptr, title);
+    *holder = AlertDialogUtil::showPopView(
+        content, context, height, width, {}, [confirm, close] { confirm(close); }, nullptr, title);
 }
 
 QRegularExpression digitsOnly()
@@ -107,13 +107,19 @@ QWidget *buildCardRechargePopView(MemberController *c, const CardModel &card)
     addRow(body, readOnlyRow(QStringLiteral("客户姓名"), card.realName));
     addRow(body, readOnlyRow(QStringLiteral("充值卡号"), card.cardId));
     addRow(body, readOnlyRow(QStringLiteral("当前剩余"), card.leftNum, card.unit));
-    addRow(body, inputRow(QStringLiteral("rechargeNumInput"), CardTexts::rechargeAmountLabel(card.unit), &c->rechargeNumInput, card.unit, true));
+    addRow(body,
+        inputRow(QStringLiteral("rechargeNumInput"), CardTexts::rechargeAmountLabel(card.unit), &c->rechargeNumInput,
+            card.unit, true));
     addRow(body, readOnlyRow(QStringLiteral("到期时间"), card.endTime));
-    addRow(body, inputRow(QStringLiteral("rechargeMoneyInput"), QStringLiteral("充值费用"), &c->rechargeMoneyInput, QStringLiteral("元"), true));
-    addRow(body, paymentRow(c, QStringLiteral("rechargePaymentSelect"), true,
-                     [c] { return c->rechargePaymentLabel(); },
-                     [c](const QString &name, const QString &id) { c->chooseRechargePayment(name, id); }));
-    addRow(body, remarkRow(QStringLiteral("rechargeRemarkInput"), &c->rechargeRemarkInput, 500, kLabelWidth, kFieldWidth));
+    addRow(body,
+        inputRow(QStringLiteral("rechargeMoneyInput"), QStringLiteral("充值费用"), &c->rechargeMoneyInput,
+            QStringLiteral("元"), true));
+    addRow(body,
+        paymentRow(
+            c, QStringLiteral("rechargePaymentSelect"), true, [c] { return c->rechargePaymentLabel(); },
+            [c](const QString &name, const QString &id) { c->chooseRechargePayment(name, id); }));
+    addRow(
+        body, remarkRow(QStringLiteral("rechargeRemarkInput"), &c->rechargeRemarkInput, 500, kLabelWidth, kFieldWidth));
     return body;
 }
 
@@ -124,13 +130,15 @@ QWidget *buildCardExtendPopView(MemberController *c, const CardModel &card)
     addRow(body, readOnlyRow(QStringLiteral("会员卡号"), card.cardId));
     addRow(body, readOnlyRow(QStringLiteral("到期日期"), card.endTime));
     addRow(body,
-        inputRow(QStringLiteral("extendDaysInput"), QStringLiteral("延期天数"), &c->extendDaysInput, QStringLiteral("天"), true,
-            {allowOnlyInputFormatter(digitsOnly())}, 5));
+        inputRow(QStringLiteral("extendDaysInput"), QStringLiteral("延期天数"), &c->extendDaysInput,
+            QStringLiteral("天"), true, {allowOnlyInputFormatter(digitsOnly())}, 5));
     addRow(body,
-        inputRow(QStringLiteral("extendFeeInput"), QStringLiteral("延卡费用"), &c->extendFeeInput, QStringLiteral("元"), false, {moneyInputFormatter()}, 8));
-    addRow(body, paymentRow(c, QStringLiteral("extendPaymentSelect"), false,
-                     [c] { return c->extendPaymentLabel(); },
-                     [c](const QString &name, const QString &id) { c->chooseExtendPayment(name, id); }));
+        inputRow(QStringLiteral("extendFeeInput"), QStringLiteral("延卡费用"), &c->extendFeeInput, QStringLiteral("元"),
+            false, {moneyInputFormatter()}, 8));
+    addRow(body,
+        paymentRow(
+            c, QStringLiteral("extendPaymentSelect"), false, [c] { return c->extendPaymentLabel(); },
+            [c](const QString &name, const QString &id) { c->chooseExtendPayment(name, id); }));
     addRow(body, remarkRow(QStringLiteral("extendRemarkInput"), &c->extendRemarkInput, 500, kLabelWidth, kFieldWidth));
     return body;
 }
@@ -142,10 +150,12 @@ QWidget *buildReturnCardPopView(MemberController *c, const CardModel &card)
     addRow(body, readOnlyRow(QStringLiteral("会员卡号"), card.cardId));
     addRow(body, readOnlyRow(QStringLiteral("剩余数量"), card.leftNum, card.unit));
     addRow(body,
-        inputRow(QStringLiteral("returnMoneyInput"), QStringLiteral("退还金额"), &c->returnMoneyInput, QStringLiteral("元"), true, {moneyInputFormatter()}, 8));
-    addRow(body, paymentRow(c, QStringLiteral("returnPaymentSelect"), false,
-                     [c] { return c->returnPaymentLabel(); },
-                     [c](const QString &name, const QString &id) { c->chooseReturnPayment(name, id); }));
+        inputRow(QStringLiteral("returnMoneyInput"), QStringLiteral("退还金额"), &c->returnMoneyInput,
+            QStringLiteral("元"), true, {moneyInputFormatter()}, 8));
+    addRow(body,
+        paymentRow(
+            c, QStringLiteral("returnPaymentSelect"), false, [c] { return c->returnPaymentLabel(); },
+            [c](const QString &name, const QString &id) { c->chooseReturnPayment(name, id); }));
     addRow(body, remarkRow(QStringLiteral("returnRemarkInput"), &c->returnRemarkInput, 500, kLabelWidth, kFieldWidth));
     return body;
 }
@@ -158,7 +168,9 @@ QWidget *buildAccountChangePopView(MemberController *c, const CardModel &card)
     addRow(body, readOnlyRow(QStringLiteral("当前剩余"), card.leftNum, card.unit));
     const InputFormatter formatter
         = card.unit == QStringLiteral("元") ? moneyInputFormatter() : allowOnlyInputFormatter(digitsOnly());
-    addRow(body, inputRow(QStringLiteral("newLeftInput"), QStringLiteral("变动后剩余"), &c->newLeftInput, card.unit, true, {formatter}, 10));
+    addRow(body,
+        inputRow(QStringLiteral("newLeftInput"), QStringLiteral("变动后剩余"), &c->newLeftInput, card.unit, true,
+            {formatter}, 10));
     addRow(body, remarkRow(QStringLiteral("changeRemarkInput"), &c->changeRemarkInput, 500, kLabelWidth, kFieldWidth));
     return body;
 }
@@ -176,7 +188,8 @@ void openExtendDialog(MemberController *c, QWidget *context)
     c->clearExtendInput();
     const CardModel card = c->selectedCard();
     openDialog(buildCardExtendPopView(c, card), context, CardDialogs::kExtendHeight, CardDialogs::kExtendWidth,
-        QStringLiteral("会员卡延期"), [c, card](std::function<void()> close) { c->extendCard(card, std::move(close)); });
+        QStringLiteral("会员卡延期"),
+        [c, card](std::function<void()> close) { c->extendCard(card, std::move(close)); });
 }
 
 void openReturnDialog(MemberController *c, QWidget *context)
