@@ -27,6 +27,7 @@ const RouteTable &routeTable()
         RouteTable routes;
         addAccountRoutes(routes);
         addMemberRoutes(routes);
+        addCardOperationRoutes(routes);
         addSettingRoutes(routes);
         addPricingRoutes(routes);
         addReportRoutes(routes);

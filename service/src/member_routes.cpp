@@ -67,7 +67,8 @@ Json cardTypeList(RequestContext &context, Json &extra)
 // card ("statusId" 1) while any card of the organisation names it.
 const QString kCustomerSelect
     = QStringLiteral("SELECT u.id, u.realname, u.icon, u.mobile, u.gender, u.birth_year, u.birth_month, u.birth_day, "
-                     "(SELECT count(*) FROM cards c WHERE c.customer_id = u.id AND c.org_id = u.org_id), u.remark "
+                     "(SELECT count(*) FROM cards c WHERE c.customer_id = u.id AND c.org_id = u.org_id AND c.status >= 0), "
+                     "u.remark "
                      "FROM customers u");
 
 Json customerRow(const QSqlQuery &query)
@@ -85,7 +86,8 @@ Json customerList(RequestContext &context, Json &extra)
     SqlFilter filter;
     filter.add(QStringLiteral("u.org_id = :org"), {{QStringLiteral("org"), context.orgId}});
     const QString holds
-        = QStringLiteral("EXISTS (SELECT 1 FROM cards c WHERE c.customer_id = u.id AND c.org_id = u.org_id)");
+        = QStringLiteral("EXISTS (SELECT 1 FROM cards c WHERE c.customer_id = u.id AND c.org_id = u.org_id "
+                         "AND c.status >= 0)");
     if (const auto status = context.params.optionalInt(QStringLiteral("statusId"))) {
         if (*status != 0 && *status != 1)
             throw ReplyError {CodeBadRequest, QStringLiteral("参数格式错误：statusId")};
@@ -114,20 +116,21 @@ Json customerCardList(RequestContext &context, Json &extra)
 {
     const QString today = dateText(context.now().date());
     SqlFilter filter;
-    filter.add(QStringLiteral("c.org_id = :org"), {{QStringLiteral("org"), context.orgId}});
+    filter.add(QStringLiteral("c.org_id = :org AND c.status >= 0"), {{QStringLiteral("org"), context.orgId}});
     if (const auto type = context.params.optionalInt(QStringLiteral("cardTypeId")))
         filter.add(QStringLiteral("c.card_type_id = :type"), {{QStringLiteral("type"), *type}});
     if (const auto status = context.params.optionalInt(QStringLiteral("statusId"))) {
-        // 1 in use (not expired, something left), 2 used up, 3 expired.
+        // As the rows read: expired from the first moment of the end date on
+        // (3), else used up with nothing left (2), else in use (1).
         switch (*status) {
         case 1:
-            filter.add(QStringLiteral("c.end_date >= :today AND c.left_num > 0"), {{QStringLiteral("today"), today}});
+            filter.add(QStringLiteral("c.end_date > :today AND c.left_num > 0"), {{QStringLiteral("today"), today}});
             break;
         case 2:
-            filter.add(QStringLiteral("c.left_num <= 0"));
+            filter.add(QStringLiteral("c.end_date > :today AND c.left_num <= 0"), {{QStringLiteral("today"), today}});
             break;
         case 3:
-            filter.add(QStringLiteral("c.end_date < :today"), {{QStringLiteral("today"), today}});
+            filter.add(QStringLiteral("c.end_date <= :today"), {{QStringLiteral("today"), today}});
             break;
         default:
             throw ReplyError {CodeBadRequest, QStringLiteral("参数格式错误：statusId")};
@@ -200,7 +203,7 @@ std::optional<qint64> wholeParam(const RequestContext &context, const QString &k
 // What the create and the edit of a card type carry, checked.
 struct CardTypeFields {
     QString name;
-    int kind;
+    int kind = 0;
     double initialQuantity;
     double price;
     double value;
@@ -344,7 +347,7 @@ void checkCustomer(const RequestContext &context, qint64 id)
 bool holdsCards(const RequestContext &context, qint64 customerId)
 {
     return context.db()
-        .scalar(QStringLiteral("SELECT 1 FROM cards WHERE customer_id = :id AND org_id = :org LIMIT 1"),
+        .scalar(QStringLiteral("SELECT 1 FROM cards WHERE customer_id = :id AND org_id = :org AND status >= 0 LIMIT 1"),
             {{"id", customerId}, {"org", context.orgId}})
         .isValid();
 }
@@ -456,6 +459,12 @@ Json deleteCustomer(RequestContext &context, Json &)
     checkCustomer(context, id);
     if (holdsCards(context, id))
         throw ReplyError {CodeConflict, QStringLiteral("持卡会员不能删除")};
+    // A deleted card's operations stay in the statements, which name its holder.
+    if (context.db()
+            .scalar(QStringLiteral("SELECT 1 FROM cards WHERE customer_id = :id AND org_id = :org LIMIT 1"),
+                {{"id", id}, {"org", context.orgId}})
+            .isValid())
+        throw ReplyError {CodeConflict, QStringLiteral("该客户有会员卡记录，不能删除")};
     QSqlQuery customer
         = context.db().run(QStringLiteral("SELECT realname, mobile FROM customers WHERE id = :id"), {{"id", id}});
     customer.next();
@@ -586,6 +595,228 @@ Json openCard(RequestContext &context, Json &)
     return str(QStringLiteral("办卡成功"));
 }
 
+// ---- card operations ----
+
+// Card status: 1 in use, 0 returned, -1 deleted. A deleted card leaves every
+// list and count but keeps its row, so that its operations stay in the
+// statements.
+constexpr int kCardDeleted = -1;
+
+// The card numbered "cardId" held by "customerId" in the token's organisation.
+struct HeldCard {
+    qint64 id;
+    int status;
+    QString endDate;
+    double left;
+    int kind = 0;
+};
+
+HeldCard heldCard(const RequestContext &context)
+{
+    const std::optional<qint64> customerId = wholeParam(context, QStringLiteral("customerId"));
+    if (!customerId || *customerId < 0)
+        throw ReplyError {CodeNotFound, QStringLiteral("客户不存在")};
+    checkCustomer(context, *customerId);
+    QSqlQuery card = context.db().run(
+        QStringLiteral("SELECT c.id, c.status, c.end_date, c.left_num, t.kind FROM cards c "
+                       "JOIN card_types t ON t.id = c.card_type_id WHERE c.org_id = :org AND c.card_no = :no "
+                       "AND c.customer_id = :customer AND c.status <> :deleted"),
+        {{"org", context.orgId}, {"no", context.params.text(QStringLiteral("cardId")).trimmed()},
+            {"customer", *customerId}, {"deleted", kCardDeleted}});
+    if (!card.next())
+        throw ReplyError {CodeNotFound, QStringLiteral("会员卡不存在")};
+    return {card.value(0).toLongLong(), card.value(1).toInt(), card.value(2).toString(), card.value(3).toDouble(),
+        card.value(4).toInt()};
+}
+
+// A card that can still be recharged, extended, returned or changed.
+HeldCard liveCard(const RequestContext &context)
+{
+    const HeldCard card = heldCard(context);
+    if (card.status != 1)
+        throw ReplyError {CodeConflict, QStringLiteral("该卡已退卡")};
+    return card;
+}
+
+// A quantity of the card's unit: a number of 0 or more, whole for a count card.
+double quantityParam(const RequestContext &context, const HeldCard &card, const QString &key, const QString &label)
+{
+    const double value = decimalParam(context, key, label);
+    if (card.kind == 2 && value != std::floor(value))
+        throw ReplyError {CodeBadRequest, QStringLiteral("%1须为整数次数").arg(label)};
+    return value;
+}
+
+// An enabled payment method of the organisation.
+qint64 paymentParam(const RequestContext &context, const QString &key)
+{
+    const std::optional<qint64> payment = wholeParam(context, key);
+    const QVariant status
+        = context.db().scalar(QStringLiteral("SELECT status FROM payment_patterns WHERE id = :id AND org_id = :org"),
+            {{"id", payment.value_or(-1)}, {"org", context.orgId}});
+    if (!payment || *payment < 0 || !status.isValid() || status.toInt() != 1)
+        throw ReplyError {CodeBadRequest, QStringLiteral("请选择可用的支付方式")};
+    return *payment;
+}
+
+QString remarkParam(const RequestContext &context)
+{
+    const QString remark = context.params.text(QStringLiteral("remark"));
+    RequestParams::checkLength(remark, QStringLiteral("备注"), 500);
+    return remark;
+}
+
+// One row of a card's history, read by the statements and the figures.
+struct CardOperation {
+    int kind = 0;
+    double money = 0;
+    double before = 0;
+    double after = 0;
+    double change = 0;
+    int delayDays = 0;
+    QString expiryBefore;
+    QString expiryAfter;
+    std::optional<qint64> paymentId;
+    QString remark;
+};
+
+void recordOperation(const RequestContext &context, qint64 cardId, const CardOperation &op)
+{
+    // The text columns are NOT NULL: a text never set goes as "".
+    const auto text = [](const QString &value) { return value.isNull() ? QStringLiteral("") : value; };
+    context.db().run(
+        QStringLiteral("INSERT INTO card_operations (org_id, card_id, kind, money, num_before, num_after, change_num, "
+                       "delay_days, expiry_before, expiry_after, payment_id, operator_id, remark, status, created_at) "
+                       "VALUES (:org, :card, :kind, :money, :before, :after, :change, :days, :expiryBefore, "
+                       ":expiryAfter, :payment, :operator, :remark, 1, :at)"),
+        {{"org", context.orgId}, {"card", cardId}, {"kind", op.kind}, {"money", op.money}, {"before", op.before},
+            {"after", op.after}, {"change", op.change}, {"days", op.delayDays}, {"expiryBefore", text(op.expiryBefore)},
+            {"expiryAfter", text(op.expiryAfter)},
+            {"payment", op.paymentId ? QVariant(*op.paymentId) : QVariant(QMetaType(QMetaType::LongLong))},
+            {"operator", context.employeeId}, {"remark", text(op.remark)}, {"at", context.now().toSecsSinceEpoch()}});
+}
+
+void setCardBalance(const RequestContext &context, qint64 cardId, double left)
+{
+    context.db().run(QStringLiteral("UPDATE cards SET left_num = :left WHERE id = :id AND org_id = :org"),
+        {{"left", left}, {"id", cardId}, {"org", context.orgId}});
+}
+
+Json rechargeCard(RequestContext &context, Json &)
+{
+    Transaction transaction(context.db());
+    const HeldCard card = liveCard(context);
+    const double amount = quantityParam(context, card, QStringLiteral("rechargeNum"), QStringLiteral("充值数量"));
+    if (amount <= 0)
+        throw ReplyError {CodeBadRequest, QStringLiteral("充值数量须大于0")};
+    CardOperation op;
+    op.kind = 2;
+    op.money = decimalParam(context, QStringLiteral("rechargeMoney"), QStringLiteral("充值费用"));
+    op.paymentId = paymentParam(context, QStringLiteral("payTypeId"));
+    op.remark = remarkParam(context);
+    op.before = card.left;
+    op.change = amount;
+    op.after = card.left + amount;
+    op.expiryAfter = card.endDate;
+    setCardBalance(context, card.id, op.after);
+    recordOperation(context, card.id, op);
+    transaction.commit();
+    return str(QStringLiteral("充值成功"));
+}
+
+// The expiry the client shows: the card's end date, alone or at its midnight.
+bool namesExpiry(const QString &sent, const QString &endDate)
+{
+    const QString text = sent.trimmed();
+    if (!text.startsWith(endDate))
+        return false;
+    const QString time = text.mid(endDate.size()).trimmed();
+    return time.isEmpty() || time == QLatin1String("00:00:00") || time == QLatin1String("00:00:00.000");
+}
+
+Json extendCard(RequestContext &context, Json &)
+{
+    Transaction transaction(context.db());
+    const HeldCard card = liveCard(context);
+    const std::optional<qint64> days = wholeParam(context, QStringLiteral("days"));
+    if (!days || *days <= 0)
+        throw ReplyError {CodeBadRequest, QStringLiteral("延期天数须为大于0的整数")};
+    if (!namesExpiry(context.params.text(QStringLiteral("oldExpiredDate")), card.endDate))
+        throw ReplyError {CodeConflict, QStringLiteral("会员卡到期日期已变更，请刷新后重试")};
+    const QDate end = QDate::fromString(card.endDate, QStringLiteral("yyyy-MM-dd"));
+    if (!end.isValid())
+        throw ReplyError {CodeInternal, QStringLiteral("服务器内部错误")};
+    CardOperation op;
+    op.kind = 3;
+    op.money = decimalParam(context, QStringLiteral("fee"), QStringLiteral("延卡费用"));
+    op.paymentId = paymentParam(context, QStringLiteral("payType"));
+    op.remark = remarkParam(context);
+    op.delayDays = int(*days);
+    op.before = op.after = card.left;
+    op.expiryBefore = card.endDate;
+    // Calendar days: the client's own new expiry is shown to the user, the
+    // card takes the one counted here from what it holds.
+    op.expiryAfter = dateText(end.addDays(*days));
+    context.db().run(QStringLiteral("UPDATE cards SET end_date = :end WHERE id = :id AND org_id = :org"),
+        {{"end", op.expiryAfter}, {"id", card.id}, {"org", context.orgId}});
+    recordOperation(context, card.id, op);
+    transaction.commit();
+    return str(QStringLiteral("延期成功"));
+}
+
+// The whole remainder goes back, whatever the client shows of it.
+Json returnCard(RequestContext &context, Json &)
+{
+    Transaction transaction(context.db());
+    const HeldCard card = liveCard(context);
+    CardOperation op;
+    op.kind = 5;
+    op.money = decimalParam(context, QStringLiteral("price"), QStringLiteral("退还金额"));
+    op.paymentId = paymentParam(context, QStringLiteral("payType"));
+    op.remark = remarkParam(context);
+    op.before = card.left;
+    op.change = card.left;
+    op.after = 0;
+    op.expiryBefore = op.expiryAfter = card.endDate;
+    context.db().run(QStringLiteral("UPDATE cards SET status = 0, left_num = 0 WHERE id = :id AND org_id = :org"),
+        {{"id", card.id}, {"org", context.orgId}});
+    recordOperation(context, card.id, op);
+    transaction.commit();
+    return str(QStringLiteral("退卡成功"));
+}
+
+Json editAccount(RequestContext &context, Json &)
+{
+    Transaction transaction(context.db());
+    const HeldCard card = liveCard(context);
+    const double shown = decimalParam(context, QStringLiteral("oldLeft"), QStringLiteral("当前剩余"));
+    // The client shows two decimals of a stored value: a balance that rounds
+    // to what it shows is the one it saw.
+    if (std::abs(shown - card.left) >= 0.005)
+        throw ReplyError {CodeConflict, QStringLiteral("会员卡余额已变更，请刷新后重试")};
+    CardOperation op;
+    op.kind = 4;
+    op.after = quantityParam(context, card, QStringLiteral("newLeft"), QStringLiteral("变动后剩余"));
+    op.remark = remarkParam(context);
+    op.before = card.left;
+    op.change = op.after - card.left;
+    op.expiryBefore = op.expiryAfter = card.endDate;
+    setCardBalance(context, card.id, op.after);
+    recordOperation(context, card.id, op);
+    transaction.commit();
+    return str(QStringLiteral("变动成功"));
+}
+
+Json deleteCustomerCard(RequestContext &context, Json &)
+{
+    Transaction transaction(context.db());
+    const HeldCard card = heldCard(context);
+    context.db().run(QStringLiteral("UPDATE cards SET status = :deleted WHERE id = :id AND org_id = :org"),
+        {{"deleted", kCardDeleted}, {"id", card.id}, {"org", context.orgId}});
+    transaction.commit();
+    return str(QStringLiteral("删除成功"));
+}
+
 } // namespace
 
 QString unitOfCardKind(int kind)
@@ -606,6 +837,15 @@ void addMemberRoutes(RouteTable &routes)
     routes.insert(QStringLiteral("/member/create_card_type"), {Method::Post, true, createCardType});
     routes.insert(QStringLiteral("/member/edit_card_type"), {Method::Post, true, editCardType});
     routes.insert(QStringLiteral("/member/edit_card_type_status"), {Method::Post, true, editCardTypeStatus});
+}
+
+void addCardOperationRoutes(RouteTable &routes)
+{
+    routes.insert(QStringLiteral("/member/recharge_card"), {Method::Post, true, rechargeCard});
+    routes.insert(QStringLiteral("/member/extend_card"), {Method::Post, true, extendCard});
+    routes.insert(QStringLiteral("/member/return_card"), {Method::Post, true, returnCard});
+    routes.insert(QStringLiteral("/member/edit_account"), {Method::Post, true, editAccount});
+    routes.insert(QStringLiteral("/member/delete_customer_card"), {Method::Post, true, deleteCustomerCard});
 }
 
 } // namespace booking

@@ -111,6 +111,8 @@ using RouteTable = QHash<QString, Route>;
 
 void addAccountRoutes(RouteTable &routes);
 void addMemberRoutes(RouteTable &routes);
+// Recharge, extension, return, balance change and deletion of member cards.
+void addCardOperationRoutes(RouteTable &routes);
 void addSettingRoutes(RouteTable &routes);
 // The charge rules' and pricing templates' commands.
 void addPricingRoutes(RouteTable &routes);

@@ -10,17 +10,6 @@
 
 namespace {
 
-// A paged list reply: the rows of the page and the full row count.
-bool takePage(const std::optional<BaseEntity> &reply, Json &rows, qint64 &total)
-{
-    const Json *list = successList(reply);
-    if (!list)
-        return false;
-    total = reply->total.value_or(0);
-    rows = *list;
-    return true;
-}
-
 // Whether the service took a command. Its refusal is shown as an error; an
 // exchange that failed shows nothing.
 bool accepted(const std::optional<BaseEntity> &reply)
@@ -52,6 +41,7 @@ MemberController::MemberController()
 {
     connect(&customerPager, &PageBarController::pageRequested, this, &MemberController::showCustomerPage);
     connect(&cardTypePager, &PageBarController::pageRequested, this, &MemberController::showCardTypePage);
+    connect(&cardPager, &PageBarController::pageRequested, this, &MemberController::showCardPage);
 }
 
 void MemberController::onInit()
@@ -112,15 +102,7 @@ void MemberController::clearAccountState()
     m_customerTotal = 0;
     Q_EMIT customerListChanged();
 
-    m_cardList = Json::array();
-    m_cardTotal = 0;
-    m_cardPage = 0;
-    cardTypeFilterId.clear();
-    cardStatusId.clear();
-    cardExpireStart.clear();
-    cardExpireEnd.clear();
-    cardSearchType = QStringLiteral("1");
-    cardSearchInput.clear();
+    clearCardState();
 
     m_cardTypeRows.clear();
     m_cardTypeTotal = 0;
@@ -632,13 +614,40 @@ void MemberController::clearIssuingInput()
 
 // --- Member cards tab.
 
+void MemberController::clearCardState()
+{
+    m_cardPage = 0;
+    cardPager.resetSilently();
+    if (change(m_cardPagerIndex, 0))
+        Q_EMIT cardPagerIndexChanged(0);
+    m_cardTypeFilterLabel.clear();
+    m_cardStatusLabel.clear();
+    cardTypeFilterId.clear();
+    cardStatusId.clear();
+    m_cardExpireStart.clear();
+    m_cardExpireEnd.clear();
+    Q_EMIT cardFilterLabelsChanged();
+    cardSearchType = QStringLiteral("1");
+    cardSearchInput.clear();
+    m_selectedCard = CardModel();
+    Q_EMIT selectedCardChanged();
+    clearRechargeInput();
+    m_rechargePaymentId.clear();
+    clearExtendInput();
+    clearReturnInput();
+    clearAccountChangeInput();
+    m_cardList.clear();
+    m_cardTotal = 0;
+    Q_EMIT cardListChanged();
+}
+
 void MemberController::getCardListData()
 {
     const FormData query {
         {QStringLiteral("cardTypeId"), cardTypeFilterId},
         {QStringLiteral("statusId"), cardStatusId},
-        {QStringLiteral("startTime"), cardExpireStart},
-        {QStringLiteral("endTime"), cardExpireEnd},
+        {QStringLiteral("startTime"), m_cardExpireStart},
+        {QStringLiteral("endTime"), m_cardExpireEnd},
         {QStringLiteral("searchType"), cardSearchType},
         {QStringLiteral("searchWords"), cardSearchInput.text()},
         {QStringLiteral("page"), m_cardPage},
@@ -646,9 +655,272 @@ void MemberController::getCardListData()
     };
     NetworkTool::instance().get(QStringLiteral("/member/get_customer_card_list"), query, this,
         latest(QStringLiteral("cards"), [this](std::optional<BaseEntity> reply) {
-            if (takePage(reply, m_cardList, m_cardTotal))
-                Q_EMIT changed();
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            m_cardTotal = reply->total.value_or(0);
+            m_cardList = listFromJson<CardModel>(*list);
+            Q_EMIT cardListChanged();
+            Q_EMIT changed();
         }));
+}
+
+void MemberController::showCardPage(int page)
+{
+    m_cardPage = page;
+    if (change(m_cardPagerIndex, page))
+        Q_EMIT cardPagerIndexChanged(page);
+    getCardListData();
+}
+
+void MemberController::chooseCardTypeFilter(const QString &label, const QString &id)
+{
+    m_cardTypeFilterLabel = label;
+    Q_EMIT cardFilterLabelsChanged();
+    cardTypeFilterId = id;
+    m_cardPage = 0;
+    cardPager.setPage(0);
+}
+
+void MemberController::chooseCardStatus(const QString &label)
+{
+    const std::optional<QString> status = choiceValue(cardStatusChoices(), label);
+    if (!status)
+        return;
+    m_cardStatusLabel = label;
+    Q_EMIT cardFilterLabelsChanged();
+    cardStatusId = *status;
+    m_cardPage = 0;
+    cardPager.setPage(0);
+}
+
+void MemberController::setCardExpireRange(const QString &start, const QString &end)
+{
+    m_cardExpireStart = start;
+    m_cardExpireEnd = end;
+    Q_EMIT cardFilterLabelsChanged();
+    getCardListData();
+}
+
+void MemberController::searchCards(const QString &condition)
+{
+    cardSearchType = condition;
+    getCardListData();
+}
+
+QString MemberController::cardStatusText(const CardModel &card) const
+{
+    return CardTexts::statusText(m_cardStatusLabel, card, Clock::now());
+}
+
+void MemberController::openCardDetails(const CardModel &card)
+{
+    setEditAvatarIndex(Avatars::markFor(card.icon, m_editAvatarIndex));
+    if (change(m_editAvatar, Avatars::kPlaceholder))
+        Q_EMIT customerEditChanged();
+    m_selectedCard = card;
+    Q_EMIT selectedCardChanged();
+    // Nothing of the customer shown before may stand beside this card: should
+    // the holder's details not come, the drawer shows no one rather than
+    // someone else, and its edit cannot save over another customer.
+    m_detailCustomer = CustomerModel();
+    setCustomerFigures(kNoFigure, kNoFigure, kNoFigure);
+    editNameInput.clear();
+    editMobileInput.clear();
+    editRemarkInput.clear();
+    setEditGender(1);
+    setEditBirthday(QString());
+    Q_EMIT customerDetailChanged();
+    getCustomerInfoDetail(card.customerId, [this] { openDrawer(MemberDetailsDrawer); });
+}
+
+void MemberController::chooseRechargePayment(const QString &name, const QString &id)
+{
+    m_rechargePaymentLabel = name;
+    m_rechargePaymentId = id;
+    Q_EMIT cardDialogChanged();
+}
+
+void MemberController::chooseExtendPayment(const QString &name, const QString &id)
+{
+    m_extendPaymentLabel = name;
+    m_extendPaymentId = id;
+    Q_EMIT cardDialogChanged();
+}
+
+void MemberController::chooseReturnPayment(const QString &name, const QString &id)
+{
+    m_returnPaymentLabel = name;
+    m_returnPaymentId = id;
+    Q_EMIT cardDialogChanged();
+}
+
+void MemberController::clearRechargeInput()
+{
+    rechargeNumInput.clear();
+    rechargeMoneyInput.clear();
+    rechargeRemarkInput.clear();
+    m_rechargePaymentLabel.clear();
+    Q_EMIT cardDialogChanged();
+}
+
+void MemberController::clearExtendInput()
+{
+    extendDaysInput.clear();
+    extendFeeInput.clear();
+    extendRemarkInput.clear();
+    m_extendPaymentLabel.clear();
+    m_extendPaymentId.clear();
+    Q_EMIT cardDialogChanged();
+}
+
+void MemberController::clearReturnInput()
+{
+    returnMoneyInput.clear();
+    returnRemarkInput.clear();
+    m_returnPaymentLabel.clear();
+    m_returnPaymentId.clear();
+    Q_EMIT cardDialogChanged();
+}
+
+void MemberController::clearAccountChangeInput()
+{
+    newLeftInput.clear();
+    changeRemarkInput.clear();
+}
+
+RechargeForm MemberController::rechargeForm() const
+{
+    return {rechargeNumInput.text(), rechargeMoneyInput.text(), m_rechargePaymentLabel, m_rechargePaymentId,
+        rechargeRemarkInput.text()};
+}
+
+ExtendForm MemberController::extendForm() const
+{
+    return {extendDaysInput.text(), extendFeeInput.text(), m_extendPaymentLabel, m_extendPaymentId,
+        extendRemarkInput.text()};
+}
+
+ReturnForm MemberController::returnForm() const
+{
+    return {returnMoneyInput.text(), m_returnPaymentLabel, m_returnPaymentId, returnRemarkInput.text()};
+}
+
+AccountChangeForm MemberController::accountChangeForm() const
+{
+    return {newLeftInput.text(), changeRemarkInput.text()};
+}
+
+void MemberController::rechargeCard(const CardModel &card, std::function<void()> closeDialog)
+{
+    const RechargeForm form = rechargeForm();
+    if (const std::optional<QString> warning = rechargeWarning(form, card.unit)) {
+        Feedback::warning(*warning);
+        return;
+    }
+    auto handler = command(QStringLiteral("rechargeCard"), [this, closeDialog](std::optional<BaseEntity> reply) {
+        if (!accepted(reply))
+            return;
+        if (closeDialog)
+            closeDialog();
+        Feedback::success(reply->message());
+        getCardListData();
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(
+        QStringLiteral("/member/recharge_card"), rechargeBody(card, form), this, std::move(*handler));
+}
+
+void MemberController::extendCard(const CardModel &card, std::function<void()> closeDialog)
+{
+    const ExtendForm form = extendForm();
+    if (const std::optional<QString> warning = extendWarning(form)) {
+        Feedback::warning(*warning);
+        return;
+    }
+    const std::optional<FormData> body = extendBody(card, form);
+    if (!body) {
+        Feedback::warning(QStringLiteral("到期日期无效"));
+        return;
+    }
+    auto handler = command(QStringLiteral("extendCard"), [this, closeDialog](std::optional<BaseEntity> reply) {
+        if (!accepted(reply))
+            return;
+        if (closeDialog)
+            closeDialog();
+        setDrawerOpen(false);
+        Feedback::success(reply->message());
+        getCardListData();
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(QStringLiteral("/member/extend_card"), *body, this, std::move(*handler));
+}
+
+void MemberController::returnCard(const CardModel &card, std::function<void()> closeDialog)
+{
+    const ReturnForm form = returnForm();
+    if (const std::optional<QString> warning = returnWarning(form)) {
+        Feedback::warning(*warning);
+        return;
+    }
+    auto handler = command(QStringLiteral("returnCard"), [this, closeDialog](std::optional<BaseEntity> reply) {
+        if (!accepted(reply))
+            return;
+        if (closeDialog)
+            closeDialog();
+        Feedback::success(reply->message());
+        setDrawerOpen(false);
+        getCardListData();
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(
+        QStringLiteral("/member/return_card"), returnBody(card, form), this, std::move(*handler));
+}
+
+void MemberController::accountChange(std::function<void()> closeDialog)
+{
+    const AccountChangeForm form = accountChangeForm();
+    if (const std::optional<QString> warning = accountChangeWarning(form)) {
+        Feedback::warning(*warning);
+        return;
+    }
+    auto handler = command(QStringLiteral("accountChange"), [this, closeDialog](std::optional<BaseEntity> reply) {
+        if (!reply)
+            return;
+        // Refused or not, the dialog goes; the drawer only on success.
+        if (closeDialog)
+            closeDialog();
+        if (!accepted(reply))
+            return;
+        Feedback::success(reply->message());
+        setDrawerOpen(false);
+        getCardListData();
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(
+        QStringLiteral("/member/edit_account"), accountChangeBody(m_selectedCard, form), this, std::move(*handler));
+}
+
+void MemberController::deleteCard(const CardModel &card, std::function<void()> closeDialog)
+{
+    auto handler = command(QStringLiteral("deleteCard"), [this, closeDialog](std::optional<BaseEntity> reply) {
+        if (!reply)
+            return;
+        if (closeDialog)
+            closeDialog();
+        if (!accepted(reply))
+            return;
+        getCardListData();
+        Feedback::success(reply->message());
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(
+        QStringLiteral("/member/delete_customer_card"), deleteCardBody(card), this, std::move(*handler));
 }
 
 // --- Card types tab.

@@ -4,8 +4,10 @@
 #include "common/json.h"
 #include "common/page_bar_controller.h"
 #include "common/text_controller.h"
+#include "model/card_model.h"
 #include "model/card_type_model.h"
 #include "model/customer_model.h"
+#include "pages/primary/member/card_logic.h"
 #include "pages/primary/member/card_type_logic.h"
 #include "pages/primary/member/customer_logic.h"
 
@@ -199,17 +201,84 @@ public:
     void clearAddMemberInput();
     void clearIssuingInput();
 
-    // --- Member cards tab.
-    const Json &cardList() const { return m_cardList; }
+    // --- Member cards tab (member_cards_controller.cpp).
+    const QList<CardModel> &cardList() const { return m_cardList; }
     qint64 cardTotal() const { return m_cardTotal; }
     int cardPage() const { return m_cardPage; }
     int cardPageSize() const { return m_cardPageSize; }
+    // The page the page bar shows.
+    int cardPagerIndex() const { return m_cardPagerIndex; }
+    // The page bar's state: every page it is put on (setPage), also the one
+    // shown, becomes the page asked for and reloads the list.
+    PageBarController cardPager;
+    // The faces of the 卡种 and 状态 selects ("" until a choice is made); the
+    // status face also decides the rows' status texts.
+    const QString &cardTypeFilterLabel() const { return m_cardTypeFilterLabel; }
+    const QString &cardStatusLabel() const { return m_cardStatusLabel; }
     QString cardTypeFilterId;
     QString cardStatusId;
-    QString cardExpireStart;
-    QString cardExpireEnd;
+    const QString &cardExpireStart() const { return m_cardExpireStart; }
+    const QString &cardExpireEnd() const { return m_cardExpireEnd; }
+    // The condition of the last search ("1" before the first).
     QString cardSearchType = QStringLiteral("1");
     TextController cardSearchInput;
+    // A card type chosen in 卡种 ("全部卡种" with an empty id), a status in
+    // 状态: the filter takes it and the page bar goes back to the first
+    // page, which reloads.
+    void chooseCardTypeFilter(const QString &label, const QString &id);
+    void chooseCardStatus(const QString &label);
+    // A range picked (or reset) in 到期时间: reloads the page shown.
+    void setCardExpireRange(const QString &start, const QString &end);
+    // "查询" under `condition`: reloads the page shown with the words typed.
+    void searchCards(const QString &condition);
+    // The status text of a row now (Clock).
+    QString cardStatusText(const CardModel &card) const;
+
+    // The card whose row was clicked last, shown in the member details and
+    // operated on from there.
+    const CardModel &selectedCard() const { return m_selectedCard; }
+    // A click on a card's row: the avatar marks, the card, the holder's
+    // details awaited, then drawer 2.
+    void openCardDetails(const CardModel &card);
+
+    // The card dialogs' inputs; each opener empties its dialog's.
+    TextController rechargeNumInput;
+    TextController rechargeMoneyInput;
+    TextController rechargeRemarkInput;
+    const QString &rechargePaymentLabel() const { return m_rechargePaymentLabel; }
+    const QString &rechargePaymentId() const { return m_rechargePaymentId; }
+    void chooseRechargePayment(const QString &name, const QString &id);
+    TextController extendDaysInput;
+    TextController extendFeeInput;
+    TextController extendRemarkInput;
+    const QString &extendPaymentLabel() const { return m_extendPaymentLabel; }
+    const QString &extendPaymentId() const { return m_extendPaymentId; }
+    void chooseExtendPayment(const QString &name, const QString &id);
+    TextController returnMoneyInput;
+    TextController returnRemarkInput;
+    const QString &returnPaymentLabel() const { return m_returnPaymentLabel; }
+    const QString &returnPaymentId() const { return m_returnPaymentId; }
+    void chooseReturnPayment(const QString &name, const QString &id);
+    TextController newLeftInput;
+    TextController changeRemarkInput;
+    // The recharge keeps its payment id (its check reads the name); the
+    // other three empty everything.
+    void clearRechargeInput();
+    void clearExtendInput();
+    void clearReturnInput();
+    void clearAccountChangeInput();
+    RechargeForm rechargeForm() const;
+    ExtendForm extendForm() const;
+    ReturnForm returnForm() const;
+    AccountChangeForm accountChangeForm() const;
+
+    // The operations. `closeDialog` closes the dialog (or confirmation) they
+    // were sent from; each sends nothing while its last request is on its way.
+    void rechargeCard(const CardModel &card, std::function<void()> closeDialog);
+    void extendCard(const CardModel &card, std::function<void()> closeDialog);
+    void returnCard(const CardModel &card, std::function<void()> closeDialog);
+    void accountChange(std::function<void()> closeDialog);
+    void deleteCard(const CardModel &card, std::function<void()> closeDialog);
 
     // --- Card types tab.
     const QList<CardTypeModel> &cardTypeRows() const { return m_cardTypeRows; }
@@ -280,6 +349,13 @@ Q_SIGNALS:
     void addMemberChanged();
     // The card block's card type or payment method, or issueRowIndex(), changed.
     void issuingChanged();
+    // The cards' rows and total were replaced.
+    void cardListChanged();
+    void cardFilterLabelsChanged();
+    void cardPagerIndexChanged(int page);
+    void selectedCardChanged();
+    // A card dialog's payment choice changed.
+    void cardDialogChanged();
     void cardTypeRowsChanged();
     // Row `row` of cardTypeRows() changed in place.
     void cardTypeRowChanged(int row);
@@ -297,6 +373,8 @@ private:
     void fillCustomerEdit(const CustomerModel &customer);
     void setCustomerFigures(const QString &pay, const QString &bookings, const QString &cards);
     void setIssueRowIndex(int row);
+    void showCardPage(int page);
+    void clearCardState();
     void showCardTypePage(int page);
     void refreshOrgId();
     void priceFactorChanged(const QString &changed, const QString &other);
@@ -340,10 +418,22 @@ private:
     // The customer whose "办卡" opened drawer 4, followed through reloads.
     QString m_issueCustomerId;
 
-    Json m_cardList = Json::array();
+    QList<CardModel> m_cardList;
     qint64 m_cardTotal = 0;
     int m_cardPage = 0;
     int m_cardPageSize = 20;
+    int m_cardPagerIndex = 0;
+    QString m_cardTypeFilterLabel;
+    QString m_cardStatusLabel;
+    QString m_cardExpireStart;
+    QString m_cardExpireEnd;
+    CardModel m_selectedCard;
+    QString m_rechargePaymentLabel;
+    QString m_rechargePaymentId;
+    QString m_extendPaymentLabel;
+    QString m_extendPaymentId;
+    QString m_returnPaymentLabel;
+    QString m_returnPaymentId;
 
     QList<CardTypeModel> m_cardTypeRows;
     qint64 m_cardTypeTotal = 0;

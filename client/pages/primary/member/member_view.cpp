@@ -4,6 +4,7 @@
 #include "pages/primary/member/content/card_content.h"
 #include "pages/primary/member/content/card_type_content.h"
 #include "pages/primary/member/content/customer_content.h"
+#include "pages/primary/member/content/member_detail_content.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/member/popup/card_type_form.h"
 #include "pages/primary/member/popup/member_forms.h"
@@ -37,6 +38,8 @@ struct DrawerPlan {
     Action confirm;
     bool footer = true;
     QString confirmText = QStringLiteral("确定");
+    // In place of "取消" and the confirm button.
+    ContentBuilder footerRow {};
 };
 
 QList<DrawerPlan> drawerPlans()
@@ -46,9 +49,15 @@ QList<DrawerPlan> drawerPlans()
     return {
         {MemberController::AddMemberDrawer, QStringLiteral("新增会员"), 640, addMemberView, close,
             [](MemberController *c) { c->createCustomer(); }},
-        {MemberController::MemberDetailsDrawer, QStringLiteral("会员详细信息"), 640, {}, close, {}, false},
-        {MemberController::EditMemberDrawer, QStringLiteral("修改会员信息"), 320, {},
-            [](MemberController *c) { c->backToMemberDetails(); }, {}, true, QStringLiteral("保存")},
+        {MemberController::MemberDetailsDrawer, QStringLiteral("会员详细信息"), 640, buildMemberDetailInfoView, close,
+            {}, true, QStringLiteral("确定"), buildMemberDetailFooter},
+        {MemberController::EditMemberDrawer, QStringLiteral("修改会员信息"), 320, buildEditMemberInfoView,
+            [](MemberController *c) { c->backToMemberDetails(); },
+            [](MemberController *c) {
+                c->closeDrawer();
+                c->editCustomerInfo();
+            },
+            true, QStringLiteral("保存")},
         {MemberController::IssueCardDrawer, QStringLiteral("办卡"), 385, issueCardView,
             [](MemberController *c) { c->cancelIssuing(); }, [](MemberController *c) { c->openCardBtnDidClick(); }},
         {MemberController::AddCardTypeDrawer, QStringLiteral("新增卡种"), 640, addCardTypeView, cancelCardType,
@@ -124,6 +133,8 @@ MemberIndexPage::MemberIndexPage(QWidget *parent)
         params.showCancel = plan.footer;
         params.showConfirm = plan.footer;
         params.confirmText = plan.confirmText;
+        if (plan.footerRow)
+            params.footer = plan.footerRow(c);
         params.onClose = [c, close = plan.close] { close(c); };
         if (plan.confirm)
             params.onConfirm = [c, confirm = plan.confirm] { confirm(c); };

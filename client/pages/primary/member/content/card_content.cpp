@@ -1,12 +1,110 @@
 #include "pages/primary/member/content/card_content.h"
 
-#include <QWidget>
+#include "common/shell_caches.h"
+#include "pages/primary/member/card_logic.h"
+#include "pages/primary/member/content/card_table.h"
+#include "pages/primary/member/member_controller.h"
+#include "widget/common_button.h"
+#include "widget/common_select_button.h"
+#include "widget/common_select_options.h"
+#include "widget/condition_search_bar.h"
+#include "widget/paginator.h"
+#include "widget/range_date_selector.h"
 
-QWidget *buildCardContent(MemberController *)
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr int kSelectWidth = 120;
+constexpr int kSearchWidth = 150;
+
+// The filter row, left to right: 卡种, 状态, 到期时间 and the condition search.
+QWidget *buildOperateRow(MemberController *c, QWidget **lastControl)
 {
-    // The cards' filters and table come with their own work; the tab shows
-    // an empty page until then.
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("cardOperateRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    // The card type picked: its name and id arrive one after the other.
+    auto picked = std::make_shared<QPair<QString, QString>>();
+    const auto typeItems = [c, picked] {
+        return getAllCardTypeItems([picked](const QString &name) { picked->first = name; },
+            [picked](const QString &id) { picked->second = id; },
+            [c, picked](const CardTypeModel &) { c->chooseCardTypeFilter(picked->first, picked->second); });
+    };
+    auto *type = new CommonSelectButton({.width = kSelectWidth,
+        .value = c->cardTypeFilterLabel(),
+        .placeholder = QStringLiteral("卡种"),
+        .items = typeItems()});
+    type->setObjectName(QStringLiteral("cardTypeFilterSelect"));
+    if (ShellCaches *caches = ShellCaches::current())
+        QObject::connect(
+            caches, &ShellCaches::cardTypeListChanged, type, [type, typeItems] { type->setItems(typeItems()); });
+
+    QList<SelectItem> statusItems;
+    for (const FilterChoice &choice : cardStatusChoices())
+        statusItems.append(buttonItem([c](const QString &label) { c->chooseCardStatus(label); }, choice.label));
+    auto *status = new CommonSelectButton({.width = kSelectWidth,
+        .value = c->cardStatusLabel(),
+        .placeholder = QStringLiteral("状态"),
+        .items = statusItems});
+    status->setObjectName(QStringLiteral("cardStatusSelect"));
+
+    auto *range = new RangeDateSelector({.title = QStringLiteral("到期时间"),
+        .startDate = c->cardExpireStart(),
+        .endDate = c->cardExpireEnd(),
+        .onChanged = [c](const QString &start, const QString &end) { c->setCardExpireRange(start, end); }});
+    range->setObjectName(QStringLiteral("cardExpireRange"));
+
+    QObject::connect(c, &MemberController::cardFilterLabelsChanged, row, [c, type, status, range] {
+        type->setValue(c->cardTypeFilterLabel());
+        status->setValue(c->cardStatusLabel());
+        range->setDates(c->cardExpireStart(), c->cardExpireEnd());
+    });
+
+    auto *search = new ConditionSearchBar({.onSearch = [c](const QString &condition) { c->searchCards(condition); },
+        .textController = &c->cardSearchInput,
+        .width = kSearchWidth});
+    search->setObjectName(QStringLiteral("cardSearch"));
+
+    layout->addWidget(type);
+    layout->addWidget(status);
+    layout->addWidget(range);
+    layout->addWidget(search);
+    layout->addStretch(1);
+    *lastControl = search->searchButton();
+    return row;
+}
+
+} // namespace
+
+QWidget *buildCardContent(MemberController *c)
+{
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("cardContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 20, 20, 10);
+    column->setSpacing(15);
+
+    QWidget *lastFilterControl = nullptr;
+    column->addWidget(buildOperateRow(c, &lastFilterControl));
+
+    auto *table = new CardTable(c);
+    table->setTabPredecessor(lastFilterControl);
+    column->addWidget(table, 1);
+
+    auto *pager = new Paginator({.total = int(c->cardTotal()),
+        .onPageChange = [c](int page) { c->cardPager.setPage(page); },
+        .currentPage = c->cardPagerIndex()});
+    pager->setObjectName(QStringLiteral("cardPaginator"));
+    QObject::connect(
+        c, &MemberController::cardListChanged, pager, [c, pager] { pager->setTotal(int(c->cardTotal())); });
+    QObject::connect(c, &MemberController::cardPagerIndexChanged, pager, &Paginator::setCurrentPage);
+    column->addWidget(pager);
     return content;
 }

@@ -1,0 +1,291 @@
+#include "pages/primary/member/content/member_detail_content.h"
+
+#include "common/avatars.h"
+#include "model/table_header_model.h"
+#include "pages/primary/member/card_logic.h"
+#include "pages/primary/member/customer_logic.h"
+#include "pages/primary/member/member_controller.h"
+#include "pages/primary/member/popup/card_operation_popup.h"
+#include "pages/primary/member/popup/member_forms.h"
+#include "theme/kit_theme.h"
+#include "widget/avatar_dialog.h"
+#include "widget/common_button.h"
+#include "widget/common_select_button.h"
+#include "widget/form_customer_widget.h"
+#include "widget/form_input.h"
+#include "widget/form_select.h"
+#include "widget/kit_painting.h"
+#include "widget/radio_group.h"
+#include "widget/round_avatar.h"
+#include "widget/table_header.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kDetailBackground {0xF9, 0xFB, 0xFF};
+const QColor kExtendGreen {0x2F, 0xB3, 0x4A};
+const TextStyle kLineStyle {QStringLiteral("PF-R"), 13, KitTheme::textSecondary};
+const TextStyle kHeadingStyle {QStringLiteral("PF-B"), 14, KitTheme::text};
+constexpr int kEditLabelWidth = 60;
+constexpr int kEditFieldWidth = 200;
+
+QLabel *line(const QString &name)
+{
+    QLabel *label = kitText(QString(), kLineStyle);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QWidget *figure(QLabel *value, const QString &caption)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setAlignment(Qt::AlignCenter);
+    value->setAlignment(Qt::AlignCenter);
+    column->addWidget(value);
+    QLabel *label = kitText(caption, kLineStyle);
+    label->setAlignment(Qt::AlignCenter);
+    column->addWidget(label);
+    return box;
+}
+
+CommonButton *footerButton(const QString &text, std::optional<QColor> fill, std::function<void()> action)
+{
+    CommonButton::Params params;
+    params.width = 100;
+    params.height = 36;
+    params.child = kitText(text, TextStyle {QStringLiteral("PF-M"), 14, fill ? QColor(Qt::white) : KitTheme::text});
+    params.backgroundColor = fill ? fill : QColor(Qt::white);
+    params.showBorder = !fill;
+    params.borderSide = {KitTheme::cancelBorder, 1};
+    params.onPressed = std::move(action);
+    return new CommonButton(std::move(params));
+}
+
+} // namespace
+
+QWidget *buildMemberDetailInfoView(MemberController *c)
+{
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("memberDetailView"));
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(20, 10, 20, 10);
+    column->setSpacing(12);
+
+    // The holder.
+    auto *holder = new QWidget;
+    holder->setObjectName(QStringLiteral("memberDetailHolder"));
+    holder->setFixedHeight(200);
+    holder->setAutoFillBackground(true);
+    QPalette palette = holder->palette();
+    palette.setColor(QPalette::Window, kDetailBackground);
+    holder->setPalette(palette);
+    auto *holderGrid = new QGridLayout(holder);
+    holderGrid->setContentsMargins(20, 20, 20, 20);
+    auto *avatar = new RoundAvatar(QString(), 55);
+    avatar->setObjectName(QStringLiteral("memberDetailAvatar"));
+    QLabel *name = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 20, KitTheme::text});
+    name->setObjectName(QStringLiteral("memberDetailName"));
+    name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    CommonButton::Params editParams;
+    editParams.height = 24;
+    editParams.width = 40;
+    editParams.child = kitText(QStringLiteral("编辑"), TextStyle {QStringLiteral("PF-M"), 13, KitTheme::blue});
+    editParams.overlayColor = Qt::transparent;
+    editParams.onPressed = [c] { c->setDrawerIndex(MemberController::EditMemberDrawer); };
+    auto *edit = new CommonButton(std::move(editParams));
+    edit->setObjectName(QStringLiteral("memberDetailEdit"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(avatar);
+    top->addWidget(name, 1);
+    top->addWidget(edit, 0, Qt::AlignTop);
+    holderGrid->addLayout(top, 0, 0, 1, 2);
+    QLabel *mobile = line(QStringLiteral("memberDetailMobile"));
+    QLabel *gender = line(QStringLiteral("memberDetailGender"));
+    QLabel *birthday = line(QStringLiteral("memberDetailBirthday"));
+    auto *left = new QVBoxLayout;
+    left->addWidget(mobile);
+    left->addWidget(gender);
+    left->addWidget(birthday);
+    holderGrid->addLayout(left, 1, 0);
+    QLabel *remark = line(QStringLiteral("memberDetailRemark"));
+    remark->setWordWrap(true);
+    remark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *remarkScroll = new QScrollArea;
+    remarkScroll->setWidget(remark);
+    remarkScroll->setWidgetResizable(true);
+    remarkScroll->setFrameShape(QFrame::NoFrame);
+    remarkScroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    holderGrid->addWidget(remarkScroll, 1, 1);
+    holderGrid->setColumnStretch(0, 1);
+    holderGrid->setColumnStretch(1, 1);
+    column->addWidget(holder);
+
+    // Its figures.
+    const auto heading = [](const QString &text) {
+        QLabel *label = kitText(text, kHeadingStyle);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    };
+    column->addWidget(heading(QStringLiteral("客户数据")));
+    auto *figures = new QWidget;
+    figures->setFixedHeight(94);
+    auto *figureRow = new QHBoxLayout(figures);
+    QLabel *pay = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 20, KitTheme::text});
+    pay->setObjectName(QStringLiteral("memberDetailPay"));
+    QLabel *bookings = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 20, KitTheme::text});
+    bookings->setObjectName(QStringLiteral("memberDetailBookings"));
+    figureRow->addWidget(figure(pay, QStringLiteral("缴费总额（元）")));
+    figureRow->addWidget(figure(bookings, QStringLiteral("订场（次）")));
+    column->addWidget(figures);
+
+    // The card.
+    column->addWidget(heading(QStringLiteral("会员卡")));
+    const QList<int> flexes {1, 1, 1, 1, 2};
+    const QStringList titles {QStringLiteral("卡号"), QStringLiteral("卡名称"), QStringLiteral("剩余"),
+        QStringLiteral("状态"), QStringLiteral("有效期")};
+    QList<TableHeaderModel> columns;
+    for (int i = 0; i < titles.size(); ++i)
+        columns.append(TableHeaderModel(titles.at(i), flexes.at(i), false));
+    column->addWidget(new TableHeader({columns, true}));
+    auto *cardRow = new QWidget;
+    cardRow->setObjectName(QStringLiteral("memberDetailCard"));
+    cardRow->setFixedHeight(45);
+    auto *cells = new QHBoxLayout(cardRow);
+    cells->setContentsMargins(0, 0, 0, 0);
+    QList<QLabel *> cardCells;
+    for (int i = 0; i < titles.size(); ++i) {
+        QLabel *cell
+            = kitText(QString(), TextStyle {QStringLiteral("PF-R"), 12, i == 0 ? KitTheme::blue : KitTheme::text});
+        cell->setAlignment(Qt::AlignCenter);
+        cell->setObjectName(QStringLiteral("memberDetailCard%1").arg(i));
+        cells->addWidget(cell, flexes.at(i));
+        cardCells.append(cell);
+    }
+    column->addWidget(cardRow);
+    column->addStretch(1);
+
+    const auto refresh = [c, avatar, name, mobile, gender, birthday, remark, pay, bookings, cardCells] {
+        const CustomerModel &customer = c->detailCustomer();
+        avatar->setIcon(customer.icon);
+        name->setText(customer.realname);
+        mobile->setText(QStringLiteral("手机：") + customer.mobile);
+        gender->setText(QStringLiteral("性别：") + CustomerTexts::detailGender(customer.gender));
+        birthday->setText(QStringLiteral("生日：") + CustomerTexts::tableBirthday(customer.month, customer.day));
+        remark->setText(QStringLiteral("备注：") + customer.remark);
+        pay->setText(c->customerPayTotal());
+        bookings->setText(c->customerBookingCount());
+        const CardModel &card = c->selectedCard();
+        const QStringList texts {card.cardId, card.cardTypeName, card.leftNum + card.unit,
+            card.cardId.isEmpty() ? QString() : CardTexts::detailStatus(card.statusId),
+            card.cardId.isEmpty() ? QString() : CardTexts::validity(card)};
+        for (int i = 0; i < cardCells.size(); ++i)
+            cardCells.at(i)->setText(texts.at(i));
+    };
+    QObject::connect(c, &MemberController::customerDetailChanged, view, refresh);
+    QObject::connect(c, &MemberController::selectedCardChanged, view, refresh);
+    refresh();
+    return view;
+}
+
+QWidget *buildMemberDetailFooter(MemberController *c)
+{
+    auto *footer = new QWidget;
+    footer->setObjectName(QStringLiteral("memberDetailFooter"));
+    auto *row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(20);
+    QPointer<QWidget> context = footer;
+    auto *returning
+        = footerButton(QStringLiteral("退卡"), std::nullopt, [c, context] { openReturnDialog(c, context); });
+    returning->setObjectName(QStringLiteral("cardReturnButton"));
+    auto *extend = footerButton(QStringLiteral("延期"), kExtendGreen, [c, context] { openExtendDialog(c, context); });
+    extend->setObjectName(QStringLiteral("cardExtendButton"));
+    auto *change
+        = footerButton(QStringLiteral("变动"), KitTheme::blue, [c, context] { openAccountChangeDialog(c, context); });
+    change->setObjectName(QStringLiteral("cardChangeButton"));
+    row->addWidget(returning);
+    row->addWidget(extend);
+    row->addWidget(change);
+    return footer;
+}
+
+QWidget *buildEditMemberInfoView(MemberController *c)
+{
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("editMemberView"));
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(10, 20, 10, 10);
+    column->setSpacing(0);
+
+    auto *avatar = new RoundAvatar(QString(), 50);
+    avatar->setObjectName(QStringLiteral("editMemberAvatarImage"));
+    CommonButton::Params linkParams;
+    linkParams.height = 24;
+    linkParams.child = kitText(QStringLiteral("设置头像"), TextStyle {QStringLiteral("PF-M"), 12, KitTheme::blue});
+    linkParams.overlayColor = Qt::transparent;
+    QPointer<QWidget> context = view;
+    linkParams.onPressed = [c, context] {
+        AvatarDialog::show(context,
+            {.marked = c->editAvatarIndex(),
+                .onMark = [c](int position) { c->setEditAvatarIndex(position); },
+                .onConfirm = [c] { c->confirmEditAvatar(); },
+                .onCancel = {}});
+    };
+    auto *setAvatar = new CommonButton(std::move(linkParams));
+    setAvatar->setObjectName(QStringLiteral("editMemberAvatar"));
+    column->addWidget(new FormCustomerWidget(
+        {.label = QStringLiteral("头像"), .labelWidth = kEditLabelWidth, .children = {avatar, setAvatar}}));
+
+    auto *name = new FormInput({.label = QStringLiteral("姓名"),
+        .labelWidth = kEditLabelWidth,
+        .required = true,
+        .textController = &c->editNameInput,
+        .width = kEditFieldWidth});
+    name->field()->setObjectName(QStringLiteral("editMemberName"));
+    column->addWidget(name);
+    auto *mobile = new FormInput({.label = QStringLiteral("手机号"),
+        .labelWidth = kEditLabelWidth,
+        .required = true,
+        .textController = &c->editMobileInput,
+        .width = kEditFieldWidth});
+    mobile->field()->setObjectName(QStringLiteral("editMemberMobile"));
+    column->addWidget(mobile);
+
+    auto *gender = new RadioGroup({.options = {{QStringLiteral("男"), 1}, {QStringLiteral("女"), 0}},
+        .value = c->editGender(),
+        .onChange = [c](int value) { c->setEditGender(value); }});
+    gender->setObjectName(QStringLiteral("editMemberGender"));
+    column->addWidget(
+        new FormCustomerWidget({.label = QStringLiteral("性别"), .labelWidth = kEditLabelWidth, .children = {gender}}));
+
+    FormSelect *birthday = birthdaySelect(
+        QStringLiteral("editMemberBirthday"), c->editBirthday(), [c](const QString &day) { c->setEditBirthday(day); },
+        kEditLabelWidth, kEditFieldWidth);
+    column->addWidget(birthday);
+
+    column->addWidget(
+        remarkRow(QStringLiteral("editMemberRemark"), &c->editRemarkInput, 500, kEditLabelWidth, kEditFieldWidth));
+    column->addStretch(1);
+
+    const auto refresh = [c, avatar, gender, birthday] {
+        // A new pick shows; without one, the listed avatar.
+        const QString shown = c->editAvatar() == Avatars::kPlaceholder && !c->detailCustomer().icon.isEmpty()
+            ? c->detailCustomer().icon
+            : c->editAvatar();
+        avatar->setIcon(shown);
+        gender->setValue(c->editGender());
+        birthday->select()->setValue(c->editBirthday());
+    };
+    QObject::connect(c, &MemberController::customerEditChanged, view, refresh);
+    QObject::connect(c, &MemberController::customerDetailChanged, view, refresh);
+    refresh();
+    return view;
+}

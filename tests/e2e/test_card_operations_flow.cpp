@@ -1,0 +1,276 @@
+#include "api/network_tool.h"
+#include "app/main_window.h"
+#include "app/my_program.h"
+#include "common/controller_registry.h"
+#include "core/settle.h"
+#include "core/test_env.h"
+#include "gui/screenshots.h"
+#include "gui/sign_in_screen.h"
+#include "gui/window_driver.h"
+#include "pages/primary/member/content/card_table.h"
+#include "pages/primary/member/member_controller.h"
+#include "pages/primary/member/member_view.h"
+#include "pages/primary/statement/statement_controller.h"
+#include "service_fixture.h"
+#include "widget/common_button.h"
+#include "widget/common_select_button.h"
+#include "widget/common_text_field.h"
+#include "widget/dialog_utils.h"
+#include "widget/my_drawer.h"
+#include "widget/my_tab.h"
+
+#include <QAbstractButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kProbe = QStringLiteral("/setting/get_project");
+// The demo holder 张伟's stored-value card (320.50 yuan left) and count card
+// (none left); 李娜's hour card has expired.
+const QString kStoredValueCard = QStringLiteral("1600000001");
+const QString kCountCard = QStringLiteral("1600000002");
+const QString kHourCard = QStringLiteral("1600000003");
+
+QVariant valueIn(const QString &databasePath, const QString &sql)
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(databasePath);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(sql) && query.next())
+                value = query.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return value;
+}
+
+} // namespace
+
+// Staff recharge, extend and return a seeded card on the members page, each
+// from its own dialog, and find every operation in the statements section.
+class TestCardOperationsFlow : public QObject {
+    Q_OBJECT
+private:
+    ServiceFixture m_service;
+    std::unique_ptr<MainWindow> m_window;
+    WindowDriver m_ui {[this] { return static_cast<QWidget *>(m_window.get()); }};
+
+    MemberIndexPage *page() const { return m_window->findChild<MemberIndexPage *>(); }
+    CardTable *table() const { return page()->findChild<CardTable *>(); }
+    MemberController *members() const { return ControllerRegistry::find<MemberController>(); }
+    StatementController *statements() const { return ControllerRegistry::find<StatementController>(); }
+
+    int rowOf(const QString &cardId) const
+    {
+        for (int row = 0; row < table()->model()->rowCount(); ++row) {
+            if (table()->model()->record(row).cardId == cardId)
+                return row;
+        }
+        return -1;
+    }
+    CardModel listed(const QString &cardId) const { return table()->model()->record(rowOf(cardId)); }
+
+    DialogLayer *dialog() const { return AlertDialogUtil::topmost(m_window.get()); }
+    void typeInDialog(const char *name, const QString &text)
+    {
+        QTRY_VERIFY(dialog());
+        auto *box = dialog()->findChild<CommonTextField *>(QString::fromLatin1(name));
+        QVERIFY2(box, name);
+        box->editor()->setFocus();
+        QTest::keyClicks(box->editor(), text);
+        QCOMPARE(box->text(), text);
+    }
+    // Picks the first payment method the select offers.
+    void payInDialog(const char *name)
+    {
+        auto *select = dialog()->findChild<CommonSelectButton *>(QString::fromLatin1(name));
+        QVERIFY2(select && select->params().items && !select->params().items->isEmpty(), name);
+        select->params().items->first().onChosen();
+        QCOMPARE(select->faceText(), select->params().items->first().label);
+    }
+    void confirmDialog()
+    {
+        DialogLayer *open = dialog();
+        QVERIFY(open);
+        QTest::mouseClick(open->findChild<QAbstractButton *>(QStringLiteral("dialogConfirm")), Qt::LeftButton);
+        QTRY_VERIFY(dialog() != open);
+    }
+    void shoot(const QString &name)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_ui.find("toastLayer"), 10000);
+        QVERIFY(m_window->grab().save(screenshotPath(name)));
+    }
+    void openDetails(const QString &cardId)
+    {
+        QVERIFY(rowOf(cardId) >= 0);
+        QTest::mouseClick(table()->detailsLink(rowOf(cardId)), Qt::LeftButton);
+        MyDrawer *drawer = page()->drawer(MemberController::MemberDetailsDrawer);
+        QTRY_COMPARE(drawer->panelWidth(), 640);
+        QTRY_VERIFY(!drawer->isAnimating());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestEnv::isolate();
+        QString error;
+        QVERIFY2(m_service.start(&error), qPrintable(error));
+        NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
+        m_window.reset(MyProgram().build());
+        m_window->showReady();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        signInOnScreen(m_ui, m_service.adminAccount(), m_service.adminPassword());
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(m_ui.click("navTile_member"));
+        QTRY_VERIFY(page());
+        QTest::mouseClick(m_ui.find<MyTab>(QStringLiteral("memberTab"))->tab(1), Qt::LeftButton);
+        QTRY_VERIFY(table() && table()->isVisible());
+        QTRY_COMPARE(table()->model()->rowCount(), 3);
+        QVERIFY(settle(kProbe));
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        ControllerRegistry::resetForTesting();
+        Feedback::install(nullptr);
+    }
+
+    void theTabShowsTheSeededCards()
+    {
+        QCOMPARE(listed(kStoredValueCard).leftNum, QStringLiteral("320.50"));
+        const QModelIndex status = table()->model()->index(rowOf(kStoredValueCard), CardTableModel::Status);
+        QCOMPARE(status.data().toString(), QStringLiteral("正常"));
+        QCOMPARE(table()->model()->index(rowOf(kCountCard), CardTableModel::Status).data().toString(),
+            QStringLiteral("用完"));
+        QCOMPARE(table()->model()->index(rowOf(kHourCard), CardTableModel::Status).data().toString(),
+            QStringLiteral("过期"));
+        shoot(QStringLiteral("member_cards_tab.png"));
+    }
+
+    void rechargeFromTheRow()
+    {
+        QTest::mouseClick(table()->rechargeLink(rowOf(kStoredValueCard)), Qt::LeftButton);
+        QTRY_VERIFY(dialog());
+        QCOMPARE(dialog()->card()->width(), 380);
+        typeInDialog("rechargeNumInput", QStringLiteral("100"));
+        typeInDialog("rechargeMoneyInput", QStringLiteral("90"));
+        payInDialog("rechargePaymentSelect");
+        shoot(QStringLiteral("member_recharge_dialog_yuan.png"));
+        confirmDialog();
+        QTRY_COMPARE(listed(kStoredValueCard).leftNum, QStringLiteral("420.50"));
+
+        // The count card's dialog counts, the hour card's is wider.
+        QTest::mouseClick(table()->rechargeLink(rowOf(kCountCard)), Qt::LeftButton);
+        QTRY_VERIFY(dialog());
+        shoot(QStringLiteral("member_recharge_dialog_count.png"));
+        QTest::mouseClick(dialog()->findChild<QWidget *>(QStringLiteral("dialogClose")), Qt::LeftButton);
+        QTRY_VERIFY(!dialog());
+        QTest::mouseClick(table()->rechargeLink(rowOf(kHourCard)), Qt::LeftButton);
+        QTRY_VERIFY(dialog());
+        QCOMPARE(dialog()->card()->width(), 388);
+        shoot(QStringLiteral("member_recharge_dialog_hours.png"));
+        QTest::mouseClick(dialog()->findChild<QWidget *>(QStringLiteral("dialogClose")), Qt::LeftButton);
+        QTRY_VERIFY(!dialog());
+    }
+
+    void extendFromTheDetails()
+    {
+        openDetails(kStoredValueCard);
+        QTRY_COMPARE(members()->detailCustomer().realname, QStringLiteral("张伟"));
+        shoot(QStringLiteral("member_details_drawer.png"));
+
+        QVERIFY(m_ui.click("memberDetailEdit"));
+        QTRY_COMPARE(page()->drawer(MemberController::EditMemberDrawer)->panelWidth(), 320);
+        shoot(QStringLiteral("member_edit_drawer.png"));
+        QTest::mouseClick(page()->drawer(MemberController::EditMemberDrawer)->cancelButton(), Qt::LeftButton);
+        QTRY_COMPARE(page()->drawer(MemberController::MemberDetailsDrawer)->panelWidth(), 640);
+
+        const QString endBefore = listed(kStoredValueCard).endTime;
+        QVERIFY(m_ui.click("cardExtendButton"));
+        typeInDialog("extendDaysInput", QStringLiteral("30"));
+        typeInDialog("extendFeeInput", QStringLiteral("20"));
+        payInDialog("extendPaymentSelect");
+        shoot(QStringLiteral("member_extend_dialog.png"));
+        confirmDialog();
+        QTRY_VERIFY(!members()->drawerOpen());
+        const QString expected = QDate::fromString(endBefore, QStringLiteral("yyyy-MM-dd"))
+                                     .addDays(30)
+                                     .toString(QStringLiteral("yyyy-MM-dd"));
+        QTRY_COMPARE(listed(kStoredValueCard).endTime, expected);
+    }
+
+    void changeAndReturnFromTheDetails()
+    {
+        openDetails(kStoredValueCard);
+        QVERIFY(m_ui.click("cardChangeButton"));
+        QTRY_VERIFY(dialog());
+        QCOMPARE(dialog()->card()->width(), 386);
+        typeInDialog("newLeftInput", QStringLiteral("400"));
+        shoot(QStringLiteral("member_change_dialog.png"));
+        confirmDialog();
+        QTRY_VERIFY(!members()->drawerOpen());
+        QTRY_COMPARE(listed(kStoredValueCard).leftNum, QStringLiteral("400.00"));
+
+        openDetails(kStoredValueCard);
+        QVERIFY(m_ui.click("cardReturnButton"));
+        typeInDialog("returnMoneyInput", QStringLiteral("350"));
+        payInDialog("returnPaymentSelect");
+        shoot(QStringLiteral("member_return_dialog.png"));
+        confirmDialog();
+        QTRY_VERIFY(!members()->drawerOpen());
+        QTRY_COMPARE(listed(kStoredValueCard).leftNum, QStringLiteral("0.00"));
+        QCOMPARE(listed(kStoredValueCard).statusId, QStringLiteral("0"));
+    }
+
+    void everyOperationIsInTheStatements()
+    {
+        QVERIFY(m_ui.click("navTile_statement"));
+        QVERIFY(settle(kProbe));
+        StatementController *s = statements();
+        QVERIFY(s);
+        QTRY_VERIFY(!s->recharge().list.isEmpty());
+        const auto &recharge = s->recharge().list.first();
+        QCOMPARE(recharge.cardId, kStoredValueCard);
+        QCOMPARE(recharge.rechargeNum, QStringLiteral("100.00"));
+        QCOMPARE(recharge.balanceAfter, QStringLiteral("420.50"));
+        QTRY_VERIFY(!s->extend().list.isEmpty());
+        QCOMPARE(s->extend().list.first().cardId, kStoredValueCard);
+        QCOMPARE(s->extend().list.first().delayDays, QStringLiteral("30"));
+        QCOMPARE(s->extend().list.first().money, QStringLiteral("20.00"));
+        QTRY_VERIFY(!s->returnCard().list.isEmpty());
+        QCOMPARE(s->returnCard().list.first().cardId, kStoredValueCard);
+        QCOMPARE(s->returnCard().list.first().returnNum, QStringLiteral("400.00"));
+        QCOMPARE(s->returnCard().list.first().returnMoney, QStringLiteral("350.00"));
+        QTRY_VERIFY(!s->accountChange().list.isEmpty());
+        QCOMPARE(s->accountChange().list.first().changeText, QStringLiteral("-20.50"));
+    }
+
+    void deleteFromTheRow()
+    {
+        QVERIFY(m_ui.click("navTile_member"));
+        QTRY_VERIFY(table() && table()->isVisible());
+        QTRY_VERIFY(rowOf(kCountCard) >= 0);
+        QTest::mouseClick(table()->deleteLink(rowOf(kCountCard)), Qt::LeftButton);
+        QTRY_VERIFY(dialog());
+        shoot(QStringLiteral("member_delete_card_dialog.png"));
+        confirmDialog();
+        QTRY_VERIFY(rowOf(kCountCard) < 0);
+        QCOMPARE(valueIn(m_service.databasePath(),
+                     QStringLiteral("SELECT count(*) FROM card_operations op JOIN cards c ON c.id = op.card_id "
+                                    "WHERE c.card_no = '1600000002'"))
+                     .toInt(),
+            1);
+    }
+};
+
+QTEST_MAIN(TestCardOperationsFlow)
+#include "test_card_operations_flow.moc"
