@@ -93,6 +93,8 @@ using RouteTable = QHash<QString, Route>;
 void addAccountRoutes(RouteTable &routes);
 void addMemberRoutes(RouteTable &routes);
 void addSettingRoutes(RouteTable &routes);
+// Employees, departments and role permissions.
+void addStaffRoutes(RouteTable &routes);
 void addReportRoutes(RouteTable &routes);
 
 // A paged list reply: `extra` gets "total"; returns the rows.
