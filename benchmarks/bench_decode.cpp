@@ -2,6 +2,7 @@
 // cost of simdjson's bare DOM parse of the same bytes.
 #include "api/base_entity.h"
 #include "common/json.h"
+#include "median_reporter.h"
 #include "model/customer_model.h"
 #include "model/record_list.h"
 
@@ -115,46 +116,18 @@ void BM_ReaderParse(benchmark::State &state)
 }
 BENCHMARK(BM_ReaderParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-// The console report, plus the median CPU time of each benchmark for the
-// ratio (the median of repetitions, as other work on the machine disturbs single runs).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                seconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            } else if (run.run_type == Run::RT_Iteration && !seconds.count(run.run_name.function_name)) {
-                seconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // The repetitions of the benchmarks run interleaved, so that a change of
-    // load on the machine weighs on the reference and the decode alike.
-    std::vector<char *> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    argc = int(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!initializeInterleaved(argc, argv)) {
         return 1;
     }
     std::printf("Reply: %d customers, %lld bytes\n", kRows, qlonglong(customerListReply().size()));
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto whole = reporter.seconds.find("BM_WholeDecode");
-    const auto bare = reporter.seconds.find("BM_SimdjsonDomParse");
-    if (whole != reporter.seconds.end() && bare != reporter.seconds.end() && bare->second > 0) {
-        std::printf("Whole decode / simdjson DOM parse: %.2fx (aim: within 4x)\n", whole->second / bare->second);
+    if (const double ratio = reporter.ratio("BM_WholeDecode", "BM_SimdjsonDomParse"); ratio > 0) {
+        std::printf("Whole decode / simdjson DOM parse: %.2fx (aim: within 4x)\n", ratio);
     }
     benchmark::Shutdown();
     return 0;

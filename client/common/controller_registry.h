@@ -42,6 +42,20 @@ protected:
     // per kind (see CommandGate).
     CommandGate &commands() { return m_commands; }
 
+    // The reply handler of a command of `kind` (a post from a dialog or a
+    // drawer), or nothing while one of that kind is on its way (CommandGate);
+    // its reply is dropped, like a load's, once the user has signed out.
+    template<class Handler>
+    auto command(const QString &kind, Handler handler)
+        -> std::optional<CommandGate::Command<decltype(latest(kind, std::move(handler)))>>
+    {
+        // Checked before a ticket is taken: a refused second click must not
+        // make the first click's reply stale.
+        if (m_commands.isBusy(kind))
+            return std::nullopt;
+        return m_commands.once(kind, latest(kind, std::move(handler)));
+    }
+
 private:
     ReplyTickets m_replies;
     CommandGate m_commands;

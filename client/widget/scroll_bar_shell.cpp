@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 ScrollController::ScrollController(Qt::Orientation orientation, QObject *parent)
@@ -40,7 +41,10 @@ QString ScrollBarShell::scrollBarStyleSheet(const QColor &color)
         "QScrollBar::handle:horizontal { background: %2; border-radius: %3px; min-width: %4px; }"
         "QScrollBar::handle:hover { background: %2; }"
         "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"
+        // Always shown while there is something to scroll; with nothing to
+        // scroll the bar keeps its room but draws no thumb over the whole track.
+        "QScrollBar[scrollable=\"false\"]::handle { background: transparent; }")
         .arg(kThickness)
         .arg(cssColor(color))
         .arg(kThickness / 2)
@@ -64,18 +68,20 @@ ScrollBarShell::ScrollBarShell(Params params, QWidget *parent) : QWidget(parent)
     }
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setContentsMargins(0, 0, 0, 0);
-    // The bar is always there; its thumb only while there is something to
-    // scroll (a thumb as long as the track would tell nothing).
     const QString css = scrollBarStyleSheet(params.color);
-    const QString idle = scrollBarStyleSheet(Qt::transparent);
     for (QScrollBar *bar : {m_area->verticalScrollBar(), m_area->horizontalScrollBar()}) {
-        const auto restyle = [bar, css, idle](int minimum, int maximum) {
-            const QString &wanted = maximum > minimum ? css : idle;
-            if (bar->styleSheet() != wanted)
-                bar->setStyleSheet(wanted);
+        bar->setStyleSheet(css);
+        const auto follow = [bar](int minimum, int maximum) {
+            const bool scrollable = maximum > minimum;
+            if (bar->property("scrollable").toBool() == scrollable && bar->property("scrollable").isValid())
+                return;
+            bar->setProperty("scrollable", scrollable);
+            bar->style()->unpolish(bar);
+            bar->style()->polish(bar);
+            bar->update();
         };
-        restyle(bar->minimum(), bar->maximum());
-        connect(bar, &QScrollBar::rangeChanged, bar, restyle);
+        follow(bar->minimum(), bar->maximum());
+        connect(bar, &QScrollBar::rangeChanged, bar, follow);
     }
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (params.scrollController) {

@@ -31,6 +31,7 @@ const RouteTable &routeTable()
         addSettingRoutes(routes);
         addStaffRoutes(routes);
         addReportRoutes(routes);
+        addBookingRoutes(routes);
         return routes;
     }();
     return table;
@@ -63,7 +64,7 @@ QString md5Hex(const QString &text)
 
 // The demo organisation of a new database, so that a client has something to
 // show from its first sign-in.
-BookingService::Administrator seedDemo(const ServiceDatabase &db, const QDateTime &now)
+BookingService::Administrator seedDemo(const ServiceDatabase &db, const QDateTime &now, bool seedAreas)
 {
     const qint64 at = now.toSecsSinceEpoch();
     BookingService::Administrator admin {QStringLiteral("13800138000"), randomText(12)};
@@ -119,12 +120,14 @@ BookingService::Administrator seedDemo(const ServiceDatabase &db, const QDateTim
                               "VALUES (:org, :name, :status, :at)"),
             {{"org", orgId}, {"name", QString::fromUtf8(name)}, {"status", status}, {"at", at}});
     }
-    const DemoOrg demo {db, orgId, administratorId, now};
-    seedDemoMembers(demo);
-    seedDemoVenues(demo);
-    seedDemoBookings(demo);
-    seedDemoStaff(demo);
-    seedDemoReports(demo);
+    if (seedAreas) {
+        const DemoOrg demo {db, orgId, administratorId, now};
+        seedDemoMembers(demo);
+        seedDemoVenues(demo);
+        seedDemoBookings(demo);
+        seedDemoStaff(demo);
+        seedDemoReports(demo);
+    }
     transaction.commit();
     return admin;
 }
@@ -217,7 +220,7 @@ bool BookingService::start(const QString &databasePath, quint16 port, QString *e
         return false;
     try {
         if (created)
-            m_seededAdministrator = seedDemo(m_state->database, m_state->now());
+            m_seededAdministrator = seedDemo(m_state->database, m_state->now(), m_seedAreas);
         if (!m_fixedSecret.isEmpty()) {
             m_state->jwtSecret = m_fixedSecret.toUtf8();
         } else {

@@ -51,6 +51,13 @@ public:
     // the service mails codes to its log, and tests read them here.
     QString lastMailedCode(const QString &email) const;
 
+    // Whether a database that start() creates gets the areas' demo data too
+    // (projects and grounds, bookings, members and the rest of demo_seed.h)
+    // besides the organisation, its administrator, card types and payment
+    // methods; on unless turned off. Tests that count the rows they insert
+    // themselves turn it off. Call before start().
+    void setAreaDemoDataForTesting(bool seed) { m_seedAreas = seed; }
+
     // Replaces the service's clock (code expiry, token expiry, sign-in
     // slowing, "today").
     void setClockForTesting(std::function<QDateTime()> clock);
@@ -92,5 +99,6 @@ private:
     qsizetype m_mailedAtLastSweep = 0;
     QString m_fixedSecret;
     quint16 m_port = 0;
+    bool m_seedAreas = true;
     std::optional<Administrator> m_seededAdministrator;
 };

@@ -1,3 +1,4 @@
+#include "order_cancel.h"
 #include "reply_error.h"
 #include "service_context.h"
 #include "sql_filter.h"
@@ -61,23 +62,61 @@ Period periodOf(const RequestContext &context, const QString &typeKey, const QSt
     }
 }
 
-double sumOf(const RequestContext &context, const QString &sql, const std::pair<qint64, qint64> &bounds)
+// One kind of money (or count) the figures add up: the rows it comes from,
+// the column of the amount and the time stamp that says when it was taken.
+// Money counts on the day it was taken: a card operation when it was made (a
+// revoked one, status 0, nowhere), a booking when it was paid.
+struct Takings {
+    const char *amount;
+    const char *stamp;
+    const char *rows;
+};
+
+// Issues, recharges and extensions of cards.
+const Takings kCardIncome {
+    "money", "created_at", "card_operations WHERE org_id = :org AND kind IN (1, 2, 3) AND status = 1"};
+// Money paid back on returned cards.
+const Takings kReturns {"money", "created_at", "card_operations WHERE org_id = :org AND kind = 5 AND status = 1"};
+// Bookings paid with money; one paid from a card is card consumption, its
+// money having come in with the card.
+const Takings kBookingIncome {
+    "real_price", "paid_at", "orders WHERE org_id = :org AND status = 2 AND card_id IS NULL AND paid_at IS NOT NULL"};
+const Takings kCardConsume {"real_price", "paid_at",
+    "orders WHERE org_id = :org AND status = 2 AND card_id IS NOT NULL AND paid_at IS NOT NULL"};
+// Bookings on the day they were taken, whatever day they are for; a
+// cancelled one never.
+const Takings kBookingsTaken {"1", "created_at", "orders WHERE org_id = :org AND status <> -1"};
+
+double sumOf(const RequestContext &context, const Takings &takings, const std::pair<qint64, qint64> &bounds)
 {
-    return context.db().scalar(sql, {{"org", context.orgId}, {"from", bounds.first}, {"to", bounds.second}}).toDouble();
+    return context.db()
+        .scalar(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %3 AND %2 >= :from AND %2 < :to")
+                    .arg(QLatin1String(takings.amount), QLatin1String(takings.stamp), QLatin1String(takings.rows)),
+            {{"org", context.orgId}, {"from", bounds.first}, {"to", bounds.second}})
+        .toDouble();
 }
 
-const QString kCardIncome = QStringLiteral(
-    "SELECT COALESCE(SUM(money), 0) FROM card_operations WHERE org_id = :org AND kind IN (1, 2, 3) AND status = 1 "
-    "AND created_at >= :from AND created_at < :to");
-const QString kReturns = QStringLiteral(
-    "SELECT COALESCE(SUM(money), 0) FROM card_operations WHERE org_id = :org AND kind = 5 AND status = 1 "
-    "AND created_at >= :from AND created_at < :to");
-const QString kBookingIncome = QStringLiteral(
-    "SELECT COALESCE(SUM(real_price), 0) FROM orders WHERE org_id = :org AND status = 2 AND card_id IS NULL "
-    "AND COALESCE(paid_at, created_at) >= :from AND COALESCE(paid_at, created_at) < :to");
-const QString kCardConsume = QStringLiteral(
-    "SELECT COALESCE(SUM(real_price), 0) FROM orders WHERE org_id = :org AND status = 2 AND card_id IS NOT NULL "
-    "AND COALESCE(paid_at, created_at) >= :from AND COALESCE(paid_at, created_at) < :to");
+// The sums of each day from `from` to `to` (both included), in order. The
+// days are the service's calendar days, so each is bounded by its own
+// midnights rather than by counting 86,400 seconds.
+std::vector<double> dailySums(const RequestContext &context, const Takings &takings, const QDate &from, const QDate &to)
+{
+    std::vector<qint64> starts;
+    for (QDate day = from; day <= to.addDays(1); day = day.addDays(1))
+        starts.push_back(startOfDay(day));
+    std::vector<double> sums(starts.size() - 1, 0.0);
+    QSqlQuery query = context.db().run(
+        QStringLiteral("SELECT %2, %1 FROM %3 AND %2 >= :from AND %2 < :to")
+            .arg(QLatin1String(takings.amount), QLatin1String(takings.stamp), QLatin1String(takings.rows)),
+        {{"org", context.orgId}, {"from", starts.front()}, {"to", starts.back()}});
+    while (query.next()) {
+        const qint64 stamp = query.value(0).toLongLong();
+        const auto after = std::upper_bound(starts.begin(), starts.end(), stamp);
+        if (after != starts.begin() && after != starts.end())
+            sums[std::size_t(after - starts.begin() - 1)] += query.value(1).toDouble();
+    }
+    return sums;
+}
 
 // ---- home ----
 
@@ -187,19 +226,15 @@ Json rangeReport(RequestContext &context, Json &)
         throw ReplyError {CodeBadRequest, QStringLiteral("参数格式错误：type")};
     }
 
+    const std::vector<double> cardIncome = dailySums(context, kCardIncome, from, to);
+    const std::vector<double> bookingIncome = dailySums(context, kBookingIncome, from, to);
+    const std::vector<double> taken = dailySums(context, kBookingsTaken, from, to);
     Json income = Json::array();
     Json bookings = Json::array();
-    for (QDate day = from; day <= to; day = day.addDays(1)) {
-        const auto bounds = epochBounds({day, day});
-        const double money = sumOf(context, kCardIncome, bounds) + sumOf(context, kBookingIncome, bounds);
-        const qint64 count
-            = context.db()
-                  .scalar(QStringLiteral("SELECT count(*) FROM orders WHERE org_id = :org AND date = :day "
-                                         "AND status <> -1"),
-                      {{"org", context.orgId}, {"day", dateText(day)}})
-                  .toLongLong();
-        income.push_back({{"value", numberJson(money)}, {"date", str(dateText(day))}});
-        bookings.push_back({{"value", count}, {"date", str(dateText(day))}});
+    std::size_t at = 0;
+    for (QDate day = from; day <= to; day = day.addDays(1), ++at) {
+        income.push_back({{"value", numberJson(cardIncome[at] + bookingIncome[at])}, {"date", str(dateText(day))}});
+        bookings.push_back({{"value", qint64(taken[at])}, {"date", str(dateText(day))}});
     }
     return Json {{"income", std::move(income)}, {"booking", std::move(bookings)}};
 }
@@ -246,14 +281,15 @@ Json incomeElement(RequestContext &context, Json &)
     return elements;
 }
 
+// The grounds by their bookings for days of the current month, cancelled
+// ones not counted: the three most booked (a ground without bookings is not
+// among them) and the three least booked, least first (a ground without
+// bookings the least of all). Each shows the slot booked most often, or its
+// project's opening hours when it has no booking.
 Json venueRank(RequestContext &context, Json &)
 {
     const QDate today = context.now().date();
-    QSqlQuery query = context.db().run(
-        QStringLiteral("SELECT g.id, g.name, o.start_secs, o.end_secs, count(*) FROM orders o "
-                       "JOIN grounds g ON g.id = o.ground_id WHERE o.org_id = :org AND o.status <> -1 "
-                       "AND o.date >= :from AND o.date <= :to GROUP BY g.id, o.start_secs, o.end_secs"),
-        {{"org", context.orgId}, {"from", dateText(QDate(today.year(), today.month(), 1))}, {"to", dateText(today)}});
+    const QDate first(today.year(), today.month(), 1);
     struct Ground {
         QString name;
         qint64 bookings = 0;
@@ -261,29 +297,47 @@ Json venueRank(RequestContext &context, Json &)
         int start = 0;
         int end = 0;
     };
-    std::map<qint64, Ground> grounds;
-    while (query.next()) {
-        Ground &ground = grounds[query.value(0).toLongLong()];
-        ground.name = query.value(1).toString();
-        const qint64 count = query.value(4).toLongLong();
+    std::vector<std::pair<qint64, Ground>> grounds;
+    std::map<qint64, std::size_t> byId;
+    QSqlQuery all = context.db().run(
+        QStringLiteral("SELECT g.id, g.name, p.start_secs, p.end_secs FROM grounds g JOIN projects p ON p.id = "
+                       "g.project_id WHERE g.org_id = :org ORDER BY g.sort, g.id"),
+        {{"org", context.orgId}});
+    while (all.next()) {
+        byId[all.value(0).toLongLong()] = grounds.size();
+        grounds.push_back({all.value(0).toLongLong(),
+            Ground {all.value(1).toString(), 0, 0, all.value(2).toInt(), all.value(3).toInt()}});
+    }
+    QSqlQuery slots = context.db().run(
+        QStringLiteral("SELECT ground_id, start_secs, end_secs, count(*) FROM orders WHERE org_id = :org "
+                       "AND status <> -1 AND date >= :from AND date <= :to "
+                       "GROUP BY ground_id, start_secs, end_secs ORDER BY ground_id, start_secs, end_secs"),
+        {{"org", context.orgId}, {"from", dateText(first)}, {"to", dateText(first.addMonths(1).addDays(-1))}});
+    while (slots.next()) {
+        const auto found = byId.find(slots.value(0).toLongLong());
+        if (found == byId.end())
+            continue;
+        Ground &ground = grounds[found->second].second;
+        const qint64 count = slots.value(3).toLongLong();
         ground.bookings += count;
-        // Each ground shows the slot booked most often.
         if (count > ground.bestCount) {
             ground.bestCount = count;
-            ground.start = query.value(2).toInt();
-            ground.end = query.value(3).toInt();
+            ground.start = slots.value(1).toInt();
+            ground.end = slots.value(2).toInt();
         }
     }
-    std::vector<std::pair<qint64, Ground>> ranked(grounds.begin(), grounds.end());
-    std::stable_sort(ranked.begin(), ranked.end(),
-        [](const auto &a, const auto &b) { return a.second.bookings > b.second.bookings; });
     const auto entry = [](const Ground &ground) {
         return Json {{"groundName", str(ground.name)}, {"startTime", ground.start}, {"endTime", ground.end},
             {"bookingNum", ground.bookings}};
     };
+    // Most booked first, equals in the grounds' order; the least booked are
+    // the same ranking read from its end.
+    std::vector<std::pair<qint64, Ground>> ranked = grounds;
+    std::stable_sort(ranked.begin(), ranked.end(),
+        [](const auto &a, const auto &b) { return a.second.bookings > b.second.bookings; });
     Json top = Json::array();
     Json last = Json::array();
-    for (std::size_t i = 0; i < ranked.size() && i < 3; ++i)
+    for (std::size_t i = 0; i < ranked.size() && top.size() < 3 && ranked[i].second.bookings > 0; ++i)
         top.push_back(entry(ranked[i].second));
     for (std::size_t i = 0; i < ranked.size() && i < 3; ++i)
         last.push_back(entry(ranked[ranked.size() - 1 - i].second));
@@ -539,6 +593,47 @@ Json bookingStatement(RequestContext &context, Json &extra)
     return paged(extra, std::move(rows), count.next() ? count.value(0).toLongLong() : 0);
 }
 
+Json cancelConsume(RequestContext &context, Json &)
+{
+    cancelOrder(
+        context, context.params.requiredInt(QStringLiteral("id")), context.params.text(QStringLiteral("payId")));
+    return str(QStringLiteral("取消成功"));
+}
+
+// Revoking an extension takes back its days: the operation no longer counts
+// (not in the list, the bills or the card income) and the card ends as many
+// days earlier, whatever was done to it since.
+Json cancelExtend(RequestContext &context, Json &)
+{
+    const qint64 id = context.params.requiredInt(QStringLiteral("id"));
+    const ServiceDatabase &db = context.db();
+    Transaction transaction(db);
+    QSqlQuery extension
+        = db.run(QStringLiteral("SELECT op.status, op.delay_days, c.id, c.status, c.end_date FROM card_operations op "
+                                "JOIN cards c ON c.id = op.card_id AND c.org_id = op.org_id "
+                                "WHERE op.id = :id AND op.org_id = :org AND op.kind = 3"),
+            {{"id", id}, {"org", context.orgId}});
+    if (!extension.next())
+        throw ReplyError {CodeNotFound, QStringLiteral("未找到该延期记录")};
+    if (extension.value(0).toInt() != 1)
+        throw ReplyError {CodeConflict, QStringLiteral("该延期已撤销")};
+    if (extension.value(3).toInt() != 1)
+        throw ReplyError {CodeConflict, QStringLiteral("该卡已停用，无法撤销延期")};
+    const int days = extension.value(1).toInt();
+    const qint64 cardId = extension.value(2).toLongLong();
+    const QDate end = QDate::fromString(extension.value(4).toString(), QStringLiteral("yyyy-MM-dd"));
+    extension.finish();
+    if (!end.isValid())
+        throw ReplyError {CodeInternal, QStringLiteral("服务器内部错误")};
+
+    db.run(QStringLiteral("UPDATE card_operations SET status = 0 WHERE id = :id AND org_id = :org"),
+        {{"id", id}, {"org", context.orgId}});
+    db.run(QStringLiteral("UPDATE cards SET end_date = :end WHERE id = :card AND org_id = :org"),
+        {{"end", dateText(end.addDays(-days))}, {"card", cardId}, {"org", context.orgId}});
+    transaction.commit();
+    return str(QStringLiteral("撤销成功"));
+}
+
 } // namespace
 
 void addReportRoutes(RouteTable &routes)
@@ -558,6 +653,8 @@ void addReportRoutes(RouteTable &routes)
     routes.insert(QStringLiteral("/statement/get_extend_card_list"), {Method::Get, true, extendList});
     routes.insert(QStringLiteral("/statement/get_return_card_list"), {Method::Get, true, returnList});
     routes.insert(QStringLiteral("/statement/get_booking_statement_list"), {Method::Get, true, bookingStatement});
+    routes.insert(QStringLiteral("/statement/cancel_consume"), {Method::Post, true, cancelConsume});
+    routes.insert(QStringLiteral("/statement/cancel_extend"), {Method::Post, true, cancelExtend});
 }
 
 } // namespace booking

@@ -96,6 +96,7 @@ void addSettingRoutes(RouteTable &routes);
 // Employees, departments and role permissions.
 void addStaffRoutes(RouteTable &routes);
 void addReportRoutes(RouteTable &routes);
+void addBookingRoutes(RouteTable &routes);
 
 // A paged list reply: `extra` gets "total"; returns the rows.
 inline Json paged(Json &extra, Json rows, qint64 total)

@@ -178,7 +178,10 @@ const char *const kSchema[] = {
         ground_id INTEGER NOT NULL REFERENCES grounds(id),
         PRIMARY KEY (template_id, ground_id)))",
     // Bookings of ground time. status 1 unpaid, 2 paid, 3 extension unpaid,
-    // -1 cancelled; customer_type 0 walk-in, 1 member.
+    // -1 cancelled; customer_type 0 walk-in, 1 member; fixed_booking 1 for an
+    // order of a fixed (recurring) booking. card_debit is what a card payment
+    // took from card_id, in the card's unit (yuan, visits or hours), so that
+    // cancelling the booking can give exactly that back.
     R"(CREATE TABLE IF NOT EXISTS orders (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
         org_id INTEGER NOT NULL REFERENCES orgs(id),
@@ -196,9 +199,23 @@ const char *const kSchema[] = {
         status INTEGER NOT NULL DEFAULT 1,
         payment_id INTEGER REFERENCES payment_patterns(id),
         card_id INTEGER REFERENCES cards(id),
+        card_debit REAL NOT NULL DEFAULT 0,
         operator_id INTEGER REFERENCES employees(id),
         created_at INTEGER NOT NULL,
-        paid_at INTEGER))",
+        paid_at INTEGER,
+        fixed_booking INTEGER NOT NULL DEFAULT 0,
+        remark TEXT NOT NULL DEFAULT ''))",
+    // Slots locked by hand: the slot of the ground that starts at start_secs
+    // on the date.
+    R"(CREATE TABLE IF NOT EXISTS ground_locks (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        org_id INTEGER NOT NULL REFERENCES orgs(id),
+        ground_id INTEGER NOT NULL REFERENCES grounds(id),
+        date TEXT NOT NULL,
+        start_secs INTEGER NOT NULL,
+        operator_id INTEGER REFERENCES employees(id),
+        created_at INTEGER NOT NULL,
+        UNIQUE (ground_id, date, start_secs)))",
     // The live e-mailed code of each address (a keyed digest, never the code).
     R"(CREATE TABLE IF NOT EXISTS mailed_codes (
         email TEXT PRIMARY KEY,
@@ -218,6 +235,7 @@ const char *const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS cards_org ON cards(org_id, customer_id)",
     "CREATE INDEX IF NOT EXISTS card_operations_org ON card_operations(org_id, kind, created_at)",
     "CREATE INDEX IF NOT EXISTS orders_org ON orders(org_id, date)",
+    "CREATE INDEX IF NOT EXISTS ground_locks_org ON ground_locks(org_id, date)",
     "CREATE INDEX IF NOT EXISTS grounds_project ON grounds(project_id)",
     "CREATE INDEX IF NOT EXISTS mailed_codes_sent ON mailed_codes(sent_at)",
 };
@@ -230,6 +248,9 @@ struct AddedColumn {
 };
 const AddedColumn kAddedColumns[] = {
     {"employees", "token_generation", "INTEGER NOT NULL DEFAULT 0"},
+    {"orders", "card_debit", "REAL NOT NULL DEFAULT 0"},
+    {"orders", "fixed_booking", "INTEGER NOT NULL DEFAULT 0"},
+    {"orders", "remark", "TEXT NOT NULL DEFAULT ''"},
 };
 
 // A token names the generation of its employee's tokens; a new password or

@@ -165,18 +165,19 @@ private Q_SLOTS:
         m_server->setScript("/statement/get_issuing_card_list",
             ScriptedHttpServer::answer(200, R"({"code":200,"info":[{"cardId":"A1"}]})"));
         m_server->setScript("/statement/get_recharge_card_list",
-            ScriptedHttpServer::answer(200, R"({"code":200,"info":[{"cardId":"B1"},{"cardId":"B2"}],"total":2})"));
+            ScriptedHttpServer::answer(200,
+                R"({"code":200,"info":[{"cardId":"B1","oldNum":1,"rechargeNum":2,"unit":"次"},{"cardId":"B2","oldNum":0,"rechargeNum":5,"unit":"元"}],"total":2})"));
         MemberController members;
         StatementController statements;
         members.loadData();
         statements.loadData();
         QTRY_COMPARE(members.customerTotal(), 41);
         QCOMPARE(members.customerList().size(), size_t(1));
-        QTRY_COMPARE(statements.list(StatementController::List::Recharge).total, 2);
+        QTRY_COMPARE(statements.recharge().total, 2);
         QVERIFY(settle());
-        QCOMPARE(statements.list(StatementController::List::Recharge).rows.size(), size_t(2));
-        QCOMPARE(statements.list(StatementController::List::Issuing).total, 0);
-        QVERIFY(statements.list(StatementController::List::Issuing).rows.empty());
+        QCOMPARE(statements.recharge().list.size(), qsizetype(2));
+        QCOMPARE(statements.issuing().total, 0);
+        QVERIFY(statements.issuing().list.empty());
         // Refused lists keep what they had.
         QCOMPARE(members.cardTotal(), 0);
     }
@@ -214,114 +215,6 @@ private Q_SLOTS:
         QCOMPARE(home.settingStep(), 3);
     }
 
-    void timeSlots_data()
-    {
-        QTest::addColumn<int>("start");
-        QTest::addColumn<int>("end");
-        QTest::addColumn<int>("duration");
-        QTest::addColumn<QStringList>("times");
-        QStringList hours;
-        for (int h = 8; h <= 22; ++h)
-            hours.append(QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')));
-        QTest::addRow("hours 08:00 to 22:00, both ends") << 8 * 3600 << 22 * 3600 << 60 << hours;
-        QTest::addRow("hours from a half hour")
-            << 8 * 3600 + 1800 << 12 * 3600 << 60 << QStringList {"08:30", "09:30", "10:30", "11:30"};
-        QTest::addRow("half hours") << 8 * 3600 << 10 * 3600 << 30
-                                    << QStringList {"08:00", "08:30", "09:00", "09:30", "10:00"};
-        QTest::addRow("start equals end") << 9 * 3600 << 9 * 3600 << 30 << QStringList {"09:00"};
-        QTest::addRow("start after end") << 10 * 3600 << 9 * 3600 << 60 << QStringList {};
-    }
-
-    void timeSlots()
-    {
-        QFETCH(int, start);
-        QFETCH(int, end);
-        QFETCH(int, duration);
-        QFETCH(QStringList, times);
-        QStringList built;
-        QList<double> hours;
-        for (const TimeSlot &slot : BookingController::buildTimeSlots(start, end, duration)) {
-            built.append(slot.time);
-            hours.append(slot.value);
-        }
-        QCOMPARE(built, times);
-        // Each column's value is its start in hours.
-        for (qsizetype i = 0; i < built.size(); ++i)
-            QCOMPARE(hours.at(i), built.at(i).left(2).toInt() + (built.at(i).endsWith(u"30") ? 0.5 : 0.0));
-    }
-
-    void weekStripAroundTheShownDay_data()
-    {
-        QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("monday");
-        QTest::addColumn<QString>("sunday");
-        QTest::addRow("a Sunday") << "2026-03-22"
-                                  << "2026-03-16"
-                                  << "2026-03-22";
-        QTest::addRow("a Monday") << "2026-03-02"
-                                  << "2026-03-02"
-                                  << "2026-03-08";
-    }
-
-    void weekStripAroundTheShownDay()
-    {
-        QFETCH(QString, date);
-        QFETCH(QString, monday);
-        QFETCH(QString, sunday);
-        BookingController booking;
-        QCOMPARE(booking.selectedDate(), QStringLiteral("2026-03-18"));
-        booking.setSelectedDate(date);
-        booking.getCalendar();
-        QCOMPARE(booking.weekDays().size(), 7);
-        QCOMPARE(booking.weekDays().first().date, monday);
-        QCOMPARE(booking.weekDays().first().weekday, QStringLiteral("周一"));
-        QCOMPARE(booking.weekDays().last().date, sunday);
-        QCOMPARE(booking.weekDays().last().weekday, QStringLiteral("周日"));
-        QCOMPARE(booking.weekDays().first().day, monday.right(2));
-    }
-
-    // The first project becomes current; its template decides the grounds.
-    void bookingTakesTheFirstProject()
-    {
-        m_server->setScript("/setting/get_project", ScriptedHttpServer::answer(200, R"({"code":200,"info":[
-            {"id":5,"projectName":"羽毛球","duration":60,"startTime":28800,"endTime":79200,"minNum":2,
-             "template":[{"grounds":"1,2","items":[]}]},
-            {"id":6,"projectName":"网球","duration":30,"startTime":32400,"endTime":36000,"minNum":1,"template":[]}]})"));
-        m_server->setScript("/setting/get_venue_list", ScriptedHttpServer::answer(200, R"({"code":200,"info":[
-            {"id":1,"groundName":"1号场"},{"id":"2","groundName":"2号场"},{"id":3,"groundName":"3号场"}]})"));
-        m_server->setScript("/booking/get_booking_info",
-            ScriptedHttpServer::answer(200, R"({"code":200,"info":{"occupys":[],"orders":[]}})"));
-        BookingController booking;
-        booking.loadData();
-        QTRY_COMPARE(booking.currentProjectId(), QStringLiteral("5"));
-        QTRY_COMPARE(booking.groundList().size(), qsizetype(2));
-        QCOMPARE(booking.timeSlots().size(), qsizetype(15));
-        QCOMPARE(booking.slotDuration(), 60);
-        QCOMPARE(booking.minBookingCount(), 2);
-        QCOMPARE(JsonUtils::field(booking.groundList().at(1).map, "groundName"), QStringLiteral("2号场"));
-        QCOMPARE(booking.groundList().at(0).allLocked, false);
-    }
-
-    // A ground is wholly locked when the day's locks cover every slot of it.
-    void groundsLockedWhole()
-    {
-        m_server->setScript("/setting/get_project", ScriptedHttpServer::answer(200, R"({"code":200,"info":[
-            {"id":5,"duration":60,"startTime":28800,"endTime":36000,"minNum":1,"template":[{"grounds":"1,2"}]}]})"));
-        m_server->setScript(
-            "/setting/get_venue_list", ScriptedHttpServer::answer(200, R"({"code":200,"info":[{"id":1},{"id":2}]})"));
-        m_server->setScript("/booking/get_booking_info", ScriptedHttpServer::answer(200, R"({"code":200,"info":{
-            "occupys":[{"groundId":1,"startTime":28800},{"groundId":"1","startTime":32400},
-                       {"groundId":1,"startTime":36000},{"groundId":2,"startTime":28800}],"orders":[]}})"));
-        BookingController booking;
-        booking.loadData();
-        QTRY_COMPARE(booking.groundList().size(), qsizetype(2));
-        QCOMPARE(booking.timeSlots().size(), qsizetype(3));
-        QTRY_VERIFY(booking.groundList().at(0).allLocked);
-        QVERIFY(settle());
-        QVERIFY(!booking.groundList().at(1).allLocked);
-        QCOMPARE(booking.occupyList().size(), size_t(4));
-    }
-
     // A load asked again before its first answer came (another day, another
     // search) keeps the newer answer when the older one arrives last.
     void aSupersededAnswerNeverOverwritesANewerOne_data()
@@ -344,7 +237,8 @@ private Q_SLOTS:
         if (section == "booking") {
             path = "/booking/get_booking_info";
             body = [](const QString &which) {
-                return QByteArray(R"({"code":200,"info":{"occupys":[],"orders":[{"payId":"WHICH"}]}})")
+                return QByteArray(
+                    R"({"code":200,"info":{"occupys":[],"orders":[{"groundId":1,"startTime":0,"endTime":3600,"payId":"WHICH"}]}})")
                     .replace("WHICH", which.toUtf8());
             };
             ask = [&booking](const QString &which) {
@@ -352,12 +246,13 @@ private Q_SLOTS:
                 booking.getGroundOrderInfo();
             };
             shown = [&booking] {
-                return booking.orderList().empty() ? QString() : JsonUtils::field(booking.orderList().front(), "payId");
+                return booking.orderList().empty() ? QString() : booking.orderList().front().field("payId");
             };
         } else {
             path = section == "member" ? "/member/get_customer_list" : "/statement/get_booking_statement_list";
             body = [](const QString &which) {
-                return QByteArray(R"({"code":200,"info":[{"id":1,"realname":"WHICH"}],"total":1})")
+                return QByteArray(R"({"code":200,"info":[{"id":1,"realname":"WHICH","realName":"WHICH",
+                    "date":"2026-03-18","startTime":32400,"endTime":36000,"realPrice":50}],"total":1})")
                     .replace("WHICH", which.toUtf8());
             };
             TextController *search = section == "member"
@@ -371,8 +266,11 @@ private Q_SLOTS:
                     statements.getBookingListData();
             };
             shown = [&members, &statements, section] {
-                const Json &rows = section == "member" ? members.customerList()
-                                                       : statements.list(StatementController::List::VenueBooking).rows;
+                if (section != "member") {
+                    const auto &rows = statements.venueBooking().list;
+                    return rows.empty() ? QString() : rows.front().realName;
+                }
+                const Json &rows = members.customerList();
                 return rows.empty() ? QString() : JsonUtils::field(rows.front(), "realname");
             };
         }

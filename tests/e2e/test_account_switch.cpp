@@ -35,7 +35,8 @@ const QString kMobileB = QStringLiteral("13911112222");
 const QString kEmailB = QStringLiteral("owner@beian.cn");
 const QString kPasswordB = QStringLiteral("beian123");
 
-// What organisation A has beyond the demo data: a project and a customer.
+// What organisation A has beyond the demo data: a project (listed first, so
+// that it is the booking page's current one) and a customer.
 const QString kOrgA = QStringLiteral("星河体育中心");
 const QString kCustomerA = QStringLiteral("张三");
 
@@ -44,7 +45,7 @@ bool seedOrganisationA(const QString &databasePath, QString *projectId)
     QVariant project;
     if (!ServiceFixture::runSql(databasePath,
             {QStringLiteral("INSERT INTO projects (org_id, name, duration, start_secs, end_secs, "
-                            "min_num, sort, created_at) VALUES (1, '羽毛球', 60, 28800, 79200, 1, 1, 0)")},
+                            "min_num, sort, created_at) VALUES (1, '羽毛球', 60, 28800, 79200, 1, 0, 0)")},
             &project))
         return false;
     *projectId = project.toString();

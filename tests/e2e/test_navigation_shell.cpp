@@ -14,6 +14,7 @@
 #include "pages/secondary/navigation/navigation_logic.h"
 #include "pages/secondary/navigation/navigation_view.h"
 #include "service_fixture.h"
+#include "service_sign_in.h"
 #include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 #include "widget/common_select_options.h"
@@ -34,32 +35,6 @@ namespace {
 
 // A path the service answers, to learn that earlier replies were applied.
 const QString kProbe = QStringLiteral("/setting/get_project");
-
-// Signs the seeded administrator in the way the sign-in screen does and
-// stores the values the shell reads.
-bool signInAdministrator(ServiceFixture &service)
-{
-    bool done = false;
-    bool ok = false;
-    QObject context;
-    const FormData query {{QStringLiteral("account"), service.adminAccount()},
-        {QStringLiteral("password"), ServiceFixture::passwordDigest(service.adminPassword())}};
-    NetworkTool::instance().get(
-        QStringLiteral("/account/login"), query, &context, [&](std::optional<BaseEntity> reply) {
-            done = true;
-            if (!reply || !reply->isSuccess() || !reply->info || !reply->token || !reply->roleStr)
-                return;
-            const Json &info = *reply->info;
-            StorageKeys::roleId.setData(*reply->roleStr);
-            StorageKeys::token.setData(*reply->token);
-            StorageKeys::loginStatus.setData(true);
-            StorageKeys::orgName.setData(JsonUtils::field(info, "orgName"));
-            StorageKeys::userIcon.setData(JsonUtils::field(info, "avatar"));
-            StorageKeys::userName.setData(JsonUtils::field(info, "employeeName"));
-            ok = true;
-        });
-    return QTest::qWaitFor([&done] { return done; }, 10000) && ok;
-}
 
 QStringList tileLabels(const NavigationPage &page)
 {
@@ -115,9 +90,7 @@ private Q_SLOTS:
     {
         TestEnv::isolate();
         QString error;
-        QVERIFY2(m_service.start(&error), qPrintable(error));
-        NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
-        QVERIFY(signInAdministrator(m_service));
+        QVERIFY2(startAndSignIn(m_service, &error), qPrintable(error));
         m_adminRole = StorageKeys::roleId.value();
         m_adminToken = StorageKeys::token.value();
     }
@@ -222,6 +195,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         auto *members = ControllerRegistry::find<MemberController>();
         auto *booking = ControllerRegistry::find<BookingController>();
+        // Booking's loads go on from the projects to the grounds and the day.
+        QTRY_VERIFY(booking->isDayLoaded());
         QVERIFY(settle(kProbe));
 
         QSignalSpy memberChanges(members, &MemberController::changed);

@@ -255,6 +255,19 @@ void TestKitTables::emptyListAndScrollShell()
     QTRY_COMPARE(bar->width(), ScrollBarShell::kThickness);
     bar->setValue(10);
     QCOMPARE(together.position(), 10);
+    // A thumb on a scrolling list; none over the whole track when the rows fit.
+    const auto thumbPixels = [bar] {
+        const QImage track = bar->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < track.height(); ++y)
+            dark += track.pixelColor(track.width() / 2, y) == QColor(0x1A, 0x27, 0x40) ? 1 : 0;
+        return dark;
+    };
+    QVERIFY(thumbPixels() >= ScrollBarShell::kMinThumb);
+    while (list->count() > 2)
+        delete list->takeItem(list->count() - 1);
+    QTRY_COMPARE(bar->maximum(), 0);
+    QCOMPARE(thumbPixels(), 0);
 }
 
 QTEST_MAIN(TestKitTables)

@@ -126,14 +126,18 @@ inline QString infoText(const Json &reply)
 // class next to QObject; startService() from init(), stopService() from cleanup().
 class ServiceTestBed {
 protected:
-    // Fails the calling test when the service does not come up.
-    void startService()
+    // Fails the calling test when the service does not come up. Without the
+    // areas' demo data the organisation holds only its administrator, card
+    // types and payment methods, for tests that count their own rows.
+    void startService(bool areaDemoData = true)
     {
         m_now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
         m_fixture = std::make_unique<ServiceFixture>();
+        m_fixture->setAreaDemoData(areaDemoData);
+        // The demo data is made on the test's day.
+        m_fixture->setClock([this] { return m_now; });
         QString error;
         QVERIFY2(m_fixture->start(&error), qPrintable(error));
-        m_fixture->service().setClockForTesting([this] { return m_now; });
         m_client = std::make_unique<ServiceTestClient>(m_fixture->baseUrl());
     }
 
@@ -143,6 +147,13 @@ protected:
         m_fixture.reset();
         if (QSqlDatabase::contains(kDirectConnection))
             QSqlDatabase::removeDatabase(kDirectConnection);
+    }
+
+    // A second venue ("第二场馆") with its own administrator, signed in.
+    QByteArray registerSecondOrganisation()
+    {
+        return registerOrganisation(QStringLiteral("第二场馆"), QStringLiteral("13600000002"),
+            QStringLiteral("second@venue.example"), QStringLiteral("second2"));
     }
 
     // Registers another organisation through the service, with the mailed

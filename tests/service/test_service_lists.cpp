@@ -73,14 +73,14 @@ private Q_SLOTS:
 private:
     void exec(const QString &sql);
     void seedActivity();
-    QByteArray registerSecondOrganisation();
 
     QByteArray m_token;
 };
 
 void ServiceListsTest::init()
 {
-    startService();
+    // The rows of seedActivity() alone, with the ids it gives them.
+    startService(false);
     if (QTest::currentTestFailed())
         return;
     m_token = m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword());
@@ -144,12 +144,6 @@ void ServiceListsTest::seedActivity()
     };
     for (const QString &statement : statements)
         exec(statement);
-}
-
-QByteArray ServiceListsTest::registerSecondOrganisation()
-{
-    return registerOrganisation(QStringLiteral("第二场馆"), QStringLiteral("13600000002"),
-        QStringLiteral("second@venue.example"), QStringLiteral("second2"));
 }
 
 void ServiceListsTest::listRowsHaveTheirKeys_data()

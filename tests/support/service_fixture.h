@@ -3,6 +3,7 @@
 #include "booking_service.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDebug>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 // A stand-in booking service running in this process on a free port of
@@ -31,6 +33,9 @@ public:
             return false;
         }
         m_service = std::make_unique<BookingService>();
+        m_service->setAreaDemoDataForTesting(m_areaDemoData);
+        if (m_clock)
+            m_service->setClockForTesting(m_clock);
         if (!m_service->start(databasePath(), 0, error))
             return false;
         if (const auto admin = m_service->seededAdministrator())
@@ -45,6 +50,14 @@ public:
         m_service = std::make_unique<BookingService>();
         return m_service->start(databasePath(), 0, error);
     }
+
+    // Whether the new database gets the areas' demo data (projects, bookings,
+    // members...) besides the organisation and its administrator; call
+    // before start().
+    void setAreaDemoData(bool seed) { m_areaDemoData = seed; }
+    // The service's clock from the start on, so that the demo data is made
+    // for its day; call before start().
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     BookingService &service() { return *m_service; }
     QString baseUrl() const { return m_service ? m_service->baseUrl() : QString(); }
@@ -93,4 +106,6 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<BookingService> m_service;
     BookingService::Administrator m_admin;
+    bool m_areaDemoData = true;
+    std::function<QDateTime()> m_clock;
 };

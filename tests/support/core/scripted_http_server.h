@@ -69,6 +69,15 @@ public:
     static Script script(Behaviour behaviour, const QByteArray &body = {}, int delayMs = 0, int chunks = 1);
 
     QList<Request> requests() const { return m_requests; }
+    // The requests to `path` alone, in the order they came.
+    QList<Request> requestsTo(const QByteArray &path) const
+    {
+        QList<Request> found;
+        for (const Request &request : m_requests)
+            if (request.path == path)
+                found.append(request);
+        return found;
+    }
 
     // Takes the first complete request off the front of `buffer`; nothing
     // while the request is not complete yet.

@@ -3,71 +3,159 @@
 #include "api/network_tool.h"
 #include "common/clock.h"
 #include "common/constants.h"
+#include "common/feedback.h"
+#include "common/time_utils.h"
 #include "model/record_list.h"
+#include "model/record_reader.h"
 
-#include <QDate>
 #include <QSet>
-#include <QStringList>
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-int intField(const JsonView &map, std::string_view key, int fallback)
+const QString kProjects = QStringLiteral("projects");
+const QString kGrounds = QStringLiteral("grounds");
+const QString kBookingInfo = QStringLiteral("bookingInfo");
+const QString kPayments = QStringLiteral("payments");
+const QString kCustomers = QStringLiteral("customers");
+
+const QString kMemberCard = QStringLiteral("会员卡");
+
+QString today()
 {
-    const std::optional<JsonView> value = map.find(key);
-    if (!value || !value->isNumber())
-        return fallback;
-    // Kept within int, so that an absurd value cannot overflow the cast.
-    return int(std::clamp(
-        value->toDouble(), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    return SlotRules::dateText(Clock::now().date());
 }
 
-Json listField(const Json &map, std::string_view key)
+// Whole or nothing, so that a reply with a project that cannot be chosen
+// leaves the tabs as they were.
+std::optional<QList<ProjectRecord>> projectsOf(const Json &list)
 {
-    const std::optional<Json> value = map.find(key);
-    return value && value->isArray() ? *value : Json::array();
+    QList<ProjectRecord> projects;
+    for (const Json &element : list) {
+        std::optional<ProjectRecord> project = ProjectRecord::fromJson(element);
+        if (!project)
+            return std::nullopt;
+        projects.append(std::move(*project));
+    }
+    return projects;
 }
 
-double numberField(const JsonView &map, std::string_view key)
+QList<BookingOption> timeOptions(const QList<TimeSlot> &slots)
 {
-    const std::optional<JsonView> value = map.find(key);
-    return value && value->isNumber() ? value->toDouble() : 0;
+    QList<BookingOption> options;
+    for (const TimeSlot &slot : slots)
+        options.append(BookingOption {slot.time, slot.time});
+    return options;
 }
+
 } // namespace
 
-BookingController::BookingController() : m_selectedDate(Clock::now().date().toString(kDateFormat)) { }
+BookingController::BookingController()
+{
+    resetState();
+}
 
-void BookingController::clearAccountState()
+void BookingController::onInit()
+{
+    Controller::onInit();
+    initialController();
+}
+
+void BookingController::initialController()
+{
+    const auto link = [this](ScrollOffset &from, ScrollOffset &to) {
+        connect(&from, &ScrollOffset::moved, this, [&to](int offset) { to.jumpTo(offset); });
+    };
+    link(headerScroll, gridHorizontalScroll);
+    link(gridHorizontalScroll, headerScroll);
+    link(groundColumnScroll, gridVerticalScroll);
+    link(gridVerticalScroll, groundColumnScroll);
+}
+
+void BookingController::resetState()
 {
     m_currentProjectId.clear();
-    m_projectList = Json::array();
-    m_priceTemplates = Json::array();
+    m_projectList.clear();
+    m_priceTemplates.clear();
     m_slotDuration = 0;
     m_minBookingCount = 0;
     m_timeSlots.clear();
-    m_selectedDate = Clock::now().date().toString(kDateFormat);
+
+    m_selectedDate = today();
     m_weekDays.clear();
     m_groundList.clear();
-    m_occupyList = Json::array();
-    m_orderList = Json::array();
-    m_paymentPatternList = Json::array();
+    m_groundsLoaded = false;
+    m_occupyList.clear();
+    m_orderList.clear();
+    m_dayLoaded = false;
+    m_grid = BookingGrid();
+
+    m_selectedSlots.clear();
+    m_orderCard = OrderCard {};
+
+    m_operateButtons.clear();
+    for (const char *title : {"预约", "取消", "付款", "锁场", "解锁", "加时", "固付", "固订"})
+        m_operateButtons.append(OperateButtonModel(QString::fromUtf8(title)));
+    m_drawerOpen = false;
+    m_drawerIndex = 0;
+    m_previousDrawerIndex = 0;
+    for (ScrollOffset *scroll :
+        {&projectTabScroll, &headerScroll, &gridHorizontalScroll, &groundColumnScroll, &gridVerticalScroll})
+        scroll->jumpTo(0);
+
+    m_customerTypeLabel = QStringLiteral("会员");
+    for (TextController *input : {&nameInput, &mobileInput, &priceInput, &remarkInput, &memberSearchInput,
+             &checkoutPriceInput, &checkoutRemarkInput})
+        input->clear();
+    m_paymentOptions.clear();
+    m_paymentLabel.clear();
+    m_selectedPayId.clear();
+    m_priceUnit.clear();
     m_customerList.clear();
-    memberSearchInput.clear();
     selectedCustomer = CustomerModel();
+    m_selectedCustomerId.clear();
+    m_cardOptions.clear();
+    clearChosenCard();
+    m_weekdayOptions.clear();
+    for (int i = 0; i < 7; ++i)
+        m_weekdayOptions.append(WeekdayOption {weekStringList.at(i), QString::number(i + 1), false});
+    m_batchStartDate.clear();
+    m_batchEndDate.clear();
+    m_batchGroundOptions.clear();
+    m_batchGroundName.clear();
+    m_batchGroundId.clear();
+    m_batchStartOptions.clear();
+    m_batchEndOptions.clear();
+    m_batchStartTime.clear();
+    m_batchEndTime.clear();
+    m_extendCountLabel.clear();
+    m_extendCount = 0;
+    m_extendSlots.clear();
+}
+
+void BookingController::clearAccountState()
+{
+    resetState();
+    Q_EMIT projectsChanged();
+    Q_EMIT timeSlotsChanged();
+    Q_EMIT selectedDateChanged();
+    Q_EMIT weekDaysChanged();
+    Q_EMIT groundsChanged();
+    Q_EMIT dayBookingsChanged();
+    Q_EMIT selectionChanged({});
+    Q_EMIT orderCardChanged();
+    Q_EMIT drawerChanged();
+    Q_EMIT formChanged();
+    Q_EMIT customersChanged();
     Q_EMIT changed();
 }
 
-void BookingController::setSelectedDate(const QString &date)
+void BookingController::tell(void (BookingController::*signal)())
 {
-    if (date == m_selectedDate)
-        return;
-    m_selectedDate = date;
+    Q_EMIT(this->*signal)();
     Q_EMIT changed();
 }
+
+// ---- Loads
 
 void BookingController::loadData()
 {
@@ -78,80 +166,71 @@ void BookingController::loadData()
     getGroundOrderInfo();
 }
 
-QList<TimeSlot> BookingController::buildTimeSlots(double startSecs, double endSecs, int duration)
+const ProjectRecord *BookingController::currentProject() const
 {
-    const double first = startSecs / 3600;
-    const double last = endSecs / 3600;
-    const bool startsOnHalf = first != std::floor(first);
-    QList<TimeSlot> columns;
-    for (int half = 0; half <= 48; ++half) {
-        const double value = half / 2.0;
-        if (value < first || value > last)
-            continue;
-        // Hour slots keep the points of the start's kind: half hours after a
-        // half-hour start, whole hours otherwise.
-        if (duration == 60 && (half % 2 == 1) != startsOnHalf)
-            continue;
-        const QString time = QStringLiteral("%1:%2")
-                                 .arg(half / 2, 2, 10, QLatin1Char('0'))
-                                 .arg(half % 2 ? 30 : 0, 2, 10, QLatin1Char('0'));
-        columns.append(TimeSlot {time, value});
+    for (const ProjectRecord &project : m_projectList) {
+        if (project.id == m_currentProjectId)
+            return &project;
     }
-    return columns;
+    return nullptr;
 }
 
 void BookingController::loadProjectList()
 {
-    NetworkTool::instance().get(QStringLiteral("/setting/get_project"), this,
-        latest(QStringLiteral("projects"), [this](std::optional<BaseEntity> reply) {
+    NetworkTool::instance().get(
+        QStringLiteral("/setting/get_project"), this, latest(kProjects, [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
-            m_projectList = *list;
-            if (!m_projectList.empty()) {
-                std::optional<Json> current;
-                if (m_currentProjectId.isEmpty()) {
-                    current = m_projectList.front();
-                    m_currentProjectId = JsonUtils::field(*current, "id");
-                } else {
-                    for (const Json &project : m_projectList) {
-                        if (JsonUtils::field(project, "id") == m_currentProjectId)
-                            current = project;
-                    }
-                }
-                if (current) {
-                    m_slotDuration = intField(*current, "duration", m_slotDuration);
-                    m_minBookingCount = intField(*current, "minNum", m_minBookingCount);
-                    m_priceTemplates = listField(*current, "template");
+            std::optional<QList<ProjectRecord>> projects = projectsOf(*list);
+            if (!projects)
+                return;
+            m_projectList = std::move(*projects);
+            if (!m_projectList.isEmpty()) {
+                if (m_currentProjectId.isEmpty())
+                    setCurrentProjectId(m_projectList.first().id);
+                // A project gone from the list keeps its id and its values.
+                if (const ProjectRecord *current = currentProject()) {
+                    m_slotDuration = current->duration;
+                    m_minBookingCount = current->minNum;
+                    m_priceTemplates = current->templates;
+                    m_grid.setPrices(m_priceTemplates, m_slotDuration);
                 }
             }
+            tell(&BookingController::projectsChanged);
             if (m_timeSlots.isEmpty()) {
-                if (m_projectList.empty()) {
-                    Q_EMIT changed();
+                if (m_projectList.isEmpty())
                     return;
-                }
-                const Json first = m_projectList.front();
-                m_timeSlots = buildTimeSlots(
-                    numberField(first, "startTime"), numberField(first, "endTime"), intField(first, "duration", 0));
+                // The columns are the current project's hours, whichever
+                // project of the list that is.
+                if (const ProjectRecord *current = currentProject())
+                    setTimeSlots(SlotRules::buildTimeSlots(current->startTime, current->endTime, current->duration));
             }
-            Q_EMIT changed();
             loadGroundList();
         }));
 }
 
 void BookingController::getCalendar()
 {
-    const QDate selected = QDate::fromString(m_selectedDate, kDateFormat);
-    m_weekDays.clear();
-    if (selected.isValid()) {
-        for (int i = 1; i <= 7; ++i) {
-            const QDate day = selected.addDays(i - selected.dayOfWeek());
-            m_weekDays.append(
-                WeekModel(weekStringList.at(i - 1), day.toString(QStringLiteral("dd")), day.toString(kDateFormat)));
-        }
-    }
-    Q_EMIT changed();
+    m_weekDays = SlotRules::weekOf(SlotRules::readDate(m_selectedDate));
+    tell(&BookingController::weekDaysChanged);
     loadGroundList();
+}
+
+void BookingController::getNextWeek()
+{
+    const QDate last
+        = m_weekDays.isEmpty() ? SlotRules::readDate(m_selectedDate) : SlotRules::readDate(m_weekDays.last().date);
+    m_weekDays = SlotRules::weekOf(m_weekDays.isEmpty() ? last : last.addDays(1));
+    tell(&BookingController::weekDaysChanged);
+}
+
+void BookingController::getLastWeek()
+{
+    const QDate first
+        = m_weekDays.isEmpty() ? SlotRules::readDate(m_selectedDate) : SlotRules::readDate(m_weekDays.first().date);
+    m_weekDays = SlotRules::weekOf(m_weekDays.isEmpty() ? first : first.addDays(-1));
+    tell(&BookingController::weekDaysChanged);
 }
 
 void BookingController::loadGroundList()
@@ -161,24 +240,26 @@ void BookingController::loadGroundList()
         {QStringLiteral("search"), ""},
     };
     NetworkTool::instance().get(QStringLiteral("/setting/get_venue_list"), query, this,
-        latest(QStringLiteral("grounds"), [this](std::optional<BaseEntity> reply) {
+        latest(kGrounds, [this](std::optional<BaseEntity> reply) {
             if (!reply)
                 return;
             if (const Json *list = successList(reply)) {
-                QSet<QString> priced;
-                for (const JsonView entry : m_priceTemplates) {
-                    for (const QString &id : JsonUtils::field(entry, "grounds").split(QLatin1Char(',')))
-                        priced.insert(id);
-                }
+                // The grid shows the grounds the project's pricing lists.
+                const QSet<QString> priced = PriceRules::pricedGroundIds(m_priceTemplates);
                 QList<GroundRow> grounds;
-                for (const Json &ground : *list) {
-                    if (!ground.isObject() || !priced.contains(JsonUtils::field(ground, "id")))
-                        continue;
-                    grounds.append(GroundRow {ground, false});
+                for (const Json &element : *list) {
+                    std::optional<GroundRow> ground = GroundRow::fromJson(element);
+                    if (ground && priced.contains(ground->id))
+                        grounds.append(std::move(*ground));
                 }
-                m_groundList = grounds;
-                Q_EMIT changed();
+                m_groundsLoaded = true;
+                setGroundList(grounds);
+                m_batchGroundOptions.clear();
+                for (const GroundRow &ground : m_groundList)
+                    m_batchGroundOptions.append(BookingOption {ground.groundName, ground.id});
+                tell(&BookingController::formChanged);
             }
+            // After any answer, also a refusal.
             getGroundOrderInfo();
         }));
 }
@@ -190,36 +271,44 @@ void BookingController::getGroundOrderInfo()
         {QStringLiteral("projectId"), m_currentProjectId},
     };
     NetworkTool::instance().get(QStringLiteral("/booking/get_booking_info"), query, this,
-        latest(QStringLiteral("bookingInfo"), [this](std::optional<BaseEntity> reply) {
-            const Json *info = successObject(reply);
-            if (!info)
-                return;
-            m_occupyList = listField(*info, "occupys");
-            m_orderList = listField(*info, "orders");
-            const qsizetype slotCount = m_timeSlots.size();
-            for (GroundRow &ground : m_groundList) {
-                const QString id = JsonUtils::field(ground.map, "id");
-                qsizetype locks = 0;
-                for (const JsonView lock : m_occupyList) {
-                    if (JsonUtils::field(lock, "groundId") == id)
-                        ++locks;
-                }
-                ground.allLocked = locks == slotCount;
-            }
-            Q_EMIT changed();
-        }));
+        latest(
+            kBookingInfo, [this, date = m_selectedDate, project = m_currentProjectId](std::optional<BaseEntity> reply) {
+                // Moving to another day or project drops the answers on their
+                // way (forgetShownDay); this holds even if one slipped by.
+                if (date != m_selectedDate || project != m_currentProjectId)
+                    return;
+                const Json *info = successObject(reply);
+                if (!info)
+                    return;
+                std::optional<DayBookings> day = DayBookings::fromJson(*info);
+                if (!day)
+                    return;
+                m_occupyList = std::move(day->occupys);
+                m_orderList = std::move(day->orders);
+                m_dayLoaded = true;
+                m_grid.setBookings(m_occupyList, m_orderList);
+                tell(&BookingController::dayBookingsChanged);
+                refreshWholeGroundLocks();
+                tell(&BookingController::groundsChanged);
+            }));
 }
 
 void BookingController::getPaymentPatternListData()
 {
     const FormData query {{QStringLiteral("availableOnly"), "1"}};
     NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), query, this,
-        latest(QStringLiteral("payments"), [this](std::optional<BaseEntity> reply) {
+        latest(kPayments, [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
-            m_paymentPatternList = *list;
-            Q_EMIT changed();
+            QList<PaymentOption> options {PaymentOption {kMemberCard, QString(), true}};
+            for (const JsonView entry : static_cast<const JsonView &>(*list)) {
+                if (entry.isObject())
+                    options.append(
+                        PaymentOption {JsonUtils::field(entry, "typeName"), JsonUtils::field(entry, "id"), false});
+            }
+            m_paymentOptions = options;
+            tell(&BookingController::formChanged);
         }));
 }
 
@@ -234,7 +323,7 @@ void BookingController::getCustomerListData()
         {QStringLiteral("pageSize"), 99999},
     };
     NetworkTool::instance().get(QStringLiteral("/member/get_customer_list"), query, this,
-        latest(QStringLiteral("customers"), [this](std::optional<BaseEntity> reply) {
+        latest(kCustomers, [this](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
             if (!list)
                 return;
@@ -244,6 +333,282 @@ void BookingController::getCustomerListData()
                     customer.selected = customer.id == selectedCustomer.id;
             }
             m_customerList = customers;
-            Q_EMIT changed();
+            tell(&BookingController::customersChanged);
         }));
+}
+
+// ---- What the loads change
+
+void BookingController::setCurrentProjectId(const QString &id)
+{
+    if (id == m_currentProjectId)
+        return;
+    m_currentProjectId = id;
+    forgetShownDay(true);
+}
+
+void BookingController::setSelectedDate(const QString &date)
+{
+    if (date == m_selectedDate)
+        return;
+    m_selectedDate = date;
+    forgetShownDay(false);
+    tell(&BookingController::selectedDateChanged);
+}
+
+void BookingController::forgetShownDay(bool grounds)
+{
+    replies().drop(kBookingInfo);
+    m_occupyList.clear();
+    m_orderList.clear();
+    m_dayLoaded = false;
+    m_grid.setBookings(m_occupyList, m_orderList);
+    if (grounds) {
+        replies().drop(kGrounds);
+        m_groundsLoaded = false;
+        setGroundList({});
+    } else {
+        refreshWholeGroundLocks();
+        tell(&BookingController::groundsChanged);
+    }
+    tell(&BookingController::dayBookingsChanged);
+}
+
+void BookingController::setTimeSlots(const QList<TimeSlot> &slots)
+{
+    m_timeSlots = slots;
+    // The fixed-booking forms offer the times of the project shown.
+    m_batchStartOptions = timeOptions(m_timeSlots);
+    m_batchEndOptions = m_batchStartOptions;
+    m_grid.setLayout(m_groundList, m_timeSlots);
+    refreshWholeGroundLocks();
+    tell(&BookingController::timeSlotsChanged);
+    tell(&BookingController::formChanged);
+}
+
+void BookingController::setGroundList(const QList<GroundRow> &grounds)
+{
+    m_groundList = grounds;
+    m_grid.setLayout(m_groundList, m_timeSlots);
+    refreshWholeGroundLocks();
+    tell(&BookingController::groundsChanged);
+}
+
+void BookingController::refreshWholeGroundLocks()
+{
+    for (int row = 0; row < m_groundList.size(); ++row)
+        m_groundList[row].allLocked = m_grid.isWhollyLocked(row);
+}
+
+// ---- Project tabs and the date row
+
+void BookingController::selectProject(int index)
+{
+    if (index < 0 || index >= m_projectList.size())
+        return;
+    const ProjectRecord project = m_projectList.at(index);
+    // A project without pricing keeps the slot length shown before.
+    if (!project.templates.isEmpty())
+        m_slotDuration = project.duration;
+    m_priceTemplates = project.templates;
+    m_minBookingCount = project.minNum;
+    setCurrentProjectId(project.id);
+    m_grid.setPrices(m_priceTemplates, m_slotDuration);
+    setSelectedSlots({});
+    tell(&BookingController::projectsChanged);
+    loadGroundList();
+    setTimeSlots(SlotRules::buildTimeSlots(project.startTime, project.endTime, project.duration));
+}
+
+void BookingController::selectDay(const QString &date)
+{
+    setSelectedDate(date);
+    setSelectedSlots({});
+    loadGroundList();
+}
+
+void BookingController::showToday()
+{
+    setSelectedDate(today());
+    setSelectedSlots({});
+    getCalendar();
+}
+
+void BookingController::pickCalendarDate(const QString &date)
+{
+    setSelectedDate(date);
+    setSelectedSlots({});
+    getCalendar();
+}
+
+// ---- The grid
+
+CellMoment BookingController::cellMoment() const
+{
+    return CellMoment::at(m_selectedDate, Clock::now());
+}
+
+CellInfo BookingController::cell(int row, int column, const CellMoment &moment) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
+        CellInfo outside;
+        outside.tappable = false;
+        return outside;
+    }
+    CellInfo info = m_grid.cell(row, column, moment);
+    info.tappable = info.tappable && m_dayLoaded;
+    return info;
+}
+
+std::optional<CellInfo> BookingController::cellAt(
+    const QString &groundId, const QString &time, const CellMoment &moment) const
+{
+    const int row = m_grid.rowOf(groundId);
+    const int column = m_grid.columnOf(time);
+    if (row < 0 || column < 0)
+        return std::nullopt;
+    return cell(row, column, moment);
+}
+
+std::optional<OrderRecord> BookingController::coveringOrder(int row, int column) const
+{
+    const int order = m_grid.coveringOrder(row, column);
+    if (order < 0)
+        return std::nullopt;
+    return m_grid.orders().at(order);
+}
+
+QString BookingController::getSelItemString(const QString &groundId, const QString &time) const
+{
+    return PriceRules::slotPrice(m_priceTemplates, groundId, getTimeSecs(time), m_slotDuration);
+}
+
+void BookingController::tapCell(int row, int column)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    const CellInfo info = cell(row, column, cellMoment());
+    if (!info.tappable)
+        return;
+    SelectionClick click;
+    click.date = m_selectedDate;
+    click.time = m_timeSlots.at(column).time;
+    click.groundId = m_groundList.at(row).id;
+    click.groundName = m_groundList.at(row).groundName;
+    click.price = info.price;
+    if (info.shown == CellStatus::Free) {
+        click.kind = SlotKind::Free;
+    } else if (info.shown == CellStatus::Locked) {
+        click.kind = SlotKind::Locked;
+    } else {
+        click.kind = SlotKind::Booked;
+        click.order = coveringOrder(row, column);
+    }
+    const SelectionOutcome outcome
+        = SelectionRules::checkAddSelGrounds(m_selectedSlots, click, m_slotDuration, m_orderList, m_timeSlots);
+    if (!outcome.warning.isEmpty())
+        Feedback::warning(outcome.warning);
+    if (outcome.card) {
+        m_orderCard = *outcome.card;
+        tell(&BookingController::orderCardChanged);
+    }
+    if (outcome.selection)
+        setSelectedSlots(*outcome.selection);
+}
+
+void BookingController::setSelectedSlots(const QList<SelectionItem> &items)
+{
+    if (items.isEmpty() && m_selectedSlots.isEmpty())
+        return;
+    m_selectedSlots = items;
+    const QList<GridCell> touched = m_grid.setSelection(m_selectedSlots);
+    Q_EMIT selectionChanged(touched);
+    Q_EMIT changed();
+}
+
+QString BookingController::calculatePrice() const
+{
+    return SelectionRules::calculatePrice(m_selectedSlots);
+}
+
+// ---- Page frame
+
+void BookingController::setOperateButtonTap(int index, std::function<void()> onTap)
+{
+    if (index >= 0 && index < m_operateButtons.size())
+        m_operateButtons[index].onTap = std::move(onTap);
+}
+
+void BookingController::setDrawerOpen(bool open)
+{
+    if (open == m_drawerOpen)
+        return;
+    m_drawerOpen = open;
+    tell(&BookingController::drawerChanged);
+}
+
+void BookingController::setDrawerIndex(int index)
+{
+    if (index == m_drawerIndex)
+        return;
+    m_drawerIndex = index;
+    tell(&BookingController::drawerChanged);
+}
+
+void BookingController::setPreviousDrawerIndex(int index)
+{
+    m_previousDrawerIndex = index;
+}
+
+// ---- Form choices
+
+void BookingController::clearChosenCard()
+{
+    m_cardLabel.clear();
+    m_cardBalanceText.clear();
+    m_cardValidDate.clear();
+    m_selectedCardId.clear();
+    m_selectedCardTypeId.clear();
+}
+
+void BookingController::choosePaymentOption(int index)
+{
+    if (index < 0 || index >= m_paymentOptions.size())
+        return;
+    const PaymentOption option = m_paymentOptions.at(index);
+    m_paymentLabel = option.label;
+    if (option.memberCard) {
+        m_selectedPayId.clear();
+        m_priceUnit.clear();
+    } else {
+        m_selectedPayId = option.id;
+        m_priceUnit = RecordRules::kYuan;
+        clearChosenCard();
+    }
+    tell(&BookingController::formChanged);
+}
+
+void BookingController::chooseBatchGround(int index)
+{
+    if (index < 0 || index >= m_batchGroundOptions.size())
+        return;
+    m_batchGroundName = m_batchGroundOptions.at(index).label;
+    m_batchGroundId = m_batchGroundOptions.at(index).id;
+    tell(&BookingController::formChanged);
+}
+
+void BookingController::chooseBatchStartTime(int index)
+{
+    if (index < 0 || index >= m_batchStartOptions.size())
+        return;
+    m_batchStartTime = m_batchStartOptions.at(index).label;
+    tell(&BookingController::formChanged);
+}
+
+void BookingController::chooseBatchEndTime(int index)
+{
+    if (index < 0 || index >= m_batchEndOptions.size())
+        return;
+    m_batchEndTime = m_batchEndOptions.at(index).label;
+    tell(&BookingController::formChanged);
 }

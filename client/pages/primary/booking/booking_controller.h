@@ -4,80 +4,284 @@
 #include "common/json.h"
 #include "common/text_controller.h"
 #include "model/customer_model.h"
+#include "model/operate_button_model.h"
 #include "model/week_model.h"
+#include "pages/primary/booking/booking_grid_logic.h"
+#include "pages/primary/booking/day_records_logic.h"
+#include "pages/primary/booking/project_logic.h"
+#include "pages/primary/booking/selection_logic.h"
+#include "pages/primary/booking/slot_logic.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
-// One column of the grid: its start as "HH:mm" and the same time in hours.
-struct TimeSlot {
-    QString time;
-    double value = 0;
+#include <functional>
+#include <optional>
+
+// A scroll position the booking page keeps (the grid's header row, ground
+// column and body move together). Views move it and follow it.
+class ScrollOffset : public QObject {
+    Q_OBJECT
+public:
+    int offset() const { return m_offset; }
+    // Jumps, without animation; nothing when already there.
+    void jumpTo(int offset)
+    {
+        if (offset == m_offset)
+            return;
+        m_offset = offset;
+        Q_EMIT moved(offset);
+    }
+
+Q_SIGNALS:
+    void moved(int offset);
+
+private:
+    int m_offset = 0;
 };
 
-// One ground of the grid: the service's ground map as it arrived, and whether
-// every slot of it is locked on the shown day.
-struct GroundRow {
-    Json map;
-    bool allLocked = false;
+// A choice of a drop-down in the booking forms: what it shows and what it
+// stands for (a ground's id; a time's own text).
+struct BookingOption {
+    QString label;
+    QString id;
+};
+
+// A choice of the payment drop-down: "会员卡" or one of the organisation's
+// payment methods.
+struct PaymentOption {
+    QString label;
+    QString id; // the method's id; "" for "会员卡"
+    bool memberCard = false;
+};
+
+// One weekday of the fixed-booking forms.
+struct WeekdayOption {
+    QString week; // "周一" … "周日"
+    QString id; // "1" … "7"
+    bool checked = false;
+};
+
+// One of the chosen member's cards, as "/booking/get_customer_cardlist" sent it.
+struct CardOption {
+    QString label; // its "cardTypeName"
+    Json card;
 };
 
 // The booking page's state: the projects and the chosen one, its slots, the
 // shown day with its week strip, the project's grounds with the day's locks
-// and orders, and the lists the booking forms offer.
+// and orders laid out as the grid, the selection and the order card, which
+// side drawer is open, and the inputs of every booking form.
+//
+// The grid is read one cell at a time (cell()), without scanning the day:
+// the day's bookings, the prices and the selection are laid out on the grid
+// when they arrive. What changed is told by its own signal, so that a view
+// redraws only that:
+// - groundsChanged, timeSlotsChanged: the rows or columns (and so every cell);
+// - projectsChanged: the projects and the current project's values (prices
+//   included, so every cell's price);
+// - dayBookingsChanged: the shown day's locks and orders (every cell's status
+//   and label, the grounds' whole-ground locks);
+// - selectionChanged: the selection, with the cells whose badge changed;
+// - orderCardChanged, drawerChanged, formChanged, customersChanged,
+//   selectedDateChanged, weekDaysChanged: what their names say;
+// and changed() follows every one of them.
 class BookingController : public Controller {
     Q_OBJECT
 public:
     BookingController();
 
+    // ---- Loads
+
     // Starts, without waiting for any: the projects, the week strip (with the
     // grounds and the day's bookings), the payment methods, the member list
     // and the day's bookings.
     void loadData();
-
+    // The projects; the first becomes current while none is; the slots are
+    // built once, from the current project; then the grounds.
     void loadProjectList();
     // Rebuilds the week strip around the shown day, then reloads the grounds.
     void getCalendar();
+    // Move the week strip a week on or back; nothing else changes or loads.
+    void getNextWeek();
+    void getLastWeek();
+    // The current project's grounds (those its pricing lists), then the day's
+    // bookings.
     void loadGroundList();
+    // The shown day's locks and orders.
     void getGroundOrderInfo();
     void getPaymentPatternListData();
     void getCustomerListData();
 
-    // The grid's columns for a project open from `startSecs` to `endSecs`
-    // (seconds since midnight) in slots of `duration` minutes.
-    static QList<TimeSlot> buildTimeSlots(double startSecs, double endSecs, int duration);
+    // ---- Project tabs and the date row (each empties the selection)
+
+    // A click on the tab of projectList()[index], the current one too.
+    void selectProject(int index);
+    // A day of the week strip; the strip keeps its week.
+    void selectDay(const QString &date);
+    // "今天".
+    void showToday();
+    // A day chosen in the calendar (or its reset to today).
+    void pickCalendarDate(const QString &date);
+
+    // ---- Project and slots
 
     const QString &currentProjectId() const { return m_currentProjectId; }
-    const Json &projectList() const { return m_projectList; }
-    const Json &priceTemplates() const { return m_priceTemplates; }
+    const QList<ProjectRecord> &projectList() const { return m_projectList; }
+    const QList<TemplateEntry> &priceTemplates() const { return m_priceTemplates; }
     int slotDuration() const { return m_slotDuration; }
     int minBookingCount() const { return m_minBookingCount; }
     const QList<TimeSlot> &timeSlots() const { return m_timeSlots; }
 
+    // ---- Shown day
+
     const QString &selectedDate() const { return m_selectedDate; }
+    // Another day: what was known of the day shown until now is put away
+    // (its bookings, and the answers still on their way for it).
     void setSelectedDate(const QString &date);
     const QList<WeekModel> &weekDays() const { return m_weekDays; }
     const QList<GroundRow> &groundList() const { return m_groundList; }
-    const Json &occupyList() const { return m_occupyList; }
-    const Json &orderList() const { return m_orderList; }
+    // The current project's grounds have arrived (an empty groundList() then
+    // means the project has none the grid can show, not that they are on their
+    // way).
+    bool isGroundListLoaded() const { return m_groundsLoaded; }
+    const QList<LockRecord> &occupyList() const { return m_occupyList; }
+    const QList<OrderRecord> &orderList() const { return m_orderList; }
+    // The bookings of the shown day and project have arrived; until then no
+    // cell can be chosen (it could be booked already).
+    bool isDayLoaded() const { return m_dayLoaded; }
 
-    // The available payment methods as the service sent them.
-    const Json &paymentPatternList() const { return m_paymentPatternList; }
+    // ---- The grid: rows are groundList(), columns timeSlots()
 
+    int rowCount() const { return m_grid.rowCount(); }
+    int columnCount() const { return m_grid.columnCount(); }
+    // The clock read once for a pass over the grid.
+    CellMoment cellMoment() const;
+    // Everything a view shows of one cell; cheap (no scan of the day).
+    CellInfo cell(int row, int column, const CellMoment &moment) const;
+    // The cell of a ground and a slot start, when both are on the grid.
+    std::optional<CellInfo> cellAt(const QString &groundId, const QString &time, const CellMoment &moment) const;
+    // The order that covers a cell (the last of the day's that does).
+    std::optional<OrderRecord> coveringOrder(int row, int column) const;
+    // The price text of a ground's slot ("￥" and two decimals, or "￥").
+    QString getSelItemString(const QString &groundId, const QString &time) const;
+    const BookingGrid &grid() const { return m_grid; }
+
+    // A tap on a cell: the selection rules, then the views of the selection
+    // are told. Nothing for a cell that cannot be tapped.
+    void tapCell(int row, int column);
+
+    // ---- Selection and order card
+
+    const QList<SelectionItem> &selectedSlots() const { return m_selectedSlots; }
+    // The selection's total with two decimals.
+    QString calculatePrice() const;
+    bool orderInfoVisible() const { return m_orderCard.visible; }
+    const QString &orderInfoName() const { return m_orderCard.name; }
+    const QString &orderInfoMobile() const { return m_orderCard.mobile; }
+    const QString &orderInfoStatus() const { return m_orderCard.status; }
+
+    // ---- Page frame
+
+    const QList<OperateButtonModel> &operateButtons() const { return m_operateButtons; }
+    void setOperateButtonTap(int index, std::function<void()> onTap);
+    const QList<LegendEntry> &statusLegend() const { return statusLegendEntries(); }
+    bool drawerOpen() const { return m_drawerOpen; }
+    int drawerIndex() const { return m_drawerIndex; }
+    int previousDrawerIndex() const { return m_previousDrawerIndex; }
+    void setDrawerOpen(bool open);
+    void setDrawerIndex(int index);
+    void setPreviousDrawerIndex(int index);
+    double cellWidth() const { return 100; }
+    ScrollOffset projectTabScroll;
+    ScrollOffset headerScroll;
+    ScrollOffset gridHorizontalScroll;
+    ScrollOffset groundColumnScroll;
+    ScrollOffset gridVerticalScroll;
+
+    // ---- Form state
+
+    const QString &customerTypeLabel() const { return m_customerTypeLabel; }
+    TextController nameInput;
+    TextController mobileInput;
+    TextController priceInput;
+    TextController remarkInput;
+    const QList<PaymentOption> &paymentOptions() const { return m_paymentOptions; }
+    // Choosing paymentOptions()[index].
+    void choosePaymentOption(int index);
+    const QString &paymentLabel() const { return m_paymentLabel; }
+    const QString &selectedPayId() const { return m_selectedPayId; }
+    const QString &priceUnit() const { return m_priceUnit; }
     const QList<CustomerModel> &customerList() const { return m_customerList; }
     TextController memberSearchInput;
     CustomerModel selectedCustomer;
+    const QString &selectedCustomerId() const { return m_selectedCustomerId; }
+    const QString &selectedCardId() const { return m_selectedCardId; }
+    const QString &selectedCardTypeId() const { return m_selectedCardTypeId; }
+    const QList<CardOption> &cardOptions() const { return m_cardOptions; }
+    const QString &cardLabel() const { return m_cardLabel; }
+    const QString &cardBalanceText() const { return m_cardBalanceText; }
+    const QString &cardValidDate() const { return m_cardValidDate; }
+    const QList<WeekdayOption> &weekdayOptions() const { return m_weekdayOptions; }
+    const QString &batchStartDate() const { return m_batchStartDate; }
+    const QString &batchEndDate() const { return m_batchEndDate; }
+    const QList<BookingOption> &batchGroundOptions() const { return m_batchGroundOptions; }
+    void chooseBatchGround(int index);
+    const QString &batchGroundName() const { return m_batchGroundName; }
+    const QString &batchGroundId() const { return m_batchGroundId; }
+    const QList<BookingOption> &batchStartOptions() const { return m_batchStartOptions; }
+    const QList<BookingOption> &batchEndOptions() const { return m_batchEndOptions; }
+    void chooseBatchStartTime(int index);
+    void chooseBatchEndTime(int index);
+    const QString &batchStartTime() const { return m_batchStartTime; }
+    const QString &batchEndTime() const { return m_batchEndTime; }
+    TextController checkoutPriceInput;
+    TextController checkoutRemarkInput;
+    const QString &extendCountLabel() const { return m_extendCountLabel; }
+    int extendCount() const { return m_extendCount; }
+    const QList<SelectionItem> &extendSlots() const { return m_extendSlots; }
 
 Q_SIGNALS:
+    void projectsChanged();
+    void timeSlotsChanged();
+    void selectedDateChanged();
+    void weekDaysChanged();
+    void groundsChanged();
+    void dayBookingsChanged();
+    void selectionChanged(const QList<GridCell> &badgesChanged);
+    void orderCardChanged();
+    void drawerChanged();
+    void formChanged();
+    void customersChanged();
     void changed();
 
 protected:
+    void onInit() override;
     void clearAccountState() override;
 
 private:
+    // Links the four scroll positions of the grid in two pairs.
+    void initialController();
+    void resetState();
+    // The project of `id` becomes the current one; another project than the
+    // current puts away the grounds and the day shown for the one before.
+    void setCurrentProjectId(const QString &id);
+    // Puts away the shown day's bookings (and with `grounds` the grounds)
+    // and drops the answers still on their way for them.
+    void forgetShownDay(bool grounds);
+    const ProjectRecord *currentProject() const;
+    void setTimeSlots(const QList<TimeSlot> &slots);
+    void setGroundList(const QList<GroundRow> &grounds);
+    void refreshWholeGroundLocks();
+    void setSelectedSlots(const QList<SelectionItem> &items);
+    void clearChosenCard();
+    // The specific signal, then changed().
+    void tell(void (BookingController::*signal)());
+
     QString m_currentProjectId;
-    Json m_projectList = Json::array();
-    Json m_priceTemplates = Json::array();
+    QList<ProjectRecord> m_projectList;
+    QList<TemplateEntry> m_priceTemplates;
     int m_slotDuration = 0;
     int m_minBookingCount = 0;
     QList<TimeSlot> m_timeSlots;
@@ -85,9 +289,44 @@ private:
     QString m_selectedDate;
     QList<WeekModel> m_weekDays;
     QList<GroundRow> m_groundList;
-    Json m_occupyList = Json::array();
-    Json m_orderList = Json::array();
+    bool m_groundsLoaded = false;
+    QList<LockRecord> m_occupyList;
+    QList<OrderRecord> m_orderList;
+    bool m_dayLoaded = false;
+    BookingGrid m_grid;
 
-    Json m_paymentPatternList = Json::array();
+    QList<SelectionItem> m_selectedSlots;
+    OrderCard m_orderCard;
+
+    QList<OperateButtonModel> m_operateButtons;
+    bool m_drawerOpen = false;
+    int m_drawerIndex = 0;
+    int m_previousDrawerIndex = 0;
+
+    QString m_customerTypeLabel;
+    QList<PaymentOption> m_paymentOptions;
+    QString m_paymentLabel;
+    QString m_selectedPayId;
+    QString m_priceUnit;
     QList<CustomerModel> m_customerList;
+    QString m_selectedCustomerId;
+    QString m_selectedCardId;
+    QString m_selectedCardTypeId;
+    QList<CardOption> m_cardOptions;
+    QString m_cardLabel;
+    QString m_cardBalanceText;
+    QString m_cardValidDate;
+    QList<WeekdayOption> m_weekdayOptions;
+    QString m_batchStartDate;
+    QString m_batchEndDate;
+    QList<BookingOption> m_batchGroundOptions;
+    QString m_batchGroundName;
+    QString m_batchGroundId;
+    QList<BookingOption> m_batchStartOptions;
+    QList<BookingOption> m_batchEndOptions;
+    QString m_batchStartTime;
+    QString m_batchEndTime;
+    QString m_extendCountLabel;
+    int m_extendCount = 0;
+    QList<SelectionItem> m_extendSlots;
 };

@@ -1,12 +1,11 @@
 #include "pages/primary/finance/finance_controller.h"
 
 #include "api/network_tool.h"
+#include "common/clock.h"
+#include "pages/primary/finance/finance_logic.h"
 
 namespace {
-QString money(const JsonView &map, std::string_view key)
-{
-    return QString::number(JsonUtils::field(map, key).toDouble(), 'f', 2);
-}
+using FinanceLogic::amountText;
 
 Json listOrEmpty(const Json &map, std::string_view key)
 {
@@ -28,9 +27,8 @@ void FinanceController::clearAccountState()
     m_trendType = 0;
     m_trendStartDate.clear();
     m_trendEndDate.clear();
-    m_incomeList = Json::array();
-    m_bookingList = Json::array();
-    m_axisStep = 1000;
+    m_trend = TrendSeries();
+    m_ratioMode = 0;
     m_incomeElementList = Json::array();
     m_topVenueList = Json::array();
     m_lastVenueList = Json::array();
@@ -51,6 +49,57 @@ void FinanceController::setTabIndex(int index)
         return;
     m_tabIndex = index;
     Q_EMIT changed();
+}
+
+void FinanceController::chooseTab(int index)
+{
+    m_tabIndex = index;
+    Q_EMIT changed();
+    loadData();
+}
+
+void FinanceController::chooseBusinessPeriod(int type)
+{
+    m_businessType = type;
+    m_businessStartDate.clear();
+    m_businessEndDate.clear();
+    Q_EMIT changed();
+    getBusinessData();
+}
+
+void FinanceController::chooseBusinessRange(const QString &start, const QString &end)
+{
+    m_businessStartDate = start;
+    m_businessEndDate = end;
+    m_businessType = FinanceLogic::kCustomRange;
+    Q_EMIT changed();
+    getBusinessData();
+}
+
+void FinanceController::chooseTrendPeriod(int type)
+{
+    m_trendType = type;
+    m_trendStartDate.clear();
+    m_trendEndDate.clear();
+    Q_EMIT changed();
+    getBusinessTendencyData();
+}
+
+void FinanceController::chooseTrendRange(const QString &start, const QString &end)
+{
+    const FinanceLogic::TrendPeriod period = FinanceLogic::trendPeriodForRange(start, end, Clock::now().date());
+    m_trendType = period.type;
+    m_trendStartDate = period.startDate;
+    m_trendEndDate = period.endDate;
+    Q_EMIT changed();
+    getBusinessTendencyData();
+}
+
+void FinanceController::chooseRatioMode(int mode)
+{
+    m_ratioMode = mode;
+    Q_EMIT changed();
+    getIncomeElement();
 }
 
 void FinanceController::loadData()
@@ -74,10 +123,10 @@ void FinanceController::getBusinessData()
             const Json *data = successObject(reply);
             if (!data)
                 return;
-            m_cardIncomeAmount = money(*data, "cardIncome");
-            m_bookingIncomeAmount = money(*data, "bookingIncome");
-            m_cardConsumeAmount = money(*data, "cardConsume");
-            m_refundAmount = money(*data, "returnCard");
+            m_cardIncomeAmount = amountText(*data, "cardIncome");
+            m_bookingIncomeAmount = amountText(*data, "bookingIncome");
+            m_cardConsumeAmount = amountText(*data, "cardConsume");
+            m_refundAmount = amountText(*data, "returnCard");
             Q_EMIT changed();
         }));
 }
@@ -96,22 +145,11 @@ void FinanceController::getIncomeElement()
 
 void FinanceController::getBusinessTendencyData()
 {
-    // "stardDate" is the service's spelling of the key.
-    const FormData query {
-        {QStringLiteral("type"), m_trendType},
-        {QStringLiteral("stardDate"),
-            m_trendStartDate.isEmpty() ? QString() : m_trendStartDate + QStringLiteral(" 00:00:00")},
-        {QStringLiteral("endDate"),
-            m_trendEndDate.isEmpty() ? QString() : m_trendEndDate + QStringLiteral(" 23:59:59")},
-    };
-    NetworkTool::instance().get(QStringLiteral("/home/range_report"), query, this,
+    NetworkTool::instance().get(QStringLiteral("/home/range_report"),
+        FinanceLogic::trendQuery(m_trendType, m_trendStartDate, m_trendEndDate), this,
         latest(QStringLiteral("trend"), [this](std::optional<BaseEntity> reply) {
-            const Json *info = successInfo(reply);
-            if (!info)
-                return;
-            m_incomeList = listOrEmpty(*info, "income");
-            m_bookingList = listOrEmpty(*info, "booking");
-            Q_EMIT changed();
+            if (RangeReport::apply(reply, m_trend))
+                Q_EMIT changed();
         }));
 }
 
@@ -143,8 +181,8 @@ void FinanceController::getBillList()
             if (!info)
                 return;
             m_billTotal = reply->total.value_or(0);
-            m_billIncome = money(*info, "income");
-            m_billExpend = money(*info, "expend");
+            m_billIncome = amountText(*info, "income");
+            m_billExpend = amountText(*info, "expend");
             m_billList = listOrEmpty(*info, "list");
             Q_EMIT changed();
         }));

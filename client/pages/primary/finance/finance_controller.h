@@ -2,6 +2,7 @@
 
 #include "common/controller_registry.h"
 #include "common/json.h"
+#include "common/range_report.h"
 
 #include <QString>
 
@@ -22,7 +23,24 @@ public:
     void getBillList();
 
     int tabIndex() const { return m_tabIndex; }
+    // Shows the tab without loading (the dashboard's jump).
     void setTabIndex(int index);
+
+    // What the page's controls do. A tab tapped, also the one shown: shows it
+    // and reloads the whole page.
+    void chooseTab(int index);
+    // The operating data's segment (0 today, 1 this week, 2 this month): the
+    // custom range is dropped.
+    void chooseBusinessPeriod(int type);
+    // A range picked or reset in the operating data's selector: a custom
+    // period with those dates, either possibly empty.
+    void chooseBusinessRange(const QString &start, const QString &end);
+    // The trend's segment (0 the last seven days, 1 this month).
+    void chooseTrendPeriod(int type);
+    // A range picked or reset in the trend's selector (FinanceLogic::trendPeriodForRange).
+    void chooseTrendRange(const QString &start, const QString &end);
+    // The income ratio's labels: 0 values, 1 percentages; reloads the elements.
+    void chooseRatioMode(int mode);
 
     int businessType() const { return m_businessType; }
     const QString &businessStartDate() const { return m_businessStartDate; }
@@ -35,10 +53,12 @@ public:
     int trendType() const { return m_trendType; }
     const QString &trendStartDate() const { return m_trendStartDate; }
     const QString &trendEndDate() const { return m_trendEndDate; }
-    const Json &incomeList() const { return m_incomeList; }
-    const Json &bookingList() const { return m_bookingList; }
-    double axisStep() const { return m_axisStep; }
+    const Json &incomeList() const { return m_trend.incomeList; }
+    const Json &bookingList() const { return m_trend.bookingList; }
+    double axisStep() const { return m_trend.axisStep; }
+    const TrendSeries &trend() const { return m_trend; }
 
+    int ratioMode() const { return m_ratioMode; }
     const Json &incomeElementList() const { return m_incomeElementList; }
     const Json &topVenueList() const { return m_topVenueList; }
     const Json &lastVenueList() const { return m_lastVenueList; }
@@ -73,10 +93,9 @@ private:
     int m_trendType = 0;
     QString m_trendStartDate;
     QString m_trendEndDate;
-    Json m_incomeList = Json::array();
-    Json m_bookingList = Json::array();
-    double m_axisStep = 1000;
+    TrendSeries m_trend;
 
+    int m_ratioMode = 0;
     Json m_incomeElementList = Json::array();
     Json m_topVenueList = Json::array();
     Json m_lastVenueList = Json::array();

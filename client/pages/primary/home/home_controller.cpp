@@ -27,9 +27,7 @@ void HomeController::clearAccountState()
     m_todayCardIncome = QStringLiteral("0.00");
     m_todayCardConsume = QStringLiteral("0.00");
     m_todayRefunds = QStringLiteral("0.00");
-    m_incomeList = Json::array();
-    m_bookingList = Json::array();
-    m_axisStep = 1000;
+    m_trend = TrendSeries();
     Q_EMIT changed();
 }
 
@@ -103,11 +101,7 @@ void HomeController::getHomepageRangeReportInfo()
     const FormData query {{QStringLiteral("type"), 0}};
     NetworkTool::instance().get(QStringLiteral("/home/range_report"), query, this,
         latest(QStringLiteral("range"), [this](std::optional<BaseEntity> reply) {
-            const Json *info = successInfo(reply);
-            if (!info)
-                return;
-            m_incomeList = listAt(*info, "income").value_or(Json::array());
-            m_bookingList = listAt(*info, "booking").value_or(Json::array());
-            Q_EMIT changed();
+            if (RangeReport::apply(reply, m_trend))
+                Q_EMIT changed();
         }));
 }

@@ -2,6 +2,7 @@
 
 #include "common/controller_registry.h"
 #include "common/json.h"
+#include "common/range_report.h"
 
 #include <QString>
 
@@ -32,9 +33,10 @@ public:
     const QString &todayCardIncome() const { return m_todayCardIncome; }
     const QString &todayCardConsume() const { return m_todayCardConsume; }
     const QString &todayRefunds() const { return m_todayRefunds; }
-    const Json &incomeList() const { return m_incomeList; }
-    const Json &bookingList() const { return m_bookingList; }
-    double axisStep() const { return m_axisStep; }
+    const Json &incomeList() const { return m_trend.incomeList; }
+    const Json &bookingList() const { return m_trend.bookingList; }
+    double axisStep() const { return m_trend.axisStep; }
+    const TrendSeries &trend() const { return m_trend; }
 
 Q_SIGNALS:
     void changed();
@@ -53,7 +55,5 @@ private:
     QString m_todayCardIncome = QStringLiteral("0.00");
     QString m_todayCardConsume = QStringLiteral("0.00");
     QString m_todayRefunds = QStringLiteral("0.00");
-    Json m_incomeList = Json::array();
-    Json m_bookingList = Json::array();
-    double m_axisStep = 1000;
+    TrendSeries m_trend;
 };

@@ -1,69 +1,205 @@
 #pragma once
 
+#include "api/form_data.h"
 #include "common/controller_registry.h"
-#include "common/json.h"
+#include "common/page_bar_controller.h"
 #include "common/text_controller.h"
+#include "model/account_change_model.h"
+#include "model/booking_statement_model.h"
+#include "model/extend_card_model.h"
+#include "model/issuing_card_model.h"
+#include "model/recharge_card_model.h"
+#include "model/return_card_model.h"
 
+#include <QList>
 #include <QString>
 
-// The state of one statement list: its filters, its page and the rows of the
-// page last loaded.
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+// The six statements, in the order of the card-operation segment and then the
+// booking tab.
+enum class StatementList { Issuing, Recharge, Return, AccountChange, Extend, VenueBooking };
+inline constexpr StatementList kStatementLists[] = {StatementList::Issuing, StatementList::Recharge,
+    StatementList::Return, StatementList::AccountChange, StatementList::Extend, StatementList::VenueBooking};
+
+// What every statement list holds besides its rows and its own filter: its
+// page, dates, search, total and page bar.
 struct StatementListState {
     int page = 0;
-    int pageSize = 20;
+    // Rows per page, sent as "pageSize"; never changed.
+    static constexpr int pageSize = 20;
+    // Dates "yyyy-MM-dd", or "" for an open end.
     QString startDate;
     QString endDate;
-    // Condition label of the last search ("姓名", "手机号" or "卡号"); "" before.
+    // The list's search box.
+    TextController searchInput;
+    // The condition label at the list's last search ("姓名", "手机号" or
+    // "卡号"); "" until the first search. Kept apart from the search bar's own
+    // condition, which starts again at "姓名" whenever the bar is built anew.
     QString searchType;
-    // The card-type id of a card list, the status code of the booking list.
-    QString filterId;
-    QString filterLabel;
-    Json rows = Json::array();
+    // The row count the service reported.
     qint64 total = 0;
+    // The numbered page bar's state and the page it highlights.
+    PageBarController pager;
+    int pagerIndex = 0;
+
+    StatementListState() = default;
+    StatementListState(const StatementListState &) = delete;
+    StatementListState &operator=(const StatementListState &) = delete;
 };
 
-// The statements page's state: six paged lists, the selected tab and the
-// selected card operation.
+// The card-type filter of a card-operation list.
+struct CardTypeFilter {
+    // The face of the select: a card type's name, "全部卡种", or "" before any choice.
+    QString cardTypeLabel;
+    // "" for every card type.
+    QString cardTypeId;
+};
+
+// The status filter of the booking list.
+struct BookingStatusFilter {
+    // The face of the select: the option's text, or "" before any choice.
+    QString statusLabel;
+    // "2" paid, "1" unpaid, "-1" cancelled, "" all.
+    QString status;
+};
+
+template<class Record, class Filter> struct StatementRows : StatementListState, Filter {
+    using RecordType = Record;
+    using FilterType = Filter;
+    QList<Record> list;
+};
+
+using IssuingListState = StatementRows<IssuingCardModel, CardTypeFilter>;
+using RechargeListState = StatementRows<RechargeCardModel, CardTypeFilter>;
+using ReturnListState = StatementRows<ReturnCardModel, CardTypeFilter>;
+using AccountChangeListState = StatementRows<AccountChangeModel, CardTypeFilter>;
+using ExtendListState = StatementRows<ExtendCardModel, CardTypeFilter>;
+using VenueBookingListState = StatementRows<BookingStatementModel, BookingStatusFilter>;
+
+// The statements page's state: the selected tab and card operation, and six
+// paged lists with their filters. Each filter and page event changes one list
+// and reloads it as the page's rules say; a cancel or revoke reloads only the
+// list it came from.
 class StatementController : public Controller {
     Q_OBJECT
 public:
-    enum class List { Issuing, Recharge, Return, AccountChange, Extend, VenueBooking };
+    using List = StatementList;
 
-    StatementController() = default;
+    StatementController();
 
-    // Starts the six list loads without waiting for any.
+    // Starts the six loads, issues first and bookings last, without waiting.
     void loadData();
+    void getIssueCardListData() { load(List::Issuing); }
+    void getRechargeListData() { load(List::Recharge); }
+    void getReturnCardListData() { load(List::Return); }
+    void getAccountChangeListData() { load(List::AccountChange); }
+    void getExtendCardListData() { load(List::Extend); }
+    void getBookingListData() { load(List::VenueBooking); }
+    // The list's current page under its current filters.
+    void load(List which);
 
-    void getIssueCardListData() { loadList(List::Issuing); }
-    void getRechargeListData() { loadList(List::Recharge); }
-    void getReturnCardListData() { loadList(List::Return); }
-    void getAccountChangeListData() { loadList(List::AccountChange); }
-    void getExtendCardListData() { loadList(List::Extend); }
-    void getBookingListData() { loadList(List::VenueBooking); }
-
+    // 0 "卡操作报表", 1 "订场报表".
     int tabIndex() const { return m_tabIndex; }
-    void setTabIndex(int index);
+    // 0 "发卡", 1 "会员充值", 2 "退卡", 3 "余额变动", 4 "延期".
     int cardOperateIndex() const { return m_cardOperateIndex; }
-    void setCardOperateIndex(int index);
 
-    const StatementListState &list(List which) const { return state(which); }
-    StatementListState &list(List which) { return state(which); }
-    // The text of the list's search box.
-    TextController *searchInput(List which) { return &m_searchInputs[int(which)]; }
+    const IssuingListState &issuing() const { return m_issuing; }
+    const RechargeListState &recharge() const { return m_recharge; }
+    const ReturnListState &returnCard() const { return m_return; }
+    const AccountChangeListState &accountChange() const { return m_accountChange; }
+    const ExtendListState &extend() const { return m_extend; }
+    const VenueBookingListState &venueBooking() const { return m_venueBooking; }
+    // Runs `visit` with the state of `which` in its own type (IssuingListState
+    // ... VenueBookingListState) and answers what it answers.
+    template<class Visitor> decltype(auto) withList(List which, Visitor &&visit);
+    template<class Visitor> decltype(auto) withList(List which, Visitor &&visit) const
+    {
+        return const_cast<StatementController *>(this)->withList(
+            which, [&visit](auto &rows) -> decltype(auto) { return visit(std::as_const(rows)); });
+    }
+    const StatementListState &state(List which) const;
+    StatementListState &state(List which);
+    // The card-type filter of a card list; the booking list has none (empty).
+    const CardTypeFilter &cardTypeFilter(List which) const;
+    TextController *searchInput(List which) { return &state(which).searchInput; }
+    PageBarController *pager(List which) { return &state(which).pager; }
+
+    // The page's events.
+    // A tab tapped, also the one shown: select it and reload everything.
+    void tapTab(int index);
+    // A segment tapped: only the panel changes.
+    void tapSegment(int index);
+    // "查询" or Enter: the search type becomes the bar's condition.
+    void search(List which, const QString &condition);
+    // A range (or one date and "") confirmed, or "重置" ("" and "").
+    void chooseRange(List which, const QString &startDate, const QString &endDate);
+    // The page bar stores the page it highlights, then reports the page chosen.
+    void setPagerIndex(List which, int index);
+    void choosePage(List which, int page);
+    // The card-type select writes the name, then the id, then reports the choice.
+    void setCardTypeLabel(List which, const QString &label);
+    void setCardTypeId(List which, const QString &id);
+    void cardTypeChosen(List which);
+    // A booking status chosen: its text on the select, its code sent.
+    void setVenueBookingStatusLabel(const QString &label);
+    void chooseBookingStatus(const QString &code);
+
+    // Commands from a confirmation dialog. On success `closeConfirmation`
+    // closes the dialog that sent it, the service's text shows and only that
+    // list reloads at its page; a refusal shows the text as an error and
+    // leaves the dialog; no reply does nothing. A second one while the first
+    // is on its way is ignored.
+    void cancelBooking(const BookingStatementModel &record, std::function<void()> closeConfirmation);
+    void cancelExtendCard(const ExtendCardModel &record, std::function<void()> closeConfirmation);
 
 Q_SIGNALS:
+    // Any change of the page's state, with each of the signals below.
     void changed();
+    void tabIndexChanged(int index);
+    void cardOperateIndexChanged(int index);
+    // A list's rows, total or highlighted page changed.
+    void rowsChanged(StatementList which);
+    // A list's filters changed (select face, dates).
+    void filtersChanged(StatementList which);
 
 protected:
     void clearAccountState() override;
 
 private:
-    void loadList(List which);
-    StatementListState &state(List which);
-    const StatementListState &state(List which) const;
+    template<class Rows> void load(List which, Rows &rows);
+    // Nothing for the booking list.
+    CardTypeFilter *editableCardTypeFilter(List which);
+    void runCommand(const QString &kind, const QString &path, const FormData &body, List which,
+        std::function<void()> closeConfirmation);
 
     int m_tabIndex = 0;
     int m_cardOperateIndex = 0;
-    StatementListState m_lists[6];
-    TextController m_searchInputs[6];
+    IssuingListState m_issuing;
+    RechargeListState m_recharge;
+    ReturnListState m_return;
+    AccountChangeListState m_accountChange;
+    ExtendListState m_extend;
+    VenueBookingListState m_venueBooking;
 };
+
+template<class Visitor> decltype(auto) StatementController::withList(List which, Visitor &&visit)
+{
+    switch (which) {
+    case List::Issuing:
+        return visit(m_issuing);
+    case List::Recharge:
+        return visit(m_recharge);
+    case List::Return:
+        return visit(m_return);
+    case List::AccountChange:
+        return visit(m_accountChange);
+    case List::Extend:
+        return visit(m_extend);
+    case List::VenueBooking:
+        break;
+    }
+    return visit(m_venueBooking);
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "common/json.h"
+
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <limits>
+
+// What differs between the panels that draw the income and booking trend:
+// when the chart scrolls instead of filling its panel, and the gap on each
+// side of a bar, which both panels take from the width W of the window and
+// the number n of points.
+struct TrendChartSettings {
+    // Up to this many points the chart fills its panel; from one more it
+    // scrolls with bars of a fixed width.
+    int maxFixedPoints = std::numeric_limits<int>::max();
+    // Side gap across the panel: (W - fixedReserve - fixedBarShare * n) / (2 * n).
+    double fixedReserve = 0;
+    double fixedBarShare = 0;
+    // Side gap when scrolling: (W - scrollReserve) / (2 * n).
+    double scrollReserve = 0;
+
+    // The finance page's trend panel: scrolls from 16 points,
+    // (W - 585 - 30n) / 2n across the panel, (W - 780) / 2n scrolling.
+    static TrendChartSettings finance();
+    // The dashboard's seven-day panel: never scrolls, (W - 700) / 2n.
+    static TrendChartSettings home();
+};
+
+// Where everything of the trend chart goes, worked out from the data, the
+// caller's settings and the room on screen. The widget that paints it
+// (widget/trend_chart.h) measures the label texts and draws what this says.
+namespace TrendChartGeometry {
+
+inline constexpr double kHeight = 240;
+// The least height the chart is drawn in, however little room it has.
+inline constexpr double kMinHeight = 120;
+// The width of every bar of the scrolling form.
+inline constexpr double kScrollingBarWidth = 21.72;
+// Room above and below the day labels.
+inline constexpr double kDayLabelSpace = 10;
+// What a bar keeps when its side gaps would leave it less (a single day
+// across the whole panel, a very narrow panel).
+inline constexpr double kMinBarWidth = 4;
+// Between a label and the grid line it names.
+inline constexpr double kLabelGap = 6;
+// Between two day labels side by side.
+inline constexpr double kDayLabelGap = 6;
+// Grid lines keep at least this far apart; closer multiples of the step are
+// thinned to every k-th one.
+inline constexpr double kMinGridSpacing = 4;
+
+bool scrolls(const TrendChartSettings &settings, qsizetype points);
+// The caller's side gap of each bar, never negative (no points: 0).
+double sideGap(const TrendChartSettings &settings, double windowWidth, qsizetype points, bool scrolling);
+
+// The value axis: from 0 (or the smallest value when one is negative) to the
+// largest value of both series. A span of zero (no income and no bookings)
+// is one step high, so that the chart has a scale to draw on.
+struct Axis {
+    double bottom = 0;
+    double top = 0;
+    double step = 1;
+};
+Axis valueAxis(const QList<double> &values, double step);
+
+// The heights of the grid lines: every multiple of the step from the bottom
+// up to the top, or every k-th one when there would be more than `maxLines`.
+QList<double> gridValues(const Axis &axis, int maxLines);
+// The left label of a grid line: its value as a whole number.
+QString incomeLabel(double value);
+// The right label: the bookings at that height (the value over the step).
+QString bookingLabel(double value, double step);
+// The day labels under `slots` slots: characters six to ten of the "date"
+// of the booking point at the same position ("2024-03-15" gives "03-15");
+// empty where there is no such point or its date is shorter than ten
+// characters.
+QStringList dayLabels(const Json &bookingList, qsizetype slots);
+
+struct Input {
+    TrendChartSettings settings {};
+    double windowWidth = 0;
+    // The width the chart has on screen: all of it across the panel, the
+    // visible part when it scrolls.
+    double viewWidth = 0;
+    // The chart's height: kHeight, or less where the panel has less room.
+    double height = kHeight;
+    QList<double> income {};
+    // Booking counts; each is drawn as that many steps.
+    QList<double> bookings {};
+    QStringList dayLabels {};
+    double axisStep = 1000;
+    // The width of a text in the labels' font, and the labels' height.
+    std::function<double(const QString &)> textWidth {};
+    double textHeight = 16;
+};
+
+struct Bar {
+    QRectF rect;
+    // Both top corners; the bottom corners are square.
+    double topRadius = 0;
+};
+
+struct GridLine {
+    double y = 0;
+    QString incomeText;
+    QString bookingText;
+    // False where the line is too close to the last labelled one.
+    bool labelled = true;
+};
+
+struct DayLabel {
+    QRectF rect;
+    QString text;
+};
+
+struct Layout {
+    // Nothing to draw: no income points.
+    bool blank = true;
+    bool scrolling = false;
+    QSizeF size;
+    QRectF plot;
+    double slotWidth = 0;
+    double barWidth = 0;
+    double sideGap = 0;
+    Axis axis;
+    // The left labels end here (right-aligned), the right ones start there.
+    double incomeLabelRight = 0;
+    double bookingLabelLeft = 0;
+    QList<Bar> bars;
+    QList<QPointF> bookingPoints;
+    QList<GridLine> grid;
+    QList<DayLabel> days;
+};
+
+Layout layout(const Input &input);
+
+// A smooth line through `points` (left to right) that never swings above or
+// below its neighbouring points, so that it stays inside the plot.
+QPainterPath bookingCurve(const QList<QPointF> &points);
+
+} // namespace TrendChartGeometry

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "pages/primary/booking/day_records_logic.h"
+#include "pages/primary/booking/project_logic.h"
+#include "pages/primary/booking/selection_logic.h"
+#include "pages/primary/booking/slot_logic.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <limits>
+#include <vector>
+
+// When the grid is looked at: a free slot of the shown day that starts before
+// `expiredBefore` (seconds since midnight) has passed. Every free slot of an
+// earlier day has, none of a later day; today's slot expires once the minute
+// it starts in is over (at 10:00:59 the 10:00 slot is still free).
+struct CellMoment {
+    qint64 expiredBefore = std::numeric_limits<qint64>::min();
+
+    static CellMoment at(const QString &shownDate, const QDateTime &now);
+};
+
+// The status a cell shows: a free slot in the past shows as expired.
+inline CellStatus shownStatus(CellStatus status, qint64 slotSeconds, const CellMoment &moment)
+{
+    return status == CellStatus::Free && slotSeconds < moment.expiredBefore ? CellStatus::Expired : status;
+}
+
+// Every cell can be tapped but an expired one (a booked or locked cell of a
+// past day still can).
+inline bool isTappable(CellStatus shown)
+{
+    return shown != CellStatus::Expired;
+}
+
+// Everything a view shows of one cell.
+struct CellInfo {
+    // The status of the slot: locked, booked (by the covering orders) or free.
+    CellStatus status = CellStatus::Free;
+    // What the cell shows (`status`, or expired for a free slot in the past).
+    CellStatus shown = CellStatus::Free;
+    bool tappable = true;
+    // The label of the covering orders ("(会员)张三"), "" when none gives one.
+    QString label;
+    // The slot's price, "￥" and two decimals, or "￥" alone.
+    QString price;
+    // The selection holds the cell (the check-mark badge).
+    bool selected = false;
+    // Index in the day's orders of the last order covering the cell, or -1.
+    int order = -1;
+
+    // A locked cell shows the lock image instead of a text.
+    bool showsLockImage() const { return shown == CellStatus::Locked; }
+    // The text of the cell: nothing when expired, the label when booked or
+    // locked, the price when free.
+    QString text() const;
+};
+
+struct GridCell {
+    int row = 0;
+    int column = 0;
+    bool operator==(const GridCell &) const = default;
+};
+
+// The booking grid of the shown day: a row per ground, a column per slot, and
+// for every cell its status, label, price and badge worked out when the data
+// they come from arrives, so that a cell is read without scanning the day's
+// orders. Each setter works out only what depends on it: new bookings leave
+// the prices alone, a new selection touches only the cells it changes.
+class BookingGrid {
+public:
+    // The rows and columns; the prices, bookings and selection given before
+    // are laid out again on them.
+    void setLayout(const QList<GroundRow> &grounds, const QList<TimeSlot> &slots);
+    void setPrices(const QList<TemplateEntry> &templates, int slotDuration);
+    void setBookings(const QList<LockRecord> &locks, const QList<OrderRecord> &orders);
+    // The cells whose badge the new selection changes.
+    QList<GridCell> setSelection(const QList<SelectionItem> &selection);
+
+    int rowCount() const { return int(m_rowIds.size()); }
+    int columnCount() const { return int(m_slotSeconds.size()); }
+    // -1 when no row or column matches.
+    int rowOf(const QString &groundId) const { return m_firstRow.value(groundId, -1); }
+    int columnOf(const QString &time) const { return m_columnByTime.value(time, -1); }
+    qint64 slotSeconds(int column) const { return m_slotSeconds[size_t(column)]; }
+
+    CellStatus status(int row, int column) const;
+    // Index in the orders given to setBookings, or -1.
+    int coveringOrder(int row, int column) const { return at(row, column).cover; }
+    const QString &label(int row, int column) const;
+    const QString &price(int row, int column) const;
+    bool isSelected(int row, int column) const { return at(row, column).selected > 0; }
+    // Every column of the row is locked (and there is at least one).
+    bool isWhollyLocked(int row) const;
+
+    CellInfo cell(int row, int column, const CellMoment &moment) const;
+    const QList<OrderRecord> &orders() const { return m_orders; }
+
+private:
+    struct Cell {
+        int cover = -1; // last covering order
+        int labelled = -1; // last covering order that gives a label
+        int priceText = 0; // index in m_priceTexts; 0 is "￥" alone
+        quint16 selected = 0; // selection items on the cell
+        CellStatus ordered = CellStatus::Free; // the colour the orders give
+        bool locked = false;
+    };
+
+    const Cell &at(int row, int column) const { return m_cells[size_t(row) * m_slotSeconds.size() + size_t(column)]; }
+    Cell &at(int row, int column) { return m_cells[size_t(row) * m_slotSeconds.size() + size_t(column)]; }
+    // Calls `visit` with every row of the ground.
+    template<class Visit> void forRowsOf(const QString &groundId, Visit visit) const;
+    void layPrices();
+    void layBookings();
+    // The cells of the items, one entry per item.
+    std::vector<size_t> cellsOf(const QList<SelectionItem> &items) const;
+
+    std::vector<QString> m_rowIds;
+    QHash<QString, int> m_firstRow;
+    std::vector<int> m_nextRowOfGround; // rows with the same id, chained
+    std::vector<qint64> m_slotSeconds;
+    QHash<QString, int> m_columnByTime;
+    std::vector<Cell> m_cells;
+
+    QList<TemplateEntry> m_templates;
+    int m_slotDuration = 0;
+    QList<QString> m_priceTexts;
+
+    QList<LockRecord> m_locks;
+    QList<OrderRecord> m_orders;
+
+    QList<SelectionItem> m_selection;
+    std::vector<size_t> m_selectedCells;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "common/json.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+namespace BookingCell {
+Q_NAMESPACE
+
+// What a cell of the booking grid shows, in the order of the legend. A view
+// gives each its colour (statusColor) or whatever else it draws.
+enum class Status : quint8 {
+    Free, // "可预订"
+    Expired, // "已过期": a free slot in the past
+    Paid, // "线下已付"
+    Unpaid, // "线下未付"
+    ExtendTimeUnpaid, // "加时未付", fixed or not
+    Locked, // "人工锁场"
+    LongTimePaid, // "固定已付": a fixed booking, paid
+    LongTimeUnpaid, // "固定未付"
+};
+Q_ENUM_NS(Status)
+
+} // namespace BookingCell
+
+using CellStatus = BookingCell::Status;
+
+// The colour of a status (the booking colour constants).
+const QColor &statusColor(CellStatus status);
+
+// One entry of the legend under the grid.
+struct LegendEntry {
+    QString color; // "#RRGGBB"
+    QString status; // the legend's text
+    CellStatus cellStatus;
+};
+// The eight entries, in the order the legend shows them.
+const QList<LegendEntry> &statusLegendEntries();
+
+// One ground of "/setting/get_venue_list" as a row of the grid; the client
+// adds whether every slot of it is locked on the shown day.
+struct GroundRow {
+    Json map;
+    QString id;
+    QString groundName;
+    bool allLocked = false;
+
+    // Nothing for anything but a map.
+    static std::optional<GroundRow> fromJson(const Json &object);
+};
+
+// One locked slot of the shown day ("occupys"): the slot of the ground that
+// starts at `startTime`, seconds since midnight.
+struct LockRecord {
+    QString groundId;
+    double startTime = 0;
+
+    // Nothing unless the map has a "groundId" and a numeric "startTime".
+    static std::optional<LockRecord> fromJson(const JsonView &object);
+};
+
+// One order of the shown day ("orders"). It covers, on its ground, every slot
+// whose start s has startTime <= s < endTime. The keys the grid and the
+// selection read are kept typed; the rest are read from the map by key.
+struct OrderRecord {
+    Json map;
+    QString orderId;
+    QString groundId;
+    double startTime = 0;
+    double endTime = 0;
+    // The service sends these as JSON numbers; anything else reads as none.
+    std::optional<qint64> statusId; // 1 unpaid, 2 paid, 3 extension unpaid
+    std::optional<qint64> customerType; // 0 walk-in, 1 member
+    std::optional<qint64> fixedBooking; // "fixedBooking": 1 for a fixed booking (the colour reads it)
+    std::optional<qint64> fixedBookingMark; // "fixed_booking": the same (the label reads it)
+    QString realName;
+    // The text the order puts into the cells it covers, when it puts one.
+    std::optional<QString> cellLabel;
+
+    bool covers(double slotSeconds) const { return startTime <= slotSeconds && slotSeconds < endTime; }
+    // The status its colour shows, none for a status that has no colour.
+    std::optional<CellStatus> colourStatus() const;
+    // The text form of any field ("null" when missing or JSON null).
+    QString field(std::string_view key) const { return JsonUtils::field(map, key); }
+    QString mobile() const { return field("mobile"); }
+
+    // Nothing unless the map has a "groundId" and numeric "startTime" and
+    // "endTime": an order the grid cannot place.
+    static std::optional<OrderRecord> fromJson(const Json &object);
+};
+
+// The cell label of an order with these values: "(固)" or "(加时)" and the
+// name for a fixed booking of status 1, 2 or 3, else "(散客)" or "(会员)" and
+// the name by the customer type; nothing otherwise.
+std::optional<QString> orderCellLabel(std::optional<qint64> fixedBookingMark, std::optional<qint64> statusId,
+    std::optional<qint64> customerType, const QString &realName);
+
+// The shown day's locks and orders from the "info" of "/booking/get_booking_info".
+struct DayBookings {
+    QList<LockRecord> occupys;
+    QList<OrderRecord> orders;
+
+    // Whole or nothing: nothing when "occupys" or "orders" is not a list or a
+    // record in them cannot be placed on the grid, so that the grid never
+    // shows part of a day (a slot shown free that is booked).
+    static std::optional<DayBookings> fromJson(const Json &info);
+};

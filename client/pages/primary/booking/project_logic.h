@@ -1,0 +1,76 @@
+#pragma once
+
+#include "common/json.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A period of a pricing template, in whole hours of the day (both ends
+// included), and its standard price per hour; no price when the service's
+// value is not a number.
+struct PriceItem {
+    double startHour = 0;
+    double endHour = 0;
+    std::optional<double> standardPrice;
+
+    bool holds(qint64 slotSeconds) const { return startHour * 3600 <= slotSeconds && slotSeconds <= endHour * 3600; }
+};
+
+// One entry of a project's "template": the grounds it prices and its periods.
+struct TemplateEntry {
+    // The ground ids of "grounds", split at ",".
+    QStringList grounds;
+    QList<PriceItem> items;
+
+    bool pricesGround(const QString &groundId) const { return grounds.contains(groundId); }
+
+    static TemplateEntry fromJson(const JsonView &object);
+};
+
+// One project of "/setting/get_project".
+struct ProjectRecord {
+    Json map;
+    QString id;
+    QString projectName;
+    // Slot length in minutes; hour slots for 60, half-hour columns otherwise.
+    int duration = 0;
+    // Opening and closing, seconds since midnight.
+    double startTime = 0;
+    double endTime = 0;
+    int minNum = 0;
+    QList<TemplateEntry> templates;
+
+    // Nothing when `object` is not a map with an "id": a project without one
+    // cannot be chosen. Missing numbers read as 0.
+    static std::optional<ProjectRecord> fromJson(const Json &object);
+};
+
+namespace PriceRules {
+
+inline const QString kYuanSign = QStringLiteral("￥");
+
+// "￥" and `price` with two decimals.
+QString priceText(double price);
+
+// The price of one slot of a ground: of every template entry that lists the
+// ground, in order, the first period holding the slot's start gives its
+// price (halved for half-hour slots, whose price is per hour); the last entry
+// that gives one decides. "￥" alone when none does.
+QString slotPrice(const QList<TemplateEntry> &templates, const QString &groundId, qint64 slotSeconds, int slotDuration);
+
+// Every ground that some entry lists.
+QSet<QString> pricedGroundIds(const QList<TemplateEntry> &templates);
+
+// The amount of a price text ("￥40.00", "40.00") in cents; nothing when it
+// holds no number ("￥" alone).
+std::optional<qint64> priceCents(const QString &priceText);
+
+// The sum of the price texts with two decimals; a text without a number
+// counts as 0 ("0.00" for none).
+QString priceTotal(const QStringList &priceTexts);
+
+} // namespace PriceRules

@@ -1,0 +1,355 @@
+#include "pages/primary/finance/content/statistics_view.h"
+
+#include "common/clock.h"
+#include "pages/primary/finance/finance_controller.h"
+#include "pages/primary/finance/finance_logic.h"
+#include "theme/kit_theme.h"
+#include "widget/doughnut_chart.h"
+#include "widget/kit_painting.h"
+#include "widget/legend_mark.h"
+#include "widget/my_segment.h"
+#include "widget/panel_box.h"
+#include "widget/range_date_selector.h"
+#include "widget/trend_chart.h"
+#include "widget/window_buttons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+constexpr int kColumnGap = 16;
+
+// The panel's frame around `content`: a PanelBox filling the widget.
+PanelBox *framePanel(QWidget *owner, const QString &title)
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *box = new PanelBox(title);
+    layout->addWidget(box);
+    return box;
+}
+
+QLabel *imageLabel(const QString &asset, int size)
+{
+    auto *label = new QLabel;
+    const QPixmap image = kitImage(asset);
+    if (!image.isNull())
+        label->setPixmap(image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            delete widget;
+        delete item;
+    }
+}
+
+} // namespace
+
+OperatingDataPanel::OperatingDataPanel(FinanceController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("operatingDataPanel"));
+    setFixedHeight(kHeight);
+    PanelBox *box = framePanel(this, QStringLiteral("营业数据"));
+
+    m_segment = new MySegment({.titles = {QStringLiteral("今日"), QStringLiteral("本周"), QStringLiteral("本月")},
+        .currentIndex = controller->businessType(),
+        .onChange = [controller](int index) { controller->chooseBusinessPeriod(index); }});
+    m_segment->setObjectName(QStringLiteral("businessSegment"));
+    box->headerRow()->addWidget(m_segment);
+    m_range = new RangeDateSelector({.title = QStringLiteral("自定义"),
+        .startDate = controller->businessStartDate(),
+        .endDate = controller->businessEndDate(),
+        .onChanged
+        = [controller](const QString &start, const QString &end) { controller->chooseBusinessRange(start, end); }});
+    m_range->setObjectName(QStringLiteral("businessRange"));
+    box->headerRow()->addWidget(m_range);
+
+    struct Figure {
+        const char *image;
+        const char *label;
+        const char *name;
+    };
+    static constexpr std::array<Figure, 4> kFigures {{
+        {"assets/images/card_income.png", "卡收入（元）", "cardIncomeAmount"},
+        {"assets/images/booking_income.png", "订场金额（元）", "bookingIncomeAmount"},
+        {"assets/images/consume_income.png", "耗卡金额（元）", "cardConsumeAmount"},
+        {"assets/images/return_money.png", "退款金额（元）", "refundAmount"},
+    }};
+    auto *figures = new QHBoxLayout;
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->setSpacing(0);
+    for (const Figure &figure : kFigures) {
+        auto *cell = new QWidget;
+        cell->setObjectName(QStringLiteral("figure_") + QLatin1String(figure.name));
+        auto *row = new QHBoxLayout(cell);
+        row->setContentsMargins(8, 0, 8, 0);
+        row->setSpacing(14);
+        row->addStretch(1);
+        row->addWidget(imageLabel(QString::fromLatin1(figure.image), 56));
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(6);
+        texts->addStretch(1);
+        auto *label
+            = kitText(QString::fromUtf8(figure.label), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::textSecondary});
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        texts->addWidget(label);
+        auto *value = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 24, KitTheme::text});
+        value->setObjectName(QLatin1String(figure.name));
+        value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        texts->addWidget(value);
+        texts->addStretch(1);
+        row->addLayout(texts);
+        row->addStretch(1);
+        figures->addWidget(cell, 1);
+        m_values.append(value);
+    }
+    box->body()->addLayout(figures, 1);
+    refresh();
+}
+
+void OperatingDataPanel::refresh()
+{
+    m_segment->setCurrentIndex(m_controller->businessType());
+    m_range->setDates(m_controller->businessStartDate(), m_controller->businessEndDate());
+    const std::array<QString, 4> amounts {m_controller->cardIncomeAmount(), m_controller->bookingIncomeAmount(),
+        m_controller->cardConsumeAmount(), m_controller->refundAmount()};
+    for (qsizetype i = 0; i < m_values.size(); ++i)
+        m_values[i]->setText(amounts[std::size_t(i)]);
+}
+
+TrendPanel::TrendPanel(FinanceController *controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("trendPanel"));
+    PanelBox *box = framePanel(this, QStringLiteral("趋势统计"));
+    m_header = box->headerRow();
+    m_segment = new MySegment({.titles = {QStringLiteral("近7日"), QStringLiteral("本月")},
+        .currentIndex = controller->trendType(),
+        .onChange = [controller](int index) { controller->chooseTrendPeriod(index); }});
+    m_segment->setObjectName(QStringLiteral("trendSegment"));
+    m_header->addWidget(m_segment);
+    m_range = makeRangeSelector();
+    m_header->addWidget(m_range);
+
+    m_chart = new TrendChartFrame(TrendChartSettings::finance());
+    box->body()->addWidget(m_chart, 1);
+    refresh();
+}
+
+RangeDateSelector *TrendPanel::makeRangeSelector()
+{
+    const QDateTime now = Clock::now();
+    m_lastDay = now.date();
+    auto *range = new RangeDateSelector({.title = QStringLiteral("自定义"),
+        .startDate = m_controller->trendStartDate(),
+        .endDate = m_controller->trendEndDate(),
+        .onChanged = [controller = m_controller](
+                         const QString &start, const QString &end) { controller->chooseTrendRange(start, end); },
+        .lastDate = now});
+    range->setObjectName(QStringLiteral("trendRange"));
+    return range;
+}
+
+void TrendPanel::refresh()
+{
+    m_segment->setCurrentIndex(m_controller->trendType());
+    // A page left open past midnight offers the new day too.
+    if (Clock::now().date() != m_lastDay) {
+        RangeDateSelector *old = m_range;
+        m_range = makeRangeSelector();
+        m_header->replaceWidget(old, m_range);
+        old->deleteLater();
+        DragStrip::placeButtonsLastIn(this);
+    }
+    m_range->setDates(m_controller->trendStartDate(), m_controller->trendEndDate());
+    m_chart->setSeries(m_controller->trend());
+}
+
+VenueRankPanel::VenueRankPanel(FinanceController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("venueRankPanel"));
+    setFixedHeight(kHeight);
+    PanelBox *box = framePanel(this, QStringLiteral("场地统计"));
+    auto *columns = new QHBoxLayout;
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(kColumnGap);
+    const auto column = [&columns](bool top) {
+        auto *widget = new QWidget;
+        widget->setObjectName(top ? QStringLiteral("topVenueColumn") : QStringLiteral("lastVenueColumn"));
+        auto *layout = new QVBoxLayout(widget);
+        layout->setContentsMargins(0, 4, 0, 0);
+        layout->setSpacing(4);
+        auto *header = new QHBoxLayout;
+        header->setSpacing(6);
+        header->addWidget(
+            imageLabel(top ? QStringLiteral("assets/images/top3.png") : QStringLiteral("assets/images/last3.png"), 20));
+        auto *title = kitText(top ? QStringLiteral("热门") : QStringLiteral("冷门"),
+            TextStyle {QStringLiteral("PF-B"), 14, FinanceLogic::rankColor(top, 0)});
+        title->setObjectName(QStringLiteral("venueColumnTitle"));
+        header->addWidget(title);
+        header->addStretch(1);
+        layout->addLayout(header);
+        auto *rows = new QVBoxLayout;
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        layout->addLayout(rows, 1);
+        columns->addWidget(widget, 1);
+        return rows;
+    };
+    m_topRows = column(true);
+    m_lastRows = column(false);
+    box->body()->addLayout(columns, 1);
+    refresh();
+}
+
+void VenueRankPanel::refresh()
+{
+    const auto fill = [](QVBoxLayout *rows, const Json &grounds, bool top, QString &shown) {
+        // The page refreshes on every answer; the rows are built again only
+        // when the ranking itself changed.
+        const QString ranking = JsonUtils::toJson(grounds);
+        if (ranking == shown)
+            return;
+        shown = ranking;
+        clearLayout(rows);
+        if (grounds.empty()) {
+            auto *none
+                = kitText(QStringLiteral("暂无数据"), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::textMuted});
+            none->setObjectName(QStringLiteral("venueNoData"));
+            rows->addWidget(none, 1);
+            none->show();
+            return;
+        }
+        qsizetype position = 0;
+        for (const Json ground : grounds) {
+            auto *row = new QWidget;
+            row->setObjectName(QStringLiteral("venueRow%1").arg(position));
+            auto *line = new QHBoxLayout(row);
+            line->setContentsMargins(4, 0, 0, 0);
+            line->setSpacing(12);
+            auto *rank = kitText(QStringLiteral("%1.").arg(position + 1),
+                TextStyle {QStringLiteral("PF-B"), 24, FinanceLogic::rankColor(top, position)});
+            rank->setObjectName(QStringLiteral("venueRank"));
+            rank->setFixedWidth(36);
+            rank->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            line->addWidget(rank);
+            auto *texts = new QVBoxLayout;
+            texts->setSpacing(2);
+            texts->addStretch(1);
+            auto *span
+                = kitText(FinanceLogic::venueSpan(ground), TextStyle {QStringLiteral("PF-M"), 14, KitTheme::text});
+            span->setObjectName(QStringLiteral("venueSpan"));
+            span->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            texts->addWidget(span);
+            auto *name = kitText(JsonUtils::field(ground, "groundName"),
+                TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textSecondary});
+            name->setObjectName(QStringLiteral("venueName"));
+            name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            texts->addWidget(name);
+            texts->addStretch(1);
+            line->addLayout(texts, 1);
+            rows->addWidget(row, 1);
+            row->show();
+            ++position;
+        }
+    };
+    fill(m_topRows, m_controller->topVenueList(), true, m_topShown);
+    fill(m_lastRows, m_controller->lastVenueList(), false, m_lastShown);
+}
+
+IncomeRatioPanel::IncomeRatioPanel(FinanceController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("incomeRatioPanel"));
+    setFixedHeight(kHeight);
+    PanelBox *box = framePanel(this, QStringLiteral("收入占比"));
+    m_segment = new MySegment({.titles = {QStringLiteral("数值"), QStringLiteral("百分比")},
+        .currentIndex = controller->ratioMode(),
+        .onChange = [controller](int index) { controller->chooseRatioMode(index); }});
+    m_segment->setObjectName(QStringLiteral("ratioSegment"));
+    box->headerRow()->addWidget(m_segment);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_doughnut = new DoughnutChart;
+    row->addWidget(m_doughnut, 2);
+    auto *legend = new QWidget;
+    legend->setObjectName(QStringLiteral("incomeRatioLegend"));
+    auto *entries = new QVBoxLayout(legend);
+    entries->setContentsMargins(8, 0, 0, 0);
+    entries->setSpacing(10);
+    entries->addStretch(1);
+    struct Entry {
+        const char *name;
+        QColor color;
+    };
+    const std::array<Entry, 4> kLegend {{
+        {"订场", QColor(0x09, 0x66, 0xF0)},
+        {"会员开卡", QColor(0x6E, 0x7C, 0xF7)},
+        {"会员充值", QColor(0x25, 0xC5, 0xE4)},
+        {"其他", QColor(0x5E, 0xCF, 0xB6)},
+    }};
+    for (const Entry &entry : kLegend)
+        entries->addWidget(LegendMark::entry(LegendMark::Shape::Square, entry.color, QString::fromUtf8(entry.name),
+            QStringLiteral("incomeLegendEntry")));
+    entries->addStretch(1);
+    row->addWidget(legend, 1);
+    box->body()->addLayout(row, 1);
+    refresh();
+}
+
+void IncomeRatioPanel::refresh()
+{
+    m_segment->setCurrentIndex(m_controller->ratioMode());
+    m_doughnut->setSlices(FinanceLogic::incomeSlices(m_controller->incomeElementList(), m_controller->ratioMode()));
+}
+
+FinanceStatisticsView::FinanceStatisticsView(FinanceController *controller, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("statisticsView"));
+    auto *columns = new QHBoxLayout(this);
+    columns->setContentsMargins(kColumnGap, kColumnGap, kColumnGap, kColumnGap);
+    columns->setSpacing(kColumnGap);
+
+    auto *left = new QVBoxLayout;
+    left->setSpacing(kColumnGap);
+    m_operating = new OperatingDataPanel(controller);
+    m_trend = new TrendPanel(controller);
+    left->addWidget(m_operating);
+    left->addWidget(m_trend, 1);
+    columns->addLayout(left, 1);
+
+    auto *rightColumn = new QWidget;
+    rightColumn->setObjectName(QStringLiteral("financeRightColumn"));
+    rightColumn->setFixedWidth(kRightColumnWidth);
+    auto *right = new QVBoxLayout(rightColumn);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(kColumnGap);
+    m_venues = new VenueRankPanel(controller);
+    m_ratio = new IncomeRatioPanel(controller);
+    right->addWidget(m_venues);
+    right->addWidget(m_ratio);
+    right->addStretch(1);
+    columns->addWidget(rightColumn);
+
+    connect(controller, &FinanceController::changed, this, &FinanceStatisticsView::refresh);
+}
+
+void FinanceStatisticsView::refresh()
+{
+    m_operating->refresh();
+    m_trend->refresh();
+    m_venues->refresh();
+    m_ratio->refresh();
+}

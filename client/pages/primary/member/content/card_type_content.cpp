@@ -1,0 +1,102 @@
+#include "pages/primary/member/content/card_type_content.h"
+
+#include "pages/primary/member/card_type_logic.h"
+#include "pages/primary/member/content/card_type_table.h"
+#include "pages/primary/member/member_controller.h"
+#include "theme/kit_theme.h"
+#include "widget/common_button.h"
+#include "widget/common_search_bar.h"
+#include "widget/common_select_button.h"
+#include "widget/kit_painting.h"
+#include "widget/paginator.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSelectWidth = 120;
+
+QList<SelectItem> filterItems(const QList<FilterChoice> &choices, std::function<void(const QString &)> choose)
+{
+    QList<SelectItem> items;
+    for (const FilterChoice &choice : choices)
+        items.append(buttonItem(choose, choice.label));
+    return items;
+}
+
+// The filter row, left to right: kind, status, the name search and, at the
+// right end, "新增卡种".
+QWidget *buildOperateRow(MemberController *c, QWidget **lastControl)
+{
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("cardTypeOperateRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    auto *kind = new CommonSelectButton({.width = kSelectWidth,
+        .value = c->cardKindLabel(),
+        .placeholder = QStringLiteral("卡种"),
+        .items = filterItems(cardKindChoices(), [c](const QString &label) { c->chooseCardKind(label); })});
+    kind->setObjectName(QStringLiteral("cardKindSelect"));
+    auto *status = new CommonSelectButton({.width = kSelectWidth,
+        .value = c->cardTypeStatusLabel(),
+        .placeholder = QStringLiteral("状态"),
+        .items = filterItems(cardTypeStatusChoices(), [c](const QString &label) { c->chooseCardTypeStatus(label); })});
+    status->setObjectName(QStringLiteral("cardTypeStatusSelect"));
+    QObject::connect(c, &MemberController::cardTypeFilterLabelsChanged, row, [c, kind, status] {
+        kind->setValue(c->cardKindLabel());
+        status->setValue(c->cardTypeStatusLabel());
+    });
+
+    auto *search = new CommonSearchBar({.placeholder = QStringLiteral("卡种名称"),
+        .onSearch = [c](const QString &) { c->searchCardTypes(); },
+        .textController = &c->cardTypeSearchInput});
+    search->setObjectName(QStringLiteral("cardTypeSearch"));
+
+    CommonButton::Params add;
+    add.width = 100;
+    add.height = 30;
+    add.onPressed = [c] { c->openDrawer(MemberController::AddCardTypeDrawer); };
+    add.child = kitText(QStringLiteral("新增卡种"), TextStyle {QStringLiteral("PF-M"), 14, Qt::white});
+    add.backgroundColor = KitTheme::blue;
+    auto *addButton = new CommonButton(std::move(add));
+    addButton->setObjectName(QStringLiteral("addCardTypeButton"));
+
+    layout->addWidget(kind);
+    layout->addWidget(status);
+    layout->addWidget(search);
+    layout->addStretch(1);
+    layout->addWidget(addButton);
+    *lastControl = addButton;
+    return row;
+}
+
+} // namespace
+
+QWidget *buildCardTypeContent(MemberController *c)
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("cardTypeContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 20, 20, 10);
+    column->setSpacing(15);
+
+    QWidget *lastFilterControl = nullptr;
+    column->addWidget(buildOperateRow(c, &lastFilterControl));
+
+    auto *table = new CardTypeTable(c);
+    table->setTabPredecessor(lastFilterControl);
+    column->addWidget(table, 1);
+
+    auto *pager = new Paginator({.total = int(c->cardTypeTotal()),
+        .onPageChange = [c](int page) { c->cardTypePager.setPage(page); },
+        .currentPage = c->cardTypePagerIndex()});
+    pager->setObjectName(QStringLiteral("cardTypePaginator"));
+    QObject::connect(
+        c, &MemberController::cardTypeRowsChanged, pager, [c, pager] { pager->setTotal(int(c->cardTypeTotal())); });
+    QObject::connect(c, &MemberController::cardTypePagerIndexChanged, pager, &Paginator::setCurrentPage);
+    column->addWidget(pager);
+    return content;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class MemberController;
+class QWidget;
+
+// The body of the customers tab ("客户"). Object name "customerContent".
+QWidget *buildCustomerContent(MemberController *controller);

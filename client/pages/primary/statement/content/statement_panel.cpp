@@ -1,0 +1,114 @@
+#include "pages/primary/statement/content/statement_panel.h"
+
+#include "common/shell_caches.h"
+#include "pages/primary/statement/content/statement_table.h"
+#include "widget/condition_search_bar.h"
+#include "widget/dialog_utils.h"
+#include "widget/range_date_selector.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <QPointer>
+
+#include <limits>
+#include <memory>
+
+StatementPanel::StatementPanel(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
+{
+    StatementController *controller = m_params.controller;
+    const StatementList which = m_params.which;
+    StatementListState &list = controller->state(which);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *filters = new QHBoxLayout;
+    filters->setContentsMargins(0, 0, 0, 0);
+    filters->setSpacing(15);
+    CommonSelectButton::Params select;
+    select.width = kSelectWidth;
+    select.height = kSelectHeight;
+    select.placeholder = m_params.selectPlaceholder;
+    select.value = m_params.selectValue ? m_params.selectValue() : QString();
+    select.items = m_params.selectItems ? m_params.selectItems() : QList<SelectItem>();
+    m_select = new CommonSelectButton(std::move(select));
+    m_select->setObjectName(QStringLiteral("filterSelect"));
+    filters->addWidget(m_select);
+
+    RangeDateSelector::Params range;
+    range.title = StatementRules::dateLabel(which);
+    range.startDate = list.startDate;
+    range.endDate = list.endDate;
+    range.onChanged
+        = [controller, which](const QString &start, const QString &end) { controller->chooseRange(which, start, end); };
+    m_range = new RangeDateSelector(std::move(range));
+    m_range->setObjectName(QStringLiteral("dateRange"));
+    filters->addWidget(m_range);
+
+    ConditionSearchBar::Params search;
+    search.textController = &list.searchInput;
+    search.width = kSearchWidth;
+    search.onSearch = [controller, which](const QString &condition) { controller->search(which, condition); };
+    m_search = new ConditionSearchBar(std::move(search));
+    filters->addWidget(m_search);
+    filters->addStretch(1);
+    column->addLayout(filters);
+    column->addSpacing(15);
+
+    StatementTable::Params table;
+    table.columns = StatementRules::columns(which);
+    table.onAction = m_params.onAction;
+    table.pager.total = int(qMin<qint64>(list.total, std::numeric_limits<int>::max()));
+    table.pager.currentPage = list.pagerIndex;
+    table.pager.pageBarController = &list.pager;
+    table.pager.writeCurrentPage = [controller, which](int page) { controller->setPagerIndex(which, page); };
+    table.pager.onPageChange = [controller, which](int page) { controller->choosePage(which, page); };
+    m_table = new StatementTable(std::move(table));
+    column->addWidget(m_table, 1);
+
+    connect(controller, &StatementController::filtersChanged, this, [this](StatementList changed) {
+        if (changed == m_params.which)
+            showFilters();
+    });
+    connect(controller, &StatementController::rowsChanged, this, [this](StatementList changed) {
+        if (changed == m_params.which)
+            showRows();
+    });
+    // The card-type choices follow the shell's cache of card types.
+    if (ShellCaches *caches = ShellCaches::current();
+        caches && m_params.selectItems && m_params.which != StatementList::VenueBooking) {
+        connect(
+            caches, &ShellCaches::cardTypeListChanged, this, [this] { m_select->setItems(m_params.selectItems()); });
+    }
+    showRows();
+}
+
+void StatementPanel::showFilters()
+{
+    const StatementListState &list = m_params.controller->state(m_params.which);
+    if (m_params.selectValue)
+        m_select->setValue(m_params.selectValue());
+    m_range->setDates(list.startDate, list.endDate);
+}
+
+void StatementPanel::showRows()
+{
+    const StatementListState &list = m_params.controller->state(m_params.which);
+    m_table->refresh(m_params.rows ? m_params.rows() : QList<StatementRow>(), list.total, list.pagerIndex);
+}
+
+void confirmStatementCommand(
+    const QString &message, QWidget *context, std::function<void(std::function<void()> closeConfirmation)> command)
+{
+    // "确定" may be pressed again while the command is out: each press gets
+    // the means to close this very dialog, never whatever layer is on top.
+    auto dialog = std::make_shared<QPointer<DialogLayer>>();
+    *dialog = AlertDialogUtil::show(message, context, [dialog, command] {
+        command([dialog] {
+            if (*dialog)
+                (*dialog)->dismiss();
+        });
+    });
+}

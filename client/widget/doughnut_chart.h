@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/doughnut_geometry.h"
+
+#include <QFont>
+#include <QList>
+#include <QWidget>
+
+// A doughnut of weighted, coloured parts with their labels on leader lines
+// outside the ring (DoughnutGeometry): a 130 x 130 ring 30 wide round a white
+// disc, centred in the widget. Nothing at all while no part has a weight.
+// Object name "doughnutChart".
+class DoughnutChart : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QColor kLabelColor {0x33, 0x33, 0x33};
+
+    explicit DoughnutChart(QWidget *parent = nullptr);
+
+    // The labels' font, bold 12 px.
+    static QFont labelFont();
+
+    void setSlices(QList<DoughnutSlice> slices);
+    const DoughnutGeometry::Layout &chartLayout() const { return m_layout; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuild();
+
+    QList<DoughnutSlice> m_slices;
+    DoughnutGeometry::Layout m_layout;
+};

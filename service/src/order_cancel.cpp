@@ -1,0 +1,36 @@
+#include "order_cancel.h"
+
+#include "reply_error.h"
+#include "service_context.h"
+
+#include <QSqlQuery>
+
+namespace booking {
+
+void cancelOrder(const RequestContext &context, qint64 orderId, const QString &payId)
+{
+    const ServiceDatabase &db = context.db();
+    Transaction transaction(db);
+    QSqlQuery order = db.run(
+        QStringLiteral("SELECT status, pay_id, card_id, card_debit FROM orders WHERE id = :id AND org_id = :org"),
+        {{"id", orderId}, {"org", context.orgId}});
+    if (!order.next() || order.value(1).toString() != payId)
+        throw ReplyError {CodeNotFound, QStringLiteral("未找到该订场")};
+    if (order.value(0).toInt() == -1)
+        throw ReplyError {CodeConflict, QStringLiteral("该订场已取消")};
+    const QVariant cardId = order.value(2);
+    const double debit = order.value(3).toDouble();
+    order.finish();
+
+    db.run(QStringLiteral("UPDATE orders SET status = -1 WHERE id = :id AND org_id = :org"),
+        {{"id", orderId}, {"org", context.orgId}});
+    // The status alone keeps a second cancel from paying the card back twice;
+    // card_debit stays as the record of what the payment took.
+    if (!cardId.isNull() && debit != 0) {
+        db.run(QStringLiteral("UPDATE cards SET left_num = left_num + :debit WHERE id = :card AND org_id = :org"),
+            {{"debit", debit}, {"card", cardId.toLongLong()}, {"org", context.orgId}});
+    }
+    transaction.commit();
+}
+
+} // namespace booking

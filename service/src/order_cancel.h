@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace booking {
+
+struct RequestContext;
+
+// Cancels one booking of the token's organisation, in one transaction: the
+// order's status becomes -1, which frees its slot on the day's grid and takes
+// it out of every figure and bill, and a booking paid from a member card gives
+// the card back what its payment took from it (orders.card_debit).
+//
+// `payId` must be the order's own payment id: the client names an order by
+// both. Refused, as a ReplyError: an order that is unknown, of another
+// organisation or of another payment ("未找到该订场"), and one cancelled
+// already ("该订场已取消").
+void cancelOrder(const RequestContext &context, qint64 orderId, const QString &payId);
+
+} // namespace booking

@@ -1,0 +1,442 @@
+#include "common/json.h"
+#include "common/time_utils.h"
+#include "extension/hex_color.h"
+#include "pages/primary/booking/booking_grid_logic.h"
+
+#include <QTest>
+
+#include <optional>
+
+// The cells of the booking grid: status by locks and orders, what a cell
+// shows at a given time, labels, prices, badges and totals.
+
+namespace {
+
+Json parsed(const QByteArray &text)
+{
+    std::optional<Json> json = JsonUtils::parse(text);
+    if (!json)
+        qFatal("test JSON does not parse: %s", text.constData());
+    return *json;
+}
+
+// An order of the day: ground, "HH:mm" span, and the fields the cells read;
+// a value of -1 leaves that key out.
+QByteArray order(const QByteArray &id, const QByteArray &ground, const QString &from, const QString &to, int status,
+    int customerType, int fixedBooking = 0, int fixedMark = 0, const QByteArray &name = "张三")
+{
+    QByteArray text = "{\"orderId\":" + id + ",\"groundId\":" + ground + ",\"startTime\":"
+        + QByteArray::number(getTimeSecs(from)) + ",\"endTime\":" + QByteArray::number(getTimeSecs(to));
+    const auto add = [&text](const char *key, int value) {
+        if (value >= 0)
+            text += QByteArray(",\"") + key + "\":" + QByteArray::number(value);
+    };
+    add("statusId", status);
+    add("customerType", customerType);
+    add("fixedBooking", fixedBooking);
+    add("fixed_booking", fixedMark);
+    return text + ",\"realName\":\"" + name + "\"}";
+}
+
+QByteArray lock(const QByteArray &ground, const QString &at)
+{
+    return "{\"groundId\":" + ground + ",\"startTime\":" + QByteArray::number(getTimeSecs(at)) + "}";
+}
+
+DayBookings day(const QList<QByteArray> &locks, const QList<QByteArray> &orders)
+{
+    const QByteArray text = "{\"occupys\":[" + QByteArrayList(locks).join(',') + "],\"orders\":["
+        + QByteArrayList(orders).join(',') + "]}";
+    std::optional<DayBookings> bookings = DayBookings::fromJson(parsed(text));
+    if (!bookings)
+        qFatal("test day is refused: %s", text.constData());
+    return *bookings;
+}
+
+QList<GroundRow> grounds(const QByteArray &list)
+{
+    QList<GroundRow> rows;
+    for (const Json &ground : parsed(list))
+        rows.append(*GroundRow::fromJson(ground));
+    return rows;
+}
+
+QList<TemplateEntry> templates(const QByteArray &list)
+{
+    QList<TemplateEntry> entries;
+    for (const JsonView entry : static_cast<const JsonView &>(parsed(list)))
+        entries.append(TemplateEntry::fromJson(entry));
+    return entries;
+}
+
+// Grounds 1 ("A"), "2" ("B") and 5 ("C"), half-hour slots from 08:00 to
+// 12:00, priced 8-12 at 50 an hour.
+BookingGrid gridOf(const DayBookings &bookings, int duration = 30)
+{
+    BookingGrid grid;
+    grid.setLayout(grounds(R"([{"id":1,"groundName":"A"},{"id":"2","groundName":"B"},{"id":5,"groundName":"C"}])"),
+        SlotRules::buildTimeSlots(8 * 3600, 12 * 3600, duration));
+    grid.setPrices(
+        templates(R"([{"grounds":"1,2,5","items":[{"startTime":8,"endTime":12,"standardPrice":50}]}])"), duration);
+    grid.setBookings(bookings.occupys, bookings.orders);
+    return grid;
+}
+
+} // namespace
+
+class TestBookingCells : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // What a cell's status and label are, by the locks and orders covering it.
+    void statusAndLabel_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("locks");
+        QTest::addColumn<QList<QByteArray>>("orders");
+        QTest::addColumn<QString>("ground");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<CellStatus>("status");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("coveringOrder");
+
+        const QByteArray paid = order("7", "1", "09:00", "11:00", 2, 0);
+        QTest::addRow("an order covers its first slot") << QList<QByteArray> {} << QList<QByteArray> {paid} << "1"
+                                                        << "09:00" << CellStatus::Paid << "(散客)张三"
+                                                        << "7";
+        QTest::addRow("and its last") << QList<QByteArray> {} << QList<QByteArray> {paid} << "1"
+                                      << "10:30" << CellStatus::Paid << "(散客)张三"
+                                      << "7";
+        QTest::addRow("but not the slot at its end") << QList<QByteArray> {} << QList<QByteArray> {paid} << "1"
+                                                     << "11:00" << CellStatus::Free << ""
+                                                     << "";
+        QTest::addRow("nor a slot of another ground") << QList<QByteArray> {} << QList<QByteArray> {paid} << "2"
+                                                      << "09:00" << CellStatus::Free << ""
+                                                      << "";
+        QTest::addRow("a lock beats an order")
+            << QList<QByteArray> {lock("1", "10:00")} << QList<QByteArray> {paid} << "1"
+            << "10:00" << CellStatus::Locked << "(散客)张三"
+            << "7";
+        QTest::addRow("a lock alone") << QList<QByteArray> {lock("\"1\"", "08:30")} << QList<QByteArray> {} << "1"
+                                      << "08:30" << CellStatus::Locked << ""
+                                      << "";
+        QTest::addRow("ground ids compare as text")
+            << QList<QByteArray> {} << QList<QByteArray> {order("8", "\"5\"", "08:00", "09:00", 1, 1)} << "5"
+            << "08:00" << CellStatus::Unpaid << "(会员)张三"
+            << "8";
+        QTest::addRow("extension unpaid, member")
+            << QList<QByteArray> {} << QList<QByteArray> {order("9", "1", "09:00", "10:00", 3, 1)} << "1"
+            << "09:30" << CellStatus::ExtendTimeUnpaid << "(会员)张三"
+            << "9";
+        QTest::addRow("fixed and paid") << QList<QByteArray> {}
+                                        << QList<QByteArray> {order("10", "1", "09:00", "10:00", 2, 0, 1, 1)} << "1"
+                                        << "09:00" << CellStatus::LongTimePaid << "(固)张三"
+                                        << "10";
+        QTest::addRow("fixed and unpaid")
+            << QList<QByteArray> {} << QList<QByteArray> {order("10", "1", "09:00", "10:00", 1, 1, 1, 1)} << "1"
+            << "09:00" << CellStatus::LongTimeUnpaid << "(固)张三"
+            << "10";
+        QTest::addRow("fixed, extension unpaid")
+            << QList<QByteArray> {} << QList<QByteArray> {order("10", "1", "09:00", "10:00", 3, 1, 1, 1)} << "1"
+            << "09:00" << CellStatus::ExtendTimeUnpaid << "(加时)张三"
+            << "10";
+        QTest::addRow("the colour reads fixedBooking")
+            << QList<QByteArray> {} << QList<QByteArray> {order("11", "1", "09:00", "10:00", 2, 0, 1, 0)} << "1"
+            << "09:00" << CellStatus::LongTimePaid << "(散客)张三"
+            << "11";
+        QTest::addRow("the label reads fixed_booking")
+            << QList<QByteArray> {} << QList<QByteArray> {order("11", "1", "09:00", "10:00", 2, 0, 0, 1)} << "1"
+            << "09:00" << CellStatus::Paid << "(固)张三"
+            << "11";
+        QTest::addRow("a fixed booking of another status has no label")
+            << QList<QByteArray> {} << QList<QByteArray> {order("12", "1", "09:00", "10:00", 5, 1, 1, 1)} << "1"
+            << "09:00" << CellStatus::Free << ""
+            << "12";
+        QTest::addRow("another status is free")
+            << QList<QByteArray> {} << QList<QByteArray> {order("13", "1", "09:00", "10:00", 5, 1)} << "1"
+            << "09:00" << CellStatus::Free << "(会员)张三"
+            << "13";
+        QTest::addRow("a status sent as text is none")
+            << QList<QByteArray> {}
+            << QList<
+                   QByteArray> {R"({"orderId":14,"groundId":1,"startTime":32400,"endTime":36000,"statusId":"2","customerType":0,"realName":"李四"})"}
+            << "1"
+            << "09:00" << CellStatus::Free << "(散客)李四"
+            << "14";
+        QTest::addRow("a customer type of no kind gives no label")
+            << QList<QByteArray> {} << QList<QByteArray> {order("15", "1", "09:00", "10:00", 2, 7)} << "1"
+            << "09:00" << CellStatus::Paid << ""
+            << "15";
+        QTest::addRow("the later covering order decides")
+            << QList<QByteArray> {}
+            << QList<QByteArray> {order("20", "1", "09:00", "10:00", 2, 0, 0, 0, "甲"),
+                   order("21", "1", "09:30", "10:30", 1, 1, 0, 0, "乙")}
+            << "1"
+            << "09:30" << CellStatus::Unpaid << "(会员)乙"
+            << "21";
+        QTest::addRow("a later order of another status keeps the colour")
+            << QList<QByteArray> {}
+            << QList<QByteArray> {order("20", "1", "09:00", "10:00", 2, 0, 0, 0, "甲"),
+                   order("22", "1", "09:00", "10:00", 5, -1, 0, 0, "乙")}
+            << "1"
+            << "09:00" << CellStatus::Paid << "(散客)甲"
+            << "22";
+    }
+
+    void statusAndLabel()
+    {
+        QFETCH(QList<QByteArray>, locks);
+        QFETCH(QList<QByteArray>, orders);
+        QFETCH(QString, ground);
+        QFETCH(QString, time);
+        QFETCH(CellStatus, status);
+        QFETCH(QString, label);
+        QFETCH(QString, coveringOrder);
+        const DayBookings bookings = day(locks, orders);
+        const BookingGrid grid = gridOf(bookings);
+        const int row = grid.rowOf(ground);
+        const int column = grid.columnOf(time);
+        QVERIFY(row >= 0 && column >= 0);
+        QCOMPARE(grid.status(row, column), status);
+        QCOMPARE(grid.label(row, column), label);
+        const int covering = grid.coveringOrder(row, column);
+        QCOMPARE(covering < 0 ? QString() : grid.orders().at(covering).orderId, coveringOrder);
+        // What the cell shows on a later day: the label when booked or locked,
+        // the price when free.
+        const CellInfo info = grid.cell(row, column, CellMoment {});
+        QCOMPARE(info.shown, status);
+        QCOMPARE(info.text(), status == CellStatus::Free ? QStringLiteral("￥25.00") : label);
+        QCOMPARE(info.showsLockImage(), status == CellStatus::Locked);
+    }
+
+    // What a cell shows by the clock: free slots of earlier days and those of
+    // today that began before the current minute are expired.
+    void shownByTheClock_data()
+    {
+        QTest::addColumn<QString>("shownDate");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<CellStatus>("shown");
+        QTest::addColumn<QString>("text");
+
+        const QDate today(2026, 3, 18);
+        const auto at = [today](int h, int m, int s) { return QDateTime(today, QTime(h, m, s)); };
+        QTest::addRow("today's 10:00 at 10:00:40")
+            << "2026-03-18" << at(10, 0, 40) << "10:00" << CellStatus::Free << "￥25.00";
+        QTest::addRow("today's 10:00 at 10:01:00")
+            << "2026-03-18" << at(10, 1, 0) << "10:00" << CellStatus::Expired << "";
+        QTest::addRow("today's 10:30 at 10:01:00")
+            << "2026-03-18" << at(10, 1, 0) << "10:30" << CellStatus::Free << "￥25.00";
+        QTest::addRow("today's booked 09:00 at 10:01")
+            << "2026-03-18" << at(10, 1, 0) << "09:00" << CellStatus::Paid << "(散客)张三";
+        QTest::addRow("today's locked 08:00 at 10:01")
+            << "2026-03-18" << at(10, 1, 0) << "08:00" << CellStatus::Locked << "";
+        QTest::addRow("yesterday's free 11:30 in the morning")
+            << "2026-03-17" << at(0, 5, 0) << "11:30" << CellStatus::Expired << "";
+        QTest::addRow("yesterday's booked 09:30")
+            << "2026-03-17" << at(0, 5, 0) << "09:30" << CellStatus::Paid << "(散客)张三";
+        QTest::addRow("tomorrow's 08:30 late at night")
+            << "2026-03-19" << at(23, 59, 0) << "08:30" << CellStatus::Free << "￥25.00";
+        QTest::addRow("a day of last year") << "2025-12-31" << at(10, 0, 0) << "11:00" << CellStatus::Expired << "";
+    }
+
+    void shownByTheClock()
+    {
+        QFETCH(QString, shownDate);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, time);
+        QFETCH(CellStatus, shown);
+        QFETCH(QString, text);
+        const BookingGrid grid = gridOf(day({lock("1", "08:00")}, {order("1", "1", "09:00", "10:00", 2, 0)}));
+        const CellInfo info = grid.cell(0, grid.columnOf(time), CellMoment::at(shownDate, now));
+        QCOMPARE(info.shown, shown);
+        QCOMPARE(info.tappable, shown != CellStatus::Expired);
+        QCOMPARE(info.text(), text);
+    }
+
+    // The price of a slot, by the rule and as the grid lays it out.
+    void prices_data()
+    {
+        QTest::addColumn<QByteArray>("templates");
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<QString>("ground");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("price");
+
+        const QByteArray day = R"([{"grounds":"1,2","items":[{"startTime":8,"endTime":12,"standardPrice":50},
+                                  {"startTime":12,"endTime":18,"standardPrice":80}]}])";
+        QTest::addRow("hour slot at a shared hour: the first period") << day << 60 << "1"
+                                                                      << "12:00"
+                                                                      << "￥50.00";
+        QTest::addRow("hour slot of the second period") << day << 60 << "2"
+                                                        << "13:00"
+                                                        << "￥80.00";
+        QTest::addRow("half-hour slot: half the hourly price") << day << 30 << "1"
+                                                               << "12:30"
+                                                               << "￥40.00";
+        QTest::addRow("a period's last hour is in it") << day << 60 << "1"
+                                                       << "18:00"
+                                                       << "￥80.00";
+        QTest::addRow("outside every period") << day << 60 << "1"
+                                              << "19:00"
+                                              << "￥";
+        QTest::addRow("a ground no entry lists") << day << 60 << "3"
+                                                 << "09:00"
+                                                 << "￥";
+        QTest::addRow("ground 1 is not in 11,12")
+            << QByteArray(R"([{"grounds":"11,12","items":[{"startTime":8,"endTime":22,"standardPrice":50}]}])") << 60
+            << "1"
+            << "09:00"
+            << "￥";
+        QTest::addRow("the last entry that prices wins")
+            << QByteArray(R"([{"grounds":"1","items":[{"startTime":8,"endTime":22,"standardPrice":50}]},
+                             {"grounds":"2,1","items":[{"startTime":8,"endTime":22,"standardPrice":"65.5"}]},
+                             {"grounds":"1","items":[{"startTime":20,"endTime":22,"standardPrice":99}]}])")
+            << 60 << "1"
+            << "10:00"
+            << "￥65.50";
+        QTest::addRow("a price that is no number gives none")
+            << QByteArray(R"([{"grounds":"1","items":[{"startTime":8,"endTime":22,"standardPrice":"免费"}]}])") << 60
+            << "1"
+            << "10:00"
+            << "￥";
+        QTest::addRow("no template at all") << QByteArray("[]") << 60 << "1"
+                                            << "10:00"
+                                            << "￥";
+        QTest::addRow("another slot length takes the hourly price")
+            << QByteArray(R"([{"grounds":"1","items":[{"startTime":8,"endTime":22,"standardPrice":45.01}]}])") << 45
+            << "1"
+            << "10:00"
+            << "￥45.01";
+    }
+
+    void prices()
+    {
+        QFETCH(QByteArray, templates);
+        QFETCH(int, duration);
+        QFETCH(QString, ground);
+        QFETCH(QString, time);
+        QFETCH(QString, price);
+        const QList<TemplateEntry> entries = ::templates(templates);
+        QCOMPARE(PriceRules::slotPrice(entries, ground, getTimeSecs(time), duration), price);
+        BookingGrid grid;
+        grid.setLayout(::grounds(R"([{"id":1},{"id":2},{"id":3}])"), SlotRules::buildTimeSlots(0, 86400, 30));
+        grid.setPrices(entries, duration);
+        QCOMPARE(grid.price(grid.rowOf(ground), grid.columnOf(time)), price);
+    }
+
+    // The sum of the selection's prices; an item without a price counts 0.
+    void totals_data()
+    {
+        QTest::addColumn<QStringList>("prices");
+        QTest::addColumn<QString>("total");
+        QTest::addRow("two at 40") << QStringList {"￥40.00", "￥40.00"} << "80.00";
+        QTest::addRow("none") << QStringList {} << "0.00";
+        QTest::addRow("one without a price") << QStringList {"￥", "￥40.00"} << "40.00";
+        QTest::addRow("only slots without a price") << QStringList {"￥", "￥"} << "0.00";
+        QTest::addRow("tenths add up exactly") << QStringList {"￥0.10", "￥0.20"} << "0.30";
+    }
+
+    void totals()
+    {
+        QFETCH(QStringList, prices);
+        QFETCH(QString, total);
+        QList<SelectionItem> items;
+        for (const QString &price : prices)
+            items.append(SelectionItem {"2026-03-18", "10:00", "1", "A", price, SlotKind::Free, std::nullopt});
+        QCOMPARE(SelectionRules::calculatePrice(items), total);
+    }
+
+    // A ground is wholly locked when every column of it is, and never when
+    // the project has no columns.
+    void wholeGroundLocks_data()
+    {
+        QTest::addColumn<double>("closing");
+        QTest::addColumn<QList<QByteArray>>("locks");
+        QTest::addColumn<bool>("wholly");
+        const QList<QByteArray> three = {lock("1", "08:00"), lock("\"1\"", "09:00"), lock("1", "10:00")};
+        QTest::addRow("every column") << 10.0 * 3600 << three << true;
+        QTest::addRow("one column short") << 10.0 * 3600 << three.mid(0, 2) << false;
+        QTest::addRow("as many locks, one twice")
+            << 10.0 * 3600 << QList<QByteArray> {lock("1", "08:00"), lock("1", "08:00"), lock("1", "09:00")} << false;
+        QTest::addRow("locks of another ground")
+            << 10.0 * 3600 << QList<QByteArray> {lock("2", "08:00"), lock("2", "09:00"), lock("2", "10:00")} << false;
+        QTest::addRow("no columns at all") << 7.0 * 3600 << QList<QByteArray> {} << false;
+    }
+
+    void wholeGroundLocks()
+    {
+        QFETCH(double, closing);
+        QFETCH(QList<QByteArray>, locks);
+        QFETCH(bool, wholly);
+        const DayBookings bookings = day(locks, {});
+        BookingGrid grid;
+        grid.setLayout(::grounds(R"([{"id":1},{"id":2}])"), SlotRules::buildTimeSlots(8 * 3600, closing, 60));
+        grid.setBookings(bookings.occupys, bookings.orders);
+        QCOMPARE(grid.isWhollyLocked(0), wholly);
+    }
+
+    // A new selection tells exactly the cells whose badge it changes.
+    void badgesOfANewSelection()
+    {
+        BookingGrid grid = gridOf(day({}, {}));
+        const auto item = [](const QString &ground, const QString &time, SlotKind kind = SlotKind::Free) {
+            return SelectionItem {"2026-03-18", time, ground, "A", "￥25.00", kind, std::nullopt};
+        };
+        QCOMPARE(grid.setSelection({item("1", "10:00"), item("1", "10:30")}), (QList<GridCell> {{0, 4}, {0, 5}}));
+        QVERIFY(grid.isSelected(0, 4) && grid.isSelected(0, 5) && !grid.isSelected(0, 6));
+        QCOMPARE(grid.setSelection({item("1", "10:30"), item("1", "11:00")}), (QList<GridCell> {{0, 4}, {0, 6}}));
+        // A locked slot chosen twice, then once: its badge stays.
+        QCOMPARE(grid.setSelection({item("2", "08:00", SlotKind::Locked), item("2", "08:00", SlotKind::Locked)}),
+            (QList<GridCell> {{0, 5}, {0, 6}, {1, 0}}));
+        QCOMPARE(grid.setSelection({item("2", "08:00", SlotKind::Locked)}), QList<GridCell> {});
+        // An item of no cell of the grid marks nothing.
+        QCOMPARE(grid.setSelection({item("9", "08:00")}), (QList<GridCell> {{1, 0}}));
+        QVERIFY(grid.cell(1, 0, CellMoment {}).selected == false);
+    }
+
+    // A day is taken whole or not at all.
+    void aDayWithAnUnplaceableRecordIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("info");
+        QTest::addRow("order without an end")
+            << QByteArray(R"({"occupys":[],"orders":[{"groundId":1,"startTime":0}]})");
+        QTest::addRow("order with a text time")
+            << QByteArray(R"({"occupys":[],"orders":[{"groundId":1,"startTime":"0","endTime":3600}]})");
+        QTest::addRow("order without a ground")
+            << QByteArray(R"({"occupys":[],"orders":[{"startTime":0,"endTime":3600}]})");
+        QTest::addRow("lock without a start") << QByteArray(R"({"occupys":[{"groundId":1}],"orders":[]})");
+        QTest::addRow("orders missing") << QByteArray(R"({"occupys":[]})");
+        QTest::addRow("locks not a list") << QByteArray(R"({"occupys":{},"orders":[]})");
+        QTest::addRow("an order that is no map") << QByteArray(R"({"occupys":[],"orders":[3]})");
+    }
+
+    void aDayWithAnUnplaceableRecordIsRefused()
+    {
+        QFETCH(QByteArray, info);
+        QVERIFY(!DayBookings::fromJson(parsed(info)));
+    }
+
+    // The legend: each status with its colour and text, in order.
+    void legend()
+    {
+        QStringList colours;
+        QStringList texts;
+        QList<CellStatus> statuses;
+        for (const LegendEntry &entry : statusLegendEntries()) {
+            colours.append(entry.color);
+            texts.append(entry.status);
+            statuses.append(entry.cellStatus);
+            QCOMPARE(statusColor(entry.cellStatus).rgba(), HexColor(entry.color).rgba());
+        }
+        QCOMPARE(colours,
+            (QStringList {"#539CED", "#CDDDEF", "#1EBD73", "#4F44FF", "#C00FE4", "#086BFF", "#FE931F", "#FFC972"}));
+        QCOMPARE(texts,
+            (QStringList {"可预订", "已过期", "线下已付", "线下未付", "加时未付", "人工锁场", "固定已付", "固定未付"}));
+        QCOMPARE(statuses,
+            (QList<CellStatus> {CellStatus::Free, CellStatus::Expired, CellStatus::Paid, CellStatus::Unpaid,
+                CellStatus::ExtendTimeUnpaid, CellStatus::Locked, CellStatus::LongTimePaid,
+                CellStatus::LongTimeUnpaid}));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestBookingCells)
+#include "test_booking_cells.moc"

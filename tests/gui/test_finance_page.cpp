@@ -1,0 +1,292 @@
+#include "api/network_tool.h"
+#include "common/clock.h"
+#include "common/controller_registry.h"
+#include "core/scripted_http_server.h"
+#include "core/settle.h"
+#include "core/test_env.h"
+#include "gui/screenshots.h"
+#include "pages/primary/finance/content/statistics_view.h"
+#include "pages/primary/finance/finance_controller.h"
+#include "pages/primary/finance/finance_view.h"
+#include "widget/calendar_card.h"
+#include "widget/common_button.h"
+#include "widget/doughnut_chart.h"
+#include "widget/my_segment.h"
+#include "widget/my_tab.h"
+#include "widget/range_date_selector.h"
+#include "widget/trend_chart.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+
+// The finance page's statistics tab against scripted replies: what it shows
+// before and after them, and what its controls do.
+namespace {
+
+const QByteArray kRefused = R"({"code":500,"info":"服务异常"})";
+
+// A reply of "/home/range_report" with `n` days of income and bookings.
+QByteArray trendReply(int n, bool withIncome = true)
+{
+    QByteArray income;
+    QByteArray bookings;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray date = QDate(2026, 2, 1).addDays(i).toString(Qt::ISODate).toLatin1();
+        const QByteArray sep = i ? "," : "";
+        income += sep + R"({"value":)" + QByteArray::number(100 * (i % 5)) + R"(,"date":")" + date + R"("})";
+        bookings += sep + R"({"value":)" + QByteArray::number(i % 3) + R"(,"date":")" + date + R"("})";
+    }
+    return R"({"code":200,"info":{"income":[)" + (withIncome ? income : QByteArray()) + R"(],"booking":[)" + bookings
+        + "]}}";
+}
+
+QColor textColour(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+class TestFinancePage : public QObject {
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Clock::setForTesting([] { return QDateTime(QDate(2026, 3, 18), QTime(9, 30)); });
+    }
+
+    void init()
+    {
+        m_server = std::make_unique<ScriptedHttpServer>();
+        QVERIFY(m_server->listen());
+        m_server->setScript(ScriptedHttpServer::answer(200, kRefused));
+        NetworkTool::instance().setBaseUrlForTesting(m_server->url());
+        // The window and the page's place in it, as the shell lays it out.
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1366, 768);
+        m_page = new FinanceIndexPage(m_window.get());
+        m_page->setGeometry(76, 75, 1290, 693);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QVERIFY(settle());
+        m_server.reset();
+        ControllerRegistry::resetForTesting();
+    }
+
+    // Before any reply: "0.0" in the four figures, the first segments lit,
+    // the chart and the doughnut blank, no grounds.
+    void aFreshPage()
+    {
+        QCOMPARE(m_page->tabs()->currentIndex(), 0);
+        QCOMPARE(m_page->tabPages()->currentWidget(), m_page->statisticsView());
+        for (const char *name : {"cardIncomeAmount", "bookingIncomeAmount", "cardConsumeAmount", "refundAmount"})
+            QCOMPARE(label(name)->text(), QStringLiteral("0.0"));
+        QCOMPARE(segment("businessSegment")->currentIndex(), 0);
+        QCOMPARE(segment("trendSegment")->currentIndex(), 0);
+        QCOMPARE(segment("ratioSegment")->currentIndex(), 0);
+        QVERIFY(chart()->chartLayout().blank);
+        QVERIFY(m_page->findChild<DoughnutChart *>()->chartLayout().segments.isEmpty());
+        QCOMPARE(m_page->findChildren<QLabel *>(QStringLiteral("venueNoData")).size(), 2);
+        // Panel sizes of the statistics view.
+        QCOMPARE(m_page->findChild<QWidget *>(QStringLiteral("operatingDataPanel"))->height(), 191);
+        QCOMPARE(m_page->findChild<QWidget *>(QStringLiteral("venueRankPanel"))->height(), 313);
+        QCOMPARE(m_page->findChild<QWidget *>(QStringLiteral("incomeRatioPanel"))->height(), 242);
+        QCOMPARE(m_page->findChild<QWidget *>(QStringLiteral("financeRightColumn"))->width(), 420);
+        QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("finance_statistics_fresh.png"))));
+    }
+
+    // A tap on the tab shown reloads every load of the page.
+    void tappingTheShownTabReloads()
+    {
+        QTest::mouseClick(m_page->tabs()->tab(0), Qt::LeftButton);
+        QVERIFY(settle());
+        QStringList paths;
+        for (const auto &request : m_server->requests())
+            paths.append(QString::fromUtf8(request.path));
+        paths.removeAll(QStringLiteral("/probe"));
+        QCOMPARE(paths.size(), 5);
+        QTest::mouseClick(m_page->tabs()->tab(1), Qt::LeftButton);
+        QCOMPARE(m_page->tabPages()->currentIndex(), 1);
+        QCOMPARE(m_page->controller()->tabIndex(), 1);
+    }
+
+    // A reset of the operating data's range lights no segment; a reset of
+    // the trend's lights "近7日" again.
+    void resetsOfTheTwoRanges()
+    {
+        pickRange("businessRange", QDate(2026, 3, 2), QDate(2026, 3, 9));
+        QCOMPARE(m_page->controller()->businessType(), 10);
+        QCOMPARE(m_page->findChild<RangeDateSelector *>(QStringLiteral("businessRange"))->startText(),
+            QStringLiteral("2026-03-02"));
+        resetRange("businessRange");
+        QCOMPARE(m_page->controller()->businessType(), 10);
+        QCOMPARE(segment("businessSegment")->currentIndex(), 10);
+        QCOMPARE(m_page->findChild<RangeDateSelector *>(QStringLiteral("businessRange"))->startText(),
+            QStringLiteral("开始日期"));
+
+        QTest::mouseClick(segment("trendSegment")->segment(1), Qt::LeftButton);
+        QCOMPARE(segment("trendSegment")->currentIndex(), 1);
+        pickRange("trendRange", QDate(2026, 3, 2), QDate(2026, 3, 9));
+        QCOMPARE(segment("trendSegment")->currentIndex(), 10);
+        resetRange("trendRange");
+        QCOMPARE(m_page->controller()->trendType(), 0);
+        QCOMPARE(segment("trendSegment")->currentIndex(), 0);
+        QVERIFY(settle());
+        QCOMPARE(QString::fromUtf8(lastRequest("/home/range_report").target),
+            QStringLiteral("/home/range_report?type=0&stardDate=&endDate="));
+    }
+
+    // The trend's calendar offers nothing after today, by the program's clock.
+    void theTrendCalendarEndsToday()
+    {
+        auto *range = m_page->findChild<RangeDateSelector *>(QStringLiteral("trendRange"));
+        CalendarCard *card = range->openCalendar();
+        QCOMPARE(card->lastDate(), QDate(2026, 3, 18));
+        QTest::mouseClick(card->cancelButton(), Qt::LeftButton);
+        auto *business = m_page->findChild<RangeDateSelector *>(QStringLiteral("businessRange"));
+        QVERIFY(business->openCalendar()->lastDate() > QDate(2026, 3, 18));
+    }
+
+    void venueRows()
+    {
+        m_server->setScript("/finance/venue_rank", ScriptedHttpServer::answer(200, R"({"code":200,"info":{
+            "top3":[{"startTime":36000,"endTime":39600,"groundName":"1号场"},{"startTime":72000,"endTime":75600,"groundName":"5号场"}],
+            "last3":[]}})"));
+        m_page->controller()->getVenueBookingRankList();
+        QWidget *hot = m_page->findChild<QWidget *>(QStringLiteral("topVenueColumn"));
+        QTRY_VERIFY(hot->findChild<QWidget *>(QStringLiteral("venueRow1")));
+        QWidget *first = hot->findChild<QWidget *>(QStringLiteral("venueRow0"));
+        QWidget *second = hot->findChild<QWidget *>(QStringLiteral("venueRow1"));
+        QCOMPARE(first->findChild<QLabel *>(QStringLiteral("venueRank"))->text(), QStringLiteral("1."));
+        QCOMPARE(textColour(first->findChild<QLabel *>(QStringLiteral("venueRank"))), QColor(0xF7, 0x00, 0x00));
+        QCOMPARE(textColour(second->findChild<QLabel *>(QStringLiteral("venueRank"))), QColor(0xF7, 0x74, 0x00));
+        QCOMPARE(first->findChild<QLabel *>(QStringLiteral("venueSpan"))->text(), QStringLiteral("10:00-11:00"));
+        QCOMPARE(second->findChild<QLabel *>(QStringLiteral("venueName"))->text(), QStringLiteral("5号场"));
+        // The two rows share the column's free height.
+        QTRY_VERIFY(qAbs(first->height() - second->height()) <= 1);
+        QVERIFY(first->height() > 60);
+        QCOMPARE(m_page->findChildren<QLabel *>(QStringLiteral("venueNoData")).size(), 1);
+    }
+
+    // "百分比" relabels the doughnut at once and asks for the elements again.
+    void ratioModeRelabelsAtOnce()
+    {
+        m_server->setScript("/finance/income_element",
+            ScriptedHttpServer::answer(200,
+                "{\"code\":200,\"info\":[{\"value\":80,\"percent\":0.07,\"color\":\"#0966F0\"},"
+                "{\"value\":0,\"percent\":0,\"color\":\"#6E7CF7\"}]}"));
+        m_page->controller()->getIncomeElement();
+        auto *doughnut = m_page->findChild<DoughnutChart *>();
+        QTRY_COMPARE(doughnut->chartLayout().segments.size(), 2);
+        QCOMPARE(doughnut->chartLayout().segments.at(0).label, QStringLiteral("80"));
+        m_server->setScript("/finance/income_element", ScriptedHttpServer::answer(200, kRefused, 2000));
+        const qsizetype asked = m_server->requests().size();
+        QTest::mouseClick(segment("ratioSegment")->segment(1), Qt::LeftButton);
+        QCOMPARE(doughnut->chartLayout().segments.at(0).label, QStringLiteral("7.0%"));
+        QCOMPARE(doughnut->chartLayout().segments.at(1).label, QStringLiteral("0.0%"));
+        QTRY_COMPARE(m_server->requests().size(), asked + 1);
+        QCOMPARE(m_server->requests().last().path, QByteArray("/finance/income_element"));
+    }
+
+    // 15 days fill the panel, 16 scroll; the chart is blank without income,
+    // whatever the bookings.
+    void chartForms_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("withIncome");
+        QTest::addColumn<bool>("blank");
+        QTest::addColumn<bool>("scrolling");
+        QTest::addRow("7 days") << 7 << true << false << false;
+        QTest::addRow("15 days") << 15 << true << false << false;
+        QTest::addRow("16 days") << 16 << true << false << true;
+        QTest::addRow("bookings without income") << 7 << false << true << false;
+    }
+    void chartForms()
+    {
+        QFETCH(int, days);
+        QFETCH(bool, withIncome);
+        QFETCH(bool, blank);
+        QFETCH(bool, scrolling);
+        m_server->setScript("/home/range_report", ScriptedHttpServer::answer(200, trendReply(days, withIncome)));
+        m_page->controller()->getBusinessTendencyData();
+        QTRY_COMPARE(m_page->controller()->bookingList().size(), std::size_t(days));
+        QCOMPARE(chart()->chartLayout().blank, blank);
+        QCOMPARE(chart()->chartLayout().scrolling, scrolling);
+        if (!blank)
+            QCOMPARE(chart()->chartLayout().bars.size(), days);
+        // Only a chart that scrolls takes the keyboard's focus, and its arrows scroll it.
+        auto *area = m_page->findChild<TrendChartFrame *>()->scrollArea();
+        QCOMPARE(area->focusPolicy() == Qt::StrongFocus, scrolling);
+        if (scrolling) {
+            QCOMPARE(chart()->chartLayout().barWidth, TrendChartGeometry::kScrollingBarWidth);
+            QVERIFY(chart()->width() > m_page->findChild<TrendChartFrame *>()->width());
+            area->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(area, Qt::Key_Right);
+            QVERIFY(area->horizontalScrollBar()->value() > 0);
+        } else {
+            QCOMPARE(chart()->width(), m_page->findChild<TrendChartFrame *>()->width());
+        }
+    }
+
+    // The side gaps follow the window's width.
+    void aWiderWindowWidensTheGaps()
+    {
+        m_server->setScript("/home/range_report", ScriptedHttpServer::answer(200, trendReply(7)));
+        m_page->controller()->getBusinessTendencyData();
+        QTRY_COMPARE(chart()->chartLayout().bars.size(), 7);
+        QCOMPARE(chart()->chartLayout().sideGap, (1366 - 585 - 210) / 14.0);
+        m_window->resize(1600, 768);
+        m_page->setGeometry(76, 75, 1524, 693);
+        QTRY_COMPARE(chart()->chartLayout().sideGap, (1600 - 585 - 210) / 14.0);
+        QCOMPARE(chart()->width(), m_page->findChild<TrendChartFrame *>()->width());
+    }
+
+private:
+    QLabel *label(const char *name) const { return m_page->findChild<QLabel *>(QLatin1String(name)); }
+    MySegment *segment(const char *name) const { return m_page->findChild<MySegment *>(QLatin1String(name)); }
+    TrendChart *chart() const { return m_page->findChild<TrendChart *>(); }
+
+    ScriptedHttpServer::Request lastRequest(const QByteArray &path) const
+    {
+        ScriptedHttpServer::Request found;
+        for (const auto &request : m_server->requests())
+            if (request.path == path)
+                found = request;
+        return found;
+    }
+
+    void pickRange(const char *selector, const QDate &from, const QDate &to)
+    {
+        CalendarCard *card = m_page->findChild<RangeDateSelector *>(QLatin1String(selector))->openCalendar();
+        card->pick(from);
+        card->pick(to);
+        QTest::mouseClick(card->okButton(), Qt::LeftButton);
+    }
+
+    void resetRange(const char *selector)
+    {
+        CalendarCard *card = m_page->findChild<RangeDateSelector *>(QLatin1String(selector))->openCalendar();
+        QTest::mouseClick(card->resetButton(), Qt::LeftButton);
+    }
+
+    std::unique_ptr<ScriptedHttpServer> m_server;
+    std::unique_ptr<QWidget> m_window;
+    FinanceIndexPage *m_page = nullptr;
+};
+
+QTEST_MAIN(TestFinancePage)
+#include "test_finance_page.moc"
