@@ -13,10 +13,12 @@
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "service_fixture.h"
 #include "tools/storage_keys.h"
+#include "widget/common_button.h"
 #include "widget/common_select_button.h"
 #include "widget/dialog_utils.h"
 #include "widget/kit_popup_list.h"
 #include "widget/my_drawer.h"
+#include "widget/my_tab.h"
 #include "widget/toggle_switch.h"
 
 #include <QApplication>
@@ -56,11 +58,13 @@ private:
         QApplication::processEvents();
         QVERIFY(m_window->grab().save(screenshotPath(name)));
     }
-    void choose(const QString &name, const QString &label)
+    // Picks `label` in the select `name` inside `scope` (both employee panels
+    // have the same selects), or anywhere.
+    void choose(const QString &name, const QString &label, QWidget *scope = nullptr)
     {
-        auto *select = m_ui.find<CommonSelectButton>(name);
+        auto *select = scope ? scope->findChild<CommonSelectButton *>(name) : m_ui.find<CommonSelectButton>(name);
         QVERIFY2(select, qPrintable(name));
-        QVERIFY(m_ui.click(name));
+        QTest::mouseClick(select->face(), Qt::LeftButton);
         QTRY_VERIFY(select->popup());
         for (int row = 0; row < select->popup()->count(); ++row) {
             if (select->popup()->label(row) == label) {
@@ -183,8 +187,9 @@ void TestStaffFlow::frontDeskAddedSignsInToItsSections()
     QVERIFY(m_ui.type("employeeMobileField", kDeskMobile));
     QVERIFY(m_ui.type("employeeEmailField", QStringLiteral("zhou@venue.example")));
     QVERIFY(m_ui.type("employeePasswordField", kDeskPassword));
-    choose(QStringLiteral("employeeDepartmentSelect"), QStringLiteral("前台部"));
-    choose(QStringLiteral("employeeRoleSelect"), QStringLiteral("前台"));
+    QWidget *form = m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::AddEmployeePanel);
+    choose(QStringLiteral("employeeDepartmentSelect"), QStringLiteral("前台部"), form);
+    choose(QStringLiteral("employeeRoleSelect"), QStringLiteral("前台"), form);
     shoot(QStringLiteral("staff_flow_add_employee.png"));
     confirmPanel(SettingController::AddEmployeePanel);
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("添加成功"));
@@ -225,7 +230,8 @@ void TestStaffFlow::untouchedEditKeepsThePasswordAndOwnNameShowsAtOnce()
     QTest::mouseClick(employeeRow(m_service.adminAccount())->findChild<QWidget *>("manageEmployeeLink"), Qt::LeftButton);
     QTRY_VERIFY(settings()->drawerOpen());
     settings()->employeeNameController.setText(QStringLiteral("馆长"));
-    QVERIFY(m_ui.click("employeeAvatarRow"));
+    QWidget *editForm = m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::EditEmployeePanel);
+    QTest::mouseClick(editForm->findChild<QWidget *>("employeeAvatarRow"), Qt::LeftButton);
     QTRY_VERIFY(topmost());
     QVERIFY(m_ui.click("avatarTile2"));
     shoot(QStringLiteral("staff_flow_avatar_dialog.png"));
