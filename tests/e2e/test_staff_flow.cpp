@@ -190,6 +190,8 @@ void TestStaffFlow::frontDeskAddedSignsInToItsSections()
     QWidget *form = m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::AddEmployeePanel);
     choose(QStringLiteral("employeeDepartmentSelect"), QStringLiteral("前台部"), form);
     choose(QStringLiteral("employeeRoleSelect"), QStringLiteral("前台"), form);
+    // The panel slides in.
+    QTest::qWait(500);
     shoot(QStringLiteral("staff_flow_add_employee.png"));
     confirmPanel(SettingController::AddEmployeePanel);
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("添加成功"));
