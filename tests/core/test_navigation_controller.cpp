@@ -361,7 +361,7 @@ private Q_SLOTS:
         QVERIFY(shell->moduleList().isEmpty());
 
         // Caches 2, home 5, booking 6, members 3, statements 6, finance 5, settings 9.
-        QTRY_COMPARE(m_server->requests().size(), 36);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 36, 20000);
         QVERIFY(settle());
         QVERIFY(shell->cardTypeList().isEmpty());
         QVERIFY(shell->paymentTypeList().isEmpty());

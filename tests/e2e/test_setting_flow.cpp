@@ -55,13 +55,13 @@ bool seedAnotherOrganisation(const QString &databasePath, qint64 *groundId)
     return ok;
 }
 
-bool hasProject(const Json &projects, const QString &name)
+const ProjectRecord *findProject(const QList<ProjectRecord> &projects, const QString &name)
 {
-    for (const JsonView project : projects) {
-        if (JsonUtils::field(project, "projectName") == name)
-            return true;
+    for (const ProjectRecord &project : projects) {
+        if (project.projectName == name)
+            return &project;
     }
-    return false;
+    return nullptr;
 }
 
 QStringList paymentNames(const QList<PaymentPatternModel> &methods)
@@ -134,6 +134,8 @@ private Q_SLOTS:
     {
         TestEnv::isolate();
         QString error;
+        // The organisation starts without projects: the one made here is its first.
+        m_service.setAreaDemoData(false);
         QVERIFY2(m_service.start(&error), qPrintable(error));
         QVERIFY(seedAnotherOrganisation(m_service.databasePath(), &m_foreignGround));
         NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
@@ -193,7 +195,7 @@ void TestSettingFlow::projectAndGroundReachSettingsAndBooking()
     QTRY_COMPARE(settings()->currentProjectName(), QStringLiteral("网球"));
     QTRY_VERIFY(m_ui.find("projectRow0"));
     QCOMPARE(m_ui.find("projectRow0")->findChild<QLabel *>("projectRowText")->text(), QStringLiteral("网球  (0)"));
-    QTRY_VERIFY(hasProject(booking->projectList(), QStringLiteral("网球")));
+    QTRY_VERIFY(findProject(booking->projectList(), QStringLiteral("网球")));
     QTRY_COMPARE(home->settingStep(), 1);
 
     QVERIFY(m_ui.click("addGroundButton"));
@@ -214,10 +216,10 @@ void TestSettingFlow::projectAndGroundReachSettingsAndBooking()
     shoot(QStringLiteral("setting_flow_venue.png"));
 
     // Booking's project carries the board as it was created.
-    for (const JsonView project : booking->projectList()) {
-        if (JsonUtils::field(project, "projectName") == QLatin1String("网球"))
-            QCOMPARE(JsonUtils::field(project, "startTime"), QStringLiteral("28800"));
-    }
+    const ProjectRecord *tennis = findProject(booking->projectList(), QStringLiteral("网球"));
+    QVERIFY(tennis);
+    QCOMPARE(tennis->startTime, 28800.0);
+    QCOMPARE(tennis->endTime, 79200.0);
 }
 
 void TestSettingFlow::groundRefusalsAndScoping()

@@ -74,7 +74,8 @@ private:
 
 void ServiceSettingsTest::init()
 {
-    startService();
+    // Its own projects only: the demo ones would take the names and ids it uses.
+    startService(false);
     if (QTest::currentTestFailed())
         return;
     m_token = m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword());

@@ -2,6 +2,7 @@
 
 #include "widget/common_text_field.h"
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QTest>
@@ -16,10 +17,19 @@ public:
     // `window` answers the window to drive now (it may be replaced).
     explicit WindowDriver(std::function<QWidget *()> window) : m_window(std::move(window)) { }
 
+    // Pages built side by side may share a kit control's name (each page's
+    // MyTab calls its tabs "tab0"...): the one showing wins over hidden ones.
     template<class T = QWidget> T *find(const QString &name) const
     {
         QWidget *window = m_window();
-        return window ? window->findChild<T *>(name) : nullptr;
+        if (!window)
+            return nullptr;
+        const QList<T *> found = window->findChildren<T *>(name);
+        for (T *widget : found) {
+            if (widget->isVisible())
+                return widget;
+        }
+        return found.isEmpty() ? nullptr : found.first();
     }
 
     // The editing widget of the CommonTextField called `fieldName`.
