@@ -1,7 +1,6 @@
 #include "demo_seed.h"
 #include "service_database.h"
 
-
 namespace booking {
 
 namespace {
@@ -51,10 +50,9 @@ void seedDemoStaff(const DemoOrg &org)
                            ":mobile, :email, :hash, :dept, :gender, :role, 1, :month, :day, :joined, :at)"),
             {{"org", org.orgId}, {"name", QString::fromUtf8(person.name)}, {"icon", QString::fromUtf8(person.icon)},
                 {"mobile", QString::fromUtf8(person.mobile)}, {"email", QString::fromUtf8(person.email)},
-                {"hash", kNoPassword},
-                {"dept", person.department ? QVariant(person.department) : QVariant()}, {"gender", person.gender},
-                {"role", person.role}, {"month", person.birthMonth}, {"day", person.birthDay}, {"joined", joined},
-                {"at", org.now.toSecsSinceEpoch()}});
+                {"hash", kNoPassword}, {"dept", person.department ? QVariant(person.department) : QVariant()},
+                {"gender", person.gender}, {"role", person.role}, {"month", person.birthMonth},
+                {"day", person.birthDay}, {"joined", joined}, {"at", org.now.toSecsSinceEpoch()}});
     }
 }
 

@@ -72,9 +72,9 @@ Json employeeList(RequestContext &context, Json &extra)
             {"password", str(employeePasswordHandle(context.state.jwtSecret, id, query.value(5).toString()))},
             {"deptId", hasDepartment ? Json(query.value(6).toLongLong()) : Json(std::string())},
             {"deptName", hasDepartment ? textJson(query.value(7)) : Json(std::string())},
-            {"gender", query.value(8).toInt()}, {"role", query.value(9).toInt()},
-            {"statusId", query.value(10).toInt()}, {"birthYear", query.value(11).toInt()},
-            {"birthMonth", query.value(12).toInt()}, {"birthDay", query.value(13).toInt()}};
+            {"gender", query.value(8).toInt()}, {"role", query.value(9).toInt()}, {"statusId", query.value(10).toInt()},
+            {"birthYear", query.value(11).toInt()}, {"birthMonth", query.value(12).toInt()},
+            {"birthDay", query.value(13).toInt()}};
         row["joinDate"] = query.value(14).isNull() || query.value(14).toString().isEmpty()
             ? Json(nullptr)
             : Json(str(query.value(14).toString()));
@@ -228,8 +228,8 @@ EmployeeForm readEmployeeForm(const RequestContext &context, qint64 exceptId)
     if (!StaffRules::isMobile(form.mobile))
         refuse(QStringLiteral("手机号不正确"));
 
-    const auto birthday
-        = StaffRules::birthday(params.text(QStringLiteral("birthdayMonth")), params.text(QStringLiteral("birthdayDay")));
+    const auto birthday = StaffRules::birthday(
+        params.text(QStringLiteral("birthdayMonth")), params.text(QStringLiteral("birthdayDay")));
     if (!birthday)
         refuse(QStringLiteral("生日不正确"));
     form.birthMonth = birthday->first;
@@ -277,8 +277,8 @@ EmployeeForm readEmployeeForm(const RequestContext &context, qint64 exceptId)
 // Runs `write` with the stored form of a new password once it is hashed, on
 // a worker (a hash takes milliseconds every other client would wait
 // through); with no new password at once, with "".
-Answer withPasswordHash(RequestContext &context, const QString &digest,
-    std::function<Json(RequestContext &, const QString &hash)> write)
+Answer withPasswordHash(
+    RequestContext &context, const QString &digest, std::function<Json(RequestContext &, const QString &hash)> write)
 {
     if (digest.isEmpty())
         return write(context, QString());
@@ -414,8 +414,7 @@ Json createDepartment(RequestContext &context, Json &)
 {
     Transaction transaction(context.db());
     const DepartmentForm form = readDepartmentForm(context, 0);
-    context.db().run(
-        QStringLiteral("INSERT INTO departments (org_id, name, description) VALUES (:org, :name, :desc)"),
+    context.db().run(QStringLiteral("INSERT INTO departments (org_id, name, description) VALUES (:org, :name, :desc)"),
         {{"org", context.orgId}, {"name", form.name}, {"desc", form.desc}});
     transaction.commit();
     return str(QStringLiteral("添加成功"));

@@ -33,11 +33,13 @@ QByteArray departments(const QByteArray &rows)
     return R"({"code":200,"info":[)" + rows + "]}";
 }
 
-const QByteArray kTwoDepartments = departments(R"({"id":1,"name":"前台部","desc":""},{"id":2,"name":"教练部","desc":""})");
+const QByteArray kTwoDepartments
+    = departments(R"({"id":1,"name":"前台部","desc":""},{"id":2,"name":"教练部","desc":""})");
 
 // A listed employee as the service sends one.
 QByteArray employeeRow(const QByteArray &id, const QByteArray &name, const QByteArray &mobile,
-    const QByteArray &extra = R"("gender":1,"role":3,"statusId":1,"birthMonth":3,"birthDay":5,"joinDate":"2024-03-01 00:00:00")")
+    const QByteArray &extra
+    = R"("gender":1,"role":3,"statusId":1,"birthMonth":3,"birthDay":5,"joinDate":"2024-03-01 00:00:00")")
 {
     return R"({"employeeId":)" + id + R"(,"employeeIcon":"assets/images/avatar2.png","employeeName":")" + name
         + R"(","mobile":")" + mobile + R"(","email":"zhou@venue.cn","password":")" + kListed.toLatin1()
@@ -212,25 +214,24 @@ void TestStaffController::formChecksStopAtTheFirst_data()
     };
     for (const bool edit : {false, true}) {
         const char *form = edit ? "edit" : "add";
-        QTest::addRow("%s: no name", form) << edit << text(&SettingController::employeeNameController, {})
-                                           << "请输入员工姓名";
-        QTest::addRow("%s: no mobile", form) << edit << text(&SettingController::employeeMobileController, {})
-                                             << "请输入员工手机号";
+        QTest::addRow("%s: no name", form)
+            << edit << text(&SettingController::employeeNameController, {}) << "请输入员工姓名";
+        QTest::addRow("%s: no mobile", form)
+            << edit << text(&SettingController::employeeMobileController, {}) << "请输入员工手机号";
         QTest::addRow("%s: mobile of 10 digits", form)
             << edit << text(&SettingController::employeeMobileController, "1391234567") << "手机号不正确";
-        QTest::addRow("%s: no e-mail", form) << edit << text(&SettingController::employeeEmailController, {})
-                                             << "请输入员工邮箱";
-        QTest::addRow("%s: bad e-mail", form) << edit << text(&SettingController::employeeEmailController, "a@b")
-                                              << "邮箱格式不正确";
-        QTest::addRow("%s: no password", form) << edit << text(&SettingController::employeePasswordController, {})
-                                               << "请输入密码";
+        QTest::addRow("%s: no e-mail", form)
+            << edit << text(&SettingController::employeeEmailController, {}) << "请输入员工邮箱";
+        QTest::addRow("%s: bad e-mail", form)
+            << edit << text(&SettingController::employeeEmailController, "a@b") << "邮箱格式不正确";
+        QTest::addRow("%s: no password", form)
+            << edit << text(&SettingController::employeePasswordController, {}) << "请输入密码";
         QTest::addRow("%s: password of 5", form)
             << edit << text(&SettingController::employeePasswordController, "abc12") << "密码长度必须大于6位";
         QTest::addRow("%s: password of 6", form)
             << edit << text(&SettingController::employeePasswordController, "abc123") << QString();
         // Only the add form asks for a role.
-        QTest::addRow("%s: no role", form) << edit
-                                           << Step([](SettingController &c) { c.setFormRoleLabel(QString()); })
+        QTest::addRow("%s: no role", form) << edit << Step([](SettingController &c) { c.setFormRoleLabel(QString()); })
                                            << (edit ? QString() : QStringLiteral("请设置员工角色"));
     }
     QTest::addRow("name checked before mobile") << false << Step([](SettingController &c) {
@@ -270,11 +271,26 @@ void TestStaffController::addRequestInItsOrder_data()
     QTest::addColumn<QString>("month");
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("icon");
-    QTest::addRow("front desk, no birthday, no avatar") << "前台" << "" << -1 << "3" << "" << "" << "";
-    QTest::addRow("administrator, 3 May, tile 0")
-        << "系统管理员" << "05-03" << 0 << "1" << "05" << "03" << "assets/images/avatar1.png";
-    QTest::addRow("coach") << "老师/教练" << "12-31" << 4 << "4" << "12" << "31" << "assets/images/avatar5.png";
-    QTest::addRow("finance") << "财务" << "" << -1 << "5" << "" << "" << "";
+    QTest::addRow("front desk, no birthday, no avatar") << "前台"
+                                                        << "" << -1 << "3"
+                                                        << ""
+                                                        << ""
+                                                        << "";
+    QTest::addRow("administrator, 3 May, tile 0") << "系统管理员"
+                                                  << "05-03" << 0 << "1"
+                                                  << "05"
+                                                  << "03"
+                                                  << "assets/images/avatar1.png";
+    QTest::addRow("coach") << "老师/教练"
+                           << "12-31" << 4 << "4"
+                           << "12"
+                           << "31"
+                           << "assets/images/avatar5.png";
+    QTest::addRow("finance") << "财务"
+                             << "" << -1 << "5"
+                             << ""
+                             << ""
+                             << "";
 }
 
 void TestStaffController::addRequestInItsOrder()
@@ -304,8 +320,8 @@ void TestStaffController::addRequestInItsOrder()
     waitForToast();
     const auto body = lastBody("/setting/create_employee");
     QCOMPARE(keysOf(body),
-        QStringList({"icon", "name", "gender", "mobile", "birthdayMonth", "birthdayDay", "email", "password", "joinDate",
-            "department", "roleId"}));
+        QStringList({"icon", "name", "gender", "mobile", "birthdayMonth", "birthdayDay", "email", "password",
+            "joinDate", "department", "roleId"}));
     QCOMPARE(valueOf(body, "icon"), icon);
     QCOMPARE(valueOf(body, "gender"), QStringLiteral("0"));
     QCOMPARE(valueOf(body, "birthdayMonth"), month);
@@ -329,9 +345,9 @@ void TestStaffController::editSendsTheListedPasswordWhileUntouched_data()
         c.employeePasswordController.setText(QStringLiteral("x"));
         c.employeePasswordController.setText(kListed);
     }) << kListed << "assets/images/avatar2.png";
-    QTest::addRow("changed") << Step([](SettingController &c) {
-        c.employeePasswordController.setText(QStringLiteral("newpass1"));
-    }) << generateMD5(QStringLiteral("newpass1")) << "assets/images/avatar2.png";
+    QTest::addRow("changed") << Step(
+        [](SettingController &c) { c.employeePasswordController.setText(QStringLiteral("newpass1")); })
+                             << generateMD5(QStringLiteral("newpass1")) << "assets/images/avatar2.png";
     QTest::addRow("new avatar") << Step([](SettingController &c) {
         c.markAvatar(true, 3);
         c.confirmAvatar(true);
@@ -371,13 +387,20 @@ void TestStaffController::editFillsTheForm_data()
     QTest::addColumn<QString>("birthday");
     QTest::addColumn<QString>("joinDate");
     QTest::addColumn<QString>("role");
-    QTest::addRow("as listed") << QByteArray(R"("gender":0,"role":2,"statusId":1,"birthMonth":11,"birthDay":3,"joinDate":"2023-07-09 08:00:00")")
-                               << 0 << "11-03" << "2023-07-09" << "店长";
-    QTest::addRow("no birthday, no join date") << QByteArray(R"("gender":1,"role":1,"statusId":1,"birthMonth":0,"birthDay":0,"joinDate":null)")
-                                               << 1 << "" << "" << "系统管理员";
+    QTest::addRow("as listed") << QByteArray(
+        R"("gender":0,"role":2,"statusId":1,"birthMonth":11,"birthDay":3,"joinDate":"2023-07-09 08:00:00")")
+                               << 0 << "11-03"
+                               << "2023-07-09"
+                               << "店长";
+    QTest::addRow("no birthday, no join date")
+        << QByteArray(R"("gender":1,"role":1,"statusId":1,"birthMonth":0,"birthDay":0,"joinDate":null)") << 1 << ""
+        << ""
+        << "系统管理员";
     QTest::addRow("gender not a number, short date, unknown role")
         << QByteArray(R"("gender":"男","role":9,"statusId":1,"birthMonth":2,"birthDay":29,"joinDate":"2023-7-9")") << 1
-        << "02-29" << "" << "财务";
+        << "02-29"
+        << ""
+        << "财务";
 }
 
 void TestStaffController::editFillsTheForm()
@@ -406,11 +429,19 @@ void TestStaffController::ownRecordUpdatesTheShell_data()
     QTest::addColumn<int>("avatarTile");
     QTest::addColumn<QString>("shellName");
     QTest::addColumn<QString>("shellIcon");
-    QTest::addRow("own name and avatar") << "13912345678" << "周店长" << 0 << "周店长" << "assets/images/avatar1.png";
-    QTest::addRow("own name only") << "13912345678" << "周店长" << -1 << "周店长" << "";
+    QTest::addRow("own name and avatar") << "13912345678"
+                                         << "周店长" << 0 << "周店长"
+                                         << "assets/images/avatar1.png";
+    QTest::addRow("own name only") << "13912345678"
+                                   << "周店长" << -1 << "周店长"
+                                   << "";
     // "=" : the shell keeps what it showed.
-    QTest::addRow("own, unchanged") << "13912345678" << "周前台" << -1 << "=" << "";
-    QTest::addRow("another's record") << "13800138000" << "周店长" << 0 << "=" << "";
+    QTest::addRow("own, unchanged") << "13912345678"
+                                    << "周前台" << -1 << "="
+                                    << "";
+    QTest::addRow("another's record") << "13800138000"
+                                      << "周店长" << 0 << "="
+                                      << "";
 }
 
 void TestStaffController::ownRecordUpdatesTheShell()
@@ -513,8 +544,8 @@ void TestStaffController::roleDialogOffersFourAndSendsCodes()
     m_server->setScript("/setting/edit_employee_role", ScriptedHttpServer::answer(200, ok("设置成功")));
     // An administrator's row shows its role although it is not offered, and
     // sends it back unchanged.
-    const EmployeeModel admin
-        = listed(employeeRow("1", "管理员", "13800138000", R"("gender":1,"role":1,"statusId":1,"birthMonth":0,"birthDay":0)"));
+    const EmployeeModel admin = listed(
+        employeeRow("1", "管理员", "13800138000", R"("gender":1,"role":1,"statusId":1,"birthMonth":0,"birthDay":0)"));
     m_settings->openRoleDialog(admin);
     QCOMPARE(m_settings->roleDialogLabel(), QStringLiteral("系统管理员"));
     m_settings->updateEmployeeRole(admin.employeeId, m_settings->roleDialogLabel());
@@ -524,8 +555,8 @@ void TestStaffController::roleDialogOffersFourAndSendsCodes()
     QCOMPARE(m_feedback->dialogsClosed, 1);
     QTRY_COMPARE(requestsTo("/setting/get_employee_list").size(), 1);
 
-    const EmployeeModel odd
-        = listed(employeeRow("3", "某人", "13800138003", R"("gender":1,"role":7,"statusId":1,"birthMonth":0,"birthDay":0)"));
+    const EmployeeModel odd = listed(
+        employeeRow("3", "某人", "13800138003", R"("gender":1,"role":7,"statusId":1,"birthMonth":0,"birthDay":0)"));
     m_settings->openRoleDialog(odd);
     QCOMPARE(m_settings->roleDialogLabel(), QStringLiteral("财务"));
     QCOMPARE(StaffLogic::roleCellText(odd.role), QStringLiteral("--"));
@@ -535,7 +566,8 @@ void TestStaffController::roleDialogOffersFourAndSendsCodes()
 void TestStaffController::departmentLoadsDoNotDoubleTheChoices()
 {
     // Two loads on their way together, the first answering last.
-    m_server->setScript("/setting/get_department_list?searchName=", ScriptedHttpServer::answer(200, kTwoDepartments, 300));
+    m_server->setScript(
+        "/setting/get_department_list?searchName=", ScriptedHttpServer::answer(200, kTwoDepartments, 300));
     m_settings->getDepartmentListData();
     m_server->setScript("/setting/get_department_list?searchName=", ScriptedHttpServer::answer(200, kTwoDepartments));
     m_settings->getDepartmentListData();
@@ -544,7 +576,8 @@ void TestStaffController::departmentLoadsDoNotDoubleTheChoices()
     QCOMPARE(m_settings->formDepartmentItems().size(), 2);
     QCOMPARE(m_settings->departmentFilterItems().size(), 3);
     QCOMPARE(m_settings->departmentFilterItems().first(), (DepartmentChoice {QStringLiteral("所有部门"), QString()}));
-    QCOMPARE(m_settings->departmentFilterItems().at(2), (DepartmentChoice {QStringLiteral("教练部"), QStringLiteral("2")}));
+    QCOMPARE(
+        m_settings->departmentFilterItems().at(2), (DepartmentChoice {QStringLiteral("教练部"), QStringLiteral("2")}));
 
     // A failed load leaves the choices emptied, the table as it was.
     m_server->setScript("/setting/get_department_list?searchName=", ScriptedHttpServer::answer(200, kRefused));
@@ -604,8 +637,8 @@ void TestStaffController::roleStringOfTheExample()
     QCOMPARE(m_settings->rolePermissionList().size(), 5);
     QCOMPARE(m_settings->rolePermissionList().at(3).roleStr, QStringLiteral("老师/教练"));
     const QString group = QStringLiteral("1-1,2-1,3-3,301-1,302-0,303-1,6-0");
-    QCOMPARE(StaffLogic::roleString(m_settings->rolePermissionList()),
-        QStringList({group, group, group, group}).join(u'&'));
+    QCOMPARE(
+        StaffLogic::roleString(m_settings->rolePermissionList()), QStringList({group, group, group, group}).join(u'&'));
     m_server->setScript("/setting/save_role_permission", ScriptedHttpServer::answer(200, ok("保存成功")));
     m_settings->saveEmployeePermission();
     waitForToast();

@@ -229,7 +229,8 @@ void TestStaffFlow::untouchedEditKeepsThePasswordAndOwnNameShowsAtOnce()
 
     // One's own record: the new name and avatar show at once.
     QTRY_VERIFY(employeeRow(m_service.adminAccount()));
-    QTest::mouseClick(employeeRow(m_service.adminAccount())->findChild<QWidget *>("manageEmployeeLink"), Qt::LeftButton);
+    QTest::mouseClick(
+        employeeRow(m_service.adminAccount())->findChild<QWidget *>("manageEmployeeLink"), Qt::LeftButton);
     QTRY_VERIFY(settings()->drawerOpen());
     settings()->employeeNameController.setText(QStringLiteral("馆长"));
     QWidget *editForm = m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::EditEmployeePanel);
@@ -254,8 +255,9 @@ void TestStaffFlow::permissionAndRoleReachTheNextSignIn()
     // Signed in as front desk first: that token outlives what follows.
     signIn(kDeskMobile, kDeskPassword);
     const QByteArray deskToken = StorageKeys::token.value().toUtf8();
-    QCOMPARE(codeWith(deskToken, QStringLiteral("/member/get_customer_card_list?cardTypeId=&statusId=&startTime="
-                                               "&endTime=&searchType=1&searchWords=&page=0&pageSize=20")),
+    QCOMPARE(codeWith(deskToken,
+                 QStringLiteral("/member/get_customer_card_list?cardTypeId=&statusId=&startTime="
+                                "&endTime=&searchType=1&searchWords=&page=0&pageSize=20")),
         200);
 
     signIn(m_service.adminAccount(), m_service.adminPassword());
@@ -273,8 +275,9 @@ void TestStaffFlow::permissionAndRoleReachTheNextSignIn()
 
     // The earlier token still works, but no longer for members.
     QCOMPARE(codeWith(deskToken, QStringLiteral("/home/today_report")), 200);
-    QCOMPARE(codeWith(deskToken, QStringLiteral("/member/get_customer_card_list?cardTypeId=&statusId=&startTime="
-                                               "&endTime=&searchType=1&searchWords=&page=0&pageSize=20")),
+    QCOMPARE(codeWith(deskToken,
+                 QStringLiteral("/member/get_customer_card_list?cardTypeId=&statusId=&startTime="
+                                "&endTime=&searchType=1&searchWords=&page=0&pageSize=20")),
         403);
     signIn(kDeskMobile, kDeskPassword);
     QCOMPARE(shell()->moduleList(), QList<int>({1, 2}));

@@ -28,9 +28,10 @@ QString roleString(const QString &desk)
 // The add form's body, in the client's order; `changes` replaces values.
 Fields employeeFields(const Fields &changes = {})
 {
-    Fields fields {{"icon", ""}, {"name", "周前台"}, {"gender", "0"}, {"mobile", "13912345678"}, {"birthdayMonth", "03"},
-        {"birthdayDay", "15"}, {"email", "zhou@venue.example"}, {"password", ServiceTestClient::digest("desk123")},
-        {"joinDate", "2024-03-01"}, {"department", ""}, {"roleId", "3"}};
+    Fields fields {{"icon", ""}, {"name", "周前台"}, {"gender", "0"}, {"mobile", "13912345678"},
+        {"birthdayMonth", "03"}, {"birthdayDay", "15"}, {"email", "zhou@venue.example"},
+        {"password", ServiceTestClient::digest("desk123")}, {"joinDate", "2024-03-01"}, {"department", ""},
+        {"roleId", "3"}};
     for (const auto &[key, value] : changes) {
         for (auto &field : fields) {
             if (field.first == key)
@@ -94,7 +95,8 @@ private:
                                      "password_hash || coalesce(dept_id, '') || gender || role || status || "
                                      "birth_month || birth_day || coalesce(join_date, ''), ';') FROM employees"))
             + scalar(QStringLiteral("SELECT group_concat(id || name || description, ';') FROM departments"))
-            + scalar(QStringLiteral("SELECT group_concat(role || module || func || status, ';') FROM role_permissions"));
+            + scalar(
+                QStringLiteral("SELECT group_concat(role || module || func || status, ';') FROM role_permissions"));
     }
     // The listed row of the employee with `mobile`.
     Json listedEmployee(const QString &mobile)
@@ -119,8 +121,8 @@ private:
         };
         Fields fields {{"id", text("employeeId")}, {"name", text("employeeName")}, {"gender", text("gender")},
             {"icon", text("employeeIcon")}, {"mobile", text("mobile")}, {"birthdayMonth", ""}, {"birthdayDay", ""},
-            {"email", text("email")}, {"password", text("password")}, {"joinDate", ""},
-            {"department", text("deptId")}, {"statusId", text("statusId")}, {"roleId", text("role")}};
+            {"email", text("email")}, {"password", text("password")}, {"joinDate", ""}, {"department", text("deptId")},
+            {"statusId", text("statusId")}, {"roleId", text("role")}};
         for (const auto &[key, value] : changes) {
             for (auto &field : fields) {
                 if (field.first == key)
@@ -176,8 +178,8 @@ void ServiceStaffTest::refusalsChangeNothing_data()
     QTest::addRow("gender 2") << add << employeeFields({{"gender", "2"}}) << 400 << "性别不正确";
     QTest::addRow("role 0") << add << employeeFields({{"roleId", "0"}}) << 400 << "请设置员工角色";
     QTest::addRow("role 6") << add << employeeFields({{"roleId", "6"}}) << 400 << "请设置员工角色";
-    QTest::addRow("30 February")
-        << add << employeeFields({{"birthdayMonth", "02"}, {"birthdayDay", "30"}}) << 400 << "生日不正确";
+    QTest::addRow("30 February") << add << employeeFields({{"birthdayMonth", "02"}, {"birthdayDay", "30"}}) << 400
+                                 << "生日不正确";
     QTest::addRow("month without day") << add << employeeFields({{"birthdayDay", ""}}) << 400 << "生日不正确";
     QTest::addRow("join date 2024-13-01")
         << add << employeeFields({{"joinDate", "2024-13-01"}}) << 400 << "入职时间不正确";
@@ -186,20 +188,19 @@ void ServiceStaffTest::refusalsChangeNothing_data()
     QTest::addRow("another organisation's department")
         << add << employeeFields({{"department", "$O"}}) << 404 << "部门不存在";
     QTest::addRow("clear password") << add << employeeFields({{"password", "desk123"}}) << 400 << "密码格式不正确";
-    QTest::addRow("upper-case digest")
-        << add << employeeFields({{"password", ServiceTestClient::digest("desk123").toUpper()}}) << 400
-        << "密码格式不正确";
+    QTest::addRow("upper-case digest") << add
+                                       << employeeFields({{"password", ServiceTestClient::digest("desk123").toUpper()}})
+                                       << 400 << "密码格式不正确";
 
     const QString department = QStringLiteral("/setting/create_department");
-    QTest::addRow("department without name") << department << Fields {{"name", ""}, {"desc", ""}} << 400
-                                             << "请输入部门名称";
+    QTest::addRow("department without name")
+        << department << Fields {{"name", ""}, {"desc", ""}} << 400 << "请输入部门名称";
     QTest::addRow("department name of blanks")
         << department << Fields {{"name", "   "}, {"desc", ""}} << 400 << "请输入部门名称";
     QTest::addRow("department name taken")
         << department << Fields {{"name", "保洁部"}, {"desc", ""}} << 409 << "部门已存在";
-    QTest::addRow("department name past 16")
-        << department << Fields {{"name", QString(17, QChar(u'部'))}, {"desc", ""}} << 400
-        << "部门名称不能超过16个字符";
+    QTest::addRow("department name past 16") << department << Fields {{"name", QString(17, QChar(u'部'))}, {"desc", ""}}
+                                             << 400 << "部门名称不能超过16个字符";
     QTest::addRow("description past 128")
         << department << Fields {{"name", "新部门"}, {"desc", QString(129, QChar(u'字'))}} << 400
         << "职能说明不能超过128个字符";
@@ -254,15 +255,14 @@ void ServiceStaffTest::administratorsAreKept_data()
         << "admin" << role << Fields {{"employeeId", "$A"}, {"roleId", "2"}} << true << 200;
     QTest::addRow("the other administrator switched off")
         << "admin" << status << Fields {{"statusId", "0"}, {"employeeId", "$S"}} << true << 200;
-    QTest::addRow("manager gives role 1") << "manager" << role << Fields {{"employeeId", "$M"}, {"roleId", "1"}}
-                                          << false << 403;
+    QTest::addRow("manager gives role 1")
+        << "manager" << role << Fields {{"employeeId", "$M"}, {"roleId", "1"}} << false << 403;
     QTest::addRow("manager changes an administrator's role")
         << "manager" << role << Fields {{"employeeId", "$S"}, {"roleId", "3"}} << true << 403;
     QTest::addRow("manager switches an administrator off")
         << "manager" << status << Fields {{"statusId", "0"}, {"employeeId", "$S"}} << true << 403;
     QTest::addRow("manager adds an administrator")
-        << "manager" << QStringLiteral("/setting/create_employee") << employeeFields({{"roleId", "1"}}) << false
-        << 403;
+        << "manager" << QStringLiteral("/setting/create_employee") << employeeFields({{"roleId", "1"}}) << false << 403;
     QTest::addRow("manager adds front desk")
         << "manager" << QStringLiteral("/setting/create_employee") << employeeFields() << false << 200;
     QTest::addRow("manager switches front desk off")
@@ -282,8 +282,8 @@ void ServiceStaffTest::administratorsAreKept()
         editFields(manager, {{"password", ServiceTestClient::digest("manager1")}}));
     if (withSecondAdministrator) {
         accepted(QStringLiteral("/setting/create_employee"),
-            employeeFields({{"name", "副管理员"}, {"mobile", "13912340000"}, {"email", "second@admin.example"},
-                {"roleId", "1"}}));
+            employeeFields(
+                {{"name", "副管理员"}, {"mobile", "13912340000"}, {"email", "second@admin.example"}, {"roleId", "1"}}));
     }
     const QByteArray token = as == QLatin1String("admin")
         ? m_token
@@ -303,8 +303,8 @@ void ServiceStaffTest::administratorsAreKept()
     if (code != 200)
         QCOMPARE(snapshot(), before);
     // Whatever was asked, the organisation keeps an enabled administrator.
-    QVERIFY(scalar(QStringLiteral("SELECT count(*) FROM employees WHERE org_id = 1 AND role = 1 AND status = 1"))
-                .toInt()
+    QVERIFY(
+        scalar(QStringLiteral("SELECT count(*) FROM employees WHERE org_id = 1 AND role = 1 AND status = 1")).toInt()
         >= 1);
 }
 
@@ -337,8 +337,8 @@ void ServiceStaffTest::listedPasswordIsAHandleThatKeepsThePassword()
     QVERIFY(replaced.startsWith(QStringLiteral("pbkdf2-sha256$")));
     QVERIFY(m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("desk123")).isEmpty());
     QVERIFY(!m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("newpass1")).isEmpty());
-    QVERIFY(QString::fromStdString(listedEmployee(QStringLiteral("13912345678"))["password"].get<std::string>())
-        != handle);
+    QVERIFY(
+        QString::fromStdString(listedEmployee(QStringLiteral("13912345678"))["password"].get<std::string>()) != handle);
 }
 
 void ServiceStaffTest::departmentWithEmployeesStays()
@@ -362,7 +362,8 @@ void ServiceStaffTest::roleStringIsReadWhole_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("taken");
     QTest::addRow("the four seeded roles") << roleString(kDeskWithoutMembers) << true;
-    QTest::addRow("a mixed module") << roleString(QString(kAllowAll).replace("302-1", "302-0").replace(",3-1,", ",3-3,"))
+    QTest::addRow("a mixed module") << roleString(
+        QString(kAllowAll).replace("302-1", "302-0").replace(",3-1,", ",3-3,"))
                                     << true;
     QTest::addRow("three groups") << QStringList {kAllowAll, kAllowAll, kAllowAll}.join('&') << false;
     QTest::addRow("five groups") << QStringList {kAllowAll, kAllowAll, kAllowAll, kAllowAll, kAllowAll}.join('&')
@@ -372,8 +373,7 @@ void ServiceStaffTest::roleStringIsReadWhole_data()
     QTest::addRow("module 7") << roleString(kAllowAll + ",7-1") << false;
     QTest::addRow("module missing") << roleString(QString(kCoach).replace("1-1,", "")) << false;
     QTest::addRow("module twice") << roleString(kCoach + ",1-1") << false;
-    QTest::addRow("another module's function")
-        << roleString(QString(kAllowAll).replace("301-1", "401-1")) << false;
+    QTest::addRow("another module's function") << roleString(QString(kAllowAll).replace("301-1", "401-1")) << false;
     QTest::addRow("function missing") << roleString(QString(kAllowAll).replace(",303-1", "")) << false;
     QTest::addRow("ticked module with an unticked function")
         << roleString(QString(kAllowAll).replace("302-1", "302-0")) << false;
@@ -402,7 +402,8 @@ void ServiceStaffTest::roleStringIsReadWhole()
                                    "WHERE org_id = 1 AND role = 1")),
         administrator);
     // The other organisation's permissions are its own.
-    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM role_permissions WHERE org_id != 1 AND status = 0 AND role = 2")),
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT count(*) FROM role_permissions WHERE org_id != 1 AND status = 0 AND role = 2")),
         QStringLiteral("0"));
 }
 
@@ -413,16 +414,16 @@ void ServiceStaffTest::permissionsReachTheNextSignInAndEveryRoute()
         {{"account", "13912345678"}, {"password", ServiceTestClient::digest("desk123")}});
     QCOMPARE(QString::fromStdString(signedIn["roleStr"].get<std::string>()), QStringLiteral("1,2,3"));
     const QByteArray desk = QByteArray::fromStdString(signedIn["token"].get<std::string>());
-    const Fields customers {{"statusId", ""}, {"gender", ""}, {"searchType", "1"}, {"searchWords", ""}, {"page", "0"},
-        {"pageSize", "20"}};
+    const Fields customers {
+        {"statusId", ""}, {"gender", ""}, {"searchType", "1"}, {"searchWords", ""}, {"page", "0"}, {"pageSize", "20"}};
     QCOMPARE(codeOf(m_client->get(QStringLiteral("/member/get_customer_card_list"),
                  {{"cardTypeId", ""}, {"statusId", ""}, {"startTime", ""}, {"endTime", ""}, {"searchType", "1"},
                      {"searchWords", ""}, {"page", "0"}, {"pageSize", "20"}},
                  desk)),
         200);
     // What the role lacks the service refuses, whatever the client shows.
-    QCOMPARE(codeOf(m_client->get(QStringLiteral("/setting/get_employee_list"),
-                 {{"page", "0"}, {"pageSize", "20"}}, desk)),
+    QCOMPARE(
+        codeOf(m_client->get(QStringLiteral("/setting/get_employee_list"), {{"page", "0"}, {"pageSize", "20"}}, desk)),
         403);
     QCOMPARE(codeOf(post(QStringLiteral("/setting/create_department"), {{"name", "越权"}, {"desc", ""}}, desk)), 403);
     QCOMPARE(codeOf(m_client->get(QStringLiteral("/finance/get_bill_list"), {}, desk)), 403);

@@ -222,8 +222,8 @@ void SettingController::confirmAvatar(bool editForm)
     // With no tile marked the avatar stays as it was.
     if (index < 0 || index > 4)
         return;
-    change(editForm ? m_editAvatar : m_addAvatar, StaffLogic::avatarImage(index),
-        &SettingController::employeeFormChanged);
+    change(
+        editForm ? m_editAvatar : m_addAvatar, StaffLogic::avatarImage(index), &SettingController::employeeFormChanged);
 }
 
 void SettingController::openAddEmployee()

@@ -79,9 +79,10 @@ QWidget *nameCell(const EmployeeModel &employee)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addStretch(1);
-    row->addWidget(new RoundAvatar(employee.employeeIcon.isEmpty() ? StaffLogic::kAvatarPlaceholder
-                                                                   : employee.employeeIcon));
-    row->addWidget(SettingViews::plainText(employee.employeeName, TextStyle {QStringLiteral("PF-R"), 12, KitTheme::text}));
+    row->addWidget(
+        new RoundAvatar(employee.employeeIcon.isEmpty() ? StaffLogic::kAvatarPlaceholder : employee.employeeIcon));
+    row->addWidget(
+        SettingViews::plainText(employee.employeeName, TextStyle {QStringLiteral("PF-R"), 12, KitTheme::text}));
     row->addStretch(1);
     return cell;
 }
@@ -171,9 +172,8 @@ EmployeePanel::EmployeePanel(SettingController *controller, QWidget *parent) : S
              static_cast<QWidget *>(m_role), static_cast<QWidget *>(search)})
         tools->addWidget(control);
     tools->addStretch(1);
-    CommonButton *add = textButton({QStringLiteral("添加员工"), 90, 30, true, [controller] {
-        controller->openAddEmployee();
-    }});
+    CommonButton *add
+        = textButton({QStringLiteral("添加员工"), 90, 30, true, [controller] { controller->openAddEmployee(); }});
     add->setObjectName(QStringLiteral("addEmployeeButton"));
     tools->addWidget(add);
     column->addLayout(tools);
@@ -182,9 +182,9 @@ EmployeePanel::EmployeePanel(SettingController *controller, QWidget *parent) : S
     column->addWidget(m_count);
     m_rows = new SettingRows([] { return new NoDataList; });
     column->addWidget(table({{QStringLiteral("姓名"), 2, false}, {QStringLiteral("账号/手机号"), 2, false},
-                              {QStringLiteral("角色"), 2, false}, {QStringLiteral("部门"), 2, false},
-                              {QStringLiteral("生日"), 2, false}, {QStringLiteral("启用状态"), 1, false},
-                              {QStringLiteral("操作"), 2, false}},
+                                {QStringLiteral("角色"), 2, false}, {QStringLiteral("部门"), 2, false},
+                                {QStringLiteral("生日"), 2, false}, {QStringLiteral("启用状态"), 1, false},
+                                {QStringLiteral("操作"), 2, false}},
                           m_rows, QStringLiteral("employeeTable")),
         1);
     m_pager = new Paginator({0, [controller](int page) { controller->showEmployeePage(page); },
@@ -206,13 +206,15 @@ void EmployeePanel::refreshFilters()
     const QList<QPair<QString, QString>> statuses {{QStringLiteral("全部状态"), QString()},
         {QStringLiteral("开启"), QStringLiteral("1")}, {QStringLiteral("停用"), QStringLiteral("0")}};
     for (const QPair<QString, QString> &choice : statuses)
-        status.append({choice.first, choice.first, [c, choice] { c->chooseStatusFilter(choice.first, choice.second); }});
+        status.append(
+            {choice.first, choice.first, [c, choice] { c->chooseStatusFilter(choice.first, choice.second); }});
     m_status->setItems(status);
     m_status->setValue(c->statusFilterLabel());
 
     QList<SelectItem> departments;
     for (const DepartmentChoice &choice : c->departmentFilterItems())
-        departments.append({choice.label, choice.label, [c, choice] { c->chooseDepartmentFilter(choice.label, choice.id); }});
+        departments.append(
+            {choice.label, choice.label, [c, choice] { c->chooseDepartmentFilter(choice.label, choice.id); }});
     m_department->setItems(departments);
     m_department->setValue(c->departmentFilterLabel());
 
@@ -330,7 +332,8 @@ Qt::CheckState checkState(StaffLogic::TickState state)
 QWidget *roleRow(SettingController *c, const StaffLogic::RolePermission &role, int index)
 {
     const bool chosen = role.role == c->selectedRole();
-    QLabel *text = SettingViews::plainText(role.roleStr, TextStyle {QStringLiteral("PF-R"), 12, chosen ? KitTheme::blue : KitTheme::text});
+    QLabel *text = SettingViews::plainText(
+        role.roleStr, TextStyle {QStringLiteral("PF-R"), 12, chosen ? KitTheme::blue : KitTheme::text});
     text->setAlignment(Qt::AlignCenter);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     CommonButton::Params params;
@@ -390,9 +393,8 @@ RolePermissionPanel::RolePermissionPanel(SettingController *controller, QWidget 
     body->addWidget(matrix, 1);
     column->addLayout(body, 1);
 
-    CommonButton *save = textButton({QStringLiteral("保存"), 200, 40, true, [controller] {
-        controller->saveEmployeePermission();
-    }});
+    CommonButton *save
+        = textButton({QStringLiteral("保存"), 200, 40, true, [controller] { controller->saveEmployeePermission(); }});
     save->setObjectName(QStringLiteral("savePermissionButton"));
     column->addWidget(save, 0, Qt::AlignHCenter);
 
@@ -413,7 +415,8 @@ void RolePermissionPanel::refresh()
     QList<QWidget *> lines;
     const qsizetype shown = qsizetype(c->selectedRole()) - 1;
     if (shown >= 0 && shown < list.size()) {
-        lines.append(SettingViews::plainText(QStringLiteral("选择权限"), TextStyle {QStringLiteral("PF-B"), 12, KitTheme::formLabel}));
+        lines.append(SettingViews::plainText(
+            QStringLiteral("选择权限"), TextStyle {QStringLiteral("PF-B"), 12, KitTheme::formLabel}));
         const TextStyle moduleStyle {QStringLiteral("PF-M"), 12, KitTheme::text};
         const TextStyle funcStyle {QStringLiteral("PF-R"), 12, KitTheme::textMuted};
         const QList<StaffLogic::ModulePermission> &modules = list.at(shown).modules;
@@ -445,9 +448,9 @@ void RolePermissionPanel::refresh()
             funcRow->setSpacing(10);
             for (int f = 0; f < module.funcs.size(); ++f) {
                 const StaffLogic::FunctionPermission &func = module.funcs.at(f);
-                QCheckBox *funcBox = tick(StaffLogic::functionLabel(func.func),
-                    func.status == 1 ? Qt::Checked : Qt::Unchecked, funcStyle,
-                    [c, m, f] { c->tapFunctionPermission(m, f); });
+                QCheckBox *funcBox
+                    = tick(StaffLogic::functionLabel(func.func), func.status == 1 ? Qt::Checked : Qt::Unchecked,
+                        funcStyle, [c, m, f] { c->tapFunctionPermission(m, f); });
                 funcBox->setObjectName(QStringLiteral("functionCheck%1").arg(f));
                 funcBox->setFixedWidth(90);
                 funcRow->addWidget(funcBox);
@@ -469,14 +472,14 @@ DepartmentPanel::DepartmentPanel(SettingController *controller, QWidget *parent)
     column->setSpacing(15);
     auto *tools = new QHBoxLayout;
     tools->setContentsMargins(0, 0, 0, 0);
-    auto *search = new CommonSearchBar({QStringLiteral("部门名称"),
-        [controller](const QString &) { controller->getDepartmentListData(); }, &controller->departmentSearchController});
+    auto *search = new CommonSearchBar(
+        {QStringLiteral("部门名称"), [controller](const QString &) { controller->getDepartmentListData(); },
+            &controller->departmentSearchController});
     search->setObjectName(QStringLiteral("departmentSearch"));
     tools->addWidget(search);
     tools->addStretch(1);
-    CommonButton *add = textButton({QStringLiteral("添加部门"), 90, 30, true, [this, controller] {
-        showAddDepartmentDialog(this, controller);
-    }});
+    CommonButton *add = textButton(
+        {QStringLiteral("添加部门"), 90, 30, true, [this, controller] { showAddDepartmentDialog(this, controller); }});
     add->setObjectName(QStringLiteral("addDepartmentButton"));
     tools->addWidget(add);
     column->addLayout(tools);
@@ -484,7 +487,7 @@ DepartmentPanel::DepartmentPanel(SettingController *controller, QWidget *parent)
     column->addWidget(m_count);
     m_rows = new SettingRows([] { return new NoDataList; });
     column->addWidget(table({{QStringLiteral("部门名称"), 1, false}, {QStringLiteral("职能说明"), 8, false},
-                              {QStringLiteral("操作"), 1, false}},
+                                {QStringLiteral("操作"), 1, false}},
                           m_rows, QStringLiteral("departmentTable")),
         1);
 

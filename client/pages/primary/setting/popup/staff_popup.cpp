@@ -36,8 +36,8 @@ QPixmap avatarPixmap(const QString &image)
 }
 
 // A select that opens its own picker under itself.
-CommonSelectButton *pickerSelect(const QString &placeholder, std::function<void(QWidget *anchor)> open,
-    const QString &objectName)
+CommonSelectButton *pickerSelect(
+    const QString &placeholder, std::function<void(QWidget *anchor)> open, const QString &objectName)
 {
     auto anchor = std::make_shared<QPointer<QWidget>>();
     CommonSelectButton::Params params;
@@ -57,7 +57,8 @@ CommonSelectButton *pickerSelect(const QString &placeholder, std::function<void(
 
 FormCustomerWidget *row(const QString &label, QWidget *child, bool required = false)
 {
-    return new FormCustomerWidget({.label = label, .labelWidth = kLabelWidth, .children = {child}, .required = required});
+    return new FormCustomerWidget(
+        {.label = label, .labelWidth = kLabelWidth, .children = {child}, .required = required});
 }
 
 QWidget *formBody(const QString &objectName, const QList<QWidget *> &rows)
@@ -98,13 +99,13 @@ EmployeeFormPanel::EmployeeFormPanel(SettingController *controller, bool editFor
     m_avatar->setFixedSize(55, 55);
     m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     avatarRow->addWidget(m_avatar);
-    QLabel *set = SettingViews::plainText(QStringLiteral("设置头像"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::blue});
+    QLabel *set
+        = SettingViews::plainText(QStringLiteral("设置头像"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::blue});
     set->setAttribute(Qt::WA_TransparentForMouseEvents);
     avatarRow->addWidget(set);
     avatarRow->addStretch(1);
-    QWidget *avatarTap = GestureTool::wrap(avatarLine, [this, controller, editForm] {
-        showAvatarDialog(this, controller, editForm);
-    });
+    QWidget *avatarTap
+        = GestureTool::wrap(avatarLine, [this, controller, editForm] { showAvatarDialog(this, controller, editForm); });
     avatarTap->setObjectName(QStringLiteral("employeeAvatarRow"));
     column->addWidget(row(QStringLiteral("头像"), avatarTap));
 
@@ -127,19 +128,20 @@ EmployeeFormPanel::EmployeeFormPanel(SettingController *controller, bool editFor
             const QDate today = calendarToday();
             const int month = parts.size() == 2 ? parts.at(0).toInt() : today.month();
             const int day = parts.size() == 2 ? parts.at(1).toInt() : today.day();
-            showMonthDayPicker(anchor,
-                {month, day, 200, [controller](const QString &monthDay) { controller->setEmployeeBirthday(monthDay); }});
+            showMonthDayPicker(anchor, {month, day, 200, [controller](const QString &monthDay) {
+                                            controller->setEmployeeBirthday(monthDay);
+                                        }});
         },
         QStringLiteral("employeeBirthdaySelect"));
     column->addWidget(row(QStringLiteral("生日"), m_birthday));
 
-    column->addWidget(SettingViews::formInput({.label = QStringLiteral("手机号"),
-                                                  .labelWidth = kLabelWidth,
-                                                  .required = true,
-                                                  .textController = &controller->employeeMobileController,
-                                                  .inputFormatters = {allowOnlyInputFormatter(
-                                                      QRegularExpression(QStringLiteral("[0-9]")))},
-                                                  .maxLength = 11},
+    column->addWidget(SettingViews::formInput(
+        {.label = QStringLiteral("手机号"),
+            .labelWidth = kLabelWidth,
+            .required = true,
+            .textController = &controller->employeeMobileController,
+            .inputFormatters = {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")))},
+            .maxLength = 11},
         QStringLiteral("employeeMobileField")));
     column->addWidget(SettingViews::formInput({.label = QStringLiteral("邮箱"),
                                                   .labelWidth = kLabelWidth,
@@ -147,15 +149,15 @@ EmployeeFormPanel::EmployeeFormPanel(SettingController *controller, bool editFor
                                                   .textController = &controller->employeeEmailController},
         QStringLiteral("employeeEmailField")));
     // Masked; the listed value of the edit form stays in this field alone.
-    column->addWidget(SettingViews::formInput({.label = QStringLiteral("密码"),
-                                                  .labelWidth = kLabelWidth,
-                                                  .required = true,
-                                                  .textController = &controller->employeePasswordController,
-                                                  .inputFormatters = {allowOnlyInputFormatter(
-                                                      QRegularExpression(QStringLiteral("[A-Za-z0-9]")))},
-                                                  .placeholder = QStringLiteral("密码至少6位，支持数字和字母"),
-                                                  .obscureText = true,
-                                                  .maxLength = 32},
+    column->addWidget(SettingViews::formInput(
+        {.label = QStringLiteral("密码"),
+            .labelWidth = kLabelWidth,
+            .required = true,
+            .textController = &controller->employeePasswordController,
+            .inputFormatters = {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[A-Za-z0-9]")))},
+            .placeholder = QStringLiteral("密码至少6位，支持数字和字母"),
+            .obscureText = true,
+            .maxLength = 32},
         QStringLiteral("employeePasswordField")));
 
     m_joinDate = pickerSelect(
@@ -211,9 +213,8 @@ EmployeeFormPanel::EmployeeFormPanel(SettingController *controller, bool editFor
 void EmployeeFormPanel::refresh()
 {
     SettingController *c = controller();
-    const QString image = m_editForm
-        ? StaffLogic::editAvatarShown(c->editAvatar(), c->editingEmployee().employeeIcon)
-        : (c->addAvatar().isEmpty() ? StaffLogic::kAvatarPlaceholder : c->addAvatar());
+    const QString image = m_editForm ? StaffLogic::editAvatarShown(c->editAvatar(), c->editingEmployee().employeeIcon)
+                                     : (c->addAvatar().isEmpty() ? StaffLogic::kAvatarPlaceholder : c->addAvatar());
     m_avatar->setPixmap(avatarPixmap(image));
     m_avatar->setProperty("image", image);
     m_gender->setValue(c->employeeGender());
