@@ -173,6 +173,7 @@ private Q_SLOTS:
     void frontDeskAddedSignsInToItsSections();
     void untouchedEditKeepsThePasswordAndOwnNameShowsAtOnce();
     void permissionAndRoleReachTheNextSignIn();
+    void departmentsKeepTheirEmployees();
     void switchedOffAccountIsRefused();
 };
 
@@ -298,6 +299,31 @@ void TestStaffFlow::permissionAndRoleReachTheNextSignIn()
     QCOMPARE(codeWith(deskToken, QStringLiteral("/home/today_report")), 200);
     signIn(kDeskMobile, kDeskPassword);
     QCOMPARE(shell()->moduleList(), QList<int>({1, 4, 5}));
+}
+
+void TestStaffFlow::departmentsKeepTheirEmployees()
+{
+    signIn(m_service.adminAccount(), m_service.adminPassword());
+    openStaff(2);
+    QTRY_VERIFY(m_ui.find("departmentRow1"));
+    QVERIFY(m_ui.click("addDepartmentButton"));
+    QTRY_VERIFY(topmost());
+    settings()->departmentNameController.setText(QStringLiteral("保洁部"));
+    settings()->departmentDescController.setText(QStringLiteral("场地 清洁\n与维护"));
+    shoot(QStringLiteral("staff_flow_add_department.png"));
+    confirmTopmost();
+    QTRY_COMPARE(m_feedback.last(), QStringLiteral("添加成功"));
+    QTRY_VERIFY(m_ui.find("departmentRow2"));
+    QCOMPARE(settings()->departmentList().at(2).desc, QStringLiteral("场地清洁与维护"));
+    shoot(QStringLiteral("staff_flow_departments.png"));
+    // The first department has employees: it stays.
+    QTest::mouseClick(m_ui.find("departmentRow0")->findChild<QWidget *>("deleteDepartmentLink"), Qt::LeftButton);
+    QTRY_VERIFY(topmost());
+    confirmTopmost();
+    QTRY_COMPARE(m_feedback.last(), QStringLiteral("该部门下还有员工，不能删除"));
+    QVERIFY(topmost());
+    AlertDialogUtil::closeTopmost(m_window.get());
+    QTRY_VERIFY(!topmost());
 }
 
 void TestStaffFlow::switchedOffAccountIsRefused()

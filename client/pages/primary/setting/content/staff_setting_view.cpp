@@ -507,6 +507,7 @@ void DepartmentPanel::refresh()
         const QFontMetrics metrics(desc->font());
         desc->setText(metrics.elidedText(department.desc, Qt::ElideRight, 2 * 600));
         desc->setWordWrap(true);
+        desc->setAlignment(Qt::AlignCenter);
         desc->setMaximumHeight(2 * metrics.lineSpacing() + 2);
         QWidget *edit = SettingViews::link(
             QStringLiteral("编辑"), [this, c, department] { showEditDepartmentDialog(this, c, department); },
