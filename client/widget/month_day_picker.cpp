@@ -1,156 +1,153 @@
 #include "widget/month_day_picker.h"
 
 #include "theme/kit_theme.h"
-#include "widget/common_button.h"
 #include "widget/kit_flyout.h"
 #include "widget/kit_painting.h"
-#include "widget/kit_popup_list.h"
 
-#include <QDate>
+#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QListWidget>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kPadding = 6;
-// Any leap year: a birthday may be 29 February.
+// 2000 is a leap year: its February offers the 29th.
 constexpr int kLeapYear = 2000;
 
-QString twoDigits(int value)
+int daysIn(int month)
 {
-    return QString::number(value).rightJustified(2, u'0');
+    return QDate(kLeapYear, month, 1).daysInMonth();
 }
 
-// Enter in a column confirms the card.
-class EnterFilter : public QObject {
-public:
-    EnterFilter(std::function<void()> action, QObject *parent) : QObject(parent), m_action(std::move(action)) { }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        m_action();
-        return true;
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
-QListWidget *makeColumn(const QString &objectName, QWidget *parent)
+QString dayStyle()
 {
-    auto *list = new QListWidget(parent);
-    list->setObjectName(objectName);
-    KitListLook look;
-    look.currentFollowsPointer = false;
-    look.currentText = KitTheme::blue;
-    look.inset = 24;
-    look.applyTo(list);
-    list->setFixedHeight(MonthDayPickerCard::kVisibleRows * look.rowHeight);
-    return list;
+    return QStringLiteral("QPushButton { border: none; border-radius: 4px; color: %1; font-size: 13px; }"
+                          "QPushButton:checked { background: %2; color: white; }"
+                          "QPushButton:hover:!checked { background: %3; }"
+                          "QPushButton:focus { outline: none; border: 2px solid %4; }")
+        .arg(KitTheme::text.name(), KitTheme::blue.name(), KitTheme::rowChosen.name(), KitTheme::blue.name());
 }
 
 } // namespace
 
-MonthDayPickerCard::MonthDayPickerCard(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
+MonthDayPicker::MonthDayPicker(Params params, QWidget *parent)
+    : QWidget(parent), m_params(std::move(params)), m_month(qBound(1, m_params.month, 12)), m_day(m_params.day)
 {
     setObjectName(QStringLiteral("monthDayPicker"));
-    setProperty("cornerRadius", KitTheme::cornerRadius);
-    setAttribute(Qt::WA_TranslucentBackground);
-
-    m_months = makeColumn(QStringLiteral("monthDayPickerMonths"), this);
-    for (int month = 1; month <= 12; ++month)
-        (new QListWidgetItem(twoDigits(month), m_months))->setTextAlignment(Qt::AlignCenter);
-    m_months->setCurrentRow(qBound(1, m_params.month, 12) - 1);
-    m_days = makeColumn(QStringLiteral("monthDayPickerDays"), this);
-    fillDays(m_params.day);
-    // A shorter month keeps the day where it can.
-    connect(m_months, &QListWidget::currentRowChanged, this, [this] { fillDays(m_days->currentRow() + 1); });
-    for (QListWidget *column : {m_months, m_days})
-        column->installEventFilter(new EnterFilter([this] { confirm(); }, column));
-
+    setFixedWidth(kWidth);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, kPadding, 0, 0);
-    column->setSpacing(0);
-    auto *lists = new QHBoxLayout;
-    lists->setSpacing(0);
-    lists->addWidget(m_months, 1);
-    lists->addWidget(m_days, 1);
-    column->addLayout(lists);
+    column->setContentsMargins(15, 12, 15, 12);
+    column->setSpacing(8);
+
+    auto *header = new QHBoxLayout;
+    auto *previous = new QPushButton(QStringLiteral("<"));
+    previous->setObjectName(QStringLiteral("monthDayPrevious"));
+    auto *next = new QPushButton(QStringLiteral(">"));
+    next->setObjectName(QStringLiteral("monthDayNext"));
+    for (QPushButton *arrow : {previous, next}) {
+        arrow->setFixedSize(28, 28);
+        arrow->setCursor(Qt::PointingHandCursor);
+        arrow->setStyleSheet(dayStyle());
+    }
+    m_title = kitText(QString(), TextStyle {QStringLiteral("PF-M"), 15, KitTheme::text});
+    m_title->setObjectName(QStringLiteral("monthDayTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    header->addWidget(previous);
+    header->addWidget(m_title, 1);
+    header->addWidget(next);
+    column->addLayout(header);
+    connect(previous, &QPushButton::clicked, this, [this] { showMonth(m_month == 1 ? 12 : m_month - 1); });
+    connect(next, &QPushButton::clicked, this, [this] { showMonth(m_month == 12 ? 1 : m_month + 1); });
+
+    m_grid = new QWidget;
+    auto *grid = new QGridLayout(m_grid);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(4);
+    column->addWidget(m_grid);
 
     auto *footer = new QHBoxLayout;
-    footer->setContentsMargins(10, 10, 10, 10);
-    footer->setSpacing(10);
     footer->addStretch(1);
-    CommonButton *cancel
-        = textButton({QStringLiteral("取消"), 60, 28, false, [this] { KitFlyout::closeFlyoutOf(this); }});
-    cancel->setObjectName(QStringLiteral("monthDayPickerCancel"));
-    m_confirm = textButton({QStringLiteral("确定"), 60, 28, true, [this] { confirm(); }});
-    m_confirm->setObjectName(QStringLiteral("monthDayPickerConfirm"));
+    auto *cancel = new QPushButton(QStringLiteral("取消"));
+    cancel->setObjectName(QStringLiteral("monthDayCancel"));
+    m_ok = new QPushButton(QStringLiteral("确定"));
+    m_ok->setObjectName(QStringLiteral("monthDayOk"));
+    for (QPushButton *button : {cancel, m_ok}) {
+        button->setFixedSize(64, 28);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    cancel->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 4px; background: white; }")
+                              .arg(KitTheme::cancelBorder.name()));
+    m_ok->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; border-radius: 4px; background: %1; color: white; }")
+            .arg(KitTheme::blue.name()));
     footer->addWidget(cancel);
-    footer->addWidget(m_confirm);
+    footer->addWidget(m_ok);
     column->addLayout(footer);
-
-    setFocusProxy(m_months);
-    setFixedSize(m_params.width, kPadding + kVisibleRows * KitTheme::listRowHeight + kFooterHeight);
-    m_months->scrollToItem(m_months->currentItem(), QAbstractItemView::PositionAtTop);
-    m_days->scrollToItem(m_days->currentItem(), QAbstractItemView::PositionAtTop);
+    connect(cancel, &QPushButton::clicked, this, [this] { KitFlyout::closeFlyoutOf(this); });
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        const auto confirm = m_params.onConfirm;
+        const int month = m_month;
+        const int day = m_day;
+        KitFlyout::closeFlyoutOf(this);
+        if (confirm)
+            confirm(month, day);
+    });
+    showMonth(m_month);
 }
 
-void MonthDayPickerCard::fillDays(int day)
+MonthDayPicker *MonthDayPicker::open(
+    QWidget *anchor, const QDate &today, std::function<void(int month, int day)> onConfirm)
 {
-    const int days = QDate(kLeapYear, m_months->currentRow() + 1, 1).daysInMonth();
-    const QSignalBlocker quiet(m_days);
-    m_days->clear();
-    for (int d = 1; d <= days; ++d)
-        (new QListWidgetItem(twoDigits(d), m_days))->setTextAlignment(Qt::AlignCenter);
-    m_days->setCurrentRow(qBound(1, day, days) - 1);
+    auto *picker = new MonthDayPicker({today.month(), today.day(), std::move(onConfirm)});
+    KitFlyout::open(anchor, picker);
+    return picker;
 }
 
-QString MonthDayPickerCard::chosenMonthDay() const
+void MonthDayPicker::showMonth(int month)
 {
-    return twoDigits(m_months->currentRow() + 1) + u'-' + twoDigits(m_days->currentRow() + 1);
+    m_month = qBound(1, month, 12);
+    m_day = qBound(1, m_day, daysIn(m_month));
+    m_title->setText(QStringLiteral("%1月").arg(m_month));
+    rebuildDays();
 }
 
-void MonthDayPickerCard::confirm()
+void MonthDayPicker::pickDay(int day)
 {
-    const QString monthDay = chosenMonthDay();
-    // Closed first: the owner may rebuild what opened the picker.
-    const auto picked = m_params.onPicked;
-    KitFlyout::closeFlyoutOf(this);
-    if (picked)
-        picked(monthDay);
+    if (day < 1 || day > daysIn(m_month))
+        return;
+    m_day = day;
+    for (qsizetype i = 0; i < m_days.size(); ++i)
+        m_days.at(i)->setChecked(i + 1 == day);
 }
 
-void MonthDayPickerCard::paintEvent(QPaintEvent *)
+void MonthDayPicker::rebuildDays()
+{
+    qDeleteAll(m_days);
+    m_days.clear();
+    auto *grid = static_cast<QGridLayout *>(m_grid->layout());
+    const QString style = dayStyle();
+    for (int day = 1; day <= daysIn(m_month); ++day) {
+        auto *button = new QPushButton(QString::number(day));
+        button->setObjectName(QStringLiteral("monthDay%1").arg(day));
+        button->setCheckable(true);
+        button->setFixedSize(32, 28);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(style);
+        connect(button, &QPushButton::clicked, this, [this, day] { pickDay(day); });
+        grid->addWidget(button, (day - 1) / 7, (day - 1) % 7);
+        m_days.append(button);
+    }
+    pickDay(m_day);
+}
+
+void MonthDayPicker::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(KitPaint::roundedRect(QRectF(rect()), BorderRadius::all(KitTheme::cornerRadius)), Qt::white);
-    painter.setPen(KitTheme::lineSoft);
-    const int listsBottom = kPadding + kVisibleRows * KitTheme::listRowHeight;
-    painter.drawLine(width() / 2, kPadding, width() / 2, listsBottom);
-    painter.drawLine(0, listsBottom, width(), listsBottom);
-}
-
-void MonthDayPickerCard::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-MonthDayPickerCard *showMonthDayPicker(QWidget *anchor, MonthDayPickerCard::Params params)
-{
-    if (anchor)
-        params.width = qMax(params.width, anchor->width());
-    auto *card = new MonthDayPickerCard(std::move(params));
-    KitFlyout::open(anchor, card);
-    return card;
+    painter.setPen(QPen(KitTheme::line, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(
+        QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), KitTheme::cornerRadius, KitTheme::cornerRadius);
 }

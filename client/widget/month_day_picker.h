@@ -1,57 +1,54 @@
 #pragma once
 
-#include <QString>
+#include <QDate>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
 
-class CommonButton;
-class QListWidget;
+class QLabel;
+class QPushButton;
 
-// A birthday picker: a column of months 01 to 12 beside a column of that
-// month's days (29 February included, since a birthday has no year), and
-// "取消" / "确定". It opens on the month and day it is given. "确定" writes
-// "MM-dd" through `onPicked` and closes; "取消", Esc or a click outside close
-// it and report nothing. Up and Down move within a column, Tab goes to the
-// other column and the buttons, Enter confirms.
-//
-// Object names: "monthDayPicker", its columns "monthDayPickerMonths" and
-// "monthDayPickerDays", its buttons "monthDayPickerCancel" and
-// "monthDayPickerConfirm".
-class MonthDayPickerCard : public QWidget {
+// A picker of a month and a day, without a year, for birthdays: a month
+// title with "<" and ">" going round the twelve months, the days of the month
+// shown (29 February among them) and "取消" / "确定". It opens on the month
+// and day given (today for a new pick). "确定" reports the day picked and
+// closes the flyout that holds it; "取消" only closes it. Object name
+// "monthDayPicker"; the days are "monthDay<d>".
+class MonthDayPicker : public QWidget {
     Q_OBJECT
 public:
     struct Params {
         int month = 1;
         int day = 1;
-        int width = 200;
-        std::function<void(const QString &monthDay)> onPicked {};
+        std::function<void(int month, int day)> onConfirm {};
     };
+    static constexpr int kWidth = 300;
 
-    static constexpr int kVisibleRows = 6;
-    static constexpr int kFooterHeight = 50;
+    explicit MonthDayPicker(Params params, QWidget *parent = nullptr);
 
-    explicit MonthDayPickerCard(Params params, QWidget *parent = nullptr);
+    // Opens a picker on `today`'s month and day under `anchor`.
+    static MonthDayPicker *open(QWidget *anchor, const QDate &today, std::function<void(int month, int day)> onConfirm);
 
-    QListWidget *months() const { return m_months; }
-    QListWidget *days() const { return m_days; }
-    CommonButton *confirmButton() const { return m_confirm; }
-    // "MM-dd" of the rows chosen now.
-    QString chosenMonthDay() const;
+    int month() const { return m_month; }
+    int day() const { return m_day; }
+    void showMonth(int month);
+    void pickDay(int day);
+    QLabel *monthTitle() const { return m_title; }
+    QPushButton *dayButton(int day) const { return m_days.value(day - 1); }
+    QPushButton *okButton() const { return m_ok; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void fillDays(int day);
-    void confirm();
+    void rebuildDays();
 
     Params m_params;
-    QListWidget *m_months = nullptr;
-    QListWidget *m_days = nullptr;
-    CommonButton *m_confirm = nullptr;
+    int m_month;
+    int m_day;
+    QLabel *m_title = nullptr;
+    QWidget *m_grid = nullptr;
+    QList<QPushButton *> m_days;
+    QPushButton *m_ok = nullptr;
 };
-
-// Opens the picker under `anchor`, at least as wide as the anchor.
-MonthDayPickerCard *showMonthDayPicker(QWidget *anchor, MonthDayPickerCard::Params params);

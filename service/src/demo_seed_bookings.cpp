@@ -61,6 +61,12 @@ void seedDemoBookings(const DemoOrg &org)
         {{"org", org.orgId}});
     const QVariant member = org.db.scalar(
         QStringLiteral("SELECT id FROM customers WHERE org_id = :org ORDER BY id LIMIT 1"), {{"org", org.orgId}});
+    // The member pays by a card of theirs, when they hold one.
+    const QVariant card = member.isValid()
+        ? org.db.scalar(QStringLiteral("SELECT id FROM cards WHERE org_id = :org AND customer_id = :customer "
+                                       "ORDER BY id LIMIT 1"),
+            {{"org", org.orgId}, {"customer", member}})
+        : QVariant();
 
     const OrderSeed orders[] = {
         {0, 8, 10, 2, false, false, "王先生", "13700001111", "散客现金"},
@@ -76,18 +82,22 @@ void seedDemoBookings(const DemoOrg &org)
         for (int hour = order.startHour; hour < order.endHour; ++hour)
             price += hourPrice(hour);
         const bool asMember = order.member && member.isValid();
+        const bool byCard = asMember && card.isValid();
+        const QVariant none(QMetaType::fromType<qint64>());
         org.db.run(
-            QStringLiteral("INSERT INTO orders (org_id, ground_id, customer_id, customer_type, customer_name, "
-                           "customer_mobile, date, start_secs, end_secs, price, real_price, status, payment_id, "
-                           "operator_id, created_at, paid_at, fixed_booking, remark) VALUES (:org, :ground, :customer, "
-                           ":type, :name, :mobile, :date, :start, :end, :price, :price, :status, :payment, :operator, "
-                           ":at, :paid, :fixed, :remark)"),
+            QStringLiteral(
+                "INSERT INTO orders (org_id, ground_id, customer_id, customer_type, customer_name, "
+                "customer_mobile, date, start_secs, end_secs, price, real_price, status, payment_id, "
+                "card_id, operator_id, created_at, paid_at, fixed_booking, remark) VALUES (:org, :ground, :customer, "
+                ":type, :name, :mobile, :date, :start, :end, :price, :price, :status, :payment, :card, :operator, "
+                ":at, :paid, :fixed, :remark)"),
             {{"org", org.orgId}, {"ground", grounds.at(order.ground)},
                 {"customer", asMember ? member : QVariant(QMetaType::fromType<qint64>())}, {"type", asMember ? 1 : 0},
-                {"name", asMember ? QString() : QString::fromUtf8(order.name)},
-                {"mobile", asMember ? QString() : QString::fromUtf8(order.mobile)}, {"date", today},
+                {"name", asMember ? QStringLiteral("") : QString::fromUtf8(order.name)},
+                {"mobile", asMember ? QStringLiteral("") : QString::fromUtf8(order.mobile)}, {"date", today},
                 {"start", order.startHour * 3600}, {"end", order.endHour * 3600}, {"price", price},
-                {"status", order.status}, {"payment", payment}, {"operator", org.administratorId}, {"at", at},
+                {"status", order.status}, {"payment", byCard ? none : payment}, {"card", byCard ? card : none},
+                {"operator", org.administratorId}, {"at", at},
                 {"paid", order.status == 2 ? QVariant(at) : QVariant(QMetaType::fromType<qint64>())},
                 {"fixed", order.fixed ? 1 : 0}, {"remark", QString::fromUtf8(order.remark)}});
     }

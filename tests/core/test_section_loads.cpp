@@ -270,8 +270,7 @@ private Q_SLOTS:
                     const auto &rows = statements.venueBooking().list;
                     return rows.empty() ? QString() : rows.front().realName;
                 }
-                const Json &rows = members.customerList();
-                return rows.empty() ? QString() : JsonUtils::field(rows.front(), "realname");
+                return members.customerList().isEmpty() ? QString() : members.customerList().front().realname;
             };
         }
 

@@ -467,9 +467,14 @@ void TestMemberPage::tabReachesEveryRowAfterTheFilters()
     controller()->searchCardTypes();
     QVERIFY(settle());
     auto *add = page()->findChild<QWidget *>(QStringLiteral("addCardTypeButton"));
+    // Keyboard focus lives in the active window only.
+    m_shell->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
     add->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), add);
     QList<QWidget *> reached;
     for (int step = 0; step < 8; ++step) {
+        QVERIFY(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached.append(QApplication::focusWidget());
     }

@@ -69,6 +69,8 @@ public:
     static Script script(Behaviour behaviour, const QByteArray &body = {}, int delayMs = 0, int chunks = 1);
 
     QList<Request> requests() const { return m_requests; }
+    // Forgets what was asked so far (the next step of a test counts afresh).
+    void clearRequests() { m_requests.clear(); }
     // The requests to `path` alone, in the order they came.
     QList<Request> requestsTo(const QByteArray &path) const
     {

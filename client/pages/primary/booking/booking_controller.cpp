@@ -518,6 +518,12 @@ void BookingController::tapCell(int row, int column)
 
 void BookingController::setSelectedSlots(const QList<SelectionItem> &items)
 {
+    // The card names the selected order: with nothing selected it would name
+    // one that no operation acts on any more.
+    if (items.isEmpty() && m_orderCard.visible) {
+        m_orderCard.visible = false;
+        tell(&BookingController::orderCardChanged);
+    }
     if (items.isEmpty() && m_selectedSlots.isEmpty())
         return;
     m_selectedSlots = items;
@@ -558,6 +564,80 @@ void BookingController::setDrawerIndex(int index)
 void BookingController::setPreviousDrawerIndex(int index)
 {
     m_previousDrawerIndex = index;
+}
+
+// ---- What the operation buttons do
+
+bool BookingController::checkButtonAvailable(const QString &title) const
+{
+    return OperateRules::checkButtonAvailable(title, m_selectedSlots);
+}
+
+std::optional<QString> BookingController::getSelectGrounds() const
+{
+    return OperateRules::getSelectGrounds(m_selectedSlots, m_slotDuration);
+}
+
+std::optional<QString> BookingController::cancelPrompt() const
+{
+    return OperateRules::cancelPrompt(m_selectedSlots, m_slotDuration);
+}
+
+void BookingController::resetFormCustomer()
+{
+    selectedCustomer = CustomerModel();
+    m_selectedCustomerId.clear();
+    clearChosenCard();
+    m_cardOptions.clear();
+    getPaymentPatternListData();
+    nameInput.clear();
+    mobileInput.clear();
+    priceInput.clear();
+    remarkInput.clear();
+    m_priceUnit = RecordRules::kYuan;
+    m_paymentLabel.clear();
+}
+
+bool BookingController::openBookingForm()
+{
+    m_previousDrawerIndex = 1;
+    if (m_selectedSlots.size() < m_minBookingCount) {
+        Feedback::warning(QStringLiteral("该项目最低起订场数为%1场").arg(m_minBookingCount));
+        return false;
+    }
+    resetFormCustomer();
+    m_customerTypeLabel = QStringLiteral("会员");
+    tell(&BookingController::formChanged);
+    m_drawerIndex = 1;
+    m_drawerOpen = true;
+    tell(&BookingController::drawerChanged);
+    return true;
+}
+
+void BookingController::openFixedBookingForm(int drawer)
+{
+    if (drawer != 7 && drawer != 8)
+        return;
+    resetFormCustomer();
+    m_batchStartDate.clear();
+    m_batchEndDate.clear();
+    m_batchGroundName.clear();
+    m_batchStartTime.clear();
+    m_batchEndTime.clear();
+    for (WeekdayOption &day : m_weekdayOptions)
+        day.checked = false;
+    tell(&BookingController::formChanged);
+    m_previousDrawerIndex = drawer;
+    m_drawerIndex = drawer;
+    m_drawerOpen = true;
+    tell(&BookingController::drawerChanged);
+}
+
+void BookingController::clearExtendCount()
+{
+    m_extendCountLabel.clear();
+    m_extendCount = 0;
+    tell(&BookingController::formChanged);
 }
 
 // ---- Form choices

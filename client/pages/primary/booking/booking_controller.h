@@ -8,6 +8,7 @@
 #include "model/week_model.h"
 #include "pages/primary/booking/booking_grid_logic.h"
 #include "pages/primary/booking/day_records_logic.h"
+#include "pages/primary/booking/operate_logic.h"
 #include "pages/primary/booking/project_logic.h"
 #include "pages/primary/booking/selection_logic.h"
 #include "pages/primary/booking/slot_logic.h"
@@ -181,6 +182,11 @@ public:
     const QString &orderInfoName() const { return m_orderCard.name; }
     const QString &orderInfoMobile() const { return m_orderCard.mobile; }
     const QString &orderInfoStatus() const { return m_orderCard.status; }
+    // The order the card's "查看详情" shows: the first selected item's, when it
+    // is a booked one; nothing otherwise (the card is hidden then too).
+    std::optional<OrderRecord> detailOrder() const { return OperateRules::detailOrder(m_selectedSlots); }
+    // The selected slots as text ("A：08:00 - 08:30、08:30 - 09:00").
+    std::optional<QString> getSelectGrounds() const;
 
     // ---- Page frame
 
@@ -193,6 +199,22 @@ public:
     void setDrawerOpen(bool open);
     void setDrawerIndex(int index);
     void setPreviousDrawerIndex(int index);
+    void closeDrawer() { setDrawerOpen(false); }
+
+    // ---- What the operation buttons do to the state
+
+    // Whether the button titled `title` responds to the selection.
+    bool checkButtonAvailable(const QString &title) const;
+    // "预约": below the project's minimum a warning and false; else the booking
+    // form starts empty and its drawer opens.
+    bool openBookingForm();
+    // "固付" (drawer 7) and "固订" (drawer 8): the fixed-booking form starts
+    // empty and its drawer opens.
+    void openFixedBookingForm(int drawer);
+    // "加时": no count chosen yet.
+    void clearExtendCount();
+    // The question of "取消" ("是否取消A08:00-10:00的预约?").
+    std::optional<QString> cancelPrompt() const;
     double cellWidth() const { return 100; }
     ScrollOffset projectTabScroll;
     ScrollOffset headerScroll;
@@ -276,6 +298,9 @@ private:
     void refreshWholeGroundLocks();
     void setSelectedSlots(const QList<SelectionItem> &items);
     void clearChosenCard();
+    // The member and card of the last form are forgotten, the payment methods
+    // asked again and the shared inputs emptied.
+    void resetFormCustomer();
     // The specific signal, then changed().
     void tell(void (BookingController::*signal)());
 

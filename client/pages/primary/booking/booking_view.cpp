@@ -2,11 +2,72 @@
 
 #include "common/controller_registry.h"
 #include "pages/primary/booking/booking_controller.h"
+#include "pages/primary/booking/content/booking_grid_view.h"
+#include "pages/primary/booking/content/bottom_bar.h"
+#include "pages/primary/booking/content/control_row.h"
+#include "pages/primary/booking/popup/booking_drawers.h"
+#include "pages/primary/booking/popup/operation_popups.h"
 #include "pages/secondary/navigation/navigation_content.h"
+#include "pages/secondary/navigation/navigation_controller.h"
+#include "theme/kit_theme.h"
+#include "theme/theme_data.h"
+#include "widget/common_button.h"
+#include "widget/content_mask.h"
+#include "widget/kit_focus.h"
+#include "widget/kit_painting.h"
+#include "widget/my_drawer.h"
+#include "widget/my_tab.h"
+#include "widget/scroll_bar_shell.h"
+#include "widget/window_buttons.h"
 
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <memory>
+
+namespace {
+
+QWidget *noProjectPrompt()
+{
+    auto *prompt = new QWidget;
+    prompt->setObjectName(QStringLiteral("bookingNoProject"));
+    auto *column = new QVBoxLayout(prompt);
+    column->addStretch(1);
+    auto *text = new QLabel(QStringLiteral("您还没有创建项目和场地，创建项目和场地后才能使用订场功能"));
+    applyTextStyle(text, TextStyle {QStringLiteral("PF-M"), 14, KitTheme::textMuted});
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    CommonButton::Params params;
+    params.width = 100;
+    params.height = 30;
+    params.backgroundColor = KitTheme::blue;
+    params.child = kitText(QStringLiteral("前往创建"), TextStyle {QStringLiteral("PF-R"), 14, Qt::white});
+    params.onPressed = [] {
+        // Selects the settings section when the role shows it, without
+        // reloading it.
+        if (auto *navigation = ControllerRegistry::find<NavigationController>())
+            navigation->selectModule(6);
+    };
+    auto *button = new CommonButton(std::move(params));
+    button->setObjectName(QStringLiteral("bookingCreateProject"));
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return prompt;
+}
+
+int currentProjectIndex(const BookingController *c)
+{
+    for (int i = 0; i < c->projectList().size(); ++i) {
+        if (c->projectList().at(i).id == c->currentProjectId())
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
 
 BookingIndexPage::BookingIndexPage(QWidget *parent)
     : QWidget(parent), m_controller(ControllerRegistry::put(std::make_unique<BookingController>()))
@@ -14,5 +75,137 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
     setObjectName(QStringLiteral("bookingPage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new NavigationContent(makeSectionTitle(QStringLiteral("订场"))));
+    auto *area = new QWidget;
+    area->setObjectName(QStringLiteral("bookingArea"));
+    layout->addWidget(new NavigationContent(area));
+    m_stack = new QStackedLayout(area);
+    m_prompt = noProjectPrompt();
+    m_stack->addWidget(m_prompt);
+
+    BookingController *c = m_controller;
+    m_body = new QWidget;
+    m_body->setObjectName(QStringLiteral("bookingBody"));
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_tabHolder = new QVBoxLayout;
+    m_tabHolder->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_tabHolder);
+    column->addWidget(new TabSeparator);
+    column->addWidget(new BookingControlRow(c, [this] { BookingPopups::showOrderDetail(this, m_controller); }));
+    auto *gridArea = new QWidget;
+    auto *gridLayout = new QHBoxLayout(gridArea);
+    // The grid block starts where the control row's contents start.
+    gridLayout->setContentsMargins(35, 0, 35, 0);
+    m_grid = new BookingGridFrame(c, [this](int row) { BookingPopups::showWholeGroundLock(this, m_controller, row); });
+    gridLayout->addWidget(m_grid);
+    column->addWidget(gridArea, 1);
+    column->addWidget(new TabSeparator);
+    column->addWidget(new BookingBottomBar(c));
+    m_stack->addWidget(m_body);
+
+    m_mask = new ContentMask({c->drawerOpen(), {}, [c](bool open) { c->setDrawerOpen(open); }}, m_body);
+    m_mask->setObjectName(QStringLiteral("bookingMask"));
+    for (const BookingDrawerPlan &plan : bookingDrawerPlans()) {
+        MyDrawer::Params params;
+        params.open = c->drawerOpen() && c->drawerIndex() == plan.index;
+        params.title = plan.title;
+        params.content = plan.content ? plan.content(c) : new QWidget;
+        if (plan.footer)
+            params.footer = plan.footer(c);
+        params.onClose = [c] { c->closeDrawer(); };
+        if (plan.confirm)
+            params.onConfirm = [c, confirm = plan.confirm] { confirm(c); };
+        params.width = 640;
+        auto *drawer = new MyDrawer(std::move(params), m_body);
+        drawer->setObjectName(QStringLiteral("bookingDrawer%1").arg(plan.index));
+        m_drawers.append({plan.index, drawer});
+    }
+
+    assignOperateTaps();
+    connect(c, &BookingController::projectsChanged, this, [this] {
+        showProjectsOrPrompt();
+        rebuildTabs();
+    });
+    connect(c, &BookingController::drawerChanged, this, &BookingIndexPage::showDrawers);
+    rebuildTabs();
+    showProjectsOrPrompt();
+}
+
+MyDrawer *BookingIndexPage::drawer(int index) const
+{
+    for (const auto &[i, drawer] : m_drawers) {
+        if (i == index)
+            return drawer;
+    }
+    return nullptr;
+}
+
+void BookingIndexPage::assignOperateTaps()
+{
+    BookingController *c = m_controller;
+    const QList<std::function<void()>> taps {
+        [c] { c->openBookingForm(); },
+        [this, c] { BookingPopups::showCancelConfirm(this, c); },
+        [this, c] { BookingPopups::showCheckout(this, c); },
+        [this, c] { BookingPopups::showLock(this, c); },
+        [this, c] { BookingPopups::showUnlock(this, c); },
+        [this, c] { BookingPopups::showExtend(this, c); },
+        [c] { c->openFixedBookingForm(7); },
+        [c] { c->openFixedBookingForm(8); },
+    };
+    for (int i = 0; i < taps.size(); ++i)
+        c->setOperateButtonTap(i, taps.at(i));
+}
+
+void BookingIndexPage::showProjectsOrPrompt()
+{
+    // No mask and no drawer without a project: they belong to the body.
+    m_stack->setCurrentWidget(m_controller->projectList().isEmpty() ? m_prompt : m_body);
+}
+
+void BookingIndexPage::rebuildTabs()
+{
+    if (m_tabs) {
+        // Gone at once for whoever looks the tabs up by name.
+        for (QWidget *named : m_tabs->findChildren<QWidget *>(QStringLiteral("bookingProjectTabs")))
+            named->setObjectName(QString());
+        m_tabs->hide();
+        m_tabs->deleteLater();
+    }
+    BookingController *c = m_controller;
+    QStringList titles;
+    for (const ProjectRecord &project : c->projectList())
+        titles.append(project.projectName);
+    auto *tabs = new MyTab({titles, currentProjectIndex(c), [c](int index) { c->selectProject(index); }, {}});
+    tabs->setObjectName(QStringLiteral("bookingProjectTabs"));
+    tabs->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    auto *shell = new ScrollBarShell({tabs, KitTheme::frame, nullptr});
+    shell->setObjectName(QStringLiteral("bookingProjectTabStrip"));
+    QAbstractScrollArea *area = shell->scrollArea();
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    shell->setFixedHeight(MyTab::kHeight);
+    QScrollBar *bar = area->horizontalScrollBar();
+    bar->setValue(c->projectTabScroll.offset());
+    connect(bar, &QScrollBar::valueChanged, shell, [c](int offset) { c->projectTabScroll.jumpTo(offset); });
+    m_tabs = shell;
+    m_tabHolder->addWidget(shell);
+    DragStrip::placeButtonsLastIn(this);
+}
+
+void BookingIndexPage::showDrawers()
+{
+    const bool open = m_controller->drawerOpen();
+    if (open && !m_mask->isOpen())
+        m_focusBeforeDrawers = KitFocus::focused(this);
+    m_mask->setOpen(open);
+    for (const auto &[index, drawer] : m_drawers) {
+        const bool shown = open && m_controller->drawerIndex() == index;
+        if (drawer->isOpen() == shown)
+            continue;
+        if (!shown)
+            KitFocus::restore(open ? nullptr : m_focusBeforeDrawers.data(), drawer);
+        drawer->setOpen(shown);
+    }
 }

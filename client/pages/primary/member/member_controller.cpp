@@ -1,8 +1,10 @@
 #include "pages/primary/member/member_controller.h"
 
 #include "api/network_tool.h"
+#include "common/clock.h"
 #include "common/feedback.h"
 #include "model/record_list.h"
+#include "model/record_reader.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "tools/storage_keys.h"
 
@@ -48,6 +50,7 @@ const QString kEditCardType = QStringLiteral("editCardType");
 
 MemberController::MemberController()
 {
+    connect(&customerPager, &PageBarController::pageRequested, this, &MemberController::showCustomerPage);
     connect(&cardTypePager, &PageBarController::pageRequested, this, &MemberController::showCardTypePage);
 }
 
@@ -68,16 +71,47 @@ void MemberController::clearAccountState()
     setDrawerOpen(false);
     setDrawerIndex(0);
     m_orgId.clear();
-    m_customerList = Json::array();
-    m_customerTotal = 0;
+
     m_customerPage = 0;
+    customerPager.resetSilently();
+    if (change(m_customerPagerIndex, 0))
+        Q_EMIT customerPagerIndexChanged(0);
+    m_customerStatusLabel.clear();
+    m_customerGenderLabel.clear();
+    Q_EMIT customerFilterLabelsChanged();
     customerStatusId.clear();
     customerGender.clear();
     customerSearchType.clear();
     customerSearchInput.clear();
     closeCustomerPanel();
+    m_detailCustomer = CustomerModel();
+    setCustomerFigures(kNoFigure, kNoFigure, kNoFigure);
+    Q_EMIT customerDetailChanged();
+    editNameInput.clear();
+    editMobileInput.clear();
+    editRemarkInput.clear();
+    setEditGender(1);
+    setEditBirthday(QString());
+    setEditAvatarIndex(Avatars::kNone);
+    if (change(m_editAvatar, Avatars::kPlaceholder))
+        Q_EMIT customerEditChanged();
+
     clearAddMemberInput();
+    setAddBirthday(QString());
+    dropAddAvatar();
     clearIssuingInput();
+    m_issueCardType = CardTypeModel();
+    m_issueCardTypeId.clear();
+    m_issuePaymentLabel.clear();
+    m_issuePaymentId.clear();
+    m_issueCustomerId.clear();
+    m_issueRowIndex = 0;
+    Q_EMIT issuingChanged();
+    // Last of the customers' state: a view refreshing on it finds the rest cleared.
+    m_customerList.clear();
+    m_customerTotal = 0;
+    Q_EMIT customerListChanged();
+
     m_cardList = Json::array();
     m_cardTotal = 0;
     m_cardPage = 0;
@@ -194,17 +228,6 @@ void MemberController::closeCustomerPanel()
     setCustomerEditing(false);
 }
 
-void MemberController::clearAddMemberInput()
-{
-    // The add-member form's inputs come with drawer 1; until then there is
-    // nothing to empty.
-}
-
-void MemberController::clearIssuingInput()
-{
-    // The issue inputs come with drawer 4; until then there is nothing to empty.
-}
-
 void MemberController::getCustomerListData()
 {
     const FormData query {
@@ -217,9 +240,394 @@ void MemberController::getCustomerListData()
     };
     NetworkTool::instance().get(QStringLiteral("/member/get_customer_list"), query, this,
         latest(QStringLiteral("customers"), [this](std::optional<BaseEntity> reply) {
-            if (takePage(reply, m_customerList, m_customerTotal))
-                Q_EMIT changed();
+            const Json *list = successList(reply);
+            if (!list)
+                return;
+            takeCustomers(listFromJson<CustomerModel>(*list), reply->total.value_or(0));
         }));
+}
+
+void MemberController::takeCustomers(QList<CustomerModel> rows, qint64 total)
+{
+    m_customerTotal = total;
+    m_customerList = std::move(rows);
+    // Drawer 4 stays with the customer it was opened for, wherever the new
+    // page lists it; a position left to another customer would issue the
+    // card to the wrong one.
+    if (!m_issueCustomerId.isEmpty()) {
+        int row = -1;
+        for (qsizetype i = 0; i < m_customerList.size(); ++i) {
+            if (m_customerList.at(i).id == m_issueCustomerId) {
+                row = int(i);
+                break;
+            }
+        }
+        setIssueRowIndex(row);
+    }
+    Q_EMIT customerListChanged();
+    Q_EMIT changed();
+}
+
+void MemberController::showCustomerPage(int page)
+{
+    m_customerPage = page;
+    if (change(m_customerPagerIndex, page))
+        Q_EMIT customerPagerIndexChanged(page);
+    getCustomerListData();
+}
+
+void MemberController::chooseCustomerStatus(const QString &label)
+{
+    const std::optional<QString> status = choiceValue(customerStatusChoices(), label);
+    if (!status)
+        return;
+    m_customerStatusLabel = label;
+    Q_EMIT customerFilterLabelsChanged();
+    customerStatusId = *status;
+    m_customerPage = 0;
+    customerPager.setPage(0);
+}
+
+void MemberController::chooseCustomerGender(const QString &label)
+{
+    const std::optional<QString> gender = choiceValue(customerGenderChoices(), label);
+    if (!gender)
+        return;
+    m_customerGenderLabel = label;
+    Q_EMIT customerFilterLabelsChanged();
+    customerGender = *gender;
+    m_customerPage = 0;
+    customerPager.setPage(0);
+}
+
+void MemberController::searchCustomers(const QString &condition)
+{
+    customerSearchType = condition;
+    getCustomerListData();
+}
+
+void MemberController::fillCustomerEdit(const CustomerModel &customer)
+{
+    setEditGender(customer.gender.toInt());
+    setEditBirthday(customer.month + QLatin1Char('-') + customer.day);
+    editNameInput.setText(customer.realname);
+    editMobileInput.setText(customer.mobile);
+    editRemarkInput.setText(customer.remark);
+}
+
+void MemberController::setCustomerFigures(const QString &pay, const QString &bookings, const QString &cards)
+{
+    m_customerPayTotal = pay;
+    m_customerBookingCount = bookings;
+    m_customerCardCount = cards;
+}
+
+void MemberController::openCustomer(const CustomerModel &row)
+{
+    setEditAvatarIndex(Avatars::markFor(row.icon, m_editAvatarIndex));
+    if (change(m_editAvatar, Avatars::kPlaceholder))
+        Q_EMIT customerEditChanged();
+    m_detailCustomer = row;
+    // Until the details come, the panel and its edit form are the row's own:
+    // should they never come, "确定" must not write the customer shown before
+    // over this one.
+    setCustomerFigures(kNoFigure, kNoFigure, kNoFigure);
+    fillCustomerEdit(row);
+    Q_EMIT customerDetailChanged();
+    setSelectedCustomerId(row.id.toInt());
+    getCustomerInfoDetail(row.id);
+    setCustomerEditing(false);
+}
+
+void MemberController::getCustomerInfoDetail(const QString &customerId, std::function<void()> done)
+{
+    const FormData query {{QStringLiteral("customerId"), customerId}};
+    NetworkTool::instance().get(QStringLiteral("/member/get_customer_info"), query, this,
+        latest(QStringLiteral("customerDetail"), [this, done](std::optional<BaseEntity> reply) {
+            if (const Json *info = successObject(reply)) {
+                RecordReader figures(*info);
+                const QString pay = figures.money("pay");
+                const QString bookings = figures.text("bookingNum");
+                const QString cards = figures.text("cardNum");
+                const std::optional<JsonView> row = figures.find("customer");
+                std::optional<CustomerModel> customer = row ? CustomerModel::fromJson(*row) : std::nullopt;
+                // Taken whole or not at all, as any other reply.
+                if (figures.ok() && customer) {
+                    setCustomerFigures(pay, bookings, cards);
+                    m_detailCustomer = std::move(*customer);
+                    fillCustomerEdit(m_detailCustomer);
+                    Q_EMIT customerDetailChanged();
+                }
+            }
+            if (done)
+                done();
+        }));
+}
+
+void MemberController::setEditGender(int gender)
+{
+    if (change(m_editGender, gender))
+        Q_EMIT customerEditChanged();
+}
+
+void MemberController::setEditBirthday(const QString &birthday)
+{
+    if (change(m_editBirthday, birthday))
+        Q_EMIT customerEditChanged();
+}
+
+void MemberController::setEditAvatarIndex(int index)
+{
+    if (change(m_editAvatarIndex, index))
+        Q_EMIT customerEditChanged();
+}
+
+void MemberController::confirmEditAvatar()
+{
+    if (m_editAvatarIndex == Avatars::kNone)
+        return;
+    if (change(m_editAvatar, Avatars::imageName(m_editAvatarIndex)))
+        Q_EMIT customerEditChanged();
+}
+
+CustomerEditForm MemberController::customerEditForm() const
+{
+    CustomerEditForm form;
+    form.customerId = m_detailCustomer.id;
+    form.listedIcon = m_detailCustomer.icon;
+    form.avatar = m_editAvatar;
+    form.name = editNameInput.text();
+    form.mobile = editMobileInput.text();
+    form.gender = m_editGender;
+    form.birthday = m_editBirthday;
+    form.remark = editRemarkInput.text();
+    return form;
+}
+
+void MemberController::editCustomerInfo()
+{
+    const CustomerEditForm form = customerEditForm();
+    if (const std::optional<QString> warning = editCustomerWarning(form)) {
+        Feedback::warning(*warning);
+        return;
+    }
+    auto handler = command(QStringLiteral("editCustomer"), [this](std::optional<BaseEntity> reply) {
+        if (!accepted(reply))
+            return;
+        Feedback::success(reply->message());
+        closeCustomerPanel();
+        getCustomerListData();
+        getCardListData();
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(
+        QStringLiteral("/member/edit_customer_info"), editCustomerBody(form), this, std::move(*handler));
+}
+
+void MemberController::deleteCustomer(const QString &id)
+{
+    auto handler = command(QStringLiteral("deleteCustomer/") + id, [this](std::optional<BaseEntity> reply) {
+        if (!accepted(reply))
+            return;
+        getCustomerListData();
+        Feedback::success(reply->message());
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(
+        QStringLiteral("/member/delete_customer"), {{QStringLiteral("id"), id}}, this, std::move(*handler));
+}
+
+// --- New members and card issuing.
+
+void MemberController::openAddMember()
+{
+    openDrawer(AddMemberDrawer);
+    if (change(m_issuePaymentLabel, QString()))
+        Q_EMIT issuingChanged();
+    addNameInput.clear();
+    addMobileInput.clear();
+    setAddGender(1);
+    setAddBirthday(QString());
+    addRemarkInput.clear();
+    if (change(m_issueCardTypeLabel, QString()))
+        Q_EMIT issuingChanged();
+    issueCardNumberInput.clear();
+    issueFeeInput.clear();
+    setOpenCardFlag(1);
+    dropAddAvatar();
+}
+
+void MemberController::setAddGender(int gender)
+{
+    if (change(m_addGender, gender))
+        Q_EMIT addMemberChanged();
+}
+
+void MemberController::setAddBirthday(const QString &birthday)
+{
+    if (change(m_addBirthday, birthday))
+        Q_EMIT addMemberChanged();
+}
+
+void MemberController::setAddAvatarIndex(int index)
+{
+    if (change(m_addAvatarIndex, index))
+        Q_EMIT addMemberChanged();
+}
+
+void MemberController::confirmAddAvatar()
+{
+    if (m_addAvatarIndex == Avatars::kNone)
+        return;
+    if (change(m_addAvatar, Avatars::imageName(m_addAvatarIndex)))
+        Q_EMIT addMemberChanged();
+}
+
+void MemberController::dropAddAvatar()
+{
+    const bool avatarChanged = change(m_addAvatar, QString());
+    const bool markChanged = change(m_addAvatarIndex, int(Avatars::kNone));
+    if (avatarChanged || markChanged)
+        Q_EMIT addMemberChanged();
+}
+
+void MemberController::setOpenCardFlag(int flag)
+{
+    if (change(m_openCardFlag, flag))
+        Q_EMIT addMemberChanged();
+}
+
+AddMemberForm MemberController::addMemberForm() const
+{
+    AddMemberForm form;
+    form.name = addNameInput.text();
+    form.mobile = addMobileInput.text();
+    form.gender = m_addGender;
+    form.birthday = m_addBirthday;
+    form.remark = addRemarkInput.text();
+    form.avatarIndex = m_addAvatarIndex;
+    form.avatar = m_addAvatar;
+    form.openCardFlag = m_openCardFlag;
+    return form;
+}
+
+void MemberController::createCustomer()
+{
+    const AddMemberForm form = addMemberForm();
+    const IssueCardBlock card = issueCardBlock();
+    if (const std::optional<QString> warning = addMemberWarning(form, card)) {
+        Feedback::warning(*warning);
+        return;
+    }
+    auto handler = command(QStringLiteral("createMember"), [this](std::optional<BaseEntity> reply) {
+        if (!accepted(reply))
+            return;
+        setDrawerOpen(false);
+        clearAddMemberInput();
+        getCustomerListData();
+        Feedback::success(reply->message());
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(
+        QStringLiteral("/member/create_member"), createMemberBody(form, card), this, std::move(*handler));
+}
+
+void MemberController::chooseIssueCardType(const CardTypeModel &type)
+{
+    m_issueCardTypeLabel = type.cardTypeName.value_or(QString());
+    m_issueCardTypeId = type.id;
+    issueFeeInput.setText(type.value);
+    m_issueCardType = type;
+    Q_EMIT issuingChanged();
+}
+
+void MemberController::chooseIssuePayment(const QString &name, const QString &id)
+{
+    m_issuePaymentLabel = name;
+    m_issuePaymentId = id;
+    Q_EMIT issuingChanged();
+}
+
+void MemberController::generateCardNumber()
+{
+    issueCardNumberInput.setText(generatedCardNumber(StorageKeys::orgId.value(), Clock::now()));
+}
+
+IssueCardBlock MemberController::issueCardBlock() const
+{
+    IssueCardBlock card;
+    card.cardType = m_issueCardType;
+    card.cardTypeLabel = m_issueCardTypeLabel;
+    card.cardTypeId = m_issueCardTypeId;
+    card.cardNumber = issueCardNumberInput.text();
+    card.fee = issueFeeInput.text();
+    card.paymentLabel = m_issuePaymentLabel;
+    card.paymentId = m_issuePaymentId;
+    return card;
+}
+
+void MemberController::setIssueRowIndex(int row)
+{
+    if (change(m_issueRowIndex, row))
+        Q_EMIT issuingChanged();
+}
+
+void MemberController::openIssuing(int row)
+{
+    m_issueCustomerId = row >= 0 && row < m_customerList.size() ? m_customerList.at(row).id : QString();
+    openDrawer(IssueCardDrawer);
+    setIssueRowIndex(row);
+}
+
+std::optional<CustomerModel> MemberController::issueCustomer() const
+{
+    if (m_issueRowIndex < 0 || m_issueRowIndex >= m_customerList.size())
+        return std::nullopt;
+    return m_customerList.at(m_issueRowIndex);
+}
+
+void MemberController::openCardBtnDidClick()
+{
+    const std::optional<CustomerModel> customer = issueCustomer();
+    if (!customer) {
+        // The list no longer holds the customer (reloaded meanwhile): there
+        // is nobody to issue the card to.
+        Feedback::warning(QStringLiteral("请重新选择客户"));
+        return;
+    }
+    auto handler = command(QStringLiteral("openCard"), [this](std::optional<BaseEntity> reply) {
+        if (!accepted(reply))
+            return;
+        setDrawerOpen(false);
+        clearIssuingInput();
+        getCustomerListData();
+        Feedback::success(reply->message());
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(QStringLiteral("/member/open_card"),
+        openCardBody(issueCardBlock(), customer->id, issueRemarkInput.text()), this, std::move(*handler));
+}
+
+void MemberController::clearAddMemberInput()
+{
+    addNameInput.clear();
+    addMobileInput.clear();
+    addRemarkInput.clear();
+    setAddGender(1);
+    setOpenCardFlag(1);
+}
+
+void MemberController::clearIssuingInput()
+{
+    if (change(m_issueCardTypeLabel, QString()))
+        Q_EMIT issuingChanged();
+    issueCardNumberInput.clear();
+    issueFeeInput.clear();
+    issueRemarkInput.clear();
 }
 
 // --- Member cards tab.

@@ -5,10 +5,15 @@
 #include "common/page_bar_controller.h"
 #include "common/text_controller.h"
 #include "model/card_type_model.h"
+#include "model/customer_model.h"
 #include "pages/primary/member/card_type_logic.h"
+#include "pages/primary/member/customer_logic.h"
 
 #include <QList>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 // The members page's state: the tabs, the mask and the six drawers, the
 // customers, member cards and card types tabs with their filters and pages,
@@ -28,6 +33,9 @@ public:
         AddCardTypeDrawer = 5,
         EditCardTypeDrawer = 6,
     };
+
+    // A figure of the side panel before its customer's details have come.
+    static inline const QString kNoFigure = QStringLiteral("--");
 
     MemberController();
 
@@ -69,14 +77,31 @@ public:
     const QString &orgId() const { return m_orgId; }
 
     // --- Customers tab.
-    const Json &customerList() const { return m_customerList; }
+    const QList<CustomerModel> &customerList() const { return m_customerList; }
     qint64 customerTotal() const { return m_customerTotal; }
     int customerPage() const { return m_customerPage; }
     int customerPageSize() const { return m_customerPageSize; }
+    // The page the page bar shows.
+    int customerPagerIndex() const { return m_customerPagerIndex; }
+    // The page bar's state: every page it is put on (setPage), also the one
+    // shown, becomes the page asked for and reloads the list.
+    PageBarController customerPager;
+    // The faces of the 客户类型 and 性别 selects ("" until a choice is made).
+    const QString &customerStatusLabel() const { return m_customerStatusLabel; }
+    const QString &customerGenderLabel() const { return m_customerGenderLabel; }
     QString customerStatusId;
     QString customerGender;
+    // The condition of the last search ("" before the first); the bar shows
+    // its own, which starts at "姓名" whenever the tab is built.
     QString customerSearchType;
     TextController customerSearchInput;
+    // A choice in the 客户类型 or 性别 select, also the one shown: the filter
+    // takes it and the page bar goes back to the first page, which reloads.
+    void chooseCustomerStatus(const QString &label);
+    void chooseCustomerGender(const QString &label);
+    // "查询" under `condition`: reloads the page shown with the words typed.
+    void searchCustomers(const QString &condition);
+
     // The customer in the side panel (0: the panel is hidden), and whether it
     // shows the edit form.
     int selectedCustomerId() const { return m_selectedCustomerId; }
@@ -84,7 +109,93 @@ public:
     bool customerEditing() const { return m_customerEditing; }
     void setCustomerEditing(bool editing);
     void closeCustomerPanel();
-    // Empties the add-member and the issue inputs (drawers 1 and 4).
+    // A click on a customer's row: the panel shows the row at once, its edit
+    // fields take the row's values and its figures "--" until the details
+    // reply replaces them.
+    void openCustomer(const CustomerModel &row);
+    // The customer shown in the side panel and the member details, and its figures.
+    const CustomerModel &detailCustomer() const { return m_detailCustomer; }
+    const QString &customerPayTotal() const { return m_customerPayTotal; }
+    const QString &customerBookingCount() const { return m_customerBookingCount; }
+    const QString &customerCardCount() const { return m_customerCardCount; }
+    // Loads a customer's details and figures into the panel and its edit
+    // fields; `done` runs once the reply (or its failure) has been taken in,
+    // unless a later load has superseded this one.
+    void getCustomerInfoDetail(const QString &customerId, std::function<void()> done = {});
+
+    // The customer edit of the side panel and of the edit-member drawer.
+    TextController editNameInput;
+    TextController editMobileInput;
+    TextController editRemarkInput;
+    int editGender() const { return m_editGender; }
+    void setEditGender(int gender);
+    const QString &editBirthday() const { return m_editBirthday; }
+    void setEditBirthday(const QString &birthday);
+    // The avatar dialog's mark (Avatars::kNone for none) and the avatar picked
+    // (Avatars::kPlaceholder while none is, and the listed one stays).
+    int editAvatarIndex() const { return m_editAvatarIndex; }
+    void setEditAvatarIndex(int index);
+    const QString &editAvatar() const { return m_editAvatar; }
+    // "确定" of the edit avatar dialog: the marked image becomes the avatar.
+    void confirmEditAvatar();
+    CustomerEditForm customerEditForm() const;
+    // "确定" of the edit form: checks it, then saves it.
+    void editCustomerInfo();
+    // "确定" of the delete dialog: deletes the prospect `id`.
+    void deleteCustomer(const QString &id);
+
+    // --- New members (drawer 1) and card issuing (drawer 4).
+    // "新增会员": opens drawer 1 and empties its form; the card type's id and
+    // values and the payment method's id stay.
+    void openAddMember();
+    TextController addNameInput;
+    TextController addMobileInput;
+    TextController addRemarkInput;
+    int addGender() const { return m_addGender; }
+    void setAddGender(int gender);
+    const QString &addBirthday() const { return m_addBirthday; }
+    void setAddBirthday(const QString &birthday);
+    int addAvatarIndex() const { return m_addAvatarIndex; }
+    void setAddAvatarIndex(int index);
+    const QString &addAvatar() const { return m_addAvatar; }
+    // "确定" of the add avatar dialog: the marked image becomes the avatar.
+    void confirmAddAvatar();
+    // What "取消" of the add avatar dialog does, 500 ms after it: no avatar.
+    void dropAddAvatar();
+    int openCardFlag() const { return m_openCardFlag; }
+    void setOpenCardFlag(int flag);
+    AddMemberForm addMemberForm() const;
+    // "确定" of drawer 1: checks the form, then registers the member (and its
+    // first card when 是否开卡 is 是).
+    void createCustomer();
+
+    // The card block of both drawers.
+    const CardTypeModel &issueCardType() const { return m_issueCardType; }
+    const QString &issueCardTypeLabel() const { return m_issueCardTypeLabel; }
+    const QString &issueCardTypeId() const { return m_issueCardTypeId; }
+    // A card type picked in 卡种名称: its name and id, then 费用 takes its value.
+    void chooseIssueCardType(const CardTypeModel &type);
+    TextController issueCardNumberInput;
+    TextController issueFeeInput;
+    const QString &issuePaymentLabel() const { return m_issuePaymentLabel; }
+    const QString &issuePaymentId() const { return m_issuePaymentId; }
+    void chooseIssuePayment(const QString &name, const QString &id);
+    // "生成卡号": the stored organisation id and the time now.
+    void generateCardNumber();
+    TextController issueRemarkInput;
+    IssueCardBlock issueCardBlock() const;
+
+    // "办卡" of customer row `row`: opens drawer 4 for that customer. The drawer
+    // follows the customer when the list is reloaded; once the customer is no
+    // longer listed the position is -1 and the drawer is empty.
+    void openIssuing(int row);
+    int issueRowIndex() const { return m_issueRowIndex; }
+    // The customer at issueRowIndex(), if the list has one there.
+    std::optional<CustomerModel> issueCustomer() const;
+    // "确定" of drawer 4: issues the card to that customer, unchecked.
+    void openCardBtnDidClick();
+
+    // Empty the add-member and the issue inputs (what each keeps is its own).
     void clearAddMemberInput();
     void clearIssuingInput();
 
@@ -155,7 +266,20 @@ Q_SIGNALS:
     void changed();
     void tabIndexChanged(int index);
     void drawerChanged();
+    // The customers' rows and total were replaced.
+    void customerListChanged();
+    void customerPagerIndexChanged(int page);
+    void customerFilterLabelsChanged();
+    // The side panel was opened, closed, or switched between details and edit.
     void customerPanelChanged();
+    // detailCustomer() or its figures changed.
+    void customerDetailChanged();
+    // The edit form's gender, birthday or avatar changed.
+    void customerEditChanged();
+    // The add form's gender, birthday, avatar or 是否开卡 changed.
+    void addMemberChanged();
+    // The card block's card type or payment method, or issueRowIndex(), changed.
+    void issuingChanged();
     void cardTypeRowsChanged();
     // Row `row` of cardTypeRows() changed in place.
     void cardTypeRowChanged(int row);
@@ -168,6 +292,11 @@ protected:
     void clearAccountState() override;
 
 private:
+    void showCustomerPage(int page);
+    void takeCustomers(QList<CustomerModel> rows, qint64 total);
+    void fillCustomerEdit(const CustomerModel &customer);
+    void setCustomerFigures(const QString &pay, const QString &bookings, const QString &cards);
+    void setIssueRowIndex(int row);
     void showCardTypePage(int page);
     void refreshOrgId();
     void priceFactorChanged(const QString &changed, const QString &other);
@@ -179,12 +308,37 @@ private:
     int m_drawerIndex = 0;
     QString m_orgId;
 
-    Json m_customerList = Json::array();
+    QList<CustomerModel> m_customerList;
     qint64 m_customerTotal = 0;
     int m_customerPage = 0;
     int m_customerPageSize = 20;
+    int m_customerPagerIndex = 0;
+    QString m_customerStatusLabel;
+    QString m_customerGenderLabel;
     int m_selectedCustomerId = 0;
     bool m_customerEditing = false;
+    CustomerModel m_detailCustomer;
+    QString m_customerPayTotal = kNoFigure;
+    QString m_customerBookingCount = kNoFigure;
+    QString m_customerCardCount = kNoFigure;
+    int m_editGender = 1;
+    QString m_editBirthday;
+    int m_editAvatarIndex = Avatars::kNone;
+    QString m_editAvatar = Avatars::kPlaceholder;
+
+    int m_addGender = 1;
+    QString m_addBirthday;
+    int m_addAvatarIndex = Avatars::kNone;
+    QString m_addAvatar;
+    int m_openCardFlag = 1;
+    CardTypeModel m_issueCardType;
+    QString m_issueCardTypeLabel;
+    QString m_issueCardTypeId;
+    QString m_issuePaymentLabel;
+    QString m_issuePaymentId;
+    int m_issueRowIndex = 0;
+    // The customer whose "办卡" opened drawer 4, followed through reloads.
+    QString m_issueCustomerId;
 
     Json m_cardList = Json::array();
     qint64 m_cardTotal = 0;

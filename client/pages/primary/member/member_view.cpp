@@ -6,6 +6,7 @@
 #include "pages/primary/member/content/customer_content.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/member/popup/card_type_form.h"
+#include "pages/primary/member/popup/member_forms.h"
 #include "pages/secondary/navigation/navigation_content.h"
 #include "widget/content_mask.h"
 #include "widget/kit_focus.h"
@@ -43,12 +44,13 @@ QList<DrawerPlan> drawerPlans()
     const Action close = [](MemberController *c) { c->closeDrawer(); };
     const Action cancelCardType = [](MemberController *c) { c->cancelCardTypeForm(); };
     return {
-        {MemberController::AddMemberDrawer, QStringLiteral("新增会员"), 640, {}, close, {}},
+        {MemberController::AddMemberDrawer, QStringLiteral("新增会员"), 640, addMemberView, close,
+            [](MemberController *c) { c->createCustomer(); }},
         {MemberController::MemberDetailsDrawer, QStringLiteral("会员详细信息"), 640, {}, close, {}, false},
         {MemberController::EditMemberDrawer, QStringLiteral("修改会员信息"), 320, {},
             [](MemberController *c) { c->backToMemberDetails(); }, {}, true, QStringLiteral("保存")},
-        {MemberController::IssueCardDrawer, QStringLiteral("办卡"), 385, {},
-            [](MemberController *c) { c->cancelIssuing(); }, {}},
+        {MemberController::IssueCardDrawer, QStringLiteral("办卡"), 385, issueCardView,
+            [](MemberController *c) { c->cancelIssuing(); }, [](MemberController *c) { c->openCardBtnDidClick(); }},
         {MemberController::AddCardTypeDrawer, QStringLiteral("新增卡种"), 640, addCardTypeView, cancelCardType,
             [](MemberController *c) { c->addNewCardType(); }},
         {MemberController::EditCardTypeDrawer, QStringLiteral("编辑卡种"), 640, editCardTypeView, cancelCardType,

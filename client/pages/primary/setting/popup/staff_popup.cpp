@@ -123,14 +123,12 @@ EmployeeFormPanel::EmployeeFormPanel(SettingController *controller, bool editFor
     m_birthday = pickerSelect(
         QStringLiteral("选择生日"),
         [controller](QWidget *anchor) {
-            // From the birthday shown, or today's month and day.
-            const QStringList parts = controller->employeeBirthday().split(u'-');
-            const QDate today = calendarToday();
-            const int month = parts.size() == 2 ? parts.at(0).toInt() : today.month();
-            const int day = parts.size() == 2 ? parts.at(1).toInt() : today.day();
-            showMonthDayPicker(anchor, {month, day, 200, [controller](const QString &monthDay) {
-                                            controller->setEmployeeBirthday(monthDay);
-                                        }});
+            // A birthday picker starts at today.
+            MonthDayPicker::open(anchor, calendarToday(), [controller](int month, int day) {
+                controller->setEmployeeBirthday(QStringLiteral("%1-%2")
+                                                    .arg(month, 2, 10, QLatin1Char('0'))
+                                                    .arg(day, 2, 10, QLatin1Char('0')));
+            });
         },
         QStringLiteral("employeeBirthdaySelect"));
     column->addWidget(row(QStringLiteral("生日"), m_birthday));

@@ -1,0 +1,585 @@
+#include "pages/primary/booking/content/booking_grid_view.h"
+
+#include "pages/primary/booking/booking_controller.h"
+#include "theme/kit_theme.h"
+#include "theme/theme_data.h"
+#include "widget/kit_painting.h"
+#include "widget/scroll_bar_shell.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qreal kBorderWidth = 0.5;
+constexpr int kLockImageWidth = 22;
+constexpr int kGroundIconWidth = 20;
+constexpr int kGroundIconInset = 10;
+constexpr int kBadge = 12;
+constexpr int kBadgeInset = 2;
+
+const QColor kHeaderFill = KitTheme::lineSoft;
+const QColor kGroundFill = KitTheme::pageArea;
+
+const QPixmap &lockImage(const QString &name)
+{
+    static QHash<QString, QPixmap> images;
+    auto found = images.find(name);
+    if (found == images.end())
+        found = images.insert(name, kitImage(QStringLiteral("assets/images/") + name));
+    return *found;
+}
+
+// A cell's box with a half-pixel border drawn inside it.
+void box(QPainter *painter, const QRect &rect, const QColor &fill)
+{
+    painter->fillRect(rect, fill);
+    QPen pen(KitTheme::line, kBorderWidth);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(rect).adjusted(kBorderWidth / 2, kBorderWidth / 2, -kBorderWidth / 2, -kBorderWidth / 2));
+}
+
+void image(QPainter *painter, const QPixmap &pixmap, const QRectF &target)
+{
+    if (pixmap.isNull())
+        return;
+    painter->drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+}
+
+// An image `width` wide, its height in the image's proportions.
+QRectF imageBox(const QPixmap &pixmap, QPointF topLeft, qreal width)
+{
+    const qreal height = pixmap.isNull() || pixmap.width() == 0 ? width : width * pixmap.height() / pixmap.width();
+    return {topLeft, QSizeF(width, height)};
+}
+
+void checkBadge(QPainter *painter, const QRect &cell)
+{
+    const QRectF disc(
+        cell.right() + 1 - kBadgeInset - kBadge, cell.bottom() + 1 - kBadgeInset - kBadge, kBadge, kBadge);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Qt::white);
+    painter->drawEllipse(disc);
+    // The check mark, 10 across, in the free slots' blue.
+    const QRectF mark = disc.adjusted(1, 1, -1, -1);
+    QPainterPath path;
+    path.moveTo(mark.left() + mark.width() * 0.18, mark.top() + mark.height() * 0.52);
+    path.lineTo(mark.left() + mark.width() * 0.42, mark.top() + mark.height() * 0.76);
+    path.lineTo(mark.left() + mark.width() * 0.84, mark.top() + mark.height() * 0.28);
+    painter->setPen(QPen(statusColor(CellStatus::Free), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+}
+
+int clampScroll(int value, int maximum)
+{
+    return std::clamp(value, 0, std::max(0, maximum));
+}
+
+} // namespace
+
+// ---- Model
+
+BookingGridModel::BookingGridModel(BookingController *controller, QObject *parent)
+    : QAbstractTableModel(parent), m_controller(controller), m_rows(controller->rowCount()),
+      m_columns(controller->columnCount())
+{
+    connect(controller, &BookingController::groundsChanged, this, &BookingGridModel::layoutChangedOrNot);
+    connect(controller, &BookingController::timeSlotsChanged, this, &BookingGridModel::layoutChangedOrNot);
+    connect(controller, &BookingController::dayBookingsChanged, this, &BookingGridModel::everyCellChanged);
+    connect(controller, &BookingController::projectsChanged, this, &BookingGridModel::everyCellChanged);
+    connect(controller, &BookingController::selectionChanged, this, [this](const QList<GridCell> &cells) {
+        for (const GridCell &cell : cells) {
+            if (cell.row < m_rows && cell.column < m_columns) {
+                const QModelIndex changed = index(cell.row, cell.column);
+                Q_EMIT dataChanged(changed, changed);
+            }
+        }
+    });
+}
+
+void BookingGridModel::layoutChangedOrNot()
+{
+    if (m_rows == m_controller->rowCount() && m_columns == m_controller->columnCount()) {
+        // The same rows and columns with other contents (names, whole-ground
+        // locks): a repaint of what shows, not a new layout.
+        if (m_rows > 0)
+            Q_EMIT headerDataChanged(Qt::Vertical, 0, m_rows - 1);
+        if (m_columns > 0)
+            Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+        everyCellChanged();
+        return;
+    }
+    beginResetModel();
+    m_rows = m_controller->rowCount();
+    m_columns = m_controller->columnCount();
+    endResetModel();
+}
+
+void BookingGridModel::everyCellChanged()
+{
+    if (m_rows > 0 && m_columns > 0)
+        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
+}
+
+int BookingGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int BookingGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant BookingGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const CellInfo info = m_controller->cell(index.row(), index.column(), m_controller->cellMoment());
+    switch (role) {
+    case Qt::DisplayRole:
+        return info.showsLockImage() ? QString() : info.text();
+    case Qt::BackgroundRole:
+        return statusColor(info.shown);
+    case ShownStatusRole:
+        return int(info.shown);
+    case TappableRole:
+        return info.tappable;
+    case SelectedRole:
+        return info.selected;
+    default:
+        return {};
+    }
+}
+
+QVariant BookingGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (role == Qt::DisplayRole && section >= 0 && section < m_controller->timeSlots().size())
+            return m_controller->timeSlots().at(section).time;
+        return {};
+    }
+    if (section < 0 || section >= m_controller->groundList().size())
+        return {};
+    const GroundRow &ground = m_controller->groundList().at(section);
+    if (role == Qt::DisplayRole)
+        return ground.groundName;
+    if (role == AllLockedRole)
+        return ground.allLocked;
+    return {};
+}
+
+Qt::ItemFlags BookingGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled;
+}
+
+// ---- Cells
+
+void BookingCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    auto *body = qobject_cast<const BookingGridBody *>(option.widget);
+    auto *model = qobject_cast<const BookingGridModel *>(index.model());
+    if (!body || !model)
+        return;
+    const CellInfo info = model->controller()->cell(index.row(), index.column(), body->moment());
+    const QRect rect = option.rect;
+    painter->save();
+    box(painter, rect, statusColor(info.shown));
+    if (info.tappable && body->pressedIndex() == index)
+        painter->fillRect(rect, KitTheme::buttonOverlay);
+    if (info.showsLockImage()) {
+        const QPixmap &pixmap = lockImage(QStringLiteral("locked.png"));
+        QRectF target = imageBox(pixmap, {}, kLockImageWidth);
+        target.moveCenter(QRectF(rect).center());
+        image(painter, pixmap, target);
+    } else {
+        static const QFont font = appFont(QStringLiteral("PF-B"), 12);
+        painter->setFont(font);
+        painter->setPen(Qt::white);
+        const QString text = painter->fontMetrics().elidedText(info.text(), Qt::ElideRight, rect.width() - 4);
+        painter->drawText(rect, Qt::AlignCenter, text);
+    }
+    if (info.selected)
+        checkBadge(painter, rect);
+    if ((option.state & QStyle::State_HasFocus) && body->hasFocus()) {
+        painter->setPen(QPen(KitTheme::focusRing, KitTheme::focusRingWidth));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+    }
+    painter->restore();
+}
+
+QSize BookingCellDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return {100, BookingGridFrame::kRowHeight};
+}
+
+// ---- Body
+
+BookingGridBody::BookingGridBody(BookingGridModel *model, QWidget *parent) : QTableView(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("bookingGridBody"));
+    setModel(model);
+    setItemDelegate(new BookingCellDelegate(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(int(model->controller()->cellWidth()));
+    verticalHeader()->setDefaultSectionSize(BookingGridFrame::kRowHeight);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setShowGrid(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab reaches the cells; a click leaves the keyboard's focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    setFrameShape(QFrame::NoFrame);
+    setCornerButtonEnabled(false);
+    viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void BookingGridBody::paintEvent(QPaintEvent *event)
+{
+    m_moment = m_model->controller()->cellMoment();
+    QTableView::paintEvent(event);
+}
+
+void BookingGridBody::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const QModelIndex before = m_pressed;
+    m_pressed = index;
+    if (before.isValid())
+        update(before);
+    if (index.isValid()) {
+        // The keyboard goes on from the cell pressed, without scrolling the
+        // cell into view under the pointer.
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        update(index);
+    }
+    event->accept();
+}
+
+void BookingGridBody::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void BookingGridBody::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const QModelIndex pressed = m_pressed;
+    m_pressed = QModelIndex();
+    if (pressed.isValid()) {
+        update(pressed);
+        if (indexAt(event->position().toPoint()) == pressed)
+            tap(pressed);
+    }
+    event->accept();
+}
+
+void BookingGridBody::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A second click of a double click is one more tap.
+    mousePressEvent(event);
+}
+
+void BookingGridBody::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        tap(currentIndex());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void BookingGridBody::tap(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    // Only a tappable cell reaches the selection rules.
+    if (m_model->controller()->cell(index.row(), index.column(), m_model->controller()->cellMoment()).tappable)
+        m_model->controller()->tapCell(index.row(), index.column());
+}
+
+// ---- Header row and ground column
+
+BookingGridHeader::BookingGridHeader(Qt::Orientation orientation, BookingGridModel *model, ScrollOffset *scroll,
+    std::function<void(int row)> onLockTap, QWidget *parent)
+    : QHeaderView(orientation, parent), m_scroll(scroll), m_onLockTap(std::move(onLockTap))
+{
+    const bool row = orientation == Qt::Horizontal;
+    setObjectName(row ? QStringLiteral("bookingGridHeader") : QStringLiteral("bookingGroundColumn"));
+    setModel(model);
+    setMinimumSectionSize(1);
+    setDefaultSectionSize(row ? int(model->controller()->cellWidth()) : BookingGridFrame::kRowHeight);
+    setSectionResizeMode(QHeaderView::Fixed);
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setFrameShape(QFrame::NoFrame);
+    if (row) {
+        setFixedHeight(BookingGridFrame::kHeaderHeight);
+        setFocusPolicy(Qt::NoFocus);
+    } else {
+        setFixedWidth(BookingGridFrame::kColumnWidth);
+        setFocusPolicy(Qt::TabFocus);
+        setMouseTracking(true);
+    }
+    connect(scroll, &ScrollOffset::moved, this, [this](int offset) { setOffset(offset); });
+    // New rows or columns lay the sections out afresh; the position stays.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { setOffset(m_scroll->offset()); });
+    setOffset(scroll->offset());
+}
+
+QRect BookingGridHeader::lockIconRect(int row) const
+{
+    if (orientation() != Qt::Vertical || row < 0 || row >= count())
+        return {};
+    const int top = sectionViewportPosition(row);
+    return {kGroundIconInset, top + kGroundIconInset, kGroundIconWidth, kGroundIconWidth};
+}
+
+QSize BookingGridHeader::sectionSizeFromContents(int) const
+{
+    return orientation() == Qt::Horizontal ? QSize(defaultSectionSize(), BookingGridFrame::kHeaderHeight)
+                                           : QSize(BookingGridFrame::kColumnWidth, BookingGridFrame::kRowHeight);
+}
+
+void BookingGridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    painter->save();
+    const QString text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    if (orientation() == Qt::Horizontal) {
+        box(painter, rect, kHeaderFill);
+        static const QFont font = appFont(QStringLiteral("PF-B"), 14);
+        painter->setFont(font);
+        painter->setPen(KitTheme::text);
+        painter->drawText(rect, Qt::AlignCenter, text);
+    } else {
+        box(painter, rect, kGroundFill);
+        static const QFont font = appFont(QStringLiteral("PF-M"), 14);
+        painter->setFont(font);
+        painter->setPen(KitTheme::text);
+        painter->drawText(rect.adjusted(kGroundIconInset + kGroundIconWidth, 0, 0, 0), Qt::AlignCenter,
+            painter->fontMetrics().elidedText(
+                text, Qt::ElideRight, rect.width() - 2 * (kGroundIconInset + kGroundIconWidth)));
+        const bool allLocked
+            = model()->headerData(logicalIndex, Qt::Vertical, BookingGridModel::AllLockedRole).toBool();
+        const QPixmap &pixmap
+            = lockImage(allLocked ? QStringLiteral("locked_orange.png") : QStringLiteral("unlock.png"));
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF icon = imageBox(
+            pixmap, QPointF(rect.left() + kGroundIconInset, rect.top() + kGroundIconInset), kGroundIconWidth);
+        image(painter, pixmap, icon);
+        if (hasFocus() && logicalIndex == m_focusRow) {
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(KitTheme::focusRing, KitTheme::focusRingWidth));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(icon.adjusted(-2, -2, 2, 2), 3, 3);
+        }
+    }
+    painter->restore();
+}
+
+int BookingGridHeader::lockRowAt(const QPoint &pos) const
+{
+    if (orientation() != Qt::Vertical)
+        return -1;
+    const int row = logicalIndexAt(pos);
+    return row >= 0 && lockIconRect(row).contains(pos) ? row : -1;
+}
+
+void BookingGridHeader::mousePressEvent(QMouseEvent *event)
+{
+    const int row = lockRowAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && row >= 0 && m_onLockTap)
+        m_onLockTap(row);
+    event->accept();
+}
+
+void BookingGridHeader::mouseMoveEvent(QMouseEvent *event)
+{
+    if (orientation() == Qt::Vertical)
+        viewport()->setCursor(lockRowAt(event->position().toPoint()) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    event->accept();
+}
+
+void BookingGridHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void BookingGridHeader::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+}
+
+void BookingGridHeader::wheelEvent(QWheelEvent *event)
+{
+    const QPoint pixels = event->pixelDelta();
+    const QPoint degrees = event->angleDelta();
+    // Either direction of the wheel moves a row along its own axis.
+    int delta = pixels.isNull() ? (degrees.y() != 0 ? degrees.y() : degrees.x()) * 40 / 120
+                                : (pixels.y() != 0 ? pixels.y() : pixels.x());
+    const int extent = orientation() == Qt::Horizontal ? viewport()->width() : viewport()->height();
+    m_scroll->jumpTo(clampScroll(m_scroll->offset() - delta, length() - extent));
+    event->accept();
+}
+
+void BookingGridHeader::keyPressEvent(QKeyEvent *event)
+{
+    if (orientation() != Qt::Vertical || count() == 0) {
+        QHeaderView::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        m_focusRow = std::clamp(m_focusRow + (event->key() == Qt::Key_Down ? 1 : -1), 0, count() - 1);
+        const int top = sectionPosition(m_focusRow);
+        const int extent = viewport()->height();
+        if (top < offset())
+            m_scroll->jumpTo(top);
+        else if (top + sectionSize(m_focusRow) > offset() + extent)
+            m_scroll->jumpTo(top + sectionSize(m_focusRow) - extent);
+        viewport()->update();
+        break;
+    }
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_onLockTap)
+            m_onLockTap(std::min(m_focusRow, count() - 1));
+        break;
+    default:
+        QHeaderView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void BookingGridHeader::focusInEvent(QFocusEvent *event)
+{
+    QHeaderView::focusInEvent(event);
+    viewport()->update();
+}
+
+void BookingGridHeader::focusOutEvent(QFocusEvent *event)
+{
+    QHeaderView::focusOutEvent(event);
+    viewport()->update();
+}
+
+// ---- The block
+
+BookingGridFrame::BookingGridFrame(
+    BookingController *controller, std::function<void(int row)> onLockTap, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_model(new BookingGridModel(controller, this))
+{
+    setObjectName(QStringLiteral("bookingGrid"));
+
+    m_corner = new QLabel(QStringLiteral("场地/时间"), this);
+    m_corner->setObjectName(QStringLiteral("bookingGridCorner"));
+    auto *corner = static_cast<QLabel *>(m_corner);
+    corner->setAlignment(Qt::AlignCenter);
+    corner->setStyleSheet(QStringLiteral("QLabel#bookingGridCorner { background: %1; border: 0.5px solid %2; %3 }")
+                              .arg(cssColor(kHeaderFill), cssColor(KitTheme::line),
+                                  TextStyle {QStringLiteral("PF-B"), 14, KitTheme::frame}.toStyleSheet()));
+
+    m_header = new BookingGridHeader(Qt::Horizontal, m_model, &controller->headerScroll, {}, this);
+    m_column
+        = new BookingGridHeader(Qt::Vertical, m_model, &controller->groundColumnScroll, std::move(onLockTap), this);
+    m_body = new BookingGridBody(m_model);
+    m_bodyShell = new ScrollBarShell({m_body, KitTheme::frame, nullptr}, this);
+    m_body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // The body's bars drive the controller's positions, which it links to the
+    // header row and the ground column, and back.
+    QScrollBar *horizontal = m_body->horizontalScrollBar();
+    QScrollBar *vertical = m_body->verticalScrollBar();
+    connect(
+        horizontal, &QScrollBar::valueChanged, this, [c = controller](int v) { c->gridHorizontalScroll.jumpTo(v); });
+    connect(vertical, &QScrollBar::valueChanged, this, [c = controller](int v) { c->gridVerticalScroll.jumpTo(v); });
+    connect(&controller->gridHorizontalScroll, &ScrollOffset::moved, horizontal, [horizontal](int v) {
+        if (horizontal->value() != v)
+            horizontal->setValue(v);
+    });
+    connect(&controller->gridVerticalScroll, &ScrollOffset::moved, vertical, [vertical](int v) {
+        if (vertical->value() != v)
+            vertical->setValue(v);
+    });
+    // A bar's range follows the rows and columns; the positions it clamps
+    // are told on.
+    connect(horizontal, &QScrollBar::rangeChanged, this,
+        [c = controller, horizontal] { c->gridHorizontalScroll.jumpTo(horizontal->value()); });
+    connect(vertical, &QScrollBar::rangeChanged, this,
+        [c = controller, vertical] { c->gridVerticalScroll.jumpTo(vertical->value()); });
+
+    m_empty = new QLabel(QStringLiteral("该项目无可用场地"), this);
+    m_empty->setObjectName(QStringLiteral("bookingNoGround"));
+    static_cast<QLabel *>(m_empty)->setAlignment(Qt::AlignCenter);
+    applyTextStyle(static_cast<QLabel *>(m_empty), TextStyle {QStringLiteral("PF-M"), 14, KitTheme::textMuted});
+
+    connect(controller, &BookingController::groundsChanged, this, &BookingGridFrame::showEmptyOrGrid);
+    showEmptyOrGrid();
+}
+
+void BookingGridFrame::showEmptyOrGrid()
+{
+    // Grounds on their way are no reason to say there are none.
+    const bool none = m_controller->isGroundListLoaded() && m_controller->groundList().isEmpty();
+    m_empty->setVisible(none);
+    for (QWidget *piece : {m_corner, static_cast<QWidget *>(m_header), static_cast<QWidget *>(m_column), m_bodyShell})
+        piece->setVisible(!none);
+}
+
+void BookingGridFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void BookingGridFrame::place()
+{
+    // The pieces take the window's measures: the body is the window less the
+    // shell's pane, the page's margins and the ground column wide, and the
+    // window less the rows above and below high; never past this block.
+    const QSize window = this->window()->size();
+    const int bodyWidth = std::clamp(window.width() - 76 - 70 - kColumnWidth, 0, std::max(0, width() - kColumnWidth));
+    const int bodyHeight = std::clamp(window.height() - 333 - kHeaderHeight, 0, std::max(0, height() - kHeaderHeight));
+    m_corner->setGeometry(0, 0, kColumnWidth, kHeaderHeight);
+    // The header row and the ground column end where the body's bars begin,
+    // so that all three scroll just as far.
+    const int bar = ScrollBarShell::kThickness;
+    m_header->setGeometry(kColumnWidth, 0, std::max(0, bodyWidth - bar), kHeaderHeight);
+    m_column->setGeometry(0, kHeaderHeight, kColumnWidth, std::max(0, bodyHeight - bar));
+    m_bodyShell->setGeometry(kColumnWidth, kHeaderHeight, bodyWidth, bodyHeight);
+    m_empty->setGeometry(rect());
+}

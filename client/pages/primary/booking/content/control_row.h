@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class BookingController;
+class CommonButton;
+class QHBoxLayout;
+class QLabel;
+
+// The date control: the month of the shown day ("2023年03月", object name
+// "bookingMonthLabel"), the calendar icon at which the calendar opens
+// ("calendarFlyout"), "今天" ("bookingToday") and the week chevrons
+// ("bookingLastWeek", "bookingNextWeek"). 115 x 58.
+class BookingDateControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit BookingDateControl(BookingController *controller, QWidget *parent = nullptr);
+
+    QWidget *calendarFlyout() const { return m_calendar; }
+
+private:
+    void refresh();
+
+    BookingController *m_controller;
+    QLabel *m_month;
+    QWidget *m_calendar;
+};
+
+// The week strip: a day button per weekday ("weekDay0" … "weekDay6"), the
+// shown day filled blue.
+class BookingWeekStrip : public QWidget {
+    Q_OBJECT
+public:
+    explicit BookingWeekStrip(BookingController *controller, QWidget *parent = nullptr);
+
+    CommonButton *dayButton(int index) const;
+
+private:
+    void rebuild();
+
+    BookingController *m_controller;
+    QHBoxLayout *m_row;
+};
+
+// The eight operation buttons in two rows of four ("operateButton0" …
+// "operateButton7" in the order of the controller's operateButtons()). A
+// button responds, in #0966F0, only while the selection allows it; otherwise
+// it is #A4C9F2 and inert. A press runs the tap the controller holds for it.
+class BookingOperateBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit BookingOperateBox(BookingController *controller, QWidget *parent = nullptr);
+
+    CommonButton *button(int index) const;
+
+    static inline const QColor kOn {0x09, 0x66, 0xF0};
+    static inline const QColor kOff {0xA4, 0xC9, 0xF2};
+
+private:
+    void rebuild();
+
+    BookingController *m_controller;
+};
+
+// The order card of a selected booking ("orderCard"): "会员名：", "手机号：",
+// "状态：" and the link "查看详情" ("orderCardDetail"), which runs `onDetail`.
+// Shown while the controller's card is.
+class BookingOrderCard : public QWidget {
+    Q_OBJECT
+public:
+    BookingOrderCard(BookingController *controller, std::function<void()> onDetail, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refresh();
+
+    BookingController *m_controller;
+    QLabel *m_name;
+    QLabel *m_mobile;
+    QLabel *m_status;
+};
+
+// The row above the grid ("bookingControlRow"): the date control, the week
+// strip, the operation buttons and, right-aligned, the order card.
+class BookingControlRow : public QWidget {
+    Q_OBJECT
+public:
+    BookingControlRow(BookingController *controller, std::function<void()> onDetail, QWidget *parent = nullptr);
+
+    static constexpr int kHeight = 100;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class FormSelect;
+class MemberController;
+class QWidget;
+class TextController;
+
+// Drawer 1 "新增会员": the add-member form, with the card block under
+// 是否开卡. Object name "addMemberForm".
+QWidget *addMemberView(MemberController *controller);
+// Drawer 4 "办卡": the customer of the row, the card block and the remark;
+// empty while the list holds no row at the drawer's position. Object name
+// "issueCardForm".
+QWidget *issueCardView(MemberController *controller);
+
+// The forms' shared rows. 生日: a select whose face shows "MM-dd" and whose
+// click opens the month-and-day picker on today; a pick is written through
+// `write`. 备注: a multi-line field with a counter of `maxLength`.
+FormSelect *birthdaySelect(const QString &objectName, const QString &value, std::function<void(const QString &)> write,
+    int labelWidth, int width);
+QWidget *remarkRow(const QString &objectName, TextController *text, int maxLength, int labelWidth, int width);

@@ -1,0 +1,677 @@
+#include "api/network_tool.h"
+#include "common/clock.h"
+#include "common/controller_registry.h"
+#include "core/scripted_http_server.h"
+#include "core/settle.h"
+#include "core/test_env.h"
+#include "gui/screenshots.h"
+#include "pages/primary/booking/booking_controller.h"
+#include "pages/primary/booking/booking_view.h"
+#include "pages/primary/booking/content/booking_grid_view.h"
+#include "pages/primary/booking/content/control_row.h"
+#include "pages/primary/booking/popup/operation_popups.h"
+#include "pages/secondary/navigation/navigation_controller.h"
+#include "pages/secondary/navigation/navigation_view.h"
+#include "theme/theme_data.h"
+#include "tools/storage_keys.h"
+#include "widget/common_button.h"
+#include "widget/content_mask.h"
+#include "widget/dialog_utils.h"
+#include "widget/my_drawer.h"
+#include "widget/my_tab.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+// The booking page against a scripted service: the day's cells as painted,
+// clicks on them by where they are drawn, the buttons and the order card they
+// leave, the linked scrolling, the dialogs and drawers of the buttons, and the
+// screens without projects or grounds.
+
+namespace {
+
+// Project 5: hours 08:00 to 22:00 (15 columns) on grounds 1 to 12 at 60 an
+// hour, at least two slots. Project 6: half hours, priced on a ground that
+// does not exist.
+const QByteArray kProjects = R"({"code":200,"info":[
+    {"id":5,"projectName":"羽毛球","duration":60,"startTime":28800,"endTime":79200,"minNum":2,
+     "template":[{"grounds":"1,2,3,4,5,6,7,8,9,10,11,12","items":[{"startTime":8,"endTime":22,"standardPrice":60}]}]},
+    {"id":6,"projectName":"网球","duration":30,"startTime":28800,"endTime":79200,"minNum":1,
+     "template":[{"grounds":"99","items":[{"startTime":8,"endTime":22,"standardPrice":90}]}]}]})";
+const QByteArray kNoProjects = R"({"code":200,"info":[]})";
+
+QByteArray grounds()
+{
+    QByteArray list;
+    for (int i = 1; i <= 12; ++i)
+        list += (i > 1 ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"groundName":")"
+            + QByteArray::number(i) + "号场\"}";
+    return R"({"code":200,"info":[)" + list + "]}";
+}
+
+QByteArray order(int id, int ground, int from, int to, int status, int customerType, int fixed, const char *name)
+{
+    return QStringLiteral(R"({"orderId":%1,"groundId":%2,"startTime":%3,"endTime":%4,"statusId":%5,
+        "customerType":%6,"fixedBooking":%7,"fixed_booking":%7,"realName":"%8","mobile":"1390000000%1",
+        "customerId":7,"cardId":"%9","cardTypeId":1,"cardTypeName":"%10","unit":"元","leftNum":300,"realPrice":120,
+        "remark":"自带球拍","icon":"","createTime":"2026-03-17T18:05:00+08:00","payid":1,"payType":1})")
+        .arg(id)
+        .arg(ground)
+        .arg(from * 3600)
+        .arg(to * 3600)
+        .arg(status)
+        .arg(customerType)
+        .arg(fixed)
+        .arg(QString::fromUtf8(name), customerType ? QStringLiteral("KV0001") : QString(),
+            customerType ? QStringLiteral("500元储值卡") : QString())
+        .toUtf8();
+}
+
+// Ground 1: 王五, member, paid, 12:00-14:00. Ground 2: 李四, walk-in, unpaid,
+// 10:00-11:00, and his extension 11:00-12:00. Ground 3: a lock at 15:00.
+// Ground 4: locked all day. Ground 5: fixed, paid, 16:00-18:00; ground 6:
+// fixed, unpaid, 18:00-20:00.
+QByteArray day()
+{
+    QByteArray locks = R"({"groundId":3,"startTime":54000})";
+    for (int hour = 8; hour <= 22; ++hour)
+        locks += R"(,{"groundId":4,"startTime":)" + QByteArray::number(hour * 3600) + "}";
+    const QByteArray orders = order(31, 1, 12, 14, 2, 1, 0, "王五") + "," + order(32, 2, 10, 11, 1, 0, 0, "李四") + ","
+        + order(33, 2, 11, 12, 3, 0, 0, "李四") + "," + order(34, 5, 16, 18, 2, 1, 1, "赵六") + ","
+        + order(35, 6, 18, 20, 1, 1, 1, "孙七");
+    return R"({"code":200,"info":{"occupys":[)" + locks + R"(],"orders":[)" + orders + "]}}";
+}
+
+// Columns: 08:00 is column 0.
+int column(int hour)
+{
+    return hour - 8;
+}
+
+} // namespace
+
+class TestBookingPage : public QObject {
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void cellsAsPainted_data();
+    void cellsAsPainted();
+    void clickedCellSetsButtonsAndCard_data();
+    void clickedCellSetsButtonsAndCard();
+    void badgeOnTheSelectedCellsOnly();
+    void scrollingLinkedBothWays();
+    void cardHidesWhenTheDayChanges();
+    void detailOfTheOrder_data();
+    void detailOfTheOrder();
+    void handlersOpenTheirDialogs_data();
+    void handlersOpenTheirDialogs();
+    void bookingNeedsTheMinimum();
+    void fixedButtonsOpenTheirDrawers_data();
+    void fixedButtonsOpenTheirDrawers();
+    void maskClosesTheDrawer();
+    void lockIconsAsk_data();
+    void lockIconsAsk();
+    void keyboardWorksCellsAndLocks();
+    void dateRowFollowsTheShownDay();
+    void projectWithoutGrounds();
+    void noProjectShowsOnlyThePrompt();
+    void screenshots();
+
+private:
+    BookingIndexPage *page() const { return m_shell->findChild<BookingIndexPage *>(); }
+    BookingController *controller() const { return page()->controller(); }
+    BookingGridBody *body() const { return page()->grid()->body(); }
+    CommonButton *operateButton(int index) const
+    {
+        return page()->findChild<CommonButton *>(QStringLiteral("operateButton%1").arg(index));
+    }
+    // Clicks the cell where it is drawn, scrolled into view first.
+    void clickCell(int row, int column);
+    QColor pixelIn(int row, int column, QPoint offset);
+    QList<int> respondingButtons() const;
+    void closeDialogs();
+
+    ScriptedHttpServer m_server;
+    std::unique_ptr<NavigationPage> m_shell;
+    std::unique_ptr<RecordingFeedback> m_feedback;
+};
+
+void TestBookingPage::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    applyMainTheme(*qApp);
+    Clock::setForTesting([] { return QDateTime(QDate(2026, 3, 18), QTime(9, 30)); });
+    QVERIFY(m_server.listen());
+    m_server.setScript(ScriptedHttpServer::answer(200, R"({"code":200,"info":[]})"));
+    m_server.setScript("/setting/get_project", ScriptedHttpServer::answer(200, kProjects));
+    m_server.setScript("/setting/get_venue_list", ScriptedHttpServer::answer(200, grounds()));
+    m_server.setScript("/booking/get_booking_info", ScriptedHttpServer::answer(200, day()));
+    NetworkTool::instance().setBaseUrlForTesting(m_server.url());
+    StorageKeys::roleId.setData(QStringLiteral("2,6"));
+    StorageKeys::orgId.setData(QStringLiteral("1"));
+    m_feedback = std::make_unique<RecordingFeedback>();
+    m_shell = std::make_unique<NavigationPage>();
+    m_shell->resize(1366, 768);
+    m_shell->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_shell.get()));
+    QVERIFY(page());
+    QTRY_VERIFY(controller()->isDayLoaded() && controller()->rowCount() == 12);
+    QVERIFY(settle());
+}
+
+void TestBookingPage::init()
+{
+    closeDialogs();
+    BookingController *c = controller();
+    if (c->currentProjectId() != QLatin1String("5") || c->selectedDate() != QLatin1String("2026-03-18")) {
+        c->selectProject(0);
+        c->showToday();
+    }
+    c->closeDrawer();
+    if (!c->selectedSlots().isEmpty())
+        c->showToday();
+    QTRY_VERIFY(c->isDayLoaded() && c->rowCount() == 12);
+    for (int index : {1, 7, 8, 9})
+        QTRY_COMPARE(page()->drawer(index)->panelWidth(), 0);
+    QVERIFY(settle());
+    m_feedback->clear();
+}
+
+void TestBookingPage::cleanupTestCase()
+{
+    closeDialogs();
+    m_shell.reset();
+    ControllerRegistry::resetForTesting();
+    m_feedback.reset();
+    Clock::setForTesting({});
+}
+
+void TestBookingPage::closeDialogs()
+{
+    while (AlertDialogUtil::closeTopmost(m_shell.get())) { }
+    QCoreApplication::processEvents();
+}
+
+void TestBookingPage::clickCell(int row, int column)
+{
+    const QModelIndex index = body()->model()->index(row, column);
+    body()->scrollTo(index);
+    const QRect rect = body()->visualRect(index);
+    QVERIFY(body()->viewport()->rect().contains(rect.center()));
+    QTest::mouseClick(body()->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+QColor TestBookingPage::pixelIn(int row, int column, QPoint offset)
+{
+    const QModelIndex index = body()->model()->index(row, column);
+    body()->scrollTo(index);
+    const QRect rect = body()->visualRect(index);
+    const QImage image = body()->viewport()->grab().toImage();
+    return image.pixelColor(rect.topLeft() + offset);
+}
+
+QList<int> TestBookingPage::respondingButtons() const
+{
+    QList<int> on;
+    for (int i = 0; i < 8; ++i) {
+        CommonButton *button = operateButton(i);
+        if (!button)
+            continue;
+        const bool blue = button->params().backgroundColor == BookingOperateBox::kOn;
+        // A button shows as live exactly when it reacts.
+        if (blue != !button->isInert())
+            return {-1};
+        if (blue)
+            on.append(i);
+    }
+    return on;
+}
+
+// Each status in its colour, where the cell is drawn (away from its text).
+void TestBookingPage::cellsAsPainted_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QColor>("colour");
+    QTest::addRow("free") << 0 << column(10) << QColor(0x53, 0x9C, 0xED);
+    QTest::addRow("expired") << 0 << column(8) << QColor(0xCD, 0xDD, 0xEF);
+    QTest::addRow("paid") << 0 << column(12) << QColor(0x1E, 0xBD, 0x73);
+    QTest::addRow("unpaid") << 1 << column(10) << QColor(0x4F, 0x44, 0xFF);
+    QTest::addRow("extension unpaid") << 1 << column(11) << QColor(0xC0, 0x0F, 0xE4);
+    QTest::addRow("locked") << 2 << column(15) << QColor(0x08, 0x6B, 0xFF);
+    QTest::addRow("fixed, paid") << 4 << column(17) << QColor(0xFE, 0x93, 0x1F);
+    QTest::addRow("fixed, unpaid") << 5 << column(18) << QColor(0xFF, 0xC9, 0x72);
+}
+
+void TestBookingPage::cellsAsPainted()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QColor, colour);
+    QCOMPARE(pixelIn(row, column, QPoint(4, 4)), colour);
+}
+
+void TestBookingPage::clickedCellSetsButtonsAndCard_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<qsizetype>("selected");
+    QTest::addColumn<QList<int>>("buttons");
+    QTest::addColumn<QString>("card"); // the name line, empty for no card
+    QTest::addColumn<QString>("total");
+    QTest::addRow("free") << 0 << column(10) << qsizetype(1) << QList<int> {0, 3, 6, 7} << QString() << "60.00";
+    QTest::addRow("expired") << 0 << column(9) << qsizetype(0) << QList<int> {6, 7} << QString() << "0.00";
+    QTest::addRow("member, paid") << 0 << column(13) << qsizetype(2) << QList<int> {1, 6, 7} << "会员名：王五"
+                                  << "120.00";
+    QTest::addRow("walk-in, unpaid") << 1 << column(10) << qsizetype(1) << QList<int> {1, 2, 5, 6, 7} << "会员名：李四"
+                                     << "60.00";
+    QTest::addRow("extension unpaid") << 1 << column(11) << qsizetype(1) << QList<int> {1, 2, 6, 7} << "会员名：李四"
+                                      << "60.00";
+    QTest::addRow("locked") << 2 << column(15) << qsizetype(1) << QList<int> {4, 6, 7} << QString() << "60.00";
+}
+
+void TestBookingPage::clickedCellSetsButtonsAndCard()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(qsizetype, selected);
+    QFETCH(QList<int>, buttons);
+    QFETCH(QString, card);
+    QFETCH(QString, total);
+    clickCell(row, column);
+    QCOMPARE(controller()->selectedSlots().size(), selected);
+    QTRY_COMPARE(respondingButtons(), buttons);
+    auto *orderCard = page()->findChild<QWidget *>(QStringLiteral("orderCard"));
+    QCOMPARE(orderCard->isVisible(), !card.isEmpty());
+    if (!card.isEmpty())
+        QCOMPARE(page()->findChild<QLabel *>(QStringLiteral("orderCardName"))->text(), card);
+    QCOMPARE(page()->findChild<QLabel *>(QStringLiteral("bookingSelectedCount"))->text(),
+        QStringLiteral("%1场").arg(selected));
+    QCOMPARE(page()->findChild<QLabel *>(QStringLiteral("bookingTotalPrice"))->text(), total);
+    // A press on a button that does not respond opens nothing.
+    for (int i = 0; i < 6; ++i) {
+        if (!buttons.contains(i))
+            QTest::mouseClick(operateButton(i), Qt::LeftButton);
+    }
+    QCOMPARE(AlertDialogUtil::count(m_shell.get()), 0);
+    QVERIFY(!controller()->drawerOpen());
+    QVERIFY(m_feedback->toasts.isEmpty());
+}
+
+// The badge (a white disc at the bottom right) marks the selected cells and
+// leaves when they are no longer selected; its neighbours are never touched.
+void TestBookingPage::badgeOnTheSelectedCellsOnly()
+{
+    const QPoint badge(100 - 2 - 6, 40 - 2 - 6 - 3);
+    QCOMPARE(pixelIn(0, column(10), badge), QColor(0x53, 0x9C, 0xED));
+    clickCell(0, column(10));
+    clickCell(0, column(11));
+    QTRY_COMPARE(pixelIn(0, column(10), badge), QColor(Qt::white));
+    QCOMPARE(pixelIn(0, column(11), badge), QColor(Qt::white));
+    QCOMPARE(pixelIn(0, column(12), badge), QColor(0x1E, 0xBD, 0x73));
+    QCOMPARE(pixelIn(1, column(10), badge), QColor(0x4F, 0x44, 0xFF));
+    clickCell(0, column(11));
+    QTRY_COMPARE(pixelIn(0, column(11), badge), QColor(0x53, 0x9C, 0xED));
+    QCOMPARE(pixelIn(0, column(10), badge), QColor(Qt::white));
+}
+
+void TestBookingPage::scrollingLinkedBothWays()
+{
+    BookingGridFrame *grid = page()->grid();
+    QScrollBar *horizontal = body()->horizontalScrollBar();
+    QScrollBar *vertical = body()->verticalScrollBar();
+    QVERIFY(horizontal->maximum() > 0);
+    QVERIFY(vertical->maximum() > 0);
+    // The body moves the header row and the ground column.
+    // Just as far as the body.
+    QCOMPARE(grid->headerRow()->length() - grid->headerRow()->viewport()->width(), horizontal->maximum());
+    QCOMPARE(grid->groundColumn()->length() - grid->groundColumn()->viewport()->height(), vertical->maximum());
+    horizontal->setValue(150);
+    vertical->setValue(30);
+    QCOMPARE(grid->headerRow()->offset(), 150);
+    QCOMPARE(grid->groundColumn()->offset(), 30);
+    QCOMPARE(controller()->headerScroll.offset(), 150);
+    // Wheeling over the header row or the ground column moves the body.
+    QWheelEvent sideways(QPointF(50, 10), grid->headerRow()->mapToGlobal(QPointF(50, 10)), QPoint(0, 0),
+        QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->headerRow()->viewport(), &sideways);
+    QCOMPARE(horizontal->value(), 190);
+    QCOMPARE(grid->headerRow()->offset(), 190);
+    QWheelEvent down(QPointF(50, 50), grid->groundColumn()->mapToGlobal(QPointF(50, 50)), QPoint(0, 0), QPoint(0, -120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->groundColumn()->viewport(), &down);
+    QCOMPARE(vertical->value(), 70);
+    QCOMPARE(grid->groundColumn()->offset(), 70);
+    // The header row is the body's width and its cells stand over the body's.
+    const QModelIndex cell = body()->model()->index(0, column(12));
+    QCOMPARE(grid->headerRow()->sectionViewportPosition(column(12)), body()->visualRect(cell).left());
+    QCOMPARE(grid->groundColumn()->sectionViewportPosition(0), body()->visualRect(cell).top());
+    horizontal->setValue(0);
+    vertical->setValue(0);
+    QCOMPARE(grid->headerRow()->offset(), 0);
+    QCOMPARE(grid->groundColumn()->offset(), 0);
+}
+
+// Whatever empties the selection hides the card; "查看详情" then has no
+// order and opens nothing.
+void TestBookingPage::cardHidesWhenTheDayChanges()
+{
+    auto *orderCard = page()->findChild<QWidget *>(QStringLiteral("orderCard"));
+    clickCell(0, column(12));
+    QVERIFY(orderCard->isVisible());
+    QTest::mouseClick(page()->findChild<QWidget *>(QStringLiteral("weekDay3")), Qt::LeftButton);
+    QVERIFY(controller()->selectedSlots().isEmpty());
+    QVERIFY(!orderCard->isVisible());
+    QVERIFY(!BookingPopups::showOrderDetail(page(), controller()));
+    QCOMPARE(AlertDialogUtil::count(m_shell.get()), 0);
+    // A free click after an order also hides it.
+    QTest::mouseClick(page()->findChild<QWidget *>(QStringLiteral("bookingToday")), Qt::LeftButton);
+    QTRY_VERIFY(controller()->isDayLoaded());
+    clickCell(0, column(12));
+    QVERIFY(orderCard->isVisible());
+    clickCell(0, column(10));
+    QVERIFY(!orderCard->isVisible());
+}
+
+void TestBookingPage::detailOfTheOrder_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("cardLines");
+    QTest::addColumn<QString>("duration");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("slots");
+    QTest::addRow("member") << 0 << column(12) << true << "2.0小时"
+                            << "已支付"
+                            << "1号场：12:00 - 13:00、13:00 - 14:00";
+    QTest::addRow("walk-in") << 1 << column(10) << false << "1.0小时"
+                             << "未支付"
+                             << "2号场：10:00 - 11:00";
+}
+
+void TestBookingPage::detailOfTheOrder()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(bool, cardLines);
+    QFETCH(QString, duration);
+    QFETCH(QString, status);
+    QFETCH(QString, slots);
+    clickCell(row, column);
+    QTest::mouseClick(page()->findChild<QWidget *>(QStringLiteral("orderCardDetail")), Qt::LeftButton);
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    DialogLayer *dialog = AlertDialogUtil::topmost(m_shell.get());
+    QCOMPARE(dialog->card()->size(), QSize(700, 490));
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("提示"));
+    const auto value = [dialog](const char *line) {
+        QWidget *row = dialog->findChild<QWidget *>(QLatin1String(line));
+        return row ? row->findChild<QLabel *>(QStringLiteral("value"))->text() : QStringLiteral("<none>");
+    };
+    QCOMPARE(value("detailCardType") != QLatin1String("<none>"), cardLines);
+    QCOMPARE(value("detailCardId") != QLatin1String("<none>"), cardLines);
+    QCOMPARE(value("detailDuration"), duration);
+    QCOMPARE(value("detailPayStatus"), status);
+    QCOMPARE(value("detailCreateTime"), QStringLiteral("2026-03-17 18:05"));
+    QCOMPARE(value("detailSlots"), slots);
+    // "确定" has nothing to do: the dialog stays.
+    QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("dialogConfirm")), Qt::LeftButton);
+    QCOMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("dialogCancel")), Qt::LeftButton);
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 0);
+}
+
+void TestBookingPage::handlersOpenTheirDialogs_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text"); // the message or the selected slots
+    QTest::addRow("取消") << 0 << column(12) << 1 << QSize(500, 190) << "提示"
+                          << "是否取消1号场12:00-14:00的预约?";
+    QTest::addRow("付款") << 1 << column(10) << 2 << QSize(800, 396) << "结账" << QString();
+    QTest::addRow("锁场") << 0 << column(10) << 3 << QSize(700, 199) << "锁场"
+                          << "1号场：10:00 - 11:00";
+    QTest::addRow("解锁") << 2 << column(15) << 4 << QSize(700, 199) << "解锁"
+                          << "3号场：15:00 - 16:00";
+    QTest::addRow("加时") << 1 << column(10) << 5 << QSize(350, 199) << "加时" << QString();
+}
+
+void TestBookingPage::handlersOpenTheirDialogs()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, button);
+    QFETCH(QSize, size);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    clickCell(row, column);
+    const QList<SelectionItem> before = controller()->selectedSlots();
+    QTRY_VERIFY(!operateButton(button)->isInert());
+    QTest::mouseClick(operateButton(button), Qt::LeftButton);
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    DialogLayer *dialog = AlertDialogUtil::topmost(m_shell.get());
+    QCOMPARE(dialog->card()->size(), size);
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), title);
+    if (!text.isEmpty()) {
+        auto *message = dialog->findChild<QLabel *>(QStringLiteral("dialogMessage"));
+        auto *slots = dialog->findChild<QLabel *>(QStringLiteral("selectedSlotsText"));
+        QCOMPARE(message ? message->text() : slots->text(), text);
+    }
+    if (button == 2)
+        QVERIFY(dialog->findChild<QWidget *>(QStringLiteral("checkoutButton")));
+    // No handler changes the selection.
+    QCOMPARE(controller()->selectedSlots().size(), before.size());
+}
+
+void TestBookingPage::bookingNeedsTheMinimum()
+{
+    BookingController *c = controller();
+    clickCell(0, column(10));
+    QTest::mouseClick(operateButton(0), Qt::LeftButton);
+    QCOMPARE(m_feedback->lastToast(), QStringLiteral("该项目最低起订场数为2场"));
+    QVERIFY(!c->drawerOpen());
+    clickCell(0, column(11));
+    c->nameInput.setText(QStringLiteral("旧名"));
+    QTest::mouseClick(operateButton(0), Qt::LeftButton);
+    QVERIFY(c->drawerOpen());
+    QCOMPARE(c->drawerIndex(), 1);
+    QVERIFY(c->nameInput.text().isEmpty());
+    QTRY_COMPARE(page()->drawer(1)->panelWidth(), 640);
+    QVERIFY(page()->mask()->isVisible());
+    QCOMPARE(page()->drawer(8)->panelWidth(), 0);
+}
+
+void TestBookingPage::fixedButtonsOpenTheirDrawers_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("drawer");
+    QTest::addRow("固付") << 6 << 7;
+    QTest::addRow("固订") << 7 << 8;
+}
+
+void TestBookingPage::fixedButtonsOpenTheirDrawers()
+{
+    QFETCH(int, button);
+    QFETCH(int, drawer);
+    // With nothing selected too.
+    QTest::mouseClick(operateButton(button), Qt::LeftButton);
+    QCOMPARE(controller()->drawerIndex(), drawer);
+    QCOMPARE(controller()->previousDrawerIndex(), drawer);
+    QTRY_COMPARE(page()->drawer(drawer)->panelWidth(), 640);
+    for (int other : {1, 7, 8, 9}) {
+        if (other != drawer)
+            QCOMPARE(page()->drawer(other)->panelWidth(), 0);
+    }
+}
+
+void TestBookingPage::maskClosesTheDrawer()
+{
+    QTest::mouseClick(operateButton(7), Qt::LeftButton);
+    QTRY_COMPARE(page()->drawer(8)->panelWidth(), 640);
+    QTRY_VERIFY(!page()->drawer(8)->isAnimating());
+    QTest::mouseClick(page()->mask(), Qt::LeftButton, {}, QPoint(100, 300));
+    QVERIFY(!controller()->drawerOpen());
+    QTRY_COMPARE(page()->drawer(8)->panelWidth(), 0);
+    QVERIFY(!page()->mask()->isVisible());
+}
+
+void TestBookingPage::lockIconsAsk_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("question");
+    QTest::addRow("wholly locked") << 3 << "确定解锁场地吗？";
+    QTest::addRow("not wholly locked") << 2 << "锁定后该场地不可进行开场或预订操作，确定锁场吗？";
+}
+
+void TestBookingPage::lockIconsAsk()
+{
+    QFETCH(int, row);
+    QFETCH(QString, question);
+    BookingGridHeader *column = page()->grid()->groundColumn();
+    QCOMPARE(column->model()->headerData(row, Qt::Vertical, BookingGridModel::AllLockedRole).toBool(), row == 3);
+    // A press beside the icon asks nothing.
+    QTest::mouseClick(column->viewport(), Qt::LeftButton, {}, column->lockIconRect(row).center() + QPoint(60, 0));
+    QCOMPARE(AlertDialogUtil::count(m_shell.get()), 0);
+    QTest::mouseClick(column->viewport(), Qt::LeftButton, {}, column->lockIconRect(row).center());
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    DialogLayer *dialog = AlertDialogUtil::topmost(m_shell.get());
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(), question);
+    QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("dialogCancel")), Qt::LeftButton);
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 0);
+}
+
+// Tab reaches the body and the ground column; Space taps the current cell or
+// the lock icon of the current ground, as a click does.
+void TestBookingPage::keyboardWorksCellsAndLocks()
+{
+    QVERIFY(body()->focusPolicy() & Qt::TabFocus);
+    body()->setFocus(Qt::TabFocusReason);
+    body()->setCurrentIndex(body()->model()->index(0, column(10)));
+    QTest::keyClick(body(), Qt::Key_Right);
+    QTest::keyClick(body(), Qt::Key_Space);
+    QCOMPARE(controller()->selectedSlots().size(), qsizetype(1));
+    QCOMPARE(controller()->selectedSlots().first().time, QStringLiteral("11:00"));
+    QTest::keyClick(body(), Qt::Key_Left);
+    QTest::keyClick(body(), Qt::Key_Return);
+    QCOMPARE(controller()->selectedSlots().size(), qsizetype(2));
+    BookingGridHeader *grounds = page()->grid()->groundColumn();
+    QVERIFY(grounds->focusPolicy() & Qt::TabFocus);
+    grounds->setFocus(Qt::TabFocusReason);
+    for (int i = grounds->focusedRow(); i < 3; ++i)
+        QTest::keyClick(grounds, Qt::Key_Down);
+    QTest::keyClick(grounds, Qt::Key_Space);
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    QCOMPARE(AlertDialogUtil::topmost(m_shell.get())->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
+        BookingPopups::kUnlockGroundQuestion);
+}
+
+// The month follows the shown day; the chevrons move only the strip, which
+// then marks no day; "今天" brings it back.
+void TestBookingPage::dateRowFollowsTheShownDay()
+{
+    auto *month = page()->findChild<QLabel *>(QStringLiteral("bookingMonthLabel"));
+    const auto marked = [this] {
+        QList<int> days;
+        for (int i = 0; i < 7; ++i) {
+            auto *day = page()->findChild<CommonButton *>(QStringLiteral("weekDay%1").arg(i));
+            if (day && day->params().backgroundColor == KitTheme::blue)
+                days.append(i);
+        }
+        return days;
+    };
+    QCOMPARE(month->text(), QStringLiteral("2026年03月"));
+    QCOMPARE(marked(), QList<int> {2});
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(page()->findChild<QWidget *>(QStringLiteral("bookingNextWeek")), Qt::LeftButton);
+    QTRY_COMPARE(marked(), QList<int> {});
+    QCOMPARE(month->text(), QStringLiteral("2026年03月"));
+    QCOMPARE(controller()->selectedDate(), QStringLiteral("2026-03-18"));
+    QTest::mouseClick(page()->findChild<QWidget *>(QStringLiteral("weekDay4")), Qt::LeftButton);
+    QCOMPARE(controller()->selectedDate(), QStringLiteral("2026-04-10"));
+    QTRY_COMPARE(month->text(), QStringLiteral("2026年04月"));
+    QTRY_COMPARE(marked(), QList<int> {4});
+    QTest::mouseClick(page()->findChild<QWidget *>(QStringLiteral("bookingToday")), Qt::LeftButton);
+    QTRY_COMPARE(marked(), QList<int> {2});
+    QCOMPARE(month->text(), QStringLiteral("2026年03月"));
+}
+
+void TestBookingPage::projectWithoutGrounds()
+{
+    auto *tabs = page()->findChild<MyTab *>(QStringLiteral("bookingProjectTabs"));
+    QVERIFY(tabs);
+    QTest::mouseClick(tabs->tab(1), Qt::LeftButton);
+    auto *none = page()->findChild<QWidget *>(QStringLiteral("bookingNoGround"));
+    QTRY_VERIFY(none->isVisible());
+    QVERIFY(!body()->isVisible());
+    QVERIFY(page()->findChild<QWidget *>(QStringLiteral("bookingControlRow"))->isVisible());
+    QVERIFY(page()->findChild<QWidget *>(QStringLiteral("bookingBottomBar"))->isVisible());
+    tabs = page()->findChild<MyTab *>(QStringLiteral("bookingProjectTabs"));
+    QTRY_VERIFY(tabs && tabs->slider(1) && !tabs->slider(0));
+    QTest::mouseClick(tabs->tab(0), Qt::LeftButton);
+    QTRY_VERIFY(body()->isVisible());
+    QVERIFY(!none->isVisible());
+}
+
+// Without a project only the prompt shows; "前往创建" selects the settings
+// section; the first project shows the page at once.
+void TestBookingPage::noProjectShowsOnlyThePrompt()
+{
+    m_server.setScript("/setting/get_project", ScriptedHttpServer::answer(200, kNoProjects));
+    controller()->loadProjectList();
+    auto *prompt = page()->findChild<QWidget *>(QStringLiteral("bookingNoProject"));
+    QTRY_VERIFY(prompt->isVisible());
+    QVERIFY(!page()->findChild<QWidget *>(QStringLiteral("bookingBody"))->isVisible());
+    QVERIFY(!page()->mask()->isVisible());
+    QVERIFY(!page()->drawer(1)->isVisible());
+    NavigationController *navigation = m_shell->controller();
+    const int before = navigation->selectedIndex();
+    QTest::mouseClick(page()->findChild<QWidget *>(QStringLiteral("bookingCreateProject")), Qt::LeftButton);
+    QCOMPARE(navigation->selectedIndex(), 1);
+    navigation->setSelectedIndex(before);
+    // The first project (as settings adds it) shows the page at once.
+    m_server.setScript("/setting/get_project", ScriptedHttpServer::answer(200, kProjects));
+    controller()->loadProjectList();
+    QTRY_VERIFY(page()->findChild<QWidget *>(QStringLiteral("bookingBody"))->isVisible());
+    QVERIFY(!prompt->isVisible());
+    QTRY_VERIFY(controller()->isDayLoaded() && controller()->rowCount() == 12);
+}
+
+void TestBookingPage::screenshots()
+{
+    clickCell(0, column(12));
+    QTRY_VERIFY(page()->findChild<QWidget *>(QStringLiteral("orderCard"))->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("booking_page.png"))));
+    QTest::mouseClick(page()->findChild<QWidget *>(QStringLiteral("orderCardDetail")), Qt::LeftButton);
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    QCoreApplication::processEvents();
+    QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("booking_order_detail.png"))));
+    closeDialogs();
+    clickCell(2, column(15));
+    QTest::mouseClick(operateButton(4), Qt::LeftButton);
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    QCoreApplication::processEvents();
+    QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("booking_unlock_dialog.png"))));
+    closeDialogs();
+    body()->horizontalScrollBar()->setValue(body()->horizontalScrollBar()->maximum());
+    body()->verticalScrollBar()->setValue(body()->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("booking_page_scrolled.png"))));
+    body()->horizontalScrollBar()->setValue(0);
+    body()->verticalScrollBar()->setValue(0);
+}
+
+QTEST_MAIN(TestBookingPage)
+#include "test_booking_page.moc"
