@@ -5,6 +5,7 @@
 #include "json_web_token.h"
 #include "password_hash.h"
 #include "reply_error.h"
+#include "route_rights.h"
 #include "service_context.h"
 
 #include <QCryptographicHash>
@@ -30,6 +31,7 @@ const RouteTable &routeTable()
         addCardOperationRoutes(routes);
         addSettingRoutes(routes);
         addPricingRoutes(routes);
+        addStaffRoutes(routes);
         addReportRoutes(routes);
         addBookingRoutes(routes);
         return routes;
@@ -346,8 +348,11 @@ void BookingService::answer(const HttpRequest &request, const Respond &respond)
     const QByteArray token = request.header("authorization").trimmed();
     const Route &target = *route;
     settle(pending, [&]() -> Answer {
-        if (target.needsToken)
+        if (target.needsToken) {
             authenticate(pending->context, token);
+            // What the role allows is the service's to judge, not the client's.
+            checkRouteRight(pending->context, pending->path);
+        }
         return target.handler(pending->context, pending->extra);
     });
 }

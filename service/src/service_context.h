@@ -116,6 +116,8 @@ void addCardOperationRoutes(RouteTable &routes);
 void addSettingRoutes(RouteTable &routes);
 // The charge rules' and pricing templates' commands.
 void addPricingRoutes(RouteTable &routes);
+// Employees, departments and role permissions.
+void addStaffRoutes(RouteTable &routes);
 void addReportRoutes(RouteTable &routes);
 void addBookingRoutes(RouteTable &routes);
 // The booking forms' paths (a member's cards, booking, fixed booking); added by addBookingRoutes.

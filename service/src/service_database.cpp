@@ -253,14 +253,17 @@ const AddedColumn kAddedColumns[] = {
     {"orders", "remark", "TEXT NOT NULL DEFAULT ''"},
 };
 
-// A token names the generation of its employee's tokens; a new password, a
-// change of status or of role starts a new generation, so every token issued
-// before it is refused, whichever path or tool made the change.
+// A token names the generation of its employee's tokens; a new password or
+// a change of status starts a new generation, so every token issued before
+// it is refused, whichever path or tool made the change. A new role keeps
+// the tokens: what a role may do is looked up at every request, and its
+// sections change at the next sign-in. (Dropped first: an older database
+// has the trigger that also fired on a role.)
 const char *const kTriggers[] = {
-    R"(CREATE TRIGGER IF NOT EXISTS employees_revoke_tokens
-        AFTER UPDATE OF password_hash, status, role ON employees
+    "DROP TRIGGER IF EXISTS employees_revoke_tokens",
+    R"(CREATE TRIGGER employees_revoke_tokens
+        AFTER UPDATE OF password_hash, status ON employees
         WHEN OLD.password_hash IS NOT NEW.password_hash OR OLD.status IS NOT NEW.status
-            OR OLD.role IS NOT NEW.role
         BEGIN
             UPDATE employees SET token_generation = token_generation + 1 WHERE id = NEW.id;
         END)",

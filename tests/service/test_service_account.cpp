@@ -320,7 +320,8 @@ void ServiceAccountTest::tokensIssuedBeforeAChangeAreRefused_data()
     QTest::addRow("disabled, then enabled again")
         << QStringLiteral("UPDATE employees SET status = 0 WHERE id = 1; UPDATE employees SET status = 1 WHERE id = 1")
         << true;
-    QTest::addRow("role changed") << QStringLiteral("UPDATE employees SET role = 2 WHERE id = 1") << true;
+    // A role is looked up at every request instead.
+    QTest::addRow("role changed") << QStringLiteral("UPDATE employees SET role = 2 WHERE id = 1") << false;
     QTest::addRow("name changed") << QStringLiteral("UPDATE employees SET name = '店长' WHERE id = 1") << false;
 }
 

@@ -126,16 +126,7 @@ void SettingController::clearAccountState()
     m_paymentPatternList.clear();
     paymentNameController.clear();
 
-    m_employeeList = Json::array();
-    m_employeeTotal = 0;
-    m_employeePage = 0;
-    employeeStatusFilter.clear();
-    employeeRoleFilter.clear();
-    employeeDepartmentFilter.clear();
-    employeeSearchController.clear();
-    m_departmentList = Json::array();
-    departmentSearchController.clear();
-    m_rolePermissionList = Json::array();
+    clearStaffState();
     clearPricingState();
 
     Q_EMIT tabIndexChanged();
@@ -581,52 +572,4 @@ void SettingController::addPaymentPattern()
         if (m_drawerOpen && m_drawerIndex == NewPaymentMethodPanel)
             openSidePanel(PaymentMethodsPanel);
     });
-}
-
-// ---- staff, charge rules, pricing templates ----
-
-void SettingController::getEmpList()
-{
-    const FormData query {
-        {QStringLiteral("page"), m_employeePage},
-        {QStringLiteral("pageSize"), m_employeePageSize},
-        {QStringLiteral("status"), employeeStatusFilter},
-        {QStringLiteral("roleId"), employeeRoleFilter},
-        {QStringLiteral("departmentId"), employeeDepartmentFilter},
-        {QStringLiteral("search"), employeeSearchController.text()},
-    };
-    NetworkTool::instance().get(QStringLiteral("/setting/get_employee_list"), query, this,
-        latest(QStringLiteral("employees"), [this](std::optional<BaseEntity> reply) {
-            const Json *list = successList(reply);
-            if (!list)
-                return;
-            m_employeeTotal = reply->total.value_or(0);
-            m_employeeList = *list;
-            Q_EMIT changed();
-        }));
-}
-
-void SettingController::getDepartmentListData()
-{
-    const FormData query {{QStringLiteral("searchName"), departmentSearchController.text()}};
-    NetworkTool::instance().get(QStringLiteral("/setting/get_department_list"), query, this,
-        latest(QStringLiteral("departments"), [this](std::optional<BaseEntity> reply) {
-            const Json *list = successList(reply);
-            if (!list)
-                return;
-            m_departmentList = *list;
-            Q_EMIT changed();
-        }));
-}
-
-void SettingController::getEmployeePermissionList()
-{
-    NetworkTool::instance().get(QStringLiteral("/setting/get_role_permission"), this,
-        latest(QStringLiteral("permissions"), [this](std::optional<BaseEntity> reply) {
-            const Json *list = successList(reply);
-            if (!list)
-                return;
-            m_rolePermissionList = *list;
-            Q_EMIT changed();
-        }));
 }

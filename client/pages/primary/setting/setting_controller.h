@@ -2,10 +2,14 @@
 
 #include "common/controller_registry.h"
 #include "common/json.h"
+#include "common/page_bar_controller.h"
 #include "common/text_controller.h"
+#include "model/department_model.h"
+#include "model/employee_model.h"
 #include "model/payment_pattern_model.h"
 #include "pages/primary/setting/pricing_logic.h"
 #include "pages/primary/setting/setting_logic.h"
+#include "pages/primary/setting/staff_logic.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +27,14 @@ struct ProjectItem {
 struct RuleChoice {
     QString label;
     QString id;
+};
+
+// A department as the employee forms and the employee filter offer it: its
+// name and its id ("" for the filter's "所有部门").
+struct DepartmentChoice {
+    QString label;
+    QString id;
+    bool operator==(const DepartmentChoice &) const = default;
 };
 
 // Where a command of the settings page comes from: a dialog that its success
@@ -175,28 +187,115 @@ public:
     // "确定" of panel 4.
     void addPaymentPattern();
 
-    // ---- staff, charge rules, pricing templates ----
+    // ---- staff: employees, role permissions, departments ----
 
+    // The segment of "员工设置": 0 "员工管理", 1 "角色权限", 2 "部门管理".
+    int staffSegmentIndex() const { return m_staffSegmentIndex; }
+    void setStaffSegmentIndex(int index);
+
+    // The employee table: the page asked for keeps its filters and search.
     void getEmpList();
-    void getDepartmentListData();
-    void getEmployeePermissionList();
-    void getPriceRulesList();
-    void getCardTypeList();
-    void getPriceTemplateList();
-
-    const Json &employeeList() const { return m_employeeList; }
+    const QList<EmployeeModel> &employeeList() const { return m_employeeList; }
     qint64 employeeTotal() const { return m_employeeTotal; }
     int employeePage() const { return m_employeePage; }
     int employeePageSize() const { return m_employeePageSize; }
+    int employeePagerIndex() const { return m_employeePagerIndex; }
+    PageBarController employeePagerController;
+    // A page picked in the pager (from 0): asks for it.
+    void showEmployeePage(int page);
+    TextController employeeSearchController;
     QString employeeStatusFilter;
     QString employeeRoleFilter;
     QString employeeDepartmentFilter;
-    TextController employeeSearchController;
+    const QString &statusFilterLabel() const { return m_statusFilterLabel; }
+    const QString &roleFilterLabel() const { return m_roleFilterLabel; }
+    const QString &departmentFilterLabel() const { return m_departmentFilterLabel; }
+    // A filter's choice: its label and its code, then the list again (on
+    // the page shown).
+    void chooseStatusFilter(const QString &label, const QString &code);
+    void chooseRoleFilter(const QString &label, const QString &code);
+    void chooseDepartmentFilter(const QString &label, const QString &id);
+    // "所有部门" and one entry per department of the last load.
+    const QList<DepartmentChoice> &departmentFilterItems() const { return m_departmentFilterItems; }
 
-    const Json &departmentList() const { return m_departmentList; }
+    // The switch of a row: the row changes once the service took it.
+    void editEmployeeStatus(const EmployeeModel &employee);
+    // The "角色设置" dialog of a row.
+    void openRoleDialog(const EmployeeModel &employee);
+    const QString &roleDialogLabel() const { return m_roleDialogLabel; }
+    void setRoleDialogLabel(const QString &name);
+    void updateEmployeeRole(const QString &employeeId, const QString &roleName, const QObject *dialog = nullptr);
+
+    // The add and edit forms share their fields; the avatar is per form.
+    TextController employeeNameController;
+    TextController employeeMobileController;
+    TextController employeeEmailController;
+    TextController employeePasswordController;
+    int employeeGender() const { return m_employeeGender; }
+    void setEmployeeGender(int gender);
+    const QString &employeeBirthday() const { return m_employeeBirthday; }
+    void setEmployeeBirthday(const QString &birthday);
+    const QString &employeeJoinDate() const { return m_employeeJoinDate; }
+    void setEmployeeJoinDate(const QString &date);
+    // The forms' 部门: a department's name, "" or the link text
+    // CommonSelectButton::kGoToSetUp while there is no department.
+    const QString &formDepartmentLabel() const { return m_formDepartmentLabel; }
+    const QString &formDepartmentId() const { return m_formDepartmentId; }
+    const QList<DepartmentChoice> &formDepartmentItems() const { return m_formDepartmentItems; }
+    void chooseFormDepartment(const DepartmentChoice &department);
+    // The link of a form without departments: to "部门管理".
+    void goToDepartments();
+    const QString &formRoleLabel() const { return m_formRoleLabel; }
+    void setFormRoleLabel(const QString &name);
+    int addAvatarIndex() const { return m_addAvatarIndex; }
+    const QString &addAvatar() const { return m_addAvatar; }
+    int editAvatarIndex() const { return m_editAvatarIndex; }
+    const QString &editAvatar() const { return m_editAvatar; }
+    // The avatar dialog: a tile marked, then "确定" of the add or edit form.
+    void markAvatar(bool editForm, int index);
+    void confirmAvatar(bool editForm);
+    const EmployeeModel &editingEmployee() const { return m_editingEmployee; }
+    const QString &editingEmployeeId() const { return m_editingEmployeeId; }
+    const QString &editingStatusId() const { return m_editingStatusId; }
+    // "添加员工": the form emptied, panel 2 out.
+    void openAddEmployee();
+    // "管理" of a row: the form filled from it, panel 5 out.
+    void editEmpBtnDidClick(const EmployeeModel &employee);
+    void createEmployee();
+    void updateEmployee();
+
+    // Role permissions.
+    void getEmployeePermissionList();
+    const QList<StaffLogic::RolePermission> &rolePermissionList() const { return m_rolePermissionList; }
+    int selectedRole() const { return m_selectedRole; }
+    const QString &selectedRoleName() const { return m_selectedRoleName; }
+    void selectRole(const StaffLogic::RolePermission &role);
+    // Expander, module and function taps of the shown role (by position).
+    void toggleSubFuncs(int modulePosition);
+    void tapModulePermission(int modulePosition);
+    void tapFunctionPermission(int modulePosition, int funcPosition);
+    // "保存".
+    void saveEmployeePermission();
+
+    // Departments.
+    void getDepartmentListData();
+    const QList<DepartmentModel> &departmentList() const { return m_departmentList; }
+    // Whether the last load that answered found no department.
+    bool noDepartment() const { return m_noDepartment; }
     TextController departmentSearchController;
+    TextController departmentNameController;
+    TextController departmentDescController;
+    void resetDepartmentForm();
+    void fillDepartmentForm(const DepartmentModel &department);
+    void addDepartment(const QObject *dialog = nullptr);
+    void editDepartment(const DepartmentModel &department, const QObject *dialog = nullptr);
+    void delDepartment(const DepartmentModel &department, const QObject *dialog = nullptr);
 
-    const Json &rolePermissionList() const { return m_rolePermissionList; }
+    // ---- charge rules, pricing templates ----
+
+    void getPriceRulesList();
+    void getCardTypeList();
+    void getPriceTemplateList();
 
     // ---- charge rules (setting_pricing_controller.cpp) ----
 
@@ -280,6 +379,18 @@ Q_SIGNALS:
     void cardTypeListChanged();
     void memberPriceTabChanged();
     void priceTemplateListChanged();
+    void staffSegmentChanged();
+    // employeeList, employeeTotal and the page.
+    void employeeListChanged();
+    // The three filters' labels.
+    void employeeFiltersChanged();
+    // Gender, dates, department, role and avatars of the forms.
+    void employeeFormChanged();
+    void roleDialogChanged();
+    void rolePermissionsChanged();
+    // departmentList, noDepartment and the department choices of the forms
+    // and of the employee filter.
+    void departmentListChanged();
 
 protected:
     void onInit() override;
@@ -343,12 +454,39 @@ private:
 
     QList<PaymentPatternModel> m_paymentPatternList;
 
-    Json m_employeeList = Json::array();
+    // Staff.
+    void clearStaffState();
+    int m_staffSegmentIndex = 0;
+    QList<EmployeeModel> m_employeeList;
     qint64 m_employeeTotal = 0;
     int m_employeePage = 0;
     int m_employeePageSize = 20;
-    Json m_departmentList = Json::array();
-    Json m_rolePermissionList = Json::array();
+    int m_employeePagerIndex = 0;
+    QString m_statusFilterLabel;
+    QString m_roleFilterLabel;
+    QString m_departmentFilterLabel;
+    QList<DepartmentChoice> m_departmentFilterItems;
+    QString m_roleDialogLabel;
+    int m_employeeGender = 1;
+    QString m_employeeBirthday;
+    QString m_employeeJoinDate;
+    QString m_formDepartmentLabel;
+    QString m_formDepartmentId;
+    QList<DepartmentChoice> m_formDepartmentItems;
+    QString m_formRoleLabel;
+    int m_addAvatarIndex = StaffLogic::kNoAvatar;
+    QString m_addAvatar;
+    int m_editAvatarIndex = StaffLogic::kNoAvatar;
+    QString m_editAvatar = StaffLogic::kAvatarPlaceholder;
+    EmployeeModel m_editingEmployee;
+    QString m_editingEmployeeId;
+    QString m_editingStatusId;
+    QString m_listedPassword;
+    QList<StaffLogic::RolePermission> m_rolePermissionList;
+    int m_selectedRole = 1;
+    QString m_selectedRoleName = StaffLogic::roleNames().first();
+    QList<DepartmentModel> m_departmentList;
+    bool m_noDepartment = false;
 
     // Charge rules and pricing templates.
     void clearPricingState();

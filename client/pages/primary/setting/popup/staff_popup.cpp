@@ -1,0 +1,334 @@
+#include "pages/primary/setting/popup/staff_popup.h"
+
+#include "pages/primary/setting/setting_controller.h"
+#include "theme/kit_theme.h"
+#include "widget/avatar_picker.h"
+#include "widget/common_select_button.h"
+#include "widget/dialog_utils.h"
+#include "widget/form_customer_widget.h"
+#include "widget/form_input.h"
+#include "widget/form_select.h"
+#include "widget/gesture_tool.h"
+#include "widget/kit_flyout.h"
+#include "widget/kit_painting.h"
+#include "widget/month_day_picker.h"
+#include "widget/radio_group.h"
+#include "widget/scroll_bar_shell.h"
+#include "widget/single_date_calendar.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const int kLabelWidth = 70;
+const QString kNoDepartmentLink = CommonSelectButton::kGoToSetUp;
+
+QPixmap avatarPixmap(const QString &image)
+{
+    return kitImage(image).scaled(55, 55, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// A select that opens its own picker under itself.
+CommonSelectButton *pickerSelect(
+    const QString &placeholder, std::function<void(QWidget *anchor)> open, const QString &objectName)
+{
+    auto anchor = std::make_shared<QPointer<QWidget>>();
+    CommonSelectButton::Params params;
+    params.width = 200;
+    params.height = 30;
+    params.placeholder = placeholder;
+    params.leadingImage = kitImage(QStringLiteral("assets/images/calendar.png"));
+    params.onTap = [anchor, open] {
+        if (*anchor)
+            open(*anchor);
+    };
+    auto *select = new CommonSelectButton(std::move(params));
+    select->setObjectName(objectName);
+    *anchor = select;
+    return select;
+}
+
+FormCustomerWidget *row(const QString &label, QWidget *child, bool required = false)
+{
+    return new FormCustomerWidget(
+        {.label = label, .labelWidth = kLabelWidth, .children = {child}, .required = required});
+}
+
+QWidget *formBody(const QString &objectName, const QList<QWidget *> &rows)
+{
+    auto *body = new QWidget;
+    body->setObjectName(objectName);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (QWidget *each : rows)
+        column->addWidget(each);
+    column->addStretch(1);
+    return body;
+}
+
+} // namespace
+
+EmployeeFormPanel::EmployeeFormPanel(SettingController *controller, bool editForm, QWidget *parent)
+    : SettingScreen(controller, parent), m_editForm(editForm)
+{
+    setObjectName(editForm ? QStringLiteral("editEmployeePanel") : QStringLiteral("addEmployeePanel"));
+    auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    QPalette white = content->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    content->setPalette(white);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(0);
+
+    // 头像: the image and "设置头像"; the whole row opens the picker.
+    auto *avatarLine = new QWidget;
+    auto *avatarRow = new QHBoxLayout(avatarLine);
+    avatarRow->setContentsMargins(0, 0, 0, 0);
+    avatarRow->setSpacing(10);
+    m_avatar = new QLabel;
+    m_avatar->setObjectName(QStringLiteral("employeeAvatarImage"));
+    m_avatar->setFixedSize(55, 55);
+    m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    avatarRow->addWidget(m_avatar);
+    QLabel *set
+        = SettingViews::plainText(QStringLiteral("设置头像"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::blue});
+    set->setAttribute(Qt::WA_TransparentForMouseEvents);
+    avatarRow->addWidget(set);
+    avatarRow->addStretch(1);
+    QWidget *avatarTap
+        = GestureTool::wrap(avatarLine, [this, controller, editForm] { showAvatarDialog(this, controller, editForm); });
+    avatarTap->setObjectName(QStringLiteral("employeeAvatarRow"));
+    column->addWidget(row(QStringLiteral("头像"), avatarTap));
+
+    column->addWidget(SettingViews::formInput({.label = QStringLiteral("姓名"),
+                                                  .labelWidth = kLabelWidth,
+                                                  .required = true,
+                                                  .textController = &controller->employeeNameController},
+        QStringLiteral("employeeNameField")));
+
+    m_gender = new RadioGroup({{{QStringLiteral("男"), 1}, {QStringLiteral("女"), 0}}, controller->employeeGender(),
+        [controller](int gender) { controller->setEmployeeGender(gender); }});
+    m_gender->setObjectName(QStringLiteral("employeeGender"));
+    column->addWidget(row(QStringLiteral("性别"), m_gender));
+
+    m_birthday = pickerSelect(
+        QStringLiteral("选择生日"),
+        [controller](QWidget *anchor) {
+            // A birthday picker starts at today.
+            MonthDayPicker::open(anchor, calendarToday(), [controller](int month, int day) {
+                controller->setEmployeeBirthday(QStringLiteral("%1-%2")
+                                                    .arg(month, 2, 10, QLatin1Char('0'))
+                                                    .arg(day, 2, 10, QLatin1Char('0')));
+            });
+        },
+        QStringLiteral("employeeBirthdaySelect"));
+    column->addWidget(row(QStringLiteral("生日"), m_birthday));
+
+    column->addWidget(SettingViews::formInput(
+        {.label = QStringLiteral("手机号"),
+            .labelWidth = kLabelWidth,
+            .required = true,
+            .textController = &controller->employeeMobileController,
+            .inputFormatters = {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")))},
+            .maxLength = 11},
+        QStringLiteral("employeeMobileField")));
+    column->addWidget(SettingViews::formInput({.label = QStringLiteral("邮箱"),
+                                                  .labelWidth = kLabelWidth,
+                                                  .required = true,
+                                                  .textController = &controller->employeeEmailController},
+        QStringLiteral("employeeEmailField")));
+    // Masked; the listed value of the edit form stays in this field alone.
+    column->addWidget(SettingViews::formInput(
+        {.label = QStringLiteral("密码"),
+            .labelWidth = kLabelWidth,
+            .required = true,
+            .textController = &controller->employeePasswordController,
+            .inputFormatters = {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[A-Za-z0-9]")))},
+            .placeholder = QStringLiteral("密码至少6位，支持数字和字母"),
+            .obscureText = true,
+            .maxLength = 32},
+        QStringLiteral("employeePasswordField")));
+
+    m_joinDate = pickerSelect(
+        QStringLiteral("请选择"),
+        [controller](QWidget *anchor) {
+            CalendarCard *card = showSingleDateCalendar(anchor, controller->employeeJoinDate(),
+                [controller](const QString &date) { controller->setEmployeeJoinDate(date); });
+            KitFlyout::open(anchor, card);
+        },
+        QStringLiteral("employeeJoinDateSelect"));
+    column->addWidget(row(QStringLiteral("入职时间"), m_joinDate));
+
+    // 部门: a select, or the link to "部门管理" while there is no department.
+    auto *departmentHolder = new QWidget;
+    auto *departmentStack = new QHBoxLayout(departmentHolder);
+    departmentStack->setContentsMargins(0, 0, 0, 0);
+    CommonSelectButton::Params departmentParams;
+    departmentParams.width = 200;
+    departmentParams.height = 30;
+    departmentParams.placeholder = QStringLiteral("请选择");
+    departmentParams.items = QList<SelectItem> {};
+    m_department = new CommonSelectButton(std::move(departmentParams));
+    m_department->setObjectName(QStringLiteral("employeeDepartmentSelect"));
+    departmentStack->addWidget(m_department);
+    m_departmentLink = SettingViews::link(
+        kNoDepartmentLink, [controller] { controller->goToDepartments(); }, QStringLiteral("employeeDepartmentLink"));
+    departmentStack->addWidget(m_departmentLink);
+    departmentStack->addStretch(1);
+    column->addWidget(row(QStringLiteral("部门"), departmentHolder));
+
+    CommonSelectButton::Params roleParams;
+    roleParams.width = 200;
+    roleParams.height = 30;
+    roleParams.placeholder = QStringLiteral("请选择");
+    QList<SelectItem> roles;
+    for (const QString &name : StaffLogic::roleNames())
+        roles.append(buttonItem([controller](const QString &chosen) { controller->setFormRoleLabel(chosen); }, name));
+    roleParams.items = roles;
+    m_role = new CommonSelectButton(std::move(roleParams));
+    m_role->setObjectName(QStringLiteral("employeeRoleSelect"));
+    column->addWidget(row(QStringLiteral("角色"), m_role, true));
+    column->addStretch(1);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new ScrollBarShell({content}));
+
+    connect(controller, &SettingController::employeeFormChanged, this, &EmployeeFormPanel::refresh);
+    connect(controller, &SettingController::departmentListChanged, this, &EmployeeFormPanel::refresh);
+    refresh();
+}
+
+void EmployeeFormPanel::refresh()
+{
+    SettingController *c = controller();
+    const QString image = m_editForm ? StaffLogic::editAvatarShown(c->editAvatar(), c->editingEmployee().employeeIcon)
+                                     : (c->addAvatar().isEmpty() ? StaffLogic::kAvatarPlaceholder : c->addAvatar());
+    m_avatar->setPixmap(avatarPixmap(image));
+    m_avatar->setProperty("image", image);
+    m_gender->setValue(c->employeeGender());
+    m_birthday->setValue(c->employeeBirthday());
+    m_joinDate->setValue(c->employeeJoinDate());
+    const bool link = c->formDepartmentLabel() == kNoDepartmentLink;
+    m_department->setVisible(!link);
+    m_departmentLink->setVisible(link);
+    QList<SelectItem> departments;
+    for (const DepartmentChoice &choice : c->formDepartmentItems())
+        departments.append({choice.label, choice.label, [c, choice] { c->chooseFormDepartment(choice); }});
+    m_department->setItems(departments);
+    m_department->setValue(link ? QString() : c->formDepartmentLabel());
+    m_role->setValue(c->formRoleLabel());
+}
+
+SettingScreen *makeAddEmployeePanel(SettingController *controller)
+{
+    return new EmployeeFormPanel(controller, false);
+}
+
+SettingScreen *makeEditEmployeePanel(SettingController *controller)
+{
+    return new EmployeeFormPanel(controller, true);
+}
+
+void showAvatarDialog(QWidget *context, SettingController *controller, bool editForm)
+{
+    auto *picker = new AvatarPicker({editForm ? controller->editAvatarIndex() : controller->addAvatarIndex(),
+        [controller, editForm](int index) { controller->markAvatar(editForm, index); }});
+    QWidget *body = formBody(QStringLiteral("avatarDialog"), {picker});
+    body->layout()->setContentsMargins(0, 40, 0, 0);
+    QObject::connect(controller, &SettingController::employeeFormChanged, picker, [controller, editForm, picker] {
+        picker->setMarked(editForm ? controller->editAvatarIndex() : controller->addAvatarIndex());
+    });
+    AlertDialogUtil::showPopView(
+        body, context, 300, 700, {}, [controller, editForm] { controller->confirmAvatar(editForm); }, nullptr,
+        QStringLiteral("选择头像"));
+}
+
+void showRoleDialog(QWidget *context, SettingController *controller, const EmployeeModel &employee)
+{
+    controller->openRoleDialog(employee);
+    CommonSelectButton::Params params;
+    params.width = 300;
+    params.height = 30;
+    params.placeholder = QStringLiteral("请选择");
+    params.value = controller->roleDialogLabel();
+    QList<SelectItem> items;
+    for (const QString &name : StaffLogic::roleDialogChoices())
+        items.append(buttonItem([controller](const QString &chosen) { controller->setRoleDialogLabel(chosen); }, name));
+    params.items = items;
+    auto *select = new CommonSelectButton(std::move(params));
+    select->setObjectName(QStringLiteral("roleDialogSelect"));
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("roleDialog"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 10, 0, 0);
+    column->addWidget(select, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    QObject::connect(controller, &SettingController::roleDialogChanged, select,
+        [controller, select] { select->setValue(controller->roleDialogLabel()); });
+    const QString id = employee.employeeId;
+    AlertDialogUtil::showPopView(
+        body, context, 200, 360, {},
+        [controller, id, body] { controller->updateEmployeeRole(id, controller->roleDialogLabel(), body); }, nullptr,
+        QStringLiteral("角色设置"));
+}
+
+namespace {
+
+void showDepartmentDialog(
+    QWidget *context, SettingController *controller, const QString &title, std::function<void(const QObject *)> confirm)
+{
+    FormInput *name = SettingViews::formInput({.label = QStringLiteral("部门名称"),
+                                                  .required = true,
+                                                  .textController = &controller->departmentNameController,
+                                                  .maxLength = 16},
+        QStringLiteral("departmentNameField"));
+    CommonTextField *desc = new CommonTextField({.textController = &controller->departmentDescController,
+        .placeholder = QStringLiteral("请输入"),
+        .multiline = true,
+        .showCounter = true,
+        .width = 256,
+        .height = 90,
+        .maxLength = 128});
+    desc->setObjectName(QStringLiteral("departmentDescField"));
+    auto *descRow = new FormCustomerWidget({.label = QStringLiteral("职能说明"),
+        .labelWidth = SettingViews::kFormLabelWidth,
+        .children = {desc},
+        .bottomSpace = false,
+        .crossAxisAlignment = Qt::AlignTop});
+    QWidget *body = formBody(QStringLiteral("departmentDialog"), {name, descRow});
+    AlertDialogUtil::showPopView(
+        body, context, 309, 500, {}, [confirm, body] { confirm(body); }, nullptr, title);
+}
+
+} // namespace
+
+void showAddDepartmentDialog(QWidget *context, SettingController *controller)
+{
+    controller->resetDepartmentForm();
+    showDepartmentDialog(context, controller, QStringLiteral("添加部门"),
+        [controller](const QObject *dialog) { controller->addDepartment(dialog); });
+}
+
+void showEditDepartmentDialog(QWidget *context, SettingController *controller, const DepartmentModel &department)
+{
+    controller->fillDepartmentForm(department);
+    showDepartmentDialog(context, controller, QStringLiteral("编辑部门"),
+        [controller, department](const QObject *dialog) { controller->editDepartment(department, dialog); });
+}
+
+void showDeleteDepartmentDialog(QWidget *context, SettingController *controller, const DepartmentModel &department)
+{
+    auto dialog = std::make_shared<QPointer<DialogLayer>>();
+    *dialog = AlertDialogUtil::show(SettingLogic::deletePrompt(department.name), context,
+        [controller, department, dialog] { controller->delDepartment(department, dialog->data()); });
+}

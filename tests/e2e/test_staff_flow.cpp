@@ -1,0 +1,362 @@
+#include "api/network_tool.h"
+#include "app/main_window.h"
+#include "app/my_program.h"
+#include "common/controller_registry.h"
+#include "core/settle.h"
+#include "core/test_env.h"
+#include "gui/screenshots.h"
+#include "gui/sign_in_screen.h"
+#include "gui/tee_feedback.h"
+#include "gui/window_driver.h"
+#include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/setting/setting_view.h"
+#include "pages/secondary/navigation/navigation_controller.h"
+#include "service_fixture.h"
+#include "tools/storage_keys.h"
+#include "widget/common_button.h"
+#include "widget/common_select_button.h"
+#include "widget/dialog_utils.h"
+#include "widget/kit_popup_list.h"
+#include "widget/my_drawer.h"
+#include "widget/my_tab.h"
+#include "widget/toggle_switch.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kProbe = QStringLiteral("/setting/get_project");
+const QString kDeskMobile = QStringLiteral("13912345678");
+const QString kDeskPassword = QStringLiteral("desk123");
+
+} // namespace
+
+// Staff against the stand-in: an employee added here signs in to the
+// sections of their role; what the permissions and the role change, and a
+// switched-off account, reach the service and the next sign-in.
+class TestStaffFlow : public QObject {
+    Q_OBJECT
+private:
+    ServiceFixture m_service;
+    std::unique_ptr<MainWindow> m_window;
+    TeeFeedback m_feedback;
+    WindowDriver m_ui {[this] { return static_cast<QWidget *>(m_window.get()); }};
+
+    SettingController *settings() const { return ControllerRegistry::find<SettingController>(); }
+    NavigationController *shell() const { return ControllerRegistry::find<NavigationController>(); }
+    DialogLayer *topmost() const { return AlertDialogUtil::topmost(m_window.get()); }
+    void shoot(const QString &name)
+    {
+        QApplication::processEvents();
+        QVERIFY(m_window->grab().save(screenshotPath(name)));
+    }
+    // Picks `label` in the select `name` inside `scope` (both employee panels
+    // have the same selects), or anywhere.
+    void choose(const QString &name, const QString &label, QWidget *scope = nullptr)
+    {
+        auto *select = scope ? scope->findChild<CommonSelectButton *>(name) : m_ui.find<CommonSelectButton>(name);
+        QVERIFY2(select, qPrintable(name));
+        QTest::mouseClick(select->face(), Qt::LeftButton);
+        QTRY_VERIFY(select->popup());
+        for (int row = 0; row < select->popup()->count(); ++row) {
+            if (select->popup()->label(row) == label) {
+                select->popup()->choose(row);
+                return;
+            }
+        }
+        QFAIL(qPrintable(name + QStringLiteral(" offers no ") + label));
+    }
+    void confirmTopmost()
+    {
+        QTRY_VERIFY(topmost());
+        QTest::mouseClick(topmost()->findChild<QWidget *>("dialogConfirm"), Qt::LeftButton);
+    }
+    void confirmPanel(int number)
+    {
+        auto *panel = m_ui.find<SettingIndexPage>("settingPage")->panel(number);
+        QVERIFY(panel && panel->isOpen());
+        QTest::mouseClick(panel->findChild<QWidget *>("drawerConfirm"), Qt::LeftButton);
+    }
+    void signIn(const QString &account, const QString &password)
+    {
+        if (shell() && Router::instance().location() != QLatin1String("/login")) {
+            shell()->signOut();
+            QTRY_COMPARE(Router::instance().location(), QStringLiteral("/login"));
+        }
+        signInOnScreen(m_ui, account, password);
+    }
+    void openStaff(int segment)
+    {
+        QVERIFY(m_ui.click("navTile_setting"));
+        QTRY_VERIFY(m_ui.find<SettingIndexPage>("settingPage")->isVisible());
+        // Other pages have tabs and segments of the same names.
+        auto *page = m_ui.find<SettingIndexPage>("settingPage");
+        QWidget *tab = page->tabBar()->findChild<QWidget *>(QStringLiteral("tab1"));
+        QVERIFY(tab);
+        QTest::mouseClick(tab, Qt::LeftButton);
+        QVERIFY(settle(kProbe));
+        QWidget *choice = page->findChild<QWidget *>(QStringLiteral("staffSegment"))
+                              ->findChild<QWidget *>(QStringLiteral("segment%1").arg(segment));
+        QVERIFY(choice);
+        QTest::mouseClick(choice, Qt::LeftButton);
+        QTRY_COMPARE(settings()->staffSegmentIndex(), segment);
+    }
+    // The row of the table that lists `mobile`.
+    QWidget *employeeRow(const QString &mobile)
+    {
+        for (int i = 0; i < settings()->employeeList().size(); ++i) {
+            if (settings()->employeeList().at(i).mobile == mobile)
+                return m_ui.find(QStringLiteral("employeeRow%1").arg(i));
+        }
+        return nullptr;
+    }
+    // What the service answers `path` with for a token, past the client.
+    int codeWith(const QByteArray &token, const QString &path)
+    {
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(m_service.baseUrl() + path));
+        request.setRawHeader("authorization", token);
+        QNetworkReply *reply = manager.get(request);
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+            return -1;
+        const auto json = JsonUtils::parse(reply->readAll());
+        reply->deleteLater();
+        return json ? int(JsonUtils::field(*json, "code").toInt()) : -1;
+    }
+    QString storedHashOf(const QString &mobile)
+    {
+        QString hash;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+            db.setDatabaseName(m_service.databasePath());
+            if (db.open()) {
+                QSqlQuery query(db);
+                query.prepare(QStringLiteral("SELECT password_hash FROM employees WHERE mobile = ?"));
+                query.addBindValue(mobile);
+                if (query.exec() && query.next())
+                    hash = query.value(0).toString();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+        return hash;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestEnv::isolate();
+        QString error;
+        QVERIFY2(m_service.start(&error), qPrintable(error));
+        NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
+        m_window.reset(MyProgram().build());
+        Feedback::install(&m_feedback);
+        m_window->showReady();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        signInOnScreen(m_ui, m_service.adminAccount(), m_service.adminPassword());
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        Feedback::install(nullptr);
+        ControllerRegistry::resetForTesting();
+    }
+
+    void frontDeskAddedSignsInToItsSections();
+    void untouchedEditKeepsThePasswordAndOwnNameShowsAtOnce();
+    void permissionAndRoleReachTheNextSignIn();
+    void departmentsKeepTheirEmployees();
+    void switchedOffAccountIsRefused();
+};
+
+void TestStaffFlow::frontDeskAddedSignsInToItsSections()
+{
+    openStaff(0);
+    QTRY_VERIFY(employeeRow(m_service.adminAccount()));
+    shoot(QStringLiteral("staff_flow_employees.png"));
+    QVERIFY(m_ui.click("addEmployeeButton"));
+    QTRY_VERIFY(m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::AddEmployeePanel)->isOpen());
+    settings()->employeeNameController.setText(QStringLiteral("周前台"));
+    QVERIFY(m_ui.type("employeeMobileField", kDeskMobile));
+    QVERIFY(m_ui.type("employeeEmailField", QStringLiteral("zhou@venue.example")));
+    QVERIFY(m_ui.type("employeePasswordField", kDeskPassword));
+    QWidget *form = m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::AddEmployeePanel);
+    choose(QStringLiteral("employeeDepartmentSelect"), QStringLiteral("前台部"), form);
+    choose(QStringLiteral("employeeRoleSelect"), QStringLiteral("前台"), form);
+    // The panel slides in.
+    QTest::qWait(500);
+    shoot(QStringLiteral("staff_flow_add_employee.png"));
+    confirmPanel(SettingController::AddEmployeePanel);
+    QTRY_COMPARE(m_feedback.last(), QStringLiteral("添加成功"));
+    QTRY_VERIFY(employeeRow(kDeskMobile));
+    QVERIFY(!settings()->drawerOpen());
+
+    // The list never holds what the database keeps.
+    const QString stored = storedHashOf(kDeskMobile);
+    QVERIFY(stored.startsWith(QStringLiteral("pbkdf2-sha256$")));
+    for (const EmployeeModel &employee : settings()->employeeList()) {
+        QVERIFY(!stored.contains(employee.password));
+        QVERIFY(!employee.password.startsWith(QStringLiteral("pbkdf2")));
+    }
+
+    signIn(kDeskMobile, kDeskPassword);
+    QCOMPARE(shell()->moduleList(), QList<int>({1, 2, 3}));
+    QTRY_VERIFY(m_ui.find("navTile_member"));
+    QVERIFY(!m_ui.find("navTile_setting"));
+}
+
+void TestStaffFlow::untouchedEditKeepsThePasswordAndOwnNameShowsAtOnce()
+{
+    signIn(m_service.adminAccount(), m_service.adminPassword());
+    openStaff(0);
+    QTRY_VERIFY(employeeRow(kDeskMobile));
+    const QString stored = storedHashOf(kDeskMobile);
+    QTest::mouseClick(employeeRow(kDeskMobile)->findChild<QWidget *>("manageEmployeeLink"), Qt::LeftButton);
+    QTRY_VERIFY(m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::EditEmployeePanel)->isOpen());
+    settings()->employeeNameController.setText(QStringLiteral("周前台二"));
+    confirmPanel(SettingController::EditEmployeePanel);
+    QTRY_COMPARE(m_feedback.last(), QStringLiteral("修改成功"));
+    QCOMPARE(storedHashOf(kDeskMobile), stored);
+    // Another's record leaves the app bar alone.
+    QVERIFY(shell()->userName() != QStringLiteral("周前台二"));
+
+    // One's own record: the new name and avatar show at once.
+    QTRY_VERIFY(employeeRow(m_service.adminAccount()));
+    QTest::mouseClick(
+        employeeRow(m_service.adminAccount())->findChild<QWidget *>("manageEmployeeLink"), Qt::LeftButton);
+    QTRY_VERIFY(settings()->drawerOpen());
+    settings()->employeeNameController.setText(QStringLiteral("馆长"));
+    QWidget *editForm = m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::EditEmployeePanel);
+    QTest::mouseClick(editForm->findChild<QWidget *>("employeeAvatarRow"), Qt::LeftButton);
+    QTRY_VERIFY(topmost());
+    QVERIFY(m_ui.click("avatarTile2"));
+    shoot(QStringLiteral("staff_flow_avatar_dialog.png"));
+    confirmTopmost();
+    QTRY_VERIFY(!topmost());
+    confirmPanel(SettingController::EditEmployeePanel);
+    QTRY_COMPARE(shell()->userName(), QStringLiteral("馆长"));
+    QCOMPARE(shell()->userIcon(), QStringLiteral("assets/images/avatar3.png"));
+    QTRY_COMPARE(m_ui.find<QLabel>("navUserName")->text(), QStringLiteral("馆长"));
+
+    // The edited employee still signs in with the old password.
+    signIn(kDeskMobile, kDeskPassword);
+    QCOMPARE(shell()->moduleList(), QList<int>({1, 2, 3}));
+}
+
+void TestStaffFlow::permissionAndRoleReachTheNextSignIn()
+{
+    // Signed in as front desk first: that token outlives what follows.
+    signIn(kDeskMobile, kDeskPassword);
+    const QByteArray deskToken = StorageKeys::token.value().toUtf8();
+    QCOMPARE(codeWith(deskToken,
+                 QStringLiteral("/member/get_customer_card_list?cardTypeId=&statusId=&startTime="
+                                "&endTime=&searchType=1&searchWords=&page=0&pageSize=20")),
+        200);
+
+    signIn(m_service.adminAccount(), m_service.adminPassword());
+    openStaff(1);
+    QTRY_COMPARE(settings()->rolePermissionList().size(), 5);
+    QVERIFY(m_ui.click("roleRow2"));
+    QTRY_COMPARE(settings()->selectedRoleName(), QStringLiteral("前台"));
+    QCheckBox *members = m_ui.find("moduleLine2")->findChild<QCheckBox *>("moduleCheck");
+    QVERIFY(members && members->checkState() == Qt::Checked);
+    QTest::mouseClick(members, Qt::LeftButton);
+    QTRY_COMPARE(m_ui.find("moduleLine2")->findChild<QCheckBox *>("moduleCheck")->checkState(), Qt::Unchecked);
+    shoot(QStringLiteral("staff_flow_role_permissions.png"));
+    QVERIFY(m_ui.click("savePermissionButton"));
+    QTRY_COMPARE(m_feedback.last(), QStringLiteral("保存成功"));
+
+    // The earlier token still works, but no longer for members.
+    QCOMPARE(codeWith(deskToken, QStringLiteral("/home/today_report")), 200);
+    QCOMPARE(codeWith(deskToken,
+                 QStringLiteral("/member/get_customer_card_list?cardTypeId=&statusId=&startTime="
+                                "&endTime=&searchType=1&searchWords=&page=0&pageSize=20")),
+        403);
+    signIn(kDeskMobile, kDeskPassword);
+    QCOMPARE(shell()->moduleList(), QList<int>({1, 2}));
+    QVERIFY(!m_ui.find("navTile_member"));
+
+    // A new role through the role dialog: at the next sign-in too.
+    signIn(m_service.adminAccount(), m_service.adminPassword());
+    openStaff(0);
+    QTRY_VERIFY(employeeRow(kDeskMobile));
+    QTest::mouseClick(employeeRow(kDeskMobile)->findChild<QWidget *>("roleSettingLink"), Qt::LeftButton);
+    QTRY_VERIFY(topmost());
+    QCOMPARE(m_ui.find<CommonSelectButton>("roleDialogSelect")->faceText(), QStringLiteral("前台"));
+    choose(QStringLiteral("roleDialogSelect"), QStringLiteral("财务"));
+    shoot(QStringLiteral("staff_flow_role_dialog.png"));
+    confirmTopmost();
+    QTRY_VERIFY(!topmost());
+    QTRY_COMPARE(m_feedback.last(), QStringLiteral("设置成功"));
+    QCOMPARE(codeWith(deskToken, QStringLiteral("/home/today_report")), 200);
+    signIn(kDeskMobile, kDeskPassword);
+    QCOMPARE(shell()->moduleList(), QList<int>({1, 4, 5}));
+}
+
+void TestStaffFlow::departmentsKeepTheirEmployees()
+{
+    signIn(m_service.adminAccount(), m_service.adminPassword());
+    openStaff(2);
+    QTRY_VERIFY(m_ui.find("departmentRow1"));
+    QVERIFY(m_ui.click("addDepartmentButton"));
+    QTRY_VERIFY(topmost());
+    settings()->departmentNameController.setText(QStringLiteral("保洁部"));
+    settings()->departmentDescController.setText(QStringLiteral("场地 清洁\n与维护"));
+    shoot(QStringLiteral("staff_flow_add_department.png"));
+    confirmTopmost();
+    QTRY_COMPARE(m_feedback.last(), QStringLiteral("添加成功"));
+    QTRY_VERIFY(m_ui.find("departmentRow2"));
+    QCOMPARE(settings()->departmentList().at(2).desc, QStringLiteral("场地清洁与维护"));
+    shoot(QStringLiteral("staff_flow_departments.png"));
+    // The first department has employees: it stays.
+    QTest::mouseClick(m_ui.find("departmentRow0")->findChild<QWidget *>("deleteDepartmentLink"), Qt::LeftButton);
+    QTRY_VERIFY(topmost());
+    confirmTopmost();
+    QTRY_COMPARE(m_feedback.last(), QStringLiteral("该部门下还有员工，不能删除"));
+    QVERIFY(topmost());
+    AlertDialogUtil::closeTopmost(m_window.get());
+    QTRY_VERIFY(!topmost());
+}
+
+void TestStaffFlow::switchedOffAccountIsRefused()
+{
+    signIn(kDeskMobile, kDeskPassword);
+    const QByteArray deskToken = StorageKeys::token.value().toUtf8();
+    signIn(m_service.adminAccount(), m_service.adminPassword());
+    openStaff(0);
+    QTRY_VERIFY(employeeRow(kDeskMobile));
+    auto *toggle = employeeRow(kDeskMobile)->findChild<ToggleSwitch *>("employeeSwitch");
+    QVERIFY(toggle && toggle->isOn());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QTRY_COMPARE(m_feedback.last(), QStringLiteral("已停用"));
+    QTRY_VERIFY(!employeeRow(kDeskMobile)->findChild<ToggleSwitch *>("employeeSwitch")->isOn());
+    QCOMPARE(codeWith(deskToken, QStringLiteral("/home/today_report")), 401);
+
+    // One's own switch is refused by the service and stays on.
+    auto *own = employeeRow(m_service.adminAccount())->findChild<ToggleSwitch *>("employeeSwitch");
+    QTest::mouseClick(own, Qt::LeftButton);
+    QTRY_COMPARE(m_feedback.last(), QStringLiteral("不能停用自己的账号"));
+    QVERIFY(employeeRow(m_service.adminAccount())->findChild<ToggleSwitch *>("employeeSwitch")->isOn());
+
+    shell()->signOut();
+    QTRY_COMPARE(Router::instance().location(), QStringLiteral("/login"));
+    auto *login = ControllerRegistry::find<LoginController>();
+    login->clearInput();
+    QVERIFY(m_ui.type("loginAccount", kDeskMobile));
+    QVERIFY(m_ui.type("loginPassword", kDeskPassword));
+    QVERIFY(m_ui.type("loginCode", login->captchaController.code()));
+    QTest::keyClick(m_ui.editor("loginCode"), Qt::Key_Return);
+    QTRY_COMPARE(m_feedback.last(), QStringLiteral("账号已停用，请联系管理员"));
+    QCOMPARE(Router::instance().location(), QStringLiteral("/login"));
+}
+
+QTEST_MAIN(TestStaffFlow)
+#include "test_staff_flow.moc"

@@ -1,0 +1,477 @@
+#include "service_fixture.h"
+#include "service_test_client.h"
+#include "staff_rules.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+// The role strings of the seeded permissions (roles 2 to 5) with one
+// change: front desk (role 3) without members.
+const QString kAllowAll = QStringLiteral("1-1,2-1,3-1,301-1,302-1,303-1,4-1,401-1,402-1,5-1,501-1,502-1,6-1,601-1,"
+                                         "602-1,603-1,604-1");
+const QString kDeskWithoutMembers = QStringLiteral("1-1,2-1,3-0,301-0,302-0,303-0,4-0,401-0,402-0,5-0,501-0,502-0,6-0,"
+                                                   "601-0,602-0,603-0,604-0");
+const QString kCoach = QStringLiteral("1-1,2-1,3-0,301-0,302-0,303-0,4-0,401-0,402-0,5-0,501-0,502-0,6-0,601-0,602-0,"
+                                      "603-0,604-0");
+const QString kFinance = QStringLiteral("1-1,2-0,3-0,301-0,302-0,303-0,4-1,401-1,402-1,5-1,501-1,502-1,6-0,601-0,"
+                                        "602-0,603-0,604-0");
+
+QString roleString(const QString &desk)
+{
+    return QStringList {kAllowAll, desk, kCoach, kFinance}.join(QLatin1Char('&'));
+}
+
+// The add form's body, in the client's order; `changes` replaces values.
+Fields employeeFields(const Fields &changes = {})
+{
+    Fields fields {{"icon", ""}, {"name", "周前台"}, {"gender", "0"}, {"mobile", "13912345678"},
+        {"birthdayMonth", "03"}, {"birthdayDay", "15"}, {"email", "zhou@venue.example"},
+        {"password", ServiceTestClient::digest("desk123")}, {"joinDate", "2024-03-01"}, {"department", ""},
+        {"roleId", "3"}};
+    for (const auto &[key, value] : changes) {
+        for (auto &field : fields) {
+            if (field.first == key)
+                field.second = value;
+        }
+    }
+    return fields;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fields)
+
+// The staff commands of the stand-in: employees, departments and role
+// permissions, the rules that keep an organisation its administrator, and the
+// rights that every route checks.
+class ServiceStaffTest : public QObject, private ServiceTestBed {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void refusalsChangeNothing_data();
+    void refusalsChangeNothing();
+    void administratorsAreKept_data();
+    void administratorsAreKept();
+    void listedPasswordIsAHandleThatKeepsThePassword();
+    void departmentWithEmployeesStays();
+    void roleStringIsReadWhole_data();
+    void roleStringIsReadWhole();
+    void permissionsReachTheNextSignInAndEveryRoute();
+    void switchedOffEmployeeIsRefusedAtOnce();
+
+private:
+    Json post(const QString &path, const Fields &fields, const QByteArray &token = {})
+    {
+        return m_client->post(path, fields, token.isEmpty() ? m_token : token);
+    }
+    QString accepted(const QString &path, const Fields &fields, const QByteArray &token = {})
+    {
+        const Json reply = post(path, fields, token);
+        [&] { QVERIFY2(codeOf(reply) == 200, qPrintable(path + QLatin1Char(' ') + infoText(reply))); }();
+        return infoText(reply);
+    }
+    QString scalar(const QString &sql)
+    {
+        QSqlQuery query(directDatabase());
+        if (!query.exec(sql) || !query.next())
+            return QString();
+        return query.value(0).toString();
+    }
+    void exec(const QString &sql)
+    {
+        QSqlQuery query(directDatabase());
+        QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+    }
+    QString snapshot()
+    {
+        return scalar(QStringLiteral("SELECT group_concat(id || name || icon || mobile || coalesce(email, '') || "
+                                     "password_hash || coalesce(dept_id, '') || gender || role || status || "
+                                     "birth_month || birth_day || coalesce(join_date, ''), ';') FROM employees"))
+            + scalar(QStringLiteral("SELECT group_concat(id || name || description, ';') FROM departments"))
+            + scalar(
+                QStringLiteral("SELECT group_concat(role || module || func || status, ';') FROM role_permissions"));
+    }
+    // The listed row of the employee with `mobile`.
+    Json listedEmployee(const QString &mobile)
+    {
+        const Json list = m_client->get(QStringLiteral("/setting/get_employee_list"),
+            {{"page", "0"}, {"pageSize", "100"}, {"status", ""}, {"roleId", ""}, {"departmentId", ""},
+                {"search", mobile}},
+            m_token);
+        for (const Json &row : list["info"]) {
+            if (row["mobile"] == mobile.toStdString())
+                return row;
+        }
+        return Json();
+    }
+    // The edit form's body for a listed row, with `changes`.
+    Fields editFields(const Json &row, const Fields &changes = {})
+    {
+        const auto text = [&row](const char *key) {
+            const Json &value = row[key];
+            return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                     : QString::fromStdString(value.dump());
+        };
+        Fields fields {{"id", text("employeeId")}, {"name", text("employeeName")}, {"gender", text("gender")},
+            {"icon", text("employeeIcon")}, {"mobile", text("mobile")}, {"birthdayMonth", ""}, {"birthdayDay", ""},
+            {"email", text("email")}, {"password", text("password")}, {"joinDate", ""}, {"department", text("deptId")},
+            {"statusId", text("statusId")}, {"roleId", text("role")}};
+        for (const auto &[key, value] : changes) {
+            for (auto &field : fields) {
+                if (field.first == key)
+                    field.second = value;
+            }
+        }
+        return fields;
+    }
+
+    QByteArray m_token;
+    QByteArray m_otherToken;
+    QString m_department;
+    QString m_otherDepartment;
+};
+
+void ServiceStaffTest::init()
+{
+    startService();
+    if (QTest::currentTestFailed())
+        return;
+    m_token = m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword());
+    QVERIFY(!m_token.isEmpty());
+    m_otherToken = registerOrganisation(QStringLiteral("第二场馆"), QStringLiteral("13600000002"),
+        QStringLiteral("second@venue.example"), QStringLiteral("second2"));
+    QVERIFY(!m_otherToken.isEmpty());
+    accepted(QStringLiteral("/setting/create_department"), {{"name", "保洁部"}, {"desc", "场地清洁"}});
+    m_department = scalar(QStringLiteral("SELECT id FROM departments WHERE name = '保洁部'"));
+    accepted(QStringLiteral("/setting/create_department"), {{"name", "别家部门"}, {"desc", ""}}, m_otherToken);
+    m_otherDepartment = scalar(QStringLiteral("SELECT id FROM departments WHERE name = '别家部门'"));
+}
+
+void ServiceStaffTest::cleanup()
+{
+    stopService();
+}
+
+void ServiceStaffTest::refusalsChangeNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Fields>("fields");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    // "$D" is the organisation's department, "$O" the other organisation's.
+    const QString add = QStringLiteral("/setting/create_employee");
+    QTest::addRow("empty name") << add << employeeFields({{"name", ""}}) << 400 << "请输入员工姓名";
+    QTest::addRow("bad mobile") << add << employeeFields({{"mobile", "1391234567"}}) << 400 << "手机号不正确";
+    QTest::addRow("mobile in use") << add << employeeFields({{"mobile", "13800138001"}}) << 409 << "该手机号已被使用";
+    QTest::addRow("mobile of another organisation")
+        << add << employeeFields({{"mobile", "13600000002"}}) << 409 << "该手机号已被使用";
+    QTest::addRow("bad e-mail") << add << employeeFields({{"email", "zhou@venue"}}) << 400 << "邮箱格式不正确";
+    QTest::addRow("e-mail in use, other case")
+        << add << employeeFields({{"email", "Admin@Korvel.example"}}) << 409 << "该邮箱已被使用";
+    QTest::addRow("gender 2") << add << employeeFields({{"gender", "2"}}) << 400 << "性别不正确";
+    QTest::addRow("role 0") << add << employeeFields({{"roleId", "0"}}) << 400 << "请设置员工角色";
+    QTest::addRow("role 6") << add << employeeFields({{"roleId", "6"}}) << 400 << "请设置员工角色";
+    QTest::addRow("30 February") << add << employeeFields({{"birthdayMonth", "02"}, {"birthdayDay", "30"}}) << 400
+                                 << "生日不正确";
+    QTest::addRow("month without day") << add << employeeFields({{"birthdayDay", ""}}) << 400 << "生日不正确";
+    QTest::addRow("join date 2024-13-01")
+        << add << employeeFields({{"joinDate", "2024-13-01"}}) << 400 << "入职时间不正确";
+    QTest::addRow("icon of a path") << add << employeeFields({{"icon", "../../etc/passwd"}}) << 400 << "头像不正确";
+    QTest::addRow("avatar6") << add << employeeFields({{"icon", "assets/images/avatar6.png"}}) << 400 << "头像不正确";
+    QTest::addRow("another organisation's department")
+        << add << employeeFields({{"department", "$O"}}) << 404 << "部门不存在";
+    QTest::addRow("clear password") << add << employeeFields({{"password", "desk123"}}) << 400 << "密码格式不正确";
+    QTest::addRow("upper-case digest") << add
+                                       << employeeFields({{"password", ServiceTestClient::digest("desk123").toUpper()}})
+                                       << 400 << "密码格式不正确";
+
+    const QString department = QStringLiteral("/setting/create_department");
+    QTest::addRow("department without name")
+        << department << Fields {{"name", ""}, {"desc", ""}} << 400 << "请输入部门名称";
+    QTest::addRow("department name of blanks")
+        << department << Fields {{"name", "   "}, {"desc", ""}} << 400 << "请输入部门名称";
+    QTest::addRow("department name taken")
+        << department << Fields {{"name", "保洁部"}, {"desc", ""}} << 409 << "部门已存在";
+    QTest::addRow("department name past 16") << department << Fields {{"name", QString(17, QChar(u'部'))}, {"desc", ""}}
+                                             << 400 << "部门名称不能超过16个字符";
+    QTest::addRow("description past 128")
+        << department << Fields {{"name", "新部门"}, {"desc", QString(129, QChar(u'字'))}} << 400
+        << "职能说明不能超过128个字符";
+    QTest::addRow("edit another organisation's department")
+        << QStringLiteral("/setting/edit_department") << Fields {{"id", "$O"}, {"name", "改名"}, {"desc", ""}} << 404
+        << "部门不存在";
+    QTest::addRow("delete another organisation's department")
+        << QStringLiteral("/setting/delete_department") << Fields {{"id", "$O"}} << 404 << "部门不存在";
+    QTest::addRow("role of another organisation's employee")
+        << QStringLiteral("/setting/edit_employee_role") << Fields {{"employeeId", "$E"}, {"roleId", "2"}} << 404
+        << "员工不存在";
+    QTest::addRow("status of another organisation's employee")
+        << QStringLiteral("/setting/edit_employee_status") << Fields {{"statusId", "0"}, {"employeeId", "$E"}} << 404
+        << "员工不存在";
+}
+
+void ServiceStaffTest::refusalsChangeNothing()
+{
+    QFETCH(QString, path);
+    QFETCH(Fields, fields);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    const QString otherEmployee = scalar(QStringLiteral("SELECT id FROM employees WHERE mobile = '13600000002'"));
+    for (auto &field : fields) {
+        field.second.replace(QStringLiteral("$D"), m_department);
+        field.second.replace(QStringLiteral("$O"), m_otherDepartment);
+        field.second.replace(QStringLiteral("$E"), otherEmployee);
+    }
+    const QString before = snapshot();
+    const Json reply = post(path, fields);
+    QCOMPARE(codeOf(reply), code);
+    QCOMPARE(infoText(reply), message);
+    QCOMPARE(snapshot(), before);
+}
+
+void ServiceStaffTest::administratorsAreKept_data()
+{
+    // "$A" is the seeded administrator, "$M" the seeded manager (role 2),
+    // "$S" a second administrator; `as` who asks: "admin" or "manager".
+    QTest::addColumn<QString>("as");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Fields>("fields");
+    QTest::addColumn<bool>("withSecondAdministrator");
+    QTest::addColumn<int>("code");
+    const QString role = QStringLiteral("/setting/edit_employee_role");
+    const QString status = QStringLiteral("/setting/edit_employee_status");
+    QTest::addRow("switching oneself off")
+        << "admin" << status << Fields {{"statusId", "0"}, {"employeeId", "$A"}} << true << 403;
+    QTest::addRow("last administrator made manager")
+        << "admin" << role << Fields {{"employeeId", "$A"}, {"roleId", "2"}} << false << 403;
+    QTest::addRow("one of two administrators made manager")
+        << "admin" << role << Fields {{"employeeId", "$A"}, {"roleId", "2"}} << true << 200;
+    QTest::addRow("the other administrator switched off")
+        << "admin" << status << Fields {{"statusId", "0"}, {"employeeId", "$S"}} << true << 200;
+    QTest::addRow("manager gives role 1")
+        << "manager" << role << Fields {{"employeeId", "$M"}, {"roleId", "1"}} << false << 403;
+    QTest::addRow("manager changes an administrator's role")
+        << "manager" << role << Fields {{"employeeId", "$S"}, {"roleId", "3"}} << true << 403;
+    QTest::addRow("manager switches an administrator off")
+        << "manager" << status << Fields {{"statusId", "0"}, {"employeeId", "$S"}} << true << 403;
+    QTest::addRow("manager adds an administrator")
+        << "manager" << QStringLiteral("/setting/create_employee") << employeeFields({{"roleId", "1"}}) << false << 403;
+    QTest::addRow("manager adds front desk")
+        << "manager" << QStringLiteral("/setting/create_employee") << employeeFields() << false << 200;
+    QTest::addRow("manager switches front desk off")
+        << "manager" << status << Fields {{"statusId", "0"}, {"employeeId", "$D"}} << false << 200;
+}
+
+void ServiceStaffTest::administratorsAreKept()
+{
+    QFETCH(QString, as);
+    QFETCH(QString, path);
+    QFETCH(Fields, fields);
+    QFETCH(bool, withSecondAdministrator);
+    QFETCH(int, code);
+    // The manager gets a password to sign in with.
+    const Json manager = listedEmployee(QStringLiteral("13800138001"));
+    accepted(QStringLiteral("/setting/edit_employee_info"),
+        editFields(manager, {{"password", ServiceTestClient::digest("manager1")}}));
+    if (withSecondAdministrator) {
+        accepted(QStringLiteral("/setting/create_employee"),
+            employeeFields(
+                {{"name", "副管理员"}, {"mobile", "13912340000"}, {"email", "second@admin.example"}, {"roleId", "1"}}));
+    }
+    const QByteArray token = as == QLatin1String("admin")
+        ? m_token
+        : m_client->signIn(QStringLiteral("13800138001"), QStringLiteral("manager1"));
+    QVERIFY(!token.isEmpty());
+    for (auto &field : fields) {
+        field.second.replace(QStringLiteral("$A"), scalar(QStringLiteral("SELECT id FROM employees WHERE id = 1")));
+        field.second.replace(QStringLiteral("$M"), scalar(QStringLiteral("SELECT id FROM employees WHERE role = 2")));
+        field.second.replace(
+            QStringLiteral("$S"), scalar(QStringLiteral("SELECT id FROM employees WHERE mobile = '13912340000'")));
+        field.second.replace(
+            QStringLiteral("$D"), scalar(QStringLiteral("SELECT id FROM employees WHERE mobile = '13800138002'")));
+    }
+    const QString before = snapshot();
+    const Json reply = post(path, fields, token);
+    QCOMPARE(codeOf(reply), code);
+    if (code != 200)
+        QCOMPARE(snapshot(), before);
+    // Whatever was asked, the organisation keeps an enabled administrator.
+    QVERIFY(
+        scalar(QStringLiteral("SELECT count(*) FROM employees WHERE org_id = 1 AND role = 1 AND status = 1")).toInt()
+        >= 1);
+}
+
+void ServiceStaffTest::listedPasswordIsAHandleThatKeepsThePassword()
+{
+    accepted(QStringLiteral("/setting/create_employee"), employeeFields({{"department", m_department}}));
+    const QString stored = scalar(QStringLiteral("SELECT password_hash FROM employees WHERE mobile = '13912345678'"));
+    Json row = listedEmployee(QStringLiteral("13912345678"));
+    const QString handle = QString::fromStdString(row["password"].get<std::string>());
+    // The edit field (letters and digits, at most 32) holds it whole.
+    QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{1,32}$")).match(handle).hasMatch());
+    QVERIFY(!stored.contains(handle));
+    QVERIFY(handle != ServiceTestClient::digest(QStringLiteral("desk123")));
+    QCOMPARE(QString::fromStdString(row["deptName"].get<std::string>()), QStringLiteral("保洁部"));
+
+    // An edit that sends the handle back keeps the stored hash...
+    accepted(QStringLiteral("/setting/edit_employee_info"), editFields(row, {{"name", "周前台二"}}));
+    QCOMPARE(scalar(QStringLiteral("SELECT password_hash FROM employees WHERE mobile = '13912345678'")), stored);
+    QVERIFY(!m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("desk123")).isEmpty());
+    // ... a clear text is refused ...
+    const Json refused
+        = post(QStringLiteral("/setting/edit_employee_info"), editFields(row, {{"password", "desk1234"}}));
+    QCOMPARE(infoText(refused), QStringLiteral("密码格式不正确"));
+    // ... and a new digest replaces the password.
+    row = listedEmployee(QStringLiteral("13912345678"));
+    accepted(QStringLiteral("/setting/edit_employee_info"),
+        editFields(row, {{"password", ServiceTestClient::digest(QStringLiteral("newpass1"))}}));
+    const QString replaced = scalar(QStringLiteral("SELECT password_hash FROM employees WHERE mobile = '13912345678'"));
+    QVERIFY(replaced != stored);
+    QVERIFY(replaced.startsWith(QStringLiteral("pbkdf2-sha256$")));
+    QVERIFY(m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("desk123")).isEmpty());
+    QVERIFY(!m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("newpass1")).isEmpty());
+    QVERIFY(
+        QString::fromStdString(listedEmployee(QStringLiteral("13912345678"))["password"].get<std::string>()) != handle);
+}
+
+void ServiceStaffTest::departmentWithEmployeesStays()
+{
+    accepted(QStringLiteral("/setting/create_employee"), employeeFields({{"department", m_department}}));
+    const Json refused = post(QStringLiteral("/setting/delete_department"), {{"id", m_department}});
+    QCOMPARE(codeOf(refused), 409);
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM departments WHERE id = %1").arg(m_department)),
+        QStringLiteral("1"));
+    // Descriptions stay as typed: blanks and line breaks included.
+    accepted(QStringLiteral("/setting/create_department"), {{"name", "空部门"}, {"desc", "一 二\n三"}});
+    QCOMPARE(scalar(QStringLiteral("SELECT description FROM departments WHERE name = '空部门'")),
+        QStringLiteral("一 二\n三"));
+    const QString empty = scalar(QStringLiteral("SELECT id FROM departments WHERE name = '空部门'"));
+    accepted(QStringLiteral("/setting/delete_department"), {{"id", empty}});
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM departments WHERE name = '空部门'")), QStringLiteral("0"));
+}
+
+void ServiceStaffTest::roleStringIsReadWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("taken");
+    QTest::addRow("the four seeded roles") << roleString(kDeskWithoutMembers) << true;
+    QTest::addRow("a mixed module") << roleString(
+        QString(kAllowAll).replace("302-1", "302-0").replace(",3-1,", ",3-3,"))
+                                    << true;
+    QTest::addRow("three groups") << QStringList {kAllowAll, kAllowAll, kAllowAll}.join('&') << false;
+    QTest::addRow("five groups") << QStringList {kAllowAll, kAllowAll, kAllowAll, kAllowAll, kAllowAll}.join('&')
+                                 << false;
+    QTest::addRow("module status 2") << roleString(QString(kCoach).replace("1-1,2-1", "1-2,2-1")) << false;
+    QTest::addRow("function status 3") << roleString(QString(kAllowAll).replace("301-1", "301-3")) << false;
+    QTest::addRow("module 7") << roleString(kAllowAll + ",7-1") << false;
+    QTest::addRow("module missing") << roleString(QString(kCoach).replace("1-1,", "")) << false;
+    QTest::addRow("module twice") << roleString(kCoach + ",1-1") << false;
+    QTest::addRow("another module's function") << roleString(QString(kAllowAll).replace("301-1", "401-1")) << false;
+    QTest::addRow("function missing") << roleString(QString(kAllowAll).replace(",303-1", "")) << false;
+    QTest::addRow("ticked module with an unticked function")
+        << roleString(QString(kAllowAll).replace("302-1", "302-0")) << false;
+    QTest::addRow("mixed module without a mix") << roleString(QString(kAllowAll).replace(",3-1,", ",3-3,")) << false;
+    QTest::addRow("status 3 without functions") << roleString(QString(kCoach).replace(",2-1,", ",2-3,")) << false;
+    QTest::addRow("leading zero") << roleString(QString(kCoach).replace("1-1,", "01-1,")) << false;
+    QTest::addRow("blank") << roleString(QString(kCoach).replace("1-1,", "1- 1,")) << false;
+    QTest::addRow("trailing comma") << roleString(kCoach + ",") << false;
+    QTest::addRow("empty") << QString() << false;
+}
+
+void ServiceStaffTest::roleStringIsReadWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    QCOMPARE(booking::StaffRules::parseRoleString(text).has_value(), taken);
+    const QString administrator
+        = scalar(QStringLiteral("SELECT group_concat(module || '-' || func || '-' || status) FROM role_permissions "
+                                "WHERE org_id = 1 AND role = 1"));
+    const QString before = snapshot();
+    const Json reply = post(QStringLiteral("/setting/save_role_permission"), {{"roleString", text}});
+    QCOMPARE(codeOf(reply), taken ? 200 : 400);
+    if (!taken)
+        QCOMPARE(snapshot(), before);
+    QCOMPARE(scalar(QStringLiteral("SELECT group_concat(module || '-' || func || '-' || status) FROM role_permissions "
+                                   "WHERE org_id = 1 AND role = 1")),
+        administrator);
+    // The other organisation's permissions are its own.
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT count(*) FROM role_permissions WHERE org_id != 1 AND status = 0 AND role = 2")),
+        QStringLiteral("0"));
+}
+
+void ServiceStaffTest::permissionsReachTheNextSignInAndEveryRoute()
+{
+    accepted(QStringLiteral("/setting/create_employee"), employeeFields());
+    const Json signedIn = m_client->get(QStringLiteral("/account/login"),
+        {{"account", "13912345678"}, {"password", ServiceTestClient::digest("desk123")}});
+    QCOMPARE(QString::fromStdString(signedIn["roleStr"].get<std::string>()), QStringLiteral("1,2,3"));
+    const QByteArray desk = QByteArray::fromStdString(signedIn["token"].get<std::string>());
+    const Fields customers {
+        {"statusId", ""}, {"gender", ""}, {"searchType", "1"}, {"searchWords", ""}, {"page", "0"}, {"pageSize", "20"}};
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/member/get_customer_card_list"),
+                 {{"cardTypeId", ""}, {"statusId", ""}, {"startTime", ""}, {"endTime", ""}, {"searchType", "1"},
+                     {"searchWords", ""}, {"page", "0"}, {"pageSize", "20"}},
+                 desk)),
+        200);
+    // What the role lacks the service refuses, whatever the client shows.
+    QCOMPARE(
+        codeOf(m_client->get(QStringLiteral("/setting/get_employee_list"), {{"page", "0"}, {"pageSize", "20"}}, desk)),
+        403);
+    QCOMPARE(codeOf(post(QStringLiteral("/setting/create_department"), {{"name", "越权"}, {"desc", ""}}, desk)), 403);
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/finance/get_bill_list"), {}, desk)), 403);
+    // The shell's caches are every role's.
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/setting/get_payment_pattern"), {}, desk)), 200);
+
+    accepted(QStringLiteral("/setting/save_role_permission"), {{"roleString", roleString(kDeskWithoutMembers)}});
+    // The token stays good; members are refused from now on; the sections
+    // change at the next sign-in.
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/home/today_report"), {}, desk)), 200);
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/member/get_customer_card_list"),
+                 {{"cardTypeId", ""}, {"statusId", ""}, {"startTime", ""}, {"endTime", ""}, {"searchType", "1"},
+                     {"searchWords", ""}, {"page", "0"}, {"pageSize", "20"}},
+                 desk)),
+        403);
+    // Booking's member picker still reads customers.
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/member/get_customer_list"), customers, desk)), 200);
+    const Json again = m_client->get(QStringLiteral("/account/login"),
+        {{"account", "13912345678"}, {"password", ServiceTestClient::digest("desk123")}});
+    QCOMPARE(QString::fromStdString(again["roleStr"].get<std::string>()), QStringLiteral("1,2"));
+
+    // A new role: the token keeps working, with the new role's rights.
+    const QString id = scalar(QStringLiteral("SELECT id FROM employees WHERE mobile = '13912345678'"));
+    accepted(QStringLiteral("/setting/edit_employee_role"), {{"employeeId", id}, {"roleId", "5"}});
+    // (Past the rights, the list asks for its dates.)
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/finance/get_bill_list"), {}, desk)), 400);
+    const Json finance = m_client->get(QStringLiteral("/account/login"),
+        {{"account", "13912345678"}, {"password", ServiceTestClient::digest("desk123")}});
+    QCOMPARE(QString::fromStdString(finance["roleStr"].get<std::string>()), QStringLiteral("1,4,5"));
+}
+
+void ServiceStaffTest::switchedOffEmployeeIsRefusedAtOnce()
+{
+    accepted(QStringLiteral("/setting/create_employee"), employeeFields());
+    const QByteArray desk = m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("desk123"));
+    QVERIFY(!desk.isEmpty());
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/home/today_report"), {}, desk)), 200);
+    const QString id = scalar(QStringLiteral("SELECT id FROM employees WHERE mobile = '13912345678'"));
+    accepted(QStringLiteral("/setting/edit_employee_status"), {{"statusId", "0"}, {"employeeId", id}});
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/home/today_report"), {}, desk)), 401);
+    const Json refused = m_client->get(QStringLiteral("/account/login"),
+        {{"account", "13912345678"}, {"password", ServiceTestClient::digest("desk123")}});
+    QCOMPARE(codeOf(refused), 403);
+    // Switched on again, a new sign-in works; the old token stays spent.
+    accepted(QStringLiteral("/setting/edit_employee_status"), {{"statusId", "1"}, {"employeeId", id}});
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/home/today_report"), {}, desk)), 401);
+    QVERIFY(!m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("desk123")).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(ServiceStaffTest)
+#include "test_service_staff.moc"
