@@ -133,7 +133,8 @@ private Q_SLOTS:
         QTRY_VERIFY(page());
         QTest::mouseClick(m_ui.find<MyTab>(QStringLiteral("memberTab"))->tab(1), Qt::LeftButton);
         QTRY_VERIFY(table() && table()->isVisible());
-        QTRY_COMPARE(table()->model()->rowCount(), 3);
+        // The holders' three cards and the six of the members who book by card.
+        QTRY_COMPARE(table()->model()->rowCount(), 9);
         QVERIFY(settle(kProbe));
     }
 

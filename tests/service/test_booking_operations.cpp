@@ -614,16 +614,16 @@ void BookingOperationsTest::extensionRefusals_data()
                                           << "该时段已被预订";
     QTest::addRow("past closing") << 3 << 21 << 3 << ""
                                   << ""
-                                  << "可预约时段不符合要求";
+                                  << "预订时段不在场地的可预订时段内";
     QTest::addRow("a count that is not the slots") << 0 << 15 << 2 << "count"
                                                    << "3"
-                                                   << "可预约时段不符合要求";
+                                                   << "预订场次与时段不符";
     QTest::addRow("no slot") << 0 << 15 << 0 << ""
                              << ""
-                             << "可预约时段不符合要求";
+                             << "预订时段不在场地的可预订时段内";
     QTest::addRow("another slot length") << 0 << 15 << 1 << "duration"
                                          << "30"
-                                         << "可预约时段不符合要求";
+                                         << "时段长度与项目不符";
     QTest::addRow("a ground of another project") << 0 << 15 << 1 << "projectid"
                                                  << "tennis"
                                                  << "场地不存在";
