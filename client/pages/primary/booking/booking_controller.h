@@ -336,6 +336,10 @@ protected:
     void clearAccountState() override;
 
 private:
+    // Sends an operation confirmed in a dialog, once while it is on its way.
+    // On the service's yes the dialog closes, the yes is shown, the day is
+    // loaded again and `done` runs; a refusal is shown and keeps the dialog.
+    void sendOperation(const QString &kind, const QString &path, const FormData &body, std::function<void()> done);
     // Links the four scroll positions of the grid in two pairs.
     void initialController();
     void resetState();

@@ -35,23 +35,29 @@ const OrderRecord *selectedOrder(const QList<SelectionItem> &selection)
 
 } // namespace
 
+void BookingController::sendOperation(
+    const QString &kind, const QString &path, const FormData &body, std::function<void()> done)
+{
+    auto handler = command(kind, [this, done = std::move(done)](std::optional<BaseEntity> reply) {
+        if (!accepted(reply))
+            return;
+        Feedback::current().closeDialog();
+        Feedback::success(reply->message());
+        getGroundOrderInfo();
+        done();
+    });
+    if (!handler)
+        return;
+    NetworkTool::instance().post(path, body, this, std::move(*handler));
+}
+
 void BookingController::lockOrUnlockGround(const QString &status)
 {
     const std::optional<FormData> body = OperationRules::selectionLockBody(
         m_selectedSlots, m_selectedDate, status, m_currentProjectId, m_slotDuration);
     if (!body)
         return;
-    auto handler = command(kSelectionLock, [this](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
-            return;
-        Feedback::current().closeDialog();
-        Feedback::success(reply->message());
-        setSelectedSlots({});
-        getGroundOrderInfo();
-    });
-    if (!handler)
-        return;
-    NetworkTool::instance().post(QStringLiteral("/booking/multiple_venue_lock"), *body, this, std::move(*handler));
+    sendOperation(kSelectionLock, QStringLiteral("/booking/multiple_venue_lock"), *body, [this] { setSelectedSlots({}); });
 }
 
 void BookingController::batchLockGrounds(const QString &groundId, const QString &status)
@@ -60,16 +66,7 @@ void BookingController::batchLockGrounds(const QString &groundId, const QString 
         groundId, m_timeSlots, m_selectedDate, status, m_currentProjectId, m_slotDuration);
     if (!body)
         return;
-    auto handler = command(kGroundLock, [this](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
-            return;
-        Feedback::current().closeDialog();
-        Feedback::success(reply->message());
-        getGroundOrderInfo();
-    });
-    if (!handler)
-        return;
-    NetworkTool::instance().post(QStringLiteral("/booking/venue_lock"), *body, this, std::move(*handler));
+    sendOperation(kGroundLock, QStringLiteral("/booking/venue_lock"), *body, [] {});
 }
 
 void BookingController::chooseExtendCount(int count)
@@ -109,19 +106,11 @@ void BookingController::extendTime()
     tell(&BookingController::formChanged);
     const FormData body = OperationRules::extensionBody(
         *order, m_selectedSlots.first().ground, m_currentProjectId, m_selectedDate, m_extendSlots, m_slotDuration);
-    auto handler = command(kExtendTime, [this](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
-            return;
-        Feedback::current().closeDialog();
-        Feedback::success(reply->message());
-        getGroundOrderInfo();
+    sendOperation(kExtendTime, QStringLiteral("/booking/single_booking"), body, [this] {
         setSelectedSlots({});
         m_extendSlots.clear();
         tell(&BookingController::formChanged);
     });
-    if (!handler)
-        return;
-    NetworkTool::instance().post(QStringLiteral("/booking/single_booking"), body, this, std::move(*handler));
 }
 
 QString BookingController::calculatePriceNew() const
@@ -146,17 +135,7 @@ void BookingController::checkOut()
         return;
     }
     const FormData body = OperationRules::checkoutBody(*order, checkoutPriceInput.text(), checkoutRemarkInput.text());
-    auto handler = command(kCheckOut, [this](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
-            return;
-        Feedback::current().closeDialog();
-        Feedback::success(reply->message());
-        getGroundOrderInfo();
-        setSelectedSlots({});
-    });
-    if (!handler)
-        return;
-    NetworkTool::instance().post(QStringLiteral("/booking/checking_out"), body, this, std::move(*handler));
+    sendOperation(kCheckOut, QStringLiteral("/booking/checking_out"), body, [this] { setSelectedSlots({}); });
 }
 
 void BookingController::cancelBooking()
@@ -164,16 +143,6 @@ void BookingController::cancelBooking()
     const OrderRecord *order = selectedOrder(m_selectedSlots);
     if (!order)
         return;
-    auto handler = command(kCancelBooking, [this](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
-            return;
-        Feedback::current().closeDialog();
-        Feedback::success(reply->message());
-        getGroundOrderInfo();
-        setSelectedSlots({});
-    });
-    if (!handler)
-        return;
-    NetworkTool::instance().post(
-        QStringLiteral("/booking/cancel_booking"), OperationRules::cancelBody(*order), this, std::move(*handler));
+    sendOperation(kCancelBooking, QStringLiteral("/booking/cancel_booking"), OperationRules::cancelBody(*order),
+        [this] { setSelectedSlots({}); });
 }

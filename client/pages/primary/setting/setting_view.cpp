@@ -66,20 +66,20 @@ QWidget *SettingIndexPage::buildArea()
                                          controller->closeSidePanel();
                                  }},
         area);
-    for (const SettingPanel &spec : settingPanels()) {
-        SettingScreen *body = spec.make(controller);
+    for (const SettingPanel &plan : settingPanels()) {
+        SettingScreen *body = plan.make(controller);
         MyDrawer::Params params;
-        params.title = spec.title;
+        params.title = plan.title;
         params.content = body;
-        params.showCancel = spec.hasFooter;
-        params.showConfirm = spec.hasFooter;
+        params.showCancel = plan.hasFooter;
+        params.showConfirm = plan.hasFooter;
         params.onClose = [controller] { controller->closeSidePanel(); };
-        if (spec.onConfirm)
-            params.onConfirm = [confirm = spec.onConfirm, controller, body] { confirm(controller, body); };
-        params.width = spec.width;
+        if (plan.onConfirm)
+            params.onConfirm = [confirm = plan.onConfirm, controller, body] { confirm(controller, body); };
+        params.width = plan.width;
         auto *drawer = new MyDrawer(std::move(params), area);
-        drawer->setObjectName(QStringLiteral("settingPanel%1").arg(spec.number));
-        m_panels.append({spec.number, drawer});
+        drawer->setObjectName(QStringLiteral("settingPanel%1").arg(plan.number));
+        m_panels.append({plan.number, drawer});
     }
     return area;
 }
