@@ -1,5 +1,7 @@
 #include "common/feedback.h"
 
+#include "api/base_entity.h"
+
 namespace {
 
 class SilentFeedback final : public Feedback {
@@ -22,4 +24,15 @@ Feedback &Feedback::current()
 void Feedback::install(Feedback *feedback)
 {
     installed = feedback;
+}
+
+bool Feedback::accepted(const std::optional<BaseEntity> &reply)
+{
+    if (!reply)
+        return false;
+    if (!reply->isSuccess()) {
+        error(reply->message());
+        return false;
+    }
+    return true;
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <optional>
+
+class BaseEntity;
+
 // How controllers speak to the user without touching a widget: the window
 // installs the real implementation, tests install a recorder.
 class Feedback {
@@ -23,4 +27,8 @@ public:
     static void success(const QString &message) { current().toast(ToastKind::Success, message); }
     static void warning(const QString &message) { current().toast(ToastKind::Warning, message); }
     static void error(const QString &message) { current().toast(ToastKind::Error, message); }
+
+    // Whether the service took a command. Its refusal is shown as an error;
+    // an exchange that failed shows nothing (the network layer has said so).
+    static bool accepted(const std::optional<BaseEntity> &reply);
 };

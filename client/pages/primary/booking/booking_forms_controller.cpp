@@ -17,19 +17,6 @@ const QString kBatchBooking = QStringLiteral("batchBooking");
 
 constexpr int kMemberPickerDrawer = 9;
 
-// Whether the service took a command. Its refusal is shown as an error; an
-// exchange that failed shows nothing.
-bool accepted(const std::optional<BaseEntity> &reply)
-{
-    if (!reply)
-        return false;
-    if (!reply->isSuccess()) {
-        Feedback::error(reply->message());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void BookingController::chooseCustomerType(const QString &label)
@@ -183,7 +170,7 @@ void BookingController::payAndBookingGround(bool pay)
         return;
     }
     auto handler = command(kSingleBooking, [this](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         Feedback::success(reply->message());
         setDrawerOpen(false);
@@ -226,7 +213,7 @@ void BookingController::batchBooking(bool pay)
         return;
     }
     auto handler = command(kBatchBooking, [this](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         setDrawerOpen(false);
         Feedback::success(reply->message());

@@ -13,18 +13,6 @@ const QString kExtendTime = QStringLiteral("extendTime");
 const QString kCheckOut = QStringLiteral("checkOut");
 const QString kCancelBooking = QStringLiteral("cancelBooking");
 
-// The service took the command; a refusal is shown, a failed exchange not.
-bool accepted(const std::optional<BaseEntity> &reply)
-{
-    if (!reply)
-        return false;
-    if (!reply->isSuccess()) {
-        Feedback::error(reply->message());
-        return false;
-    }
-    return true;
-}
-
 // The order of the selection's first item, when it is a booked one.
 const OrderRecord *selectedOrder(const QList<SelectionItem> &selection)
 {
@@ -39,7 +27,7 @@ void BookingController::sendOperation(
     const QString &kind, const QString &path, const FormData &body, std::function<void()> done)
 {
     auto handler = command(kind, [this, done = std::move(done)](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         Feedback::current().closeDialog();
         Feedback::success(reply->message());

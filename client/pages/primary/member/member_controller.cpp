@@ -10,19 +10,6 @@
 
 namespace {
 
-// Whether the service took a command. Its refusal is shown as an error; an
-// exchange that failed shows nothing.
-bool accepted(const std::optional<BaseEntity> &reply)
-{
-    if (!reply)
-        return false;
-    if (!reply->isSuccess()) {
-        Feedback::error(reply->message());
-        return false;
-    }
-    return true;
-}
-
 // Gives `field` the value; whether it changed (and so is to be announced).
 template<class T> bool change(T &field, const T &value)
 {
@@ -394,7 +381,7 @@ void MemberController::editCustomerInfo()
         return;
     }
     auto handler = command(QStringLiteral("editCustomer"), [this](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         Feedback::success(reply->message());
         closeCustomerPanel();
@@ -410,7 +397,7 @@ void MemberController::editCustomerInfo()
 void MemberController::deleteCustomer(const QString &id)
 {
     auto handler = command(QStringLiteral("deleteCustomer/") + id, [this](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         getCustomerListData();
         Feedback::success(reply->message());
@@ -504,7 +491,7 @@ void MemberController::createCustomer()
         return;
     }
     auto handler = command(QStringLiteral("createMember"), [this](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         setDrawerOpen(false);
         clearAddMemberInput();
@@ -581,7 +568,7 @@ void MemberController::openCardBtnDidClick()
         return;
     }
     auto handler = command(QStringLiteral("openCard"), [this](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         setDrawerOpen(false);
         clearIssuingInput();
@@ -819,7 +806,7 @@ void MemberController::rechargeCard(const CardModel &card, std::function<void()>
         return;
     }
     auto handler = command(QStringLiteral("rechargeCard"), [this, closeDialog](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         if (closeDialog)
             closeDialog();
@@ -845,7 +832,7 @@ void MemberController::extendCard(const CardModel &card, std::function<void()> c
         return;
     }
     auto handler = command(QStringLiteral("extendCard"), [this, closeDialog](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         if (closeDialog)
             closeDialog();
@@ -866,7 +853,7 @@ void MemberController::returnCard(const CardModel &card, std::function<void()> c
         return;
     }
     auto handler = command(QStringLiteral("returnCard"), [this, closeDialog](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         if (closeDialog)
             closeDialog();
@@ -893,7 +880,7 @@ void MemberController::accountChange(std::function<void()> closeDialog)
         // Refused or not, the dialog goes; the drawer only on success.
         if (closeDialog)
             closeDialog();
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         Feedback::success(reply->message());
         setDrawerOpen(false);
@@ -912,7 +899,7 @@ void MemberController::deleteCard(const CardModel &card, std::function<void()> c
             return;
         if (closeDialog)
             closeDialog();
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         getCardListData();
         Feedback::success(reply->message());
@@ -991,7 +978,7 @@ void MemberController::changeCardTypeStatus(const CardTypeModel &row)
     // would ask for the same status again.
     const QString kind = QStringLiteral("cardTypeStatus/") + id;
     auto handler = command(kind, [this, id, status](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         Feedback::success(reply->message());
         // The status asked for, not a flip of what the row shows now: a
@@ -1086,7 +1073,7 @@ void MemberController::addNewCardType()
         return;
     }
     auto handler = command(kCreateCardType, [this](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         setDrawerOpen(false);
         clearCardTypeInput();
@@ -1110,7 +1097,7 @@ void MemberController::editCardTypeBtnDidClick()
         return;
     }
     auto handler = command(kEditCardType, [this](std::optional<BaseEntity> reply) {
-        if (!accepted(reply))
+        if (!Feedback::accepted(reply))
             return;
         setDrawerOpen(false);
         Feedback::success(reply->message());
