@@ -119,17 +119,17 @@ void CommonButton::leaveEvent(QEvent *event)
     update();
 }
 
-CommonButton *textButton(const TextButtonSpec &spec)
+CommonButton *textButton(const TextButtonOptions &options)
 {
     CommonButton::Params params;
-    params.width = spec.width;
-    params.height = spec.height;
-    params.onPressed = spec.onPressed;
-    const QColor ink = spec.primary ? QColor(Qt::white) : KitTheme::text;
-    params.child = kitText(spec.text, TextStyle {QStringLiteral("PF-B"), qreal(spec.fontSize), ink});
+    params.width = options.width;
+    params.height = options.height;
+    params.onPressed = options.onPressed;
+    const QColor ink = options.primary ? QColor(Qt::white) : KitTheme::text;
+    params.child = kitText(options.text, TextStyle {QStringLiteral("PF-B"), qreal(options.fontSize), ink});
     params.foregroundColor = ink;
-    params.backgroundColor = spec.primary ? KitTheme::blue : QColor(Qt::white);
-    params.showBorder = !spec.primary;
+    params.backgroundColor = options.primary ? KitTheme::blue : QColor(Qt::white);
+    params.showBorder = !options.primary;
     params.borderSide = BorderSide {KitTheme::cancelBorder, 1};
     params.radius = KitTheme::cornerRadius;
     return new CommonButton(std::move(params));

@@ -57,7 +57,7 @@ private:
 // The kit's plain text buttons: "primary" is the blue one with white text
 // ("确定", "保存", "添加"), otherwise white with a light border and dark text
 // ("取消"). The text is in "PF-B" of `fontSize`.
-struct TextButtonSpec {
+struct TextButtonOptions {
     QString text {};
     int width = 80;
     int height = 30;
@@ -65,4 +65,4 @@ struct TextButtonSpec {
     std::function<void()> onPressed {};
     int fontSize = 14;
 };
-CommonButton *textButton(const TextButtonSpec &spec);
+CommonButton *textButton(const TextButtonOptions &options);

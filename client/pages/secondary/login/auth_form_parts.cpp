@@ -26,7 +26,7 @@ QWidget *requiredLabel(const QString &text)
     return row;
 }
 
-CommonTextField *field(const FieldSpec &row)
+CommonTextField *field(const FieldOptions &row)
 {
     CommonTextField::Params params;
     params.textController = row.text;

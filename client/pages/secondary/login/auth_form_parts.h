@@ -19,7 +19,7 @@ namespace AuthForm {
 // "label" followed by a red "*" (font "PF-B", 14, #333333).
 QWidget *requiredLabel(const QString &text);
 
-struct FieldSpec {
+struct FieldOptions {
     TextController *text = nullptr;
     QString placeholder;
     int width = 350;
@@ -30,7 +30,7 @@ struct FieldSpec {
     QString objectName;
 };
 // A 50-pixel-high text box with text and hint in size 14.
-CommonTextField *field(const FieldSpec &row);
+CommonTextField *field(const FieldOptions &row);
 
 // Filled #0966F0 with white text.
 CommonButton *primaryButton(const QString &text, int width, std::function<void()> onPressed, const QString &objectName);
