@@ -9,6 +9,7 @@
 #include "widget/kit_painting.h"
 #include "widget/no_data_list.h"
 #include "widget/round_avatar.h"
+#include "widget/row_table_view.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/table_header.h"
 
@@ -198,24 +199,9 @@ CardTable::CardTable(MemberController *controller, QWidget *parent)
     headerRow->addWidget(header);
     column->addLayout(headerRow);
 
-    m_view = new QTableView;
-    m_view->setObjectName(QStringLiteral("cardRows"));
-    m_view->setModel(m_model);
-    m_view->setItemDelegate(new CardRowDelegate(m_view));
-    m_view->horizontalHeader()->hide();
-    m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    m_view->setShowGrid(false);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view = makeRowTableView(QStringLiteral("cardRows"), m_model, new CardRowDelegate(nullptr), kRowHeight);
     m_view->setFocusPolicy(Qt::NoFocus);
-    m_view->setTabKeyNavigation(false);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->setWordWrap(false);
     m_view->setCursor(Qt::PointingHandCursor);
-    m_view->viewport()->setAutoFillBackground(false);
     m_view->setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"));
     m_rowsShell = new ScrollBarShell({m_view, KitTheme::frame, nullptr});
     column->addWidget(m_rowsShell, 1);

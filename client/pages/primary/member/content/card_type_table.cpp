@@ -8,6 +8,7 @@
 #include "widget/common_button.h"
 #include "widget/kit_painting.h"
 #include "widget/no_data_list.h"
+#include "widget/row_table_view.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/table_header.h"
 #include "widget/toggle_switch.h"
@@ -170,24 +171,9 @@ CardTypeTable::CardTypeTable(MemberController *controller, QWidget *parent)
     headerRow->addWidget(m_header);
     column->addLayout(headerRow);
 
-    m_view = new QTableView;
-    m_view->setObjectName(QStringLiteral("cardTypeRows"));
-    m_view->setModel(m_model);
-    m_view->setItemDelegate(new CardTypeRowDelegate(m_view));
-    m_view->horizontalHeader()->hide();
-    m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    m_view->setShowGrid(false);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view = makeRowTableView(QStringLiteral("cardTypeRows"), m_model, new CardTypeRowDelegate(nullptr), kRowHeight);
     // The rows' switches and links take Tab; the cells themselves are no stop.
     m_view->setFocusPolicy(Qt::NoFocus);
-    m_view->setTabKeyNavigation(false);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->setWordWrap(false);
-    m_view->viewport()->setAutoFillBackground(false);
     m_view->setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"));
     m_rowsShell = new ScrollBarShell({m_view, KitTheme::frame, nullptr});
     column->addWidget(m_rowsShell, 1);

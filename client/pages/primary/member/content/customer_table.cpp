@@ -10,6 +10,7 @@
 #include "widget/kit_painting.h"
 #include "widget/no_data_list.h"
 #include "widget/round_avatar.h"
+#include "widget/row_table_view.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/table_header.h"
 
@@ -162,22 +163,8 @@ CustomerTable::CustomerTable(MemberController *controller, QWidget *parent)
     headerRow->addWidget(header);
     column->addLayout(headerRow);
 
-    m_view = new QTableView;
-    m_view->setObjectName(QStringLiteral("customerRows"));
-    m_view->setModel(m_model);
-    m_view->setItemDelegate(new CustomerRowDelegate(m_view));
-    m_view->horizontalHeader()->hide();
-    m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    m_view->setShowGrid(false);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setTabKeyNavigation(false);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view = makeRowTableView(QStringLiteral("customerRows"), m_model, new CustomerRowDelegate(nullptr), kRowHeight);
     m_view->setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; outline: none; }"));
-    m_view->viewport()->setAutoFillBackground(false);
     m_rowsShell = new ScrollBarShell({m_view, KitTheme::frame, nullptr});
     column->addWidget(m_rowsShell, 1);
     m_view->viewport()->installEventFilter(this);
