@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -86,6 +87,7 @@ void NetworkTool::send(
     CustomInterceptors::onRequest(request);
 
     QNetworkReply *reply = isGet ? m_manager->get(request) : m_manager->post(request, encoded);
+    ++m_inFlight;
 
     // The transfer time-out only measures silence once the request is on its
     // way; a connection that never opens is ended by this timer.
@@ -117,8 +119,14 @@ void NetworkTool::send(
     const bool guarded = context != nullptr;
     const QPointer<const QObject> guard(context);
 
-    connect(reply, &QNetworkReply::finished, this, [reply, guarded, guard, handler = std::move(handler)]() {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, guarded, guard, handler = std::move(handler)]() {
         reply->deleteLater();
+        // Counted out once the handler is done, whichever way it ends.
+        const auto countOut = qScopeGuard([this] {
+            if (--m_inFlight == 0) {
+                Q_EMIT idle();
+            }
+        });
 
         std::optional<BaseEntity> envelope;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

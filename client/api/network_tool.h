@@ -35,9 +35,18 @@ public:
 
     QUrl baseUrl() const { return m_baseUrl; }
 
+    // Exchanges sent whose handler has not run (or been dropped) yet. A
+    // handler that sends a follow-up request does so before its own exchange
+    // is counted out, so a chain of requests never reads as zero in between.
+    int exchangesInFlight() const { return m_inFlight; }
+
     // Seams for tests: where the service is, and shorter time-outs.
     void setBaseUrlForTesting(const QUrl &url) { m_baseUrl = url; }
     void setTimeoutsForTesting(int connectMs, int receiveMs);
+
+Q_SIGNALS:
+    // The last exchange in flight has ended and its handler has run.
+    void idle();
 
 private:
     NetworkTool();
@@ -48,4 +57,5 @@ private:
     QUrl m_baseUrl;
     int m_connectTimeoutMs = 6000;
     int m_receiveTimeoutMs = 6000;
+    int m_inFlight = 0;
 };

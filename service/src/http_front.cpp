@@ -36,6 +36,8 @@ public:
     HttpConnection(HttpFront &front, QTcpSocket *socket);
     ~HttpConnection() override;
 
+    qint64 bytesWaiting() const { return m_input.size() + m_socket->bytesAvailable(); }
+
 private:
     enum class State {
         Waiting, // for the first byte of a request
@@ -223,6 +225,14 @@ void HttpFront::close()
     m_server.close();
     for (HttpConnection *connection : findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly))
         delete connection;
+}
+
+qint64 HttpFront::bytesWaiting() const
+{
+    qint64 bytes = 0;
+    for (const HttpConnection *connection : findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly))
+        bytes += connection->bytesWaiting();
+    return bytes;
 }
 
 void HttpFront::acceptConnections()

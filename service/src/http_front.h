@@ -66,6 +66,9 @@ public:
     // Stops listening and drops every connection.
     void close();
     int connectionCount() const { return m_connections; }
+    // Bytes the connections have received but not yet taken as a request
+    // (what waits behind a request being answered).
+    qint64 bytesWaiting() const;
 
 private:
     friend class HttpConnection;

@@ -365,9 +365,8 @@ private Q_SLOTS:
             booking.selectProject(1);
         QVERIFY(booking.orderList().isEmpty() && booking.occupyList().isEmpty());
         QVERIFY(!booking.isDayLoaded());
-        // Answered after the late one and before the grounds.
-        m_server->setScript("/probe", ScriptedHttpServer::answer(200, kRefused, 600));
-        QVERIFY(settle());
+        // The late answer is in; the grounds are still on their way.
+        QTRY_COMPARE(NetworkTool::instance().exchangesInFlight(), 1);
         QVERIFY(booking.orderList().isEmpty());
         QVERIFY(!booking.isDayLoaded());
         QVERIFY(booking.rowCount() == 0 || !booking.cell(0, 10, booking.cellMoment()).tappable);
@@ -376,7 +375,6 @@ private Q_SLOTS:
         QTRY_VERIFY(booking.isDayLoaded());
         QCOMPARE(booking.orderList().size(), qsizetype(1));
         QCOMPARE(booking.orderList().first().realName, QStringLiteral("新"));
-        m_server->setScript("/probe", ScriptedHttpServer::answer(200, kRefused));
     }
 
     // The grounds of a project the user has left do not replace those of the
@@ -391,10 +389,8 @@ private Q_SLOTS:
         m_server->setScript("/setting/get_venue_list", ScriptedHttpServer::answer(200, kOtherGrounds));
         booking.selectProject(1);
         QTRY_COMPARE(groundIdsOf(booking.groundList()), (QStringList {"12", "11"}));
-        m_server->setScript("/probe", ScriptedHttpServer::answer(200, kRefused, 800));
         QVERIFY(settle());
         QCOMPARE(groundIdsOf(booking.groundList()), (QStringList {"12", "11"}));
-        m_server->setScript("/probe", ScriptedHttpServer::answer(200, kRefused));
     }
 
     // A reload of the shown day that fails keeps what the grid shows.

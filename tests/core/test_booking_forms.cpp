@@ -392,7 +392,6 @@ private Q_SLOTS:
         booking.payAndBookingGround();
         QVERIFY(settle());
         QTRY_COMPARE(m_server->requestsTo("/booking/single_booking").size(), qsizetype(1));
-        QTest::qWait(400);
         QVERIFY(settle());
         QCOMPARE(m_feedback->lastToast(), toast);
         QCOMPARE(booking.drawerOpen(), !closed);
@@ -609,7 +608,6 @@ private:
     {
         if (!QTest::qWaitFor([&] { return !m_server->requestsTo(path).isEmpty(); }, 5000))
             return {};
-        QTest::qWait(0);
         return bodyOf(m_server->requestsTo(path).last().body);
     }
 

@@ -283,7 +283,7 @@ private Q_SLOTS:
         act(finance);
         QVERIFY(settle());
         const QList<ScriptedHttpServer::Request> requests = m_server->requests().mid(before);
-        QCOMPARE(requests.size(), 2); // the control's request and the probe
+        QCOMPARE(requests.size(), 1); // the control's request alone
         QCOMPARE(QString::fromUtf8(requests.first().target), request);
         QCOMPARE(finance.businessType(), businessType);
         QCOMPARE(finance.trendType(), trendType);
@@ -300,7 +300,6 @@ private Q_SLOTS:
         QStringList paths;
         for (const auto &request : m_server->requests())
             paths.append(QString::fromUtf8(request.path));
-        paths.removeAll(QStringLiteral("/probe"));
         paths.sort();
         QCOMPARE(paths,
             (QStringList {"/finance/business_data", "/finance/get_bill_list", "/finance/income_element",

@@ -160,8 +160,8 @@ private Q_SLOTS:
         QCOMPARE(c.settings->venueSegmentIndex(), segment < 0 ? 2 : segment);
         QCOMPARE(c.finance->tabIndex(), financeTab < 0 ? 1 : financeTab);
         QVERIFY(settle());
-        // Only the probe went out.
-        QCOMPARE(m_server->requests().size(), asked + 1);
+        // Nothing went out.
+        QCOMPARE(m_server->requests().size(), asked);
     }
 
     void reminderWordings_data()
@@ -373,7 +373,7 @@ private Q_SLOTS:
         connect(&finance.billPager(), &PageBarController::pageRequested, this, [&reported] { ++reported; });
         finance.chooseBillPeriod(3);
         QVERIFY(settle());
-        QCOMPARE(m_server->requests().size(), 5); // the period's load and the probe
+        QCOMPARE(m_server->requests().size(), 4); // the period's load was the last
         QCOMPARE(m_server->requestsTo("/finance/get_bill_list").last().target,
             QByteArray("/finance/get_bill_list?type=3&startDate=&endDate=&page=0&pageSize=20"));
         QCOMPARE(finance.billPagerIndex(), 0);

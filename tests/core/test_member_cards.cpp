@@ -332,7 +332,7 @@ void TestMemberCards::checksStopAtTheFirstGap()
     QCOMPARE(m_feedback->toasts.first().kind, Feedback::ToastKind::Warning);
     QCOMPARE(m_feedback->lastToast(), warning);
     QVERIFY(settle());
-    QCOMPARE(m_server->requests().size(), 1); // the probe alone
+    QCOMPARE(m_server->requests().size(), 0); // nothing was asked
 }
 
 void TestMemberCards::bodies_data()
@@ -561,8 +561,12 @@ void TestMemberCards::outcomes()
         m_server->setScript(path, ScriptedHttpServer::answer(200, kAccepted));
     else if (answer == QLatin1String("no"))
         m_server->setScript(path, ScriptedHttpServer::answer(200, kRefused));
-    else
+    else {
+        // Silence ends the exchange after a short wait here, so the test can
+        // wait for it to end and then see that nothing followed.
         m_server->setScript(path, ScriptedHttpServer::script(ScriptedHttpServer::Behaviour::NeverAnswer));
+        NetworkTool::instance().setTimeoutsForTesting(2000, 300);
+    }
 
     const CardModel sv = c->cardList().at(0);
     c->rechargeNumInput.setText(QStringLiteral("10"));
@@ -586,7 +590,8 @@ void TestMemberCards::outcomes()
         c->deleteCard(sv, closeDialog);
     QTRY_COMPARE(asked(path).size(), 1);
     if (answer == QLatin1String("silence")) {
-        QTest::qWait(200);
+        QVERIFY(settle());
+        NetworkTool::instance().setTimeoutsForTesting(6000, 6000);
     } else {
         QTRY_VERIFY(m_feedback->toasts.size() > 0);
         catchUp();

@@ -298,7 +298,7 @@ private Q_SLOTS:
             QCOMPARE(shell->selectedIndex(), 1);
             QTRY_COMPARE(m_server->requests().size(), before + 3);
             QVERIFY(settle());
-            QCOMPARE(m_server->requests().size(), before + 4);
+            QCOMPARE(m_server->requests().size(), before + 3);
             QSet<QByteArray> paths;
             for (qsizetype i = before; i < before + 3; ++i)
                 paths.insert(m_server->requests().at(i).path);
@@ -331,7 +331,7 @@ private Q_SLOTS:
         shell.selectModule(module);
         QCOMPARE(shell.selectedIndex(), selected);
         QVERIFY(settle());
-        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_server->requests().size(), 0);
     }
 
     // After a sign-out, a sign-in as another account in the same run: the
@@ -360,9 +360,12 @@ private Q_SLOTS:
         QCOMPARE(shell->userName(), QStringLiteral("--"));
         QVERIFY(shell->moduleList().isEmpty());
 
-        // Caches 2, home 5, booking 6, members 3, statements 6, finance 5, settings 9.
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 36, 20000);
+        // The loads asked before the sign-out end, and none goes on to the next
+        // step of its chain: at most what one account's sections ask in all
+        // (caches 2, home 5, booking 6, members 3, statements 6, finance 5,
+        // settings 9), however far they had got.
         QVERIFY(settle());
+        QVERIFY(m_server->requests().size() <= 36);
         QVERIFY(shell->cardTypeList().isEmpty());
         QVERIFY(shell->paymentTypeList().isEmpty());
         m_server->setScript(cardTypePath, ScriptedHttpServer::answer(200, cardTypesBody({"次卡十次", "月卡"})));
@@ -378,11 +381,11 @@ private Q_SLOTS:
         QTRY_COMPARE(paymentNames(*shell), QStringList {"支付宝"});
         // Only the caches so far: the sections wait for the new list.
         QVERIFY(settle());
-        QCOMPARE(m_server->requests().size(), before + 3);
+        QCOMPARE(m_server->requests().size(), before + 2);
 
         shell->setModuleList(buildSections());
         QCOMPARE(shell->moduleList(), QList<int> {3});
-        QTRY_COMPARE(m_server->requests().size(), before + 6);
+        QTRY_COMPARE(m_server->requests().size(), before + 5);
         QCOMPARE(shell->selectedIndex(), 0);
     }
 

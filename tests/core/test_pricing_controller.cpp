@@ -169,7 +169,6 @@ void TestPricingController::overlappingRuleLoadsListEachRuleOnce()
     m_server->setScript("/setting/get_rules_list?search=", ScriptedHttpServer::answer(200, kRules));
     m_settings->getPriceRulesList();
     QTRY_COMPARE(m_settings->priceRuleList().size(), 2);
-    QTest::qWait(600);
     QVERIFY(settle());
     QCOMPARE(m_settings->priceRuleList().size(), 2);
     QCOMPARE(m_settings->ruleSelectItems().size(), 2);
@@ -181,7 +180,6 @@ void TestPricingController::overlappingRuleLoadsListEachRuleOnce()
     m_settings->ruleSearchController.clear();
     m_settings->getPriceRulesList();
     QTRY_COMPARE(m_settings->priceRuleList().size(), 2);
-    QTest::qWait(600);
     QVERIFY(settle());
     QCOMPARE(m_settings->priceRuleList().size(), 2);
     QCOMPARE(m_settings->ruleSelectItems().size(), 2);
@@ -395,7 +393,6 @@ void TestPricingController::overlappingGroundLoadsKeepTheChosenProject()
     QVERIFY(!m_settings->allGroundsSelected());
     m_settings->chooseTemplateProject(m_settings->templateProjectItems().last());
     QTRY_COMPARE(m_settings->templateGroundList().size(), 1);
-    QTest::qWait(600);
     QVERIFY(settle());
     QCOMPARE(m_settings->templateProjectId(), 9);
     QCOMPARE(m_settings->templateGroundList().size(), 1);

@@ -139,8 +139,6 @@ private Q_SLOTS:
         QVERIFY(settle());
         QStringList asked;
         for (const auto &request : m_server->requests()) {
-            if (request.path == "/probe")
-                continue;
             QCOMPARE(request.method, QByteArray("GET"));
             asked.append(QString::fromUtf8(request.target));
         }
@@ -280,10 +278,9 @@ private Q_SLOTS:
         m_server->setScript(path, ScriptedHttpServer::answer(200, body("newer")));
         ask("newer");
         QTRY_COMPARE(shown(), QStringLiteral("newer"));
-        // Answered well after the older one: once it is in, so is the older.
-        m_server->setScript("/probe", ScriptedHttpServer::answer(200, refused, 1000));
+        // Once the older one is in too, the newer still shows.
         QVERIFY(settle());
-        QCOMPARE(m_server->requests().size(), 3);
+        QCOMPARE(m_server->requests().size(), 2);
         QCOMPARE(shown(), QStringLiteral("newer"));
     }
 

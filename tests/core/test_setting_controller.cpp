@@ -79,7 +79,6 @@ private Q_SLOTS:
         m_server = std::make_unique<ScriptedHttpServer>();
         QVERIFY(m_server->listen());
         m_server->setScript(ScriptedHttpServer::answer(200, kRefused));
-        m_server->setScript("/probe", ScriptedHttpServer::answer(200, kRefused));
         NetworkTool::instance().setBaseUrlForTesting(m_server->url());
         m_feedback = std::make_unique<RecordingFeedback>();
         m_settings = ControllerRegistry::put(std::make_unique<SettingController>());
@@ -124,7 +123,7 @@ private:
         QList<ScriptedHttpServer::Request> found;
         const auto all = m_server->requests();
         for (qsizetype i = start; i < all.size(); ++i) {
-            if (all.at(i).path != "/probe" && (path.isEmpty() || all.at(i).path == path))
+            if (path.isEmpty() || all.at(i).path == path)
                 found.append(all.at(i));
         }
         return found;
@@ -253,7 +252,6 @@ void TestSettingController::staleGroundReplyIsDropped()
     m_settings->selectProject(JsonUtils::parse(QByteArray(R"({"id":9,"projectName":"网球"})")).value());
     QTRY_COMPARE(JsonUtils::field(m_settings->groundList().front(), "groundName"), QStringLiteral("A场"));
     QTRY_COMPARE(requestsSince(0, "/setting/get_venue_list").size(), 3);
-    QTest::qWait(600);
     QVERIFY(settle());
     QCOMPARE(m_settings->currentProjectId(), 9);
     QCOMPARE(m_settings->groundList().size(), std::size_t(1));
@@ -454,7 +452,6 @@ void TestSettingController::commandAnsweredAfterSignOutIsDropped()
     m_settings->addProject();
     QTRY_COMPARE(requestsSince(0, "/setting/create_project").size(), 1);
     ControllerRegistry::clearAccountState();
-    QTest::qWait(500);
     QVERIFY(settle());
     QVERIFY(m_feedback->toasts.isEmpty());
     QCOMPARE(m_feedback->dialogsClosed, 0);

@@ -126,7 +126,6 @@ private Q_SLOTS:
         m_server = std::make_unique<ScriptedHttpServer>();
         QVERIFY(m_server->listen());
         m_server->setScript(ScriptedHttpServer::answer(200, kRefused));
-        m_server->setScript("/probe", ScriptedHttpServer::answer(200, kRefused));
         NetworkTool::instance().setBaseUrlForTesting(m_server->url());
         m_feedback = std::make_unique<RecordingFeedback>();
         m_settings = ControllerRegistry::put(std::make_unique<SettingController>());
@@ -505,7 +504,6 @@ void TestStaffController::olderEmployeeAnswerIsDropped()
     m_settings->chooseStatusFilter(QStringLiteral("开启"), QStringLiteral("1"));
     m_settings->chooseStatusFilter(QStringLiteral("停用"), QStringLiteral("0"));
     QTRY_COMPARE(requestsTo("/setting/get_employee_list").size(), 2);
-    QTest::qWait(600);
     QVERIFY(settle());
     QCOMPARE(m_settings->employeeList().size(), 1);
     QCOMPARE(m_settings->employeeList().first().employeeName, QStringLiteral("新"));
@@ -571,7 +569,6 @@ void TestStaffController::departmentLoadsDoNotDoubleTheChoices()
     m_settings->getDepartmentListData();
     m_server->setScript("/setting/get_department_list?searchName=", ScriptedHttpServer::answer(200, kTwoDepartments));
     m_settings->getDepartmentListData();
-    QTest::qWait(500);
     QVERIFY(settle());
     QCOMPARE(m_settings->formDepartmentItems().size(), 2);
     QCOMPARE(m_settings->departmentFilterItems().size(), 3);

@@ -67,13 +67,13 @@ QByteArray bookingRow(const char *name, const char *startTime = "32400")
 
 const QByteArray kRefused = R"({"code":500,"info":"服务异常"})";
 
-// Waits until `count` requests have come, then until their answers are in
-// (a probe answered after them), and checks that nothing else came.
+// Waits until `count` requests have come, then until their answers are in,
+// and checks that nothing else came.
 void settleAt(const ScriptedHttpServer &server, qsizetype count)
 {
     QTRY_COMPARE(server.requests().size(), count);
     QVERIFY(settle());
-    QCOMPARE(server.requests().size(), count + 1);
+    QCOMPARE(server.requests().size(), count);
 }
 
 } // namespace
@@ -308,13 +308,13 @@ void TestStatementController::tabsReloadEverythingSegmentsNothing()
     QSignalSpy tabs(m_controller.get(), &StatementController::tabIndexChanged);
     m_controller->tapSegment(3);
     QVERIFY(settle());
-    QCOMPARE(m_server->requests().size(), 1); // the probe
+    QCOMPARE(m_server->requests().size(), 0); // nothing was asked
     QCOMPARE(m_controller->cardOperateIndex(), 3);
     m_controller->tapTab(0); // the tab shown
-    settleAt(*m_server, 1 + 6);
+    settleAt(*m_server, 6);
     QCOMPARE(tabs.count(), 0);
     m_controller->tapTab(1);
-    settleAt(*m_server, 1 + 6 + 1 + 6);
+    settleAt(*m_server, 6 + 6);
     QCOMPARE(m_controller->tabIndex(), 1);
     QCOMPARE(tabs.count(), 1);
     QCOMPARE(m_controller->cardOperateIndex(), 3);

@@ -27,8 +27,6 @@
 
 namespace {
 
-const QString kProbe = QStringLiteral("/setting/get_project");
-
 // Organisation B, registered through the service as a new venue would be.
 const QString kOrgB = QStringLiteral("北岸羽毛球馆");
 const QString kMobileB = QStringLiteral("13911112222");
@@ -132,7 +130,7 @@ private:
     {
         QVERIFY(m_ui.click("navTile_booking"));
         QVERIFY(m_ui.click("navTile_member"));
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
     }
 
 private Q_SLOTS:
@@ -196,7 +194,7 @@ private Q_SLOTS:
         ControllerRegistry::find<NavigationController>()->signOut();
         QTRY_VERIFY(m_ui.find("loginCard"));
         // What A's session had asked is out of the way before B's begins.
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
         m_proxy.clear();
 
         signIn(kMobileB, kPasswordB);

@@ -51,7 +51,7 @@ private Q_SLOTS:
         BookingController booking;
         booking.loadData();
         QTRY_VERIFY(booking.isDayLoaded());
-        QVERIFY(settle(QStringLiteral("/setting/get_project")));
+        QVERIFY(settle());
 
         QCOMPARE(booking.projectList().size(), qsizetype(2));
         QCOMPARE(booking.currentProjectId(), booking.projectList().first().id);
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(tennis.statuses, QSet<CellStatus> {CellStatus::Free});
         QCOMPARE(tennis.freePrices, (QSet<QString> {"￥60.00", "￥80.00"}));
         QVERIFY(booking.selectedSlots().isEmpty());
-        QVERIFY(settle(QStringLiteral("/setting/get_project")));
+        QVERIFY(settle());
     }
 
 private:

@@ -51,12 +51,12 @@ private Q_SLOTS:
         QTRY_VERIFY(m_booking->isDayLoaded());
         QTRY_COMPARE(m_booking->paymentOptions().size(), qsizetype(4));
         QTRY_VERIFY(!m_booking->customerList().isEmpty());
-        QVERIFY(settle(QStringLiteral("/setting/get_project")));
+        QVERIFY(settle());
     }
 
     void cleanup()
     {
-        QVERIFY(settle(QStringLiteral("/setting/get_project")));
+        QVERIFY(settle());
         m_booking.reset();
     }
 
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!b.drawerOpen());
 
         b.getCustomerCardList();
-        QVERIFY(settle(QStringLiteral("/setting/get_project")));
+        QVERIFY(settle());
         QCOMPARE(b.cardOptions().size(), qsizetype(3));
         b.chooseCard(indexOf(b.cardOptions(), QStringLiteral("500元储值卡")));
         QCOMPARE(b.cardBalanceText(), QStringLiteral("460.00元"));

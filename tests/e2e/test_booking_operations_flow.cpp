@@ -113,7 +113,7 @@ void TestBookingOperationsFlow::initTestCase()
     c()->loadData();
     QTRY_VERIFY(c()->isDayLoaded());
     QTRY_COMPARE(c()->rowCount(), 6);
-    QVERIFY(settle(QStringLiteral("/setting/get_project")));
+    QVERIFY(settle());
 }
 
 void TestBookingOperationsFlow::cleanupTestCase()

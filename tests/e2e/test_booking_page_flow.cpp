@@ -59,7 +59,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_VERIFY(page->isVisible());
         QTRY_VERIFY(booking() && booking()->isDayLoaded() && booking()->rowCount() > 0);
-        QVERIFY(settle(QStringLiteral("/setting/get_project")));
+        QVERIFY(settle());
         BookingGridBody *body = page->grid()->body();
         QTRY_VERIFY(body->isVisible());
         // What the body shows, as its model tells its delegate.

@@ -28,7 +28,6 @@
 
 namespace {
 
-const QString kProbe = QStringLiteral("/setting/get_project");
 // The demo holder 张伟's stored-value card (320.50 yuan left) and count card
 // (none left); 李娜's hour card has expired.
 const QString kStoredValueCard = QStringLiteral("1600000001");
@@ -135,7 +134,7 @@ private Q_SLOTS:
         QTRY_VERIFY(table() && table()->isVisible());
         // The holders' three cards and the six of the members who book by card.
         QTRY_COMPARE(table()->model()->rowCount(), 9);
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
     }
 
     void cleanupTestCase()
@@ -235,7 +234,7 @@ private Q_SLOTS:
     void everyOperationIsInTheStatements()
     {
         QVERIFY(m_ui.click("navTile_statement"));
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
         StatementController *s = statements();
         QVERIFY(s);
         QTRY_VERIFY(!s->recharge().list.isEmpty());

@@ -34,7 +34,6 @@
 
 namespace {
 
-const QString kProbe = QStringLiteral("/setting/get_project");
 const QString kMobileB = QStringLiteral("13911113333");
 const QString kEmailB = QStringLiteral("owner@nanhu.cn");
 const QString kPasswordB = QStringLiteral("nanhu123");
@@ -69,7 +68,7 @@ private:
         QTRY_VERIFY(page());
         QVERIFY(m_ui.click("tab2"));
         QTRY_VERIFY(table() && table()->isVisible());
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
     }
 
     // Types `text` over whatever the field of `drawer` called `name` holds.
@@ -208,7 +207,7 @@ private Q_SLOTS:
         QVERIFY(table()->toggle(row)->isOn());
         QTest::mouseClick(table()->toggle(row), Qt::LeftButton);
         QTRY_VERIFY(!table()->toggle(row)->isOn());
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
         QCOMPARE(table()->model()->record(row).status, QStringLiteral("0"));
         // Switched off, it stays in the cache until the cache is next loaded.
         QVERIFY(cached(QStringLiteral("VIP12")));
@@ -225,7 +224,7 @@ private Q_SLOTS:
     {
         ControllerRegistry::find<NavigationController>()->signOut();
         QTRY_VERIFY(m_ui.find("loginCard"));
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
         m_proxy.clear();
         signInOnScreen(m_ui, kMobileB, kPasswordB);
         QVERIFY(!QTest::currentTestFailed());

@@ -112,13 +112,13 @@ private Q_SLOTS:
 
         const CustomerModel first = table()->model()->record(0);
         QTableView *view = table()->view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-            view->visualRect(table()->model()->index(0, 0)).center());
+        QTest::mouseClick(
+            view->viewport(), Qt::LeftButton, {}, view->visualRect(table()->model()->index(0, 0)).center());
         QTRY_VERIFY(m_ui.find("customerPanel") && m_ui.find("customerPanel")->isVisible());
-        QTRY_COMPARE(m_ui.find<QLabel>("customerDetailName") ? m_ui.find<QLabel>("customerDetailName")->text()
-                                                              : QString(),
+        QTRY_COMPARE(
+            m_ui.find<QLabel>("customerDetailName") ? m_ui.find<QLabel>("customerDetailName")->text() : QString(),
             first.realname);
-        QTest::qWait(400);
+        QVERIFY(settle());
         QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("member_customer_panel_window.png"))));
 
         QVERIFY(m_ui.click("addMemberButton"));

@@ -34,7 +34,6 @@
 namespace {
 
 const QDateTime kNow(QDate(2024, 3, 5), QTime(10, 0));
-const QString kProbe = QStringLiteral("/finance/income_element");
 
 bool signIn(const QString &mobile)
 {
@@ -92,7 +91,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_shell.reset();
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
         ControllerRegistry::resetForTesting();
     }
 

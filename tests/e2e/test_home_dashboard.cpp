@@ -32,7 +32,6 @@
 namespace {
 
 const QDateTime kNow(QDate(2024, 3, 5), QTime(10, 0));
-const QString kProbe = QStringLiteral("/home/message_remind");
 
 bool signIn(const QString &mobile)
 {
@@ -85,7 +84,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_shell.reset();
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
         ControllerRegistry::resetForTesting();
         QSqlDatabase::removeDatabase(QStringLiteral("ledger"));
         LinkOpener::setForTesting({});

@@ -33,9 +33,6 @@
 
 namespace {
 
-// A path the service answers, to learn that earlier replies were applied.
-const QString kProbe = QStringLiteral("/setting/get_project");
-
 QStringList tileLabels(const NavigationPage &page)
 {
     QStringList labels;
@@ -105,7 +102,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_page.reset();
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
         ControllerRegistry::resetForTesting();
     }
 
@@ -198,7 +195,7 @@ private Q_SLOTS:
         auto *booking = ControllerRegistry::find<BookingController>();
         // Booking's loads go on from the projects to the grounds and the day.
         QTRY_VERIFY(booking->isDayLoaded());
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
 
         QSignalSpy memberChanges(members, &MemberController::changed);
         QSignalSpy bookingChanges(booking, &BookingController::changed);
@@ -211,7 +208,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(m_page->findChild<NavigationTile *>(QStringLiteral("navTile_member")), Qt::LeftButton);
         QTRY_COMPARE(memberChanges.count(), 6);
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
         QCOMPARE(bookingChanges.count(), 0);
     }
 
@@ -344,7 +341,7 @@ private Q_SLOTS:
             QVERIFY(router.shell->controller()->moduleList().contains(3));
             // The customers, the cards and the card types, once each.
             QTRY_COMPARE(memberLoads.count(), 3);
-            QVERIFY(settle(kProbe));
+            QVERIFY(settle());
             QCOMPARE(memberLoads.count(), 3);
             router.shell->controller()->signOut();
             QVERIFY(!router.shell);

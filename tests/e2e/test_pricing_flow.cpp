@@ -180,7 +180,7 @@ void TestPricingFlow::templateOnTwoGroundsPricesTheGrid()
     // one, with the template's two grounds, 07:00 to 10:00.
     QTRY_COMPARE(m_booking->currentProjectId(), projectId.toString());
     QTRY_VERIFY(m_booking->isDayLoaded());
-    QVERIFY(settle(QStringLiteral("/setting/get_project")));
+    QVERIFY(settle());
     QCOMPARE(m_booking->rowCount(), 2);
     QCOMPARE(m_booking->groundList().at(0).groundName, QStringLiteral("东场"));
     QCOMPARE(m_booking->groundList().at(1).groundName, QStringLiteral("南场"));

@@ -38,8 +38,6 @@
 
 namespace {
 
-const QString kProbe = QStringLiteral("/setting/get_project");
-
 // Another organisation's project and ground, straight into the database.
 bool seedAnotherOrganisation(const QString &databasePath, qint64 *groundId)
 {
@@ -126,7 +124,7 @@ private:
     void openTab(int index)
     {
         QVERIFY(m_ui.click(QStringLiteral("tab%1").arg(index)));
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
     }
 
 private Q_SLOTS:
@@ -154,7 +152,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_ui.find<NavigationPage>("shellScreen"));
         QVERIFY(m_ui.click("navTile_setting"));
         QTRY_VERIFY(m_ui.find<SettingIndexPage>("settingPage")->isVisible());
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
     }
 
     void cleanupTestCase()
@@ -320,7 +318,7 @@ void TestSettingFlow::switchedOffMethodLeavesThePaymentSelects()
     QTRY_COMPARE(settings()->drawerIndex(), 3);
     QTRY_VERIFY(paymentNames(shell->paymentTypeList()).contains(QStringLiteral("POS")));
     QTRY_VERIFY(paymentNames(settings()->paymentPatternList()).contains(QStringLiteral("POS")));
-    QVERIFY(settle(kProbe));
+    QVERIFY(settle());
     shoot(QStringLiteral("setting_flow_payment_panel.png"));
 }
 

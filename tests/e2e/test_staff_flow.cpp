@@ -33,7 +33,6 @@
 
 namespace {
 
-const QString kProbe = QStringLiteral("/setting/get_project");
 const QString kDeskMobile = QStringLiteral("13912345678");
 const QString kDeskPassword = QStringLiteral("desk123");
 
@@ -102,7 +101,7 @@ private:
         QWidget *tab = page->tabBar()->findChild<QWidget *>(QStringLiteral("tab1"));
         QVERIFY(tab);
         QTest::mouseClick(tab, Qt::LeftButton);
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
         QWidget *choice = page->findChild<QWidget *>(QStringLiteral("staffSegment"))
                               ->findChild<QWidget *>(QStringLiteral("segment%1").arg(segment));
         QVERIFY(choice);
@@ -188,11 +187,11 @@ void TestStaffFlow::frontDeskAddedSignsInToItsSections()
     QVERIFY(m_ui.type("employeeMobileField", kDeskMobile));
     QVERIFY(m_ui.type("employeeEmailField", QStringLiteral("zhou@venue.example")));
     QVERIFY(m_ui.type("employeePasswordField", kDeskPassword));
-    QWidget *form = m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::AddEmployeePanel);
+    MyDrawer *form = m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::AddEmployeePanel);
     choose(QStringLiteral("employeeDepartmentSelect"), QStringLiteral("前台部"), form);
     choose(QStringLiteral("employeeRoleSelect"), QStringLiteral("前台"), form);
     // The panel slides in.
-    QTest::qWait(500);
+    QTRY_VERIFY(!form->isAnimating() && form->panelWidth() == form->openWidth());
     shoot(QStringLiteral("staff_flow_add_employee.png"));
     confirmPanel(SettingController::AddEmployeePanel);
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("添加成功"));

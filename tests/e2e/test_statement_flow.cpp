@@ -29,8 +29,6 @@
 
 namespace {
 
-const QString kProbe = QStringLiteral("/setting/get_project");
-
 // A booking of today paid from a stored-value card (the payment took 40 of
 // its yuan) and an extension of 30 days of that card: rows as the booking
 // and card paths will write them.
@@ -139,7 +137,7 @@ private Q_SLOTS:
         QTRY_COMPARE(Router::instance().location(), QStringLiteral("/home"));
         QTRY_VERIFY(m_ui.find<NavigationPage>("shellScreen"));
         QVERIFY(m_ui.click("navTile_statement"));
-        QVERIFY(settle(kProbe));
+        QVERIFY(settle());
     }
 
     void cleanupTestCase()

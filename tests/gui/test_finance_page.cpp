@@ -117,7 +117,6 @@ private Q_SLOTS:
         QStringList paths;
         for (const auto &request : m_server->requests())
             paths.append(QString::fromUtf8(request.path));
-        paths.removeAll(QStringLiteral("/probe"));
         QCOMPARE(paths.size(), 5);
         QTest::mouseClick(m_page->tabs()->tab(1), Qt::LeftButton);
         QCOMPARE(m_page->tabPages()->currentIndex(), 1);

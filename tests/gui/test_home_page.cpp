@@ -152,9 +152,11 @@ private Q_SLOTS:
         QTRY_COMPARE(m_home->settingStep(), 3);
         QVERIFY(!page->bannerGap()->isVisible());
         QCOMPARE(page->setupBanner()->targetHeight(), 0);
-        QTest::qWait(SetupBanner::kAnimationMs / 3);
+        // It shrinks over the animation, not at once.
+        QVERIFY(page->setupBanner()->isAnimating());
         QVERIFY(page->setupBanner()->height() > 0);
-        QTRY_COMPARE(page->setupBanner()->height(), 0);
+        QTRY_VERIFY(!page->setupBanner()->isAnimating());
+        QCOMPARE(page->setupBanner()->height(), 0);
         QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("home_step3.png"))));
 
         m_server->setScript("/home/get_setting_step", ScriptedHttpServer::answer(200, stepReply(2)));
@@ -183,8 +185,9 @@ private Q_SLOTS:
         QTRY_COMPARE(page->industryNews()->cards().size(), 4);
         QTRY_VERIFY(!page->advertisement()->image().isNull());
         QVERIFY(settle());
-        // What the replies rebuilt goes away before the clicks.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The banner has grown to show its links whole.
+        QTRY_VERIFY(!page->setupBanner()->isAnimating());
+        QCOMPARE(page->setupBanner()->height(), SetupBanner::kHeight);
         QTest::mouseClick(page->industryNews()->cards().at(1), Qt::LeftButton);
         QTest::mouseClick(page->advertisement(), Qt::LeftButton);
         QCOMPARE(m_opened, (QStringList {"https://news.example.com/2", "https://www.example.com/promotion"}));

@@ -5,6 +5,7 @@
 #include "widget/range_date_selector.h"
 #include "widget/single_date_calendar.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -61,7 +62,7 @@ private Q_SLOTS:
     void cleanup()
     {
         qDeleteAll(m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void selectorShowsPlaceholders();

@@ -200,7 +200,7 @@ void TestSettingPage::venueTabShowsProjectsBesideGrounds()
     QVERIFY(ui().click("segment0"));
     QCOMPARE(m_page->controller()->venueSegmentIndex(), 0);
     QVERIFY(settle());
-    QCOMPARE(int(m_server.requests().size()), asked + 1);
+    QCOMPARE(int(m_server.requests().size()), asked);
 }
 
 void TestSettingPage::projectTapShowsItsGroundsAndServiceTextsStayText()

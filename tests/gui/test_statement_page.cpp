@@ -248,7 +248,7 @@ void TestStatementPage::opensOnCardOperationsWithTheChosenBodyOnly()
 {
     // Nothing is asked before the shell loads the section.
     QVERIFY(settle());
-    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().size(), 0);
     QVERIFY(panel(QStringLiteral("issuingPanel")));
     QVERIFY(!panel(QStringLiteral("venueBookingPanel")));
     for (const char *other : {"rechargePanel", "returnCardPanel", "accountChangePanel", "extendPanel"})
@@ -272,20 +272,20 @@ void TestStatementPage::aTabTapReloadsEverythingASegmentTapNothing()
     const qsizetype before = m_server->requests().size();
     clickSegment(4);
     QVERIFY(settle());
-    QCOMPARE(m_server->requests().size(), before + 1); // the probe alone
+    QCOMPARE(m_server->requests().size(), before); // nothing was asked
     QVERIFY(panel(QStringLiteral("extendPanel")));
     QVERIFY(!panel(QStringLiteral("issuingPanel")));
     QCOMPARE(m_page->controller()->cardOperateIndex(), 4);
 
     clickTab(1);
-    QTRY_COMPARE(m_server->requests().size(), before + 1 + 6);
+    QTRY_COMPARE(m_server->requests().size(), before + 6);
     QVERIFY(panel(QStringLiteral("venueBookingPanel")));
     QVERIFY(!m_window->findChild<CardOperateContent *>());
     // Also the tab already shown.
     clickTab(1);
-    QTRY_COMPARE(m_server->requests().size(), before + 1 + 6 + 6);
+    QTRY_COMPARE(m_server->requests().size(), before + 6 + 6);
     QVERIFY(settle());
-    QCOMPARE(m_server->requests().size(), before + 1 + 6 + 6 + 1);
+    QCOMPARE(m_server->requests().size(), before + 6 + 6);
     // Back on the card operations, the segment chosen before.
     clickTab(0);
     QVERIFY(panel(QStringLiteral("extendPanel")));
@@ -457,7 +457,7 @@ void TestStatementPage::cancelClosesTheConfirmationThatSentIt()
     // Only the booking list, once.
     QTRY_COMPARE(m_server->requestsTo(kBookingPath).size(), bookingLoads + 1);
     QVERIFY(settle());
-    QCOMPARE(m_server->requests().size(), allBefore + 2);
+    QCOMPARE(m_server->requests().size(), allBefore + 1);
     other->dismiss();
 }
 
@@ -502,7 +502,7 @@ void TestStatementPage::detailsShowTheExtension()
              "2024-02-19", "操作后到期: ", "2024-03-20", "   支付方式: ", "现金", "备      注: ", "顾客出差顺延"})
         QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(settle());
-    QCOMPARE(m_server->requests().size(), before + 1); // the probe alone
+    QCOMPARE(m_server->requests().size(), before); // nothing was asked
     details->cancel();
 }
 

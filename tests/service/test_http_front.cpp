@@ -213,8 +213,8 @@ void HttpFrontTest::takesOneRequestAtATimeAndAnswersInOrder()
     QVERIFY(client);
     client->write(request("/first") + request("/second"));
     QTRY_COMPARE(m_requests.size(), 1);
-    // The second request waits until the first is answered.
-    QTest::qWait(50);
+    // The second request has arrived whole and waits until the first is answered.
+    QTRY_COMPARE(m_front->bytesWaiting(), qint64(request("/second").size()));
     QCOMPARE(m_requests.size(), 1);
     m_held.takeFirst()(QByteArrayLiteral("{\"n\":1}"));
     QTRY_COMPARE(m_requests.size(), 2);

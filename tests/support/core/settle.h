@@ -2,17 +2,27 @@
 
 #include "api/network_tool.h"
 
-#include <QObject>
-#include <QString>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTest>
 
-// Replies are handled in the order they arrive: once a probe sent after the
-// exchanges under test has been answered, their replies have been applied.
-// `probePath` is any path the server answers. False when no answer came.
-inline bool settle(const QString &probePath = QStringLiteral("/probe"))
+// Waits until every exchange sent so far, and every request their handlers
+// sent in turn, has ended and its handler has run, and the events those
+// handlers posted (deferred deletes, queued shows and layouts) have run too.
+// Replies arrive in any order (the client opens several connections), so
+// waiting for one more answer would prove nothing about the others. False
+// when the exchanges did not end within the time limit.
+inline bool settle(int timeoutMs = 15000)
 {
-    bool answered = false;
-    QObject context;
-    NetworkTool::instance().get(probePath, &context, [&answered](std::optional<BaseEntity>) { answered = true; });
-    return QTest::qWaitFor([&answered] { return answered; }, 10000);
+    NetworkTool &tool = NetworkTool::instance();
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        if (!QTest::qWaitFor(
+                [&tool] { return tool.exchangesInFlight() == 0; }, int(qMax<qint64>(deadline.remainingTime(), 0))))
+            return false;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (tool.exchangesInFlight() == 0)
+            return true;
+    }
 }

@@ -159,6 +159,11 @@ void SetupBanner::setBannerHeight(int height)
     setVisible(height > 0);
 }
 
+bool SetupBanner::isAnimating() const
+{
+    return m_animation->state() == QAbstractAnimation::Running;
+}
+
 void SetupBanner::refresh()
 {
     const int step = m_controller->settingStep();

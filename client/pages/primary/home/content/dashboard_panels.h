@@ -31,6 +31,7 @@ public:
     void setBannerHeight(int height);
     // The height it is moving to (or has).
     int targetHeight() const { return m_target; }
+    bool isAnimating() const;
 
 private:
     void build();
