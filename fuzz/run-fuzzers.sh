@@ -10,6 +10,9 @@ main_build=${KORVEL_BUILD:-$root/build}
 build=${KORVEL_FUZZ_BUILD:-$(dirname "$main_build")/build-fuzz}
 runs=${KORVEL_FUZZ_RUNS:-200000}
 seconds=${KORVEL_FUZZ_SECONDS:-60}
+# A fixed seed makes every run try the same inputs in the same order, so a run
+# fails only on a fault it will find again; set another to explore further.
+seed=${KORVEL_FUZZ_SEED:-1}
 jobs=${KORVEL_JOBS:-$(nproc)}
 
 cmake -S "$root" -B "$build" -G Ninja \
@@ -40,7 +43,7 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
   corpus=("$work")
   [[ -d $seeds ]] && corpus+=("$seeds")
   echo "== $name: $runs runs (at most ${seconds}s)"
-  if ! "$fuzzer" -runs="$runs" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  if ! "$fuzzer" -seed="$seed" -runs="$runs" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
        -print_final_stats=1 -artifact_prefix="$artifacts/" "${corpus[@]}" \
        >"$build/fuzz/$name.log" 2>&1; then
     echo "FAILED: $name (log: $build/fuzz/$name.log, inputs: $artifacts/)"
