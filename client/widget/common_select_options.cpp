@@ -13,6 +13,22 @@ void setBoth(
 }
 } // namespace
 
+void followPaymentTypes(CommonSelectButton *select, const std::function<QList<SelectItem>()> &items)
+{
+    select->setItems(items());
+    if (ShellCaches *caches = ShellCaches::current())
+        QObject::connect(
+            caches, &ShellCaches::paymentTypeListChanged, select, [select, items] { select->setItems(items()); });
+}
+
+void followCardTypes(CommonSelectButton *select, const std::function<QList<SelectItem>()> &items)
+{
+    select->setItems(items());
+    if (ShellCaches *caches = ShellCaches::current())
+        QObject::connect(
+            caches, &ShellCaches::cardTypeListChanged, select, [select, items] { select->setItems(items()); });
+}
+
 QList<SelectItem> getAllPaymentTypes(
     SelectTextSetter selectedName, SelectTextSetter selectedId, std::function<void()> onChanged, bool hasAll)
 {

@@ -23,6 +23,12 @@ inline const QString kAllCardTypes = QStringLiteral("全部卡种");
 QList<SelectItem> getAllPaymentTypes(
     SelectTextSetter selectedName, SelectTextSetter selectedId, std::function<void()> onChanged, bool hasAll = true);
 
+// Gives `select` the entries `items` builds, now and again whenever the cached
+// payment methods (card types) change while `select` lives: a form opened
+// before the caches arrived offers them once they are in.
+void followPaymentTypes(CommonSelectButton *select, const std::function<QList<SelectItem>()> &items);
+void followCardTypes(CommonSelectButton *select, const std::function<QList<SelectItem>()> &items);
+
 // Card types without a name are left out. The all-entry "全部卡种" runs
 // `onChanged` with the empty card type.
 QList<SelectItem> getAllCardTypeItems(SelectTextSetter selectedName, SelectTextSetter selectedId,

@@ -71,12 +71,15 @@ FormSelect *paymentRow(MemberController *c, const QString &name, bool required, 
     auto *row = new FormSelect({.label = QStringLiteral("支付方式"),
         .labelWidth = kLabelWidth,
         .value = face(),
-        .items = getAllPaymentTypes([picked](const QString &n) { picked->first = n; },
-            [picked](const QString &id) { picked->second = id; },
-            [picked, choose] { choose(picked->first, picked->second); }, false),
+        .items = QList<SelectItem> {},
         .width = kFieldWidth,
         .required = required});
     row->select()->setObjectName(name);
+    followPaymentTypes(row->select(), [picked, choose] {
+        return getAllPaymentTypes([picked](const QString &n) { picked->first = n; },
+            [picked](const QString &id) { picked->second = id; },
+            [picked, choose] { choose(picked->first, picked->second); }, false);
+    });
     QObject::connect(c, &MemberController::cardDialogChanged, row, [row, face] { row->select()->setValue(face()); });
     return row;
 }

@@ -117,12 +117,8 @@ QWidget *buildCardBlock(MemberController *c)
         cardType->select()->setValue(c->issueCardTypeLabel());
         payment->select()->setValue(c->issuePaymentLabel());
     });
-    if (ShellCaches *caches = ShellCaches::current()) {
-        QObject::connect(caches, &ShellCaches::cardTypeListChanged, block,
-            [cardType, cardTypeItems] { cardType->select()->setItems(cardTypeItems()); });
-        QObject::connect(caches, &ShellCaches::paymentTypeListChanged, block,
-            [payment, paymentItems] { payment->select()->setItems(paymentItems()); });
-    }
+    followCardTypes(cardType->select(), cardTypeItems);
+    followPaymentTypes(payment->select(), paymentItems);
     return block;
 }
 
