@@ -419,6 +419,9 @@ void TestSettingController::refusedCommandKeepsItsDialog()
     QCOMPARE(m_settings->projectType(), QStringLiteral("网球"));
     m_settings->addProject();
     QTRY_COMPARE(requestsSince(0, "/setting/create_project").size(), 2);
+    QVERIFY(settle());
+    QCOMPARE(m_feedback->toasts.size(), 2);
+    QCOMPARE(m_feedback->lastToast(), QStringLiteral("项目已存在"));
 
     // Without any answer nothing is shown.
     m_server->setScript(
