@@ -63,6 +63,7 @@ private Q_SLOTS:
     void signInsDoNotHoldUpOtherRequests();
     void repeatedFailuresSlowTheNextAttempt_data();
     void repeatedFailuresSlowTheNextAttempt();
+    void othersFailuresNeverSlowAnAccount();
 
     void registerWithMailedCode();
     void registerRefused_data();
@@ -399,7 +400,6 @@ void ServiceAccountTest::repeatedFailuresSlowTheNextAttempt_data()
     QTest::addColumn<int>("freeFailures");
     QTest::addRow("one account") << true << 1 << 5;
     QTest::addRow("an unknown account, like a known one") << false << 1 << 5;
-    QTest::addRow("many accounts from one address") << false << 20 << 20;
 }
 
 void ServiceAccountTest::repeatedFailuresSlowTheNextAttempt()
@@ -437,6 +437,26 @@ void ServiceAccountTest::repeatedFailuresSlowTheNextAttempt()
     // Long after, everything is forgotten.
     m_now = m_now.addSecs(3600);
     QCOMPARE(infoText(failOnce()), QStringLiteral("账号或密码错误"));
+}
+
+void ServiceAccountTest::othersFailuresNeverSlowAnAccount()
+{
+    // Every client of the service comes from loopback: 40 failures on made-up
+    // accounts are no failures of the administrator's.
+    for (int i = 0; i < 40; ++i) {
+        const Json reply = signInReply(
+            QStringLiteral("1390000%1").arg(i % 20, 4, 10, QLatin1Char('0')), QStringLiteral("wrong-password"));
+        QCOMPARE(infoText(reply), QStringLiteral("账号或密码错误"));
+    }
+    const Json admitted = signInReply(m_fixture->adminAccount(), m_fixture->adminPassword());
+    QCOMPARE(codeOf(admitted), 200);
+    QVERIFY(admitted["token"].is_string());
+    // Each of those accounts is still slowed on its own.
+    const QString guessed = QStringLiteral("13900000007");
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(infoText(signInReply(guessed, QStringLiteral("wrong-password"))), QStringLiteral("账号或密码错误"));
+    QCOMPARE(codeOf(signInReply(guessed, QStringLiteral("wrong-password"))), 429);
+    QCOMPARE(codeOf(signInReply(m_fixture->adminAccount(), m_fixture->adminPassword())), 200);
 }
 
 void ServiceAccountTest::registerWithMailedCode()
