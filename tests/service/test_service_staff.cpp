@@ -64,6 +64,7 @@ private Q_SLOTS:
     void roleStringIsReadWhole_data();
     void roleStringIsReadWhole();
     void permissionsReachTheNextSignInAndEveryRoute();
+    void aHandleOfAnOlderHashIsNoNewPassword();
     void switchedOffEmployeeIsRefusedAtOnce();
 
 private:
@@ -334,7 +335,7 @@ void ServiceStaffTest::listedPasswordIsAHandleThatKeepsThePassword()
         editFields(row, {{"password", ServiceTestClient::digest(QStringLiteral("newpass1"))}}));
     const QString replaced = scalar(QStringLiteral("SELECT password_hash FROM employees WHERE mobile = '13912345678'"));
     QVERIFY(replaced != stored);
-    QVERIFY(replaced.startsWith(QStringLiteral("pbkdf2-sha256$")));
+    QVERIFY(replaced.startsWith(QStringLiteral("$argon2id$")));
     QVERIFY(m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("desk123")).isEmpty());
     QVERIFY(!m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("newpass1")).isEmpty());
     QVERIFY(
@@ -453,6 +454,26 @@ void ServiceStaffTest::permissionsReachTheNextSignInAndEveryRoute()
     const Json finance = m_client->get(QStringLiteral("/account/login"),
         {{"account", "13912345678"}, {"password", ServiceTestClient::digest("desk123")}});
     QCOMPARE(QString::fromStdString(finance["roleStr"].get<std::string>()), QStringLiteral("1,4,5"));
+}
+
+void ServiceStaffTest::aHandleOfAnOlderHashIsNoNewPassword()
+{
+    accepted(QStringLiteral("/setting/create_employee"), employeeFields());
+    const Json listed = listedEmployee(QStringLiteral("13912345678"));
+    // The password changes after the list was read (here a new hash of the
+    // same password, as a sign-in renews an older one).
+    exec(QStringLiteral("UPDATE employees SET password_hash = password_hash || 'x' WHERE mobile = '13912345678'"));
+    const QString before = snapshot();
+    const Json refused
+        = post(QStringLiteral("/setting/edit_employee_info"), editFields(listed, {{"name", "周前台二"}}));
+    QCOMPARE(codeOf(refused), 409);
+    QCOMPARE(infoText(refused), QStringLiteral("员工信息已变更，请刷新后重试"));
+    QCOMPARE(snapshot(), before);
+    // A fresh list gives the handle that keeps it.
+    accepted(QStringLiteral("/setting/edit_employee_info"),
+        editFields(listedEmployee(QStringLiteral("13912345678")), {{"name", "周前台二"}}));
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT name FROM employees WHERE mobile = '13912345678'")), QStringLiteral("周前台二"));
 }
 
 void ServiceStaffTest::switchedOffEmployeeIsRefusedAtOnce()
