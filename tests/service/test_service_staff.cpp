@@ -64,6 +64,8 @@ private Q_SLOTS:
     void roleStringIsReadWhole_data();
     void roleStringIsReadWhole();
     void permissionsReachTheNextSignInAndEveryRoute();
+    void onlyTheSystemAdministratorSavesPermissions_data();
+    void onlyTheSystemAdministratorSavesPermissions();
     void aHandleOfAnOlderHashIsNoNewPassword();
     void switchedOffEmployeeIsRefusedAtOnce();
 
@@ -454,6 +456,47 @@ void ServiceStaffTest::permissionsReachTheNextSignInAndEveryRoute()
     const Json finance = m_client->get(QStringLiteral("/account/login"),
         {{"account", "13912345678"}, {"password", ServiceTestClient::digest("desk123")}});
     QCOMPARE(QString::fromStdString(finance["roleStr"].get<std::string>()), QStringLiteral("1,4,5"));
+}
+
+void ServiceStaffTest::onlyTheSystemAdministratorSavesPermissions_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("deskRights");
+    // Staff management is all the front desk may do, which is what the list
+    // of permissions sits in.
+    const QString staffOnly = QStringLiteral("1-0,2-0,3-0,301-0,302-0,303-0,4-0,401-0,402-0,5-0,501-0,502-0,6-3,601-0,"
+                                             "602-1,603-0,604-0");
+    QTest::addRow("front desk managing staff") << QStringLiteral("3") << staffOnly;
+    QTest::addRow("shop manager with every right") << QStringLiteral("2") << kDeskWithoutMembers;
+}
+
+void ServiceStaffTest::onlyTheSystemAdministratorSavesPermissions()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, deskRights);
+    accepted(QStringLiteral("/setting/save_role_permission"), {{"roleString", roleString(deskRights)}});
+    accepted(QStringLiteral("/setting/create_employee"), employeeFields({{"roleId", role}}));
+    const QByteArray staff = m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("desk123"));
+    QVERIFY(!staff.isEmpty());
+    // It may manage staff...
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/setting/get_role_permission"), {}, staff)), 200);
+
+    // ...but not give itself, or any role, more rights.
+    const QString before = snapshot();
+    const Json refused = post(QStringLiteral("/setting/save_role_permission"),
+        {{"roleString", QStringList {kAllowAll, kAllowAll, kAllowAll, kAllowAll}.join(QLatin1Char('&'))}}, staff);
+    QCOMPARE(codeOf(refused), 403);
+    QCOMPARE(infoText(refused), QStringLiteral("没有该功能的权限"));
+    QCOMPARE(snapshot(), before);
+    if (role == QLatin1String("3")) {
+        QCOMPARE(codeOf(post(QStringLiteral("/member/recharge_card"),
+                     {{"customerId", "1"}, {"cardId", "1600000001"}, {"rechargeNum", "100"}, {"rechargeMoney", "100"},
+                         {"payTypeId", "1"}, {"remark", ""}},
+                     staff)),
+            403);
+    }
+    // The system administrator still saves them.
+    accepted(QStringLiteral("/setting/save_role_permission"), {{"roleString", roleString(kAllowAll)}});
 }
 
 void ServiceStaffTest::aHandleOfAnOlderHashIsNoNewPassword()
