@@ -204,7 +204,7 @@ Answer registerVenue(RequestContext &context, Json &)
     venue.city = params.text(QStringLiteral("city")).trimmed();
     venue.district = params.text(QStringLiteral("distinct")).trimmed();
     for (const QString *region : {&venue.province, &venue.city, &venue.district})
-        RequestParams::checkLength(*region, QStringLiteral("场馆地址"), kMaxRegionLength);
+        RequestParams::checkStoredText(*region, QStringLiteral("场馆地址"), kMaxRegionLength);
     venue.address = params.nonEmptyText(QStringLiteral("address"), QStringLiteral("详细地址"), kMaxAddressLength);
     const auto venueType = params.optionalInt(QStringLiteral("venueType"));
     if (!venueType || *venueType < 0 || *venueType > 19)

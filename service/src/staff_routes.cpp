@@ -211,7 +211,7 @@ EmployeeForm readEmployeeForm(const RequestContext &context, qint64 exceptId)
     form.name = params.requiredText(QStringLiteral("name"));
     if (form.name.trimmed().isEmpty())
         refuse(QStringLiteral("请输入员工姓名"));
-    RequestParams::checkLength(form.name, QStringLiteral("员工姓名"), kMaxEmployeeNameLength);
+    RequestParams::checkStoredText(form.name, QStringLiteral("员工姓名"), kMaxEmployeeNameLength);
 
     form.icon = params.text(QStringLiteral("icon"));
     if (!StaffRules::isAvatar(form.icon))
@@ -238,7 +238,7 @@ EmployeeForm readEmployeeForm(const RequestContext &context, qint64 exceptId)
     form.email = params.requiredText(QStringLiteral("email")).toLower();
     if (form.email.isEmpty())
         refuse(QStringLiteral("请输入员工邮箱"));
-    RequestParams::checkLength(form.email, QStringLiteral("邮箱"), kMaxEmailLength);
+    RequestParams::checkStoredText(form.email, QStringLiteral("邮箱"), kMaxEmailLength);
     if (!isEmailAddress(form.email))
         refuse(QStringLiteral("邮箱格式不正确"));
 
@@ -410,9 +410,10 @@ DepartmentForm readDepartmentForm(const RequestContext &context, qint64 exceptId
     form.name = context.params.requiredText(QStringLiteral("name"));
     if (form.name.trimmed().isEmpty())
         refuse(QStringLiteral("请输入部门名称"));
-    RequestParams::checkLength(form.name, QStringLiteral("部门名称"), kMaxDepartmentNameLength);
+    RequestParams::checkStoredText(form.name, QStringLiteral("部门名称"), kMaxDepartmentNameLength);
     form.desc = context.params.text(QStringLiteral("desc"));
-    RequestParams::checkLength(form.desc, QStringLiteral("职能说明"), kMaxDepartmentDescLength);
+    RequestParams::checkStoredText(
+        form.desc, QStringLiteral("职能说明"), kMaxDepartmentDescLength, RequestParams::Lines::Many);
     if (exists(context, QStringLiteral("SELECT 1 FROM departments WHERE org_id = :org AND name = :name AND id != :id"),
             {{"org", context.orgId}, {"name", form.name}, {"id", exceptId}}))
         refuse(QStringLiteral("部门已存在"), CodeConflict);
