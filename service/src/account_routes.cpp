@@ -90,6 +90,29 @@ std::optional<QSqlRecord> findEmployee(const RequestContext &context, const QStr
     return query.record();
 }
 
+// Stores a new hash of the password just proved in place of `stored`. It is
+// the same password, so the employee's sessions stay: the generation of tokens
+// that the database starts for a new hash is put back. A failure leaves the old
+// hash, which still verifies, and the sign-in goes on.
+void renewPasswordHash(const RequestContext &context, qint64 employeeId, const QString &stored, const QString &renewed)
+{
+    try {
+        Transaction transaction(context.db());
+        const QVariant generation = context.db().scalar(
+            QStringLiteral("SELECT token_generation FROM employees WHERE id = :id AND password_hash = :stored"),
+            {{"id", employeeId}, {"stored", stored}});
+        if (!generation.isValid())
+            return;
+        context.db().run(QStringLiteral("UPDATE employees SET password_hash = :renewed WHERE id = :id"),
+            {{"renewed", renewed}, {"id", employeeId}});
+        context.db().run(QStringLiteral("UPDATE employees SET token_generation = :generation WHERE id = :id"),
+            {{"generation", generation}, {"id", employeeId}});
+        transaction.commit();
+    } catch (const ReplyError &) {
+        // Logged where the statement failed.
+    }
+}
+
 Answer login(RequestContext &context, Json &)
 {
     const QString account = context.params.requiredText(QStringLiteral("account")).trimmed();
@@ -103,15 +126,26 @@ Answer login(RequestContext &context, Json &)
 
     const auto employee = findEmployee(context, account);
     const QString stored = employee ? employee->value(5).toString() : context.state.decoyPasswordHash;
-    return Deferred {[stored, password] { return QVariant(PasswordHash::matches(stored, password)); },
+    // A hash of an older, weaker kind is replaced once the password is proved,
+    // by a new hash made on the worker as well.
+    return Deferred {[stored, password, cost = context.state.passwordCost] {
+                         const bool matched = PasswordHash::matches(stored, password);
+                         const QString renewed = matched && PasswordHash::needsRehash(stored, cost)
+                             ? PasswordHash::make(password, cost)
+                             : QString();
+                         return QVariant(QVariantList {matched, renewed});
+                     },
         [account, accountKey, stored, known = employee.has_value()](
-            RequestContext &context, const QVariant &matched, Json &extra) -> Answer {
+            RequestContext &context, const QVariant &result, Json &extra) -> Answer {
+            const QVariantList checked = result.toList();
             // The password checked is still the employee's: a reset meanwhile
             // would otherwise let the old one in.
-            const auto employee = known && matched.toBool() ? findEmployee(context, account) : std::nullopt;
+            const auto employee = known && checked.value(0).toBool() ? findEmployee(context, account) : std::nullopt;
             if (!employee || employee->value(5).toString() != stored)
                 throw ReplyError {CodeBadRequest, QStringLiteral("账号或密码错误")};
             context.state.signIns.succeeded(accountKey, context.peer);
+            if (const QString renewed = checked.value(1).toString(); !renewed.isEmpty())
+                renewPasswordHash(context, employee->value(0).toLongLong(), stored, renewed);
             if (employee->value(7).toInt() != 1)
                 throw ReplyError {CodeForbidden, QStringLiteral("账号已停用，请联系管理员")};
 
@@ -170,7 +204,7 @@ Answer registerVenue(RequestContext &context, Json &)
     venue.city = params.text(QStringLiteral("city")).trimmed();
     venue.district = params.text(QStringLiteral("distinct")).trimmed();
     for (const QString *region : {&venue.province, &venue.city, &venue.district})
-        RequestParams::checkLength(*region, QStringLiteral("场馆地址"), kMaxRegionLength);
+        RequestParams::checkStoredText(*region, QStringLiteral("场馆地址"), kMaxRegionLength);
     venue.address = params.nonEmptyText(QStringLiteral("address"), QStringLiteral("详细地址"), kMaxAddressLength);
     const auto venueType = params.optionalInt(QStringLiteral("venueType"));
     if (!venueType || *venueType < 0 || *venueType > 19)
@@ -187,7 +221,7 @@ Answer registerVenue(RequestContext &context, Json &)
     refuseTakenEmailOrMobile(context, venue.email, venue.mobile);
     venue.code = checkedCode(context, venue.email);
 
-    return Deferred {[digest] { return QVariant(PasswordHash::make(digest)); },
+    return Deferred {[digest, cost = context.state.passwordCost] { return QVariant(PasswordHash::make(digest, cost)); },
         [venue](RequestContext &context, const QVariant &hash, Json &) -> Answer {
             const qint64 at = context.now().toSecsSinceEpoch();
             // The code is spent by the transaction that uses it: a failed
@@ -210,7 +244,7 @@ Answer registerVenue(RequestContext &context, Json &)
                 QStringLiteral("INSERT INTO employees (org_id, name, mobile, email, password_hash, gender, role, "
                                "status, join_date, created_at) VALUES (:org, '管理员', :mobile, :email, :hash, 1, 1, "
                                "1, :joined, :at)"),
-                {{"org", orgId}, {"mobile", venue.mobile}, {"email", venue.email}, {"hash", hash.toString()},
+                {{"org", orgId}, {"mobile", venue.mobile}, {"email", venue.email}, {"hash", PasswordHash::made(hash)},
                     {"joined", dateText(context.now().date())}, {"at", at}});
             seedRolePermissions(context.db(), orgId);
             transaction.commit();
@@ -225,7 +259,7 @@ Answer resetPassword(RequestContext &context, Json &)
     if (!emailRegistered(context, email))
         throw ReplyError {CodeNotFound, QStringLiteral("该邮箱未注册")};
     const QString code = checkedCode(context, email);
-    return Deferred {[digest] { return QVariant(PasswordHash::make(digest)); },
+    return Deferred {[digest, cost = context.state.passwordCost] { return QVariant(PasswordHash::make(digest, cost)); },
         [email, code](RequestContext &context, const QVariant &hash, Json &) -> Answer {
             // The new password also ends every session signed in with the old
             // one: the database starts a new generation of the employee's tokens.
@@ -234,7 +268,7 @@ Answer resetPassword(RequestContext &context, Json &)
                 throw wrongCode();
             const QSqlQuery update
                 = context.db().run(QStringLiteral("UPDATE employees SET password_hash = :hash WHERE email = :email"),
-                    {{"hash", hash.toString()}, {"email", email}});
+                    {{"hash", PasswordHash::made(hash)}, {"email", email}});
             if (update.numRowsAffected() != 1)
                 throw ReplyError {CodeNotFound, QStringLiteral("该邮箱未注册")};
             transaction.commit();

@@ -114,8 +114,8 @@ Payer payerOf(const RequestContext &context, bool member)
     Payer payer;
     payer.name = context.params.text(QStringLiteral("name")).trimmed();
     payer.mobile = context.params.text(QStringLiteral("mobile")).trimmed();
-    RequestParams::checkLength(payer.name, QStringLiteral("姓名"), kNameLength);
-    RequestParams::checkLength(payer.mobile, QStringLiteral("手机号"), kMobileLength);
+    RequestParams::checkStoredText(payer.name, QStringLiteral("姓名"), kNameLength);
+    RequestParams::checkStoredText(payer.mobile, QStringLiteral("手机号"), kMobileLength);
     if (member) {
         const std::optional<qint64> customer = context.params.optionalInt(QStringLiteral("customerId"));
         if (!customer)
@@ -189,7 +189,7 @@ void debitCard(const RequestContext &context, const MemberCard &card, double tot
 QString remarkParam(const RequestContext &context)
 {
     const QString remark = context.params.text(QStringLiteral("remark"));
-    RequestParams::checkLength(remark, QStringLiteral("备注"), kRemarkLength);
+    RequestParams::checkStoredText(remark, QStringLiteral("备注"), kRemarkLength, RequestParams::Lines::Many);
     return remark;
 }
 

@@ -175,7 +175,7 @@ Json checkOut(RequestContext &context, Json &)
         throw ReplyError {CodeConflict, QStringLiteral("该订单已取消")};
     const double consume = amountOf(context.params.requiredText(QStringLiteral("consume")), QStringLiteral("预订费用"));
     const QString remark = context.params.text(QStringLiteral("newRemark"));
-    RequestParams::checkLength(remark, QStringLiteral("备注"), kMaxRemarkLength);
+    RequestParams::checkStoredText(remark, QStringLiteral("备注"), kMaxRemarkLength, RequestParams::Lines::Many);
 
     Charge charge {0, consume};
     if (!order.cardId.isNull())
@@ -211,7 +211,7 @@ Json extendBooking(RequestContext &context, Json &)
     const double realPrice
         = realText.trimmed().isEmpty() ? standardPrice : amountOf(realText, QStringLiteral("预订费用"));
     const QString remark = context.params.text(QStringLiteral("remark"));
-    RequestParams::checkLength(remark, QStringLiteral("备注"), kMaxRemarkLength);
+    RequestParams::checkStoredText(remark, QStringLiteral("备注"), kMaxRemarkLength, RequestParams::Lines::Many);
 
     QSqlQuery before = db.run(
         QStringLiteral("SELECT customer_id, customer_type, customer_name, customer_mobile, payment_id, card_id "

@@ -66,7 +66,8 @@ QString md5Hex(const QString &text)
 
 // The demo organisation of a new database, so that a client has something to
 // show from its first sign-in.
-BookingService::Administrator seedDemo(const ServiceDatabase &db, const QDateTime &now, bool seedAreas)
+BookingService::Administrator seedDemo(
+    const ServiceDatabase &db, const QDateTime &now, bool seedAreas, PasswordHash::Cost cost)
 {
     const qint64 at = now.toSecsSinceEpoch();
     BookingService::Administrator admin {QStringLiteral("13800138000"), randomText(12)};
@@ -85,7 +86,8 @@ BookingService::Administrator seedDemo(const ServiceDatabase &db, const QDateTim
                      "INSERT INTO employees (org_id, name, mobile, email, password_hash, gender, role, status, "
                      "join_date, created_at) VALUES (:org, '管理员', :mobile, :email, :hash, 1, 1, 1, :joined, :at)"),
                 {{"org", orgId}, {"mobile", admin.account}, {"email", QStringLiteral("admin@korvel.example")},
-                    {"hash", PasswordHash::make(md5Hex(admin.password))}, {"joined", dateText(now.date())}, {"at", at}})
+                    {"hash", PasswordHash::made(PasswordHash::make(md5Hex(admin.password), cost))},
+                    {"joined", dateText(now.date())}, {"at", at}})
               .lastInsertId()
               .toLongLong();
     seedRolePermissions(db, orgId);
@@ -132,6 +134,24 @@ BookingService::Administrator seedDemo(const ServiceDatabase &db, const QDateTim
     }
     transaction.commit();
     return admin;
+}
+
+// The hash an unknown account is checked against. Nothing can match it that
+// matters (a match on it opens no account), so one per process and cost will
+// do, and a service started again does not pay for a new one.
+QString decoyPasswordHash(PasswordHash::Cost cost)
+{
+    const auto make = [cost] {
+        QByteArray digest(16, Qt::Uninitialized);
+        QRandomGenerator::system()->generate(digest.begin(), digest.end());
+        return PasswordHash::make(QString::fromLatin1(digest.toHex()), cost);
+    };
+    if (cost == PasswordHash::Cost::Least) {
+        static const QString least = make();
+        return least;
+    }
+    static const QString interactive = make();
+    return interactive;
 }
 
 // Checks the token of a request and fills in whom it names. A token is
@@ -222,7 +242,7 @@ bool BookingService::start(const QString &databasePath, quint16 port, QString *e
         return false;
     try {
         if (created)
-            m_seededAdministrator = seedDemo(m_state->database, m_state->now(), m_seedAreas);
+            m_seededAdministrator = seedDemo(m_state->database, m_state->now(), m_seedAreas, m_state->passwordCost);
         if (!m_fixedSecret.isEmpty()) {
             m_state->jwtSecret = m_fixedSecret.toUtf8();
         } else {
@@ -235,9 +255,7 @@ bool BookingService::start(const QString &databasePath, quint16 port, QString *e
             }
             m_state->jwtSecret = secret.toUtf8();
         }
-        QByteArray decoy(16, Qt::Uninitialized);
-        QRandomGenerator::system()->generate(decoy.begin(), decoy.end());
-        m_state->decoyPasswordHash = PasswordHash::make(QString::fromLatin1(decoy.toHex()));
+        m_state->decoyPasswordHash = PasswordHash::made(decoyPasswordHash(m_state->passwordCost));
     } catch (const ReplyError &failure) {
         if (error)
             *error = failure.message;
@@ -312,6 +330,11 @@ void BookingService::setClockForTesting(std::function<QDateTime()> clock)
 void BookingService::setCodeGeneratorForTesting(std::function<QString()> generator)
 {
     m_state->codeGenerator = std::move(generator);
+}
+
+void BookingService::setPasswordCostForTesting(PasswordHash::Cost cost)
+{
+    m_state->passwordCost = cost;
 }
 
 void BookingService::setBeforeHashingForTesting(std::function<void()> hook)

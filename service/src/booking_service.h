@@ -1,5 +1,7 @@
 #pragma once
 
+#include "password_hash.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -64,6 +66,9 @@ public:
     void setClockForTesting(std::function<QDateTime()> clock);
     // Replaces the generator of mailed codes; an empty function restores it.
     void setCodeGeneratorForTesting(std::function<QString()> generator);
+    // What new password hashes cost (the service's own: interactive), for
+    // tests that sign in over and over. Call before start().
+    void setPasswordCostForTesting(booking::PasswordHash::Cost cost);
     // Runs on the worker thread before each password hash, so that a test can
     // hold hashing back; an empty function removes it.
     void setBeforeHashingForTesting(std::function<void()> hook);

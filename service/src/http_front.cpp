@@ -1,6 +1,7 @@
 #include "http_front.h"
 
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -37,6 +38,20 @@ public:
     ~HttpConnection() override;
 
     qint64 bytesWaiting() const { return m_input.size() + m_socket->bytesAvailable(); }
+    // Whether the connection may be closed to make room for a newcomer: it
+    // owes its client no answer (it is idle, still receiving a request, or
+    // done with it).
+    bool mayMakeRoom() const { return m_state != State::Handling && m_state != State::Writing; }
+    // Which of two such connections goes first: one that is done, then the
+    // one that has been in its state the longest.
+    bool goesBefore(const HttpConnection &other) const
+    {
+        const bool done = m_state == State::Closing;
+        const bool otherDone = other.m_state == State::Closing;
+        return done != otherDone ? done : m_stateStamp < other.m_stateStamp;
+    }
+    // Closes at once, whatever the client has not taken.
+    void drop();
 
 private:
     enum class State {
@@ -54,6 +69,8 @@ private:
     void answer(quint64 sequence, const HttpBody &body);
     void refuse(int status);
     void setDeadline(int milliseconds);
+    void setState(State state);
+    void setReading(bool reading);
 
     HttpFront &m_front;
     QTcpSocket *m_socket;
@@ -61,6 +78,8 @@ private:
     QByteArray m_input;
     QTimer m_timer;
     State m_state = State::Waiting;
+    // When the connection entered its state, in the front's order of events.
+    quint64 m_stateStamp = 0;
     quint64 m_sequence = 0;
     bool m_keepAlive = true;
     bool m_continueSent = false;
@@ -71,6 +90,7 @@ HttpConnection::HttpConnection(HttpFront &front, QTcpSocket *socket)
       m_parser(front.m_limits.maxHeadBytes, front.m_limits.maxBodyBytes)
 {
     ++m_front.m_connections;
+    m_stateStamp = ++m_front.m_stamp;
     m_socket->setParent(this);
     m_socket->setReadBufferSize(kReadBufferBytes);
     m_timer.setSingleShot(true);
@@ -93,6 +113,34 @@ void HttpConnection::setDeadline(int milliseconds)
     m_timer.start(milliseconds);
 }
 
+void HttpConnection::setState(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    m_stateStamp = ++m_front.m_stamp;
+}
+
+// QTcpSocket knows no half-closed connection: when it reads the end of what
+// the client sends, it closes the whole connection, answer or none. While an
+// answer is owed nothing is read anyway (one request at a time), so the
+// socket's read notifier is switched off until the answer is out: a client
+// that shut down its sending side after a request gets the answer, and the
+// end is seen after it.
+void HttpConnection::setReading(bool reading)
+{
+    for (QSocketNotifier *notifier : m_socket->findChildren<QSocketNotifier *>()) {
+        if (notifier->type() == QSocketNotifier::Read)
+            notifier->setEnabled(reading);
+    }
+}
+
+void HttpConnection::drop()
+{
+    m_socket->abort();
+    delete this;
+}
+
 void HttpConnection::onReadable()
 {
     if (m_state == State::Waiting || m_state == State::Receiving)
@@ -105,7 +153,7 @@ void HttpConnection::readRequests()
     if (m_input.isEmpty())
         return;
     if (m_state == State::Waiting) {
-        m_state = State::Receiving;
+        setState(State::Receiving);
         setDeadline(m_front.m_limits.requestTimeoutMs);
     }
     using Result = HttpRequestParser::Result;
@@ -138,7 +186,8 @@ void HttpConnection::readRequests()
     m_continueSent = false;
     request.peer = m_socket->peerAddress();
     m_keepAlive = request.keepAlive;
-    m_state = State::Handling;
+    setState(State::Handling);
+    setReading(false);
     m_timer.stop();
     const quint64 sequence = ++m_sequence;
     const bool head = request.method == "HEAD";
@@ -159,7 +208,7 @@ void HttpConnection::answer(quint64 sequence, const HttpBody &body)
         + (m_keepAlive ? QByteArrayLiteral("\r\nConnection: keep-alive\r\n\r\n")
                        : QByteArrayLiteral("\r\nConnection: close\r\n\r\n"));
     out.append(json);
-    m_state = State::Writing;
+    setState(State::Writing);
     setDeadline(m_front.m_limits.writeTimeoutMs);
     m_socket->write(out);
 }
@@ -169,11 +218,12 @@ void HttpConnection::onWritten()
     if (m_state != State::Writing || m_socket->bytesToWrite() > 0)
         return;
     if (!m_keepAlive) {
-        m_state = State::Closing;
+        setState(State::Closing);
         m_socket->disconnectFromHost();
         return;
     }
-    m_state = State::Waiting;
+    setState(State::Waiting);
+    setReading(true);
     setDeadline(m_front.m_limits.idleTimeoutMs);
     // A request the client sent before this answer was out.
     if (!m_input.isEmpty() || m_socket->bytesAvailable() > 0)
@@ -182,7 +232,7 @@ void HttpConnection::onWritten()
 
 void HttpConnection::refuse(int status)
 {
-    m_state = State::Closing;
+    setState(State::Closing);
     m_input.clear();
     m_socket->write(QByteArrayLiteral("HTTP/1.1 ") + statusLine(status)
         + QByteArrayLiteral("\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
@@ -200,7 +250,7 @@ void HttpConnection::onTimeout()
         m_socket->abort();
     else
         m_socket->disconnectFromHost();
-    m_state = State::Closing;
+    setState(State::Closing);
     deleteLater();
 }
 
@@ -235,10 +285,26 @@ qint64 HttpFront::bytesWaiting() const
     return bytes;
 }
 
+bool HttpFront::makeRoom()
+{
+    HttpConnection *leaving = nullptr;
+    for (HttpConnection *connection : findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly)) {
+        if (connection->mayMakeRoom() && (!leaving || connection->goesBefore(*leaving)))
+            leaving = connection;
+    }
+    if (!leaving)
+        return false;
+    leaving->drop();
+    return true;
+}
+
 void HttpFront::acceptConnections()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        if (m_connections >= m_limits.maxConnections) {
+        // Slots held by connections that send nothing, or their request a
+        // byte now and then, go to newcomers; the connections whose answers
+        // are on their way keep theirs.
+        if (m_connections >= m_limits.maxConnections && !makeRoom()) {
             socket->abort();
             socket->deleteLater();
             continue;

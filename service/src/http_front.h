@@ -17,10 +17,12 @@ namespace booking {
 struct HttpLimits {
     qsizetype maxHeadBytes = 1024 * 1024;
     qsizetype maxBodyBytes = 1024 * 1024;
-    // Connections held at once; further ones are closed as they come, so the
-    // service never runs out of descriptors, and all of them together hold a
-    // few hundred megabytes at the very most. A client keeps a handful (Qt's
-    // network access keeps six per host).
+    // Connections held at once, so the service never runs out of descriptors,
+    // and all of them together hold a few hundred megabytes at the very most.
+    // A client keeps a handful (Qt's network access keeps six per host). When
+    // all are taken, a newcomer takes the place of the connection that has
+    // been idle or receiving its request the longest; while every connection
+    // is waiting for its answer, newcomers are closed as they come.
     int maxConnections = 128;
     // A connection must deliver a complete request within this time of its
     // opening or of the request's first byte...
@@ -73,11 +75,16 @@ public:
 private:
     friend class HttpConnection;
     void acceptConnections();
+    // Closes the connection that a newcomer replaces; false when every one
+    // is owed an answer.
+    bool makeRoom();
 
     Handler m_handler;
     HttpLimits m_limits;
     QTcpServer m_server;
     int m_connections = 0;
+    // Orders the connections' changes of state.
+    quint64 m_stamp = 0;
 };
 
 } // namespace booking

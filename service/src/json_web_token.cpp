@@ -4,6 +4,8 @@
 #include <QList>
 #include <QMessageAuthenticationCode>
 
+#include <sodium.h>
+
 namespace booking {
 
 namespace {
@@ -38,12 +40,11 @@ QByteArray signature(QByteArrayView signingInput, const QByteArray &secret)
 
 bool constantTimeEquals(QByteArrayView a, QByteArrayView b)
 {
+    // The lengths are no secret (a signature's or a digest's is fixed); the
+    // bytes are compared without an early exit.
     if (a.size() != b.size())
         return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return difference == 0;
+    return a.isEmpty() || sodium_memcmp(a.data(), b.data(), std::size_t(a.size())) == 0;
 }
 
 QByteArray JsonWebToken::sign(const nlohmann::ordered_json &payload, const QByteArray &secret)

@@ -19,7 +19,8 @@ std::optional<nlohmann::ordered_json> verify(QByteArrayView token, const QByteAr
 
 } // namespace JsonWebToken
 
-// Equal-length byte strings compared without an early exit.
+// Whether two secrets (signatures, digests) are equal, compared without an
+// early exit (libsodium's sodium_memcmp).
 bool constantTimeEquals(QByteArrayView a, QByteArrayView b);
 
 } // namespace booking

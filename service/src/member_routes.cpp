@@ -65,11 +65,11 @@ Json cardTypeList(RequestContext &context, Json &extra)
 
 // A customer row as the lists and the details send it. A customer holds a
 // card ("statusId" 1) while any card of the organisation names it.
-const QString kCustomerSelect
-    = QStringLiteral("SELECT u.id, u.realname, u.icon, u.mobile, u.gender, u.birth_year, u.birth_month, u.birth_day, "
-                     "(SELECT count(*) FROM cards c WHERE c.customer_id = u.id AND c.org_id = u.org_id AND c.status >= 0), "
-                     "u.remark "
-                     "FROM customers u");
+const QString kCustomerSelect = QStringLiteral(
+    "SELECT u.id, u.realname, u.icon, u.mobile, u.gender, u.birth_year, u.birth_month, u.birth_day, "
+    "(SELECT count(*) FROM cards c WHERE c.customer_id = u.id AND c.org_id = u.org_id AND c.status >= 0), "
+    "u.remark "
+    "FROM customers u");
 
 Json customerRow(const QSqlQuery &query)
 {
@@ -233,7 +233,7 @@ CardTypeFields readCardTypeFields(const RequestContext &context)
         throw ReplyError {CodeBadRequest, QStringLiteral("显示顺序须为整数")};
     fields.sort = sort.value_or(0);
     fields.description = context.params.text(QStringLiteral("info"));
-    RequestParams::checkLength(fields.description, QStringLiteral("会员卡介绍"), 256);
+    RequestParams::checkStoredText(fields.description, QStringLiteral("会员卡介绍"), 256, RequestParams::Lines::Many);
     return fields;
 }
 
@@ -391,7 +391,7 @@ CustomerFields readCustomerFields(const RequestContext &context, qint64 exceptId
     if (!none && !QDate(2000, fields.month, fields.day).isValid())
         throw ReplyError {CodeBadRequest, QStringLiteral("生日无效")};
     fields.remark = notNull(context.params.text(QStringLiteral("remark")));
-    RequestParams::checkLength(fields.remark, QStringLiteral("备注"), maxRemark);
+    RequestParams::checkStoredText(fields.remark, QStringLiteral("备注"), maxRemark, RequestParams::Lines::Many);
     if (context.db()
             .scalar(QStringLiteral("SELECT id FROM customers WHERE org_id = :org AND mobile = :mobile AND id <> :id"),
                 {{"org", context.orgId}, {"mobile", fields.mobile}, {"id", exceptId}})
@@ -514,7 +514,7 @@ CardIssue readCardIssue(const RequestContext &context, const QString &feeKey, co
     issue.cardNo = context.params.text(QStringLiteral("cardId")).trimmed();
     if (issue.cardNo.isEmpty())
         throw ReplyError {CodeBadRequest, QStringLiteral("请输入卡号")};
-    RequestParams::checkLength(issue.cardNo, QStringLiteral("卡号"), 32);
+    RequestParams::checkStoredText(issue.cardNo, QStringLiteral("卡号"), 32);
     if (context.db()
             .scalar(QStringLiteral("SELECT id FROM cards WHERE org_id = :org AND card_no = :no"),
                 {{"org", context.orgId}, {"no", issue.cardNo}})
@@ -585,7 +585,7 @@ Json openCard(RequestContext &context, Json &)
 {
     const std::optional<qint64> customerId = wholeParam(context, QStringLiteral("customerId"));
     const QString remark = context.params.text(QStringLiteral("remark"));
-    RequestParams::checkLength(remark, QStringLiteral("备注"), 128);
+    RequestParams::checkStoredText(remark, QStringLiteral("备注"), 128, RequestParams::Lines::Many);
     Transaction transaction(context.db());
     if (!customerId || *customerId < 0)
         throw ReplyError {CodeNotFound, QStringLiteral("客户不存在")};
@@ -662,7 +662,7 @@ qint64 paymentParam(const RequestContext &context, const QString &key)
 QString remarkParam(const RequestContext &context)
 {
     const QString remark = context.params.text(QStringLiteral("remark"));
-    RequestParams::checkLength(remark, QStringLiteral("备注"), 500);
+    RequestParams::checkStoredText(remark, QStringLiteral("备注"), 500, RequestParams::Lines::Many);
     return remark;
 }
 

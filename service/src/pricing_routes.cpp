@@ -50,7 +50,8 @@ void checkCardTypes(const RequestContext &context, const QList<RuleSegment> &seg
 
 Json createRules(RequestContext &context, Json &)
 {
-    const QString name = context.params.nonEmptyText(QStringLiteral("ruleName"), QStringLiteral("规则名称"));
+    const QString name = context.params.nonEmptyText(
+        QStringLiteral("ruleName"), QStringLiteral("规则名称"), RequestParams::kMaxTextLength);
     const qint64 sort = sortParam(context);
     // The fields arrive form-decoded, so the "&" between segments (sent
     // percent-encoded) is the rule's own, never a key boundary of the body.
@@ -145,7 +146,8 @@ QList<qint64> groundIdsParam(const RequestContext &context)
 Json createTemplate(RequestContext &context, Json &)
 {
     const RequestParams &params = context.params;
-    const QString name = params.nonEmptyText(QStringLiteral("priceName"), QStringLiteral("定价名称"));
+    const QString name
+        = params.nonEmptyText(QStringLiteral("priceName"), QStringLiteral("定价名称"), RequestParams::kMaxTextLength);
     const QString weeks = weeksParam(context);
     const qint64 projectId = params.requiredInt(QStringLiteral("projectId"));
     const QList<qint64> groundIds = groundIdsParam(context);

@@ -29,11 +29,17 @@ std::optional<qint64> parseInt(const QString &text)
     return value;
 }
 
+// "" rather than a null string, which the database takes for NULL.
+QString notNull(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 } // namespace
 
 QString RequestParams::text(const QString &key) const
 {
-    return m_fields.value(key).value_or(QString());
+    return notNull(m_fields.value(key).value_or(QString()));
 }
 
 QString RequestParams::requiredText(const QString &key) const
@@ -41,7 +47,7 @@ QString RequestParams::requiredText(const QString &key) const
     const auto value = m_fields.value(key);
     if (!value)
         missing(key);
-    return *value;
+    return notNull(*value);
 }
 
 QString RequestParams::nonEmptyText(const QString &key, const QString &label) const
@@ -55,7 +61,7 @@ QString RequestParams::nonEmptyText(const QString &key, const QString &label) co
 QString RequestParams::nonEmptyText(const QString &key, const QString &label, qsizetype maxLength) const
 {
     const QString value = nonEmptyText(key, label);
-    checkLength(value, label, maxLength);
+    checkStoredText(value, label, maxLength);
     return value;
 }
 
@@ -70,6 +76,20 @@ void RequestParams::checkLength(const QString &text, const QString &label, qsize
 {
     if (text.size() > maxLength)
         throw ReplyError {CodeBadRequest, QStringLiteral("%1不能超过%2个字符").arg(label).arg(maxLength)};
+}
+
+void RequestParams::checkStoredText(const QString &text, const QString &label, qsizetype maxLength, Lines lines)
+{
+    checkLength(text, label, maxLength);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool lineBreak = lines == Lines::Many
+            && (c == u'\n' || (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')));
+        const bool control = c < 0x20 || (c >= 0x7f && c <= 0x9f);
+        const bool bidirectional = (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+        if ((control && !lineBreak) || bidirectional)
+            throw ReplyError {CodeBadRequest, QStringLiteral("%1含有不允许的字符").arg(label)};
+    }
 }
 
 qint64 RequestParams::requiredInt(const QString &key) const

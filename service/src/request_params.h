@@ -18,13 +18,15 @@ public:
 
     bool contains(const QString &key) const { return m_fields.contains(key); }
 
-    // The text, or "" when the key is absent.
+    // The text, or "" when the key is absent. Never a null string, so that an
+    // optional text left out is stored as "" and not as NULL.
     QString text(const QString &key) const;
     // The text of a key the request must carry (it may be empty).
     QString requiredText(const QString &key) const;
     // The text of a key the request must carry with a non-empty value (trimmed).
     QString nonEmptyText(const QString &key, const QString &label = QString()) const;
-    // The same, at most `maxLength` characters long.
+    // The same, at most `maxLength` characters long, of the characters a
+    // stored one-line text may hold (see checkStoredText).
     QString nonEmptyText(const QString &key, const QString &label, qsizetype maxLength) const;
     // A text the user typed into a search box (trimmed; "" when absent).
     // Refused beyond kMaxSearchLength characters: no name, number or card
@@ -35,6 +37,19 @@ public:
 
     // Throws "<label>不能超过<n>个字符" when `text` is longer than `maxLength`.
     static void checkLength(const QString &text, const QString &label, qsizetype maxLength);
+
+    // Whether a stored text is one line (a name, a number, an address) or a
+    // remark or description, which may break lines.
+    enum class Lines { One, Many };
+    // The checks of every text the service stores: checkLength, then
+    // "<label>含有不允许的字符" for a control character (C0, DEL, C1) or a
+    // bidirectional embedding, override or isolate (U+202A to U+202E, U+2066
+    // to U+2069), which would make the text show as something else wherever
+    // it is listed; a remark may hold line breaks ("\n" or "\r\n").
+    static void checkStoredText(
+        const QString &text, const QString &label, qsizetype maxLength, Lines lines = Lines::One);
+    // The length of a stored text whose field in the client sets none.
+    static constexpr qsizetype kMaxTextLength = 64;
 
     // A whole number the request must carry.
     qint64 requiredInt(const QString &key) const;

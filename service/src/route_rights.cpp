@@ -49,8 +49,8 @@ const QHash<QString, Rights> &pathRights()
             {{6, 601}});
         put({"/setting/get_employee_list", "/setting/create_employee", "/setting/edit_employee_info",
                 "/setting/edit_employee_role", "/setting/edit_employee_status", "/setting/get_role_permission",
-                "/setting/save_role_permission", "/setting/get_department_list", "/setting/create_department",
-                "/setting/edit_department", "/setting/delete_department"},
+                "/setting/get_department_list", "/setting/create_department", "/setting/edit_department",
+                "/setting/delete_department"},
             {{6, 602}});
         put({"/setting/create_payment_pattern", "/setting/edit_payment_status"}, {{6, 603}});
         put({"/setting/get_org_info", "/setting/edit_org_info"}, {{6, 604}});
@@ -63,6 +63,10 @@ const QHash<QString, Rights> &pathRights()
 
 RouteRights routeRights(const QString &path)
 {
+    // What every role may do is the system administrator's to decide: a role
+    // that manages staff would otherwise grant itself every right.
+    if (path == u"/setting/save_role_permission")
+        return {{}, true};
     const auto listed = pathRights().constFind(path);
     if (listed != pathRights().cend())
         return {*listed};

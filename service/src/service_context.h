@@ -1,6 +1,7 @@
 #pragma once
 
 #include "json_values.h"
+#include "password_hash.h"
 #include "request_params.h"
 #include "service_database.h"
 #include "sign_in_throttle.h"
@@ -25,6 +26,7 @@ struct ServiceState {
     // The stored hash checked when a sign-in names no account, so that an
     // unknown account costs the same work, and takes as long, as a known one.
     QString decoyPasswordHash;
+    PasswordHash::Cost passwordCost = PasswordHash::Cost::Interactive;
     std::function<QDateTime()> clock;
     std::function<QString()> codeGenerator;
     // Where mailed codes go: the service's log, since no mail leaves the machine.

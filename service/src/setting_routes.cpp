@@ -256,7 +256,8 @@ Json createProject(RequestContext &context, Json &)
 
 Json createVenue(RequestContext &context, Json &)
 {
-    const QString name = context.params.nonEmptyText(QStringLiteral("groundName"), QStringLiteral("场地名称"));
+    const QString name = context.params.nonEmptyText(
+        QStringLiteral("groundName"), QStringLiteral("场地名称"), RequestParams::kMaxTextLength);
     const qint64 projectId = context.params.requiredInt(QStringLiteral("projectId"));
     const qint64 sort = sortParam(context);
 
@@ -276,7 +277,8 @@ Json createVenue(RequestContext &context, Json &)
 Json updateGround(RequestContext &context, Json &)
 {
     const qint64 id = context.params.requiredInt(QStringLiteral("id"));
-    const QString name = context.params.nonEmptyText(QStringLiteral("groundName"), QStringLiteral("场地名称"));
+    const QString name = context.params.nonEmptyText(
+        QStringLiteral("groundName"), QStringLiteral("场地名称"), RequestParams::kMaxTextLength);
     const qint64 sort = sortParam(context);
 
     Transaction transaction(context.db());
@@ -314,7 +316,7 @@ QString profileText(const RequestContext &context, const QString &key, const QSt
     const QString text = context.params.requiredText(key);
     if (text.isEmpty())
         refuse(QStringLiteral("请输入%1").arg(label));
-    RequestParams::checkLength(text, label, maxLength);
+    RequestParams::checkStoredText(text, label, maxLength);
     return text;
 }
 
@@ -332,7 +334,7 @@ Json editOrgInfo(RequestContext &context, Json &)
     QStringList place;
     for (const QString &key : {QStringLiteral("province"), QStringLiteral("city"), QStringLiteral("distinct")}) {
         place.append(params.text(key));
-        RequestParams::checkLength(place.last(), QStringLiteral("所在地"), kMaxRegionLength);
+        RequestParams::checkStoredText(place.last(), QStringLiteral("所在地"), kMaxRegionLength);
     }
     const QString address
         = profileText(context, QStringLiteral("address"), QStringLiteral("详细地址"), kMaxAddressLength);

@@ -1,5 +1,7 @@
 #include "sign_in_throttle.h"
 
+#include <QHostAddress>
+
 #include <algorithm>
 
 namespace booking {
@@ -15,28 +17,39 @@ qint64 SignInThrottle::waitFor(
     return std::max<qint64>(0, it->lastFailureMs + wait - nowMs);
 }
 
+bool SignInThrottle::countsAddress(const QString &address)
+{
+    return !QHostAddress(address).isLoopback();
+}
+
 qint64 SignInThrottle::admit(const QString &account, const QString &address, qint64 nowMs)
 {
     forgetOld(nowMs);
+    const bool byAddress = countsAddress(address);
     for (auto [records, key] : {std::pair {&m_accounts, &account}, std::pair {&m_addresses, &address}}) {
         const auto it = records->find(*key);
         if (it != records->end() && nowMs - it->lastFailureMs > m_limits.forgetAfterMs)
             records->erase(it);
     }
     const qint64 wait = std::max(waitFor(m_accounts, account, m_limits.freeAccountFailures, nowMs),
-        waitFor(m_addresses, address, m_limits.freeAddressFailures, nowMs));
+        byAddress ? waitFor(m_addresses, address, m_limits.freeAddressFailures, nowMs) : 0);
     if (wait > 0)
         return wait;
-    for (Record *record : {&m_accounts[account], &m_addresses[address]}) {
-        ++record->failures;
-        record->lastFailureMs = nowMs;
-    }
+    const auto countFailure = [nowMs](Record &record) {
+        ++record.failures;
+        record.lastFailureMs = nowMs;
+    };
+    countFailure(m_accounts[account]);
+    if (byAddress)
+        countFailure(m_addresses[address]);
     return 0;
 }
 
 void SignInThrottle::succeeded(const QString &account, const QString &address)
 {
     m_accounts.remove(account);
+    if (!countsAddress(address))
+        return;
     const auto it = m_addresses.find(address);
     if (it != m_addresses.end() && --it->failures <= 0)
         m_addresses.erase(it);

@@ -14,6 +14,10 @@ namespace booking {
 // its account's. Unknown accounts count like known ones, so the answers do
 // not tell which accounts exist.
 //
+// A loopback address is not counted: every client of a service on loopback
+// shares it, so its failures would slow everybody's sign-in, and one guesser
+// could keep all users out. Their accounts are still slowed one by one.
+//
 // An attempt counts as a failure from the moment it is admitted until it
 // turns out right: attempts sent side by side cannot all slip in before the
 // first of them fails.
@@ -38,6 +42,9 @@ public:
     void succeeded(const QString &account, const QString &address);
 
 private:
+    // Whether failures from `address` are counted as the address's own.
+    static bool countsAddress(const QString &address);
+
     struct Record {
         int failures = 0;
         qint64 lastFailureMs = 0;

@@ -56,11 +56,11 @@ inline void addConditionSearch(SqlFilter &filter, const QString &searchType, con
     const SqlFilter::Bindings bindings = {{QStringLiteral("words"), pattern}};
     const QString name = nameColumn + QStringLiteral(" LIKE :words ESCAPE '\\'");
     const QString mobile = mobileColumn + QStringLiteral(" LIKE :words ESCAPE '\\'");
-    if (type == QLatin1String("姓名") || type == QLatin1String("1"))
+    if (type == u"姓名" || type == QLatin1String("1"))
         filter.add(name, bindings);
-    else if (type == QLatin1String("手机号") || type == QLatin1String("2"))
+    else if (type == u"手机号" || type == QLatin1String("2"))
         filter.add(mobile, bindings);
-    else if ((type == QLatin1String("卡号") || type == QLatin1String("3")) && !cardClause.isEmpty())
+    else if ((type == u"卡号" || type == QLatin1String("3")) && !cardClause.isEmpty())
         filter.add(cardClause, bindings);
     else if (cardClause.isEmpty())
         filter.add(QLatin1Char('(') + name + QStringLiteral(" OR ") + mobile + QLatin1Char(')'), bindings);

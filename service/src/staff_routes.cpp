@@ -211,7 +211,7 @@ EmployeeForm readEmployeeForm(const RequestContext &context, qint64 exceptId)
     form.name = params.requiredText(QStringLiteral("name"));
     if (form.name.trimmed().isEmpty())
         refuse(QStringLiteral("请输入员工姓名"));
-    RequestParams::checkLength(form.name, QStringLiteral("员工姓名"), kMaxEmployeeNameLength);
+    RequestParams::checkStoredText(form.name, QStringLiteral("员工姓名"), kMaxEmployeeNameLength);
 
     form.icon = params.text(QStringLiteral("icon"));
     if (!StaffRules::isAvatar(form.icon))
@@ -238,7 +238,7 @@ EmployeeForm readEmployeeForm(const RequestContext &context, qint64 exceptId)
     form.email = params.requiredText(QStringLiteral("email")).toLower();
     if (form.email.isEmpty())
         refuse(QStringLiteral("请输入员工邮箱"));
-    RequestParams::checkLength(form.email, QStringLiteral("邮箱"), kMaxEmailLength);
+    RequestParams::checkStoredText(form.email, QStringLiteral("邮箱"), kMaxEmailLength);
     if (!isEmailAddress(form.email))
         refuse(QStringLiteral("邮箱格式不正确"));
 
@@ -282,9 +282,9 @@ Answer withPasswordHash(
 {
     if (digest.isEmpty())
         return write(context, QString());
-    return Deferred {[digest] { return QVariant(PasswordHash::make(digest)); },
+    return Deferred {[digest, cost = context.state.passwordCost] { return QVariant(PasswordHash::make(digest, cost)); },
         [write](RequestContext &context, const QVariant &hash, Json &) -> Answer {
-            return write(context, hash.toString());
+            return write(context, PasswordHash::made(hash));
         }};
 }
 
@@ -315,6 +315,19 @@ Answer createEmployee(RequestContext &context, Json &)
     });
 }
 
+// What employeePasswordHandle() gives: 32 upper-case hexadecimal digits, never
+// a client digest (which is lower-case).
+bool isPasswordHandle(const QString &text)
+{
+    if (text.size() != 32)
+        return false;
+    for (const QChar c : text) {
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
+            return false;
+    }
+    return true;
+}
+
 Answer editEmployeeInfo(RequestContext &context, Json &)
 {
     const qint64 id = context.params.requiredInt(QStringLiteral("id"));
@@ -324,9 +337,12 @@ Answer editEmployeeInfo(RequestContext &context, Json &)
     checkRoleAndStatusChange(context, target, form.role, status);
 
     // The list's handle sent back means "unchanged"; any other value must be
-    // a new digest.
+    // a new digest. A handle of an older hash (the password was reset, or its
+    // hash renewed at a sign-in, since the list was read) is not taken for one.
     const QString handle = employeePasswordHandle(context.state.jwtSecret, id, target.passwordHash);
     const bool keepsPassword = constantTimeEquals(form.password.toUtf8(), handle.toUtf8());
+    if (!keepsPassword && isPasswordHandle(form.password))
+        refuse(QStringLiteral("员工信息已变更，请刷新后重试"), CodeConflict);
     if (!keepsPassword && !PasswordHash::isClientDigest(form.password))
         refuse(QStringLiteral("密码格式不正确"));
 
@@ -394,9 +410,10 @@ DepartmentForm readDepartmentForm(const RequestContext &context, qint64 exceptId
     form.name = context.params.requiredText(QStringLiteral("name"));
     if (form.name.trimmed().isEmpty())
         refuse(QStringLiteral("请输入部门名称"));
-    RequestParams::checkLength(form.name, QStringLiteral("部门名称"), kMaxDepartmentNameLength);
+    RequestParams::checkStoredText(form.name, QStringLiteral("部门名称"), kMaxDepartmentNameLength);
     form.desc = context.params.text(QStringLiteral("desc"));
-    RequestParams::checkLength(form.desc, QStringLiteral("职能说明"), kMaxDepartmentDescLength);
+    RequestParams::checkStoredText(
+        form.desc, QStringLiteral("职能说明"), kMaxDepartmentDescLength, RequestParams::Lines::Many);
     if (exists(context, QStringLiteral("SELECT 1 FROM departments WHERE org_id = :org AND name = :name AND id != :id"),
             {{"org", context.orgId}, {"name", form.name}, {"id", exceptId}}))
         refuse(QStringLiteral("部门已存在"), CodeConflict);
@@ -477,11 +494,12 @@ QString employeePasswordHandle(const QByteArray &secret, qint64 employeeId, cons
 {
     // The employee list hands out this stand-in, never the stored hash: it is
     // tied to the employee and to the current password, so an edit that sends
-    // it back unchanged can be told from a new password.
+    // it back unchanged can be told from a new password. Upper-case, so that
+    // no handle reads as a client digest.
     const QByteArray message
         = QByteArrayLiteral("password-handle:") + QByteArray::number(employeeId) + ':' + storedHash.toUtf8();
     return QString::fromLatin1(
-        QMessageAuthenticationCode::hash(message, secret, QCryptographicHash::Sha256).toHex().left(32));
+        QMessageAuthenticationCode::hash(message, secret, QCryptographicHash::Sha256).toHex().left(32).toUpper());
 }
 
 void addStaffRoutes(RouteTable &routes)

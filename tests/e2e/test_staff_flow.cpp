@@ -200,10 +200,10 @@ void TestStaffFlow::frontDeskAddedSignsInToItsSections()
 
     // The list never holds what the database keeps.
     const QString stored = storedHashOf(kDeskMobile);
-    QVERIFY(stored.startsWith(QStringLiteral("pbkdf2-sha256$")));
+    QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
     for (const EmployeeModel &employee : settings()->employeeList()) {
         QVERIFY(!stored.contains(employee.password));
-        QVERIFY(!employee.password.startsWith(QStringLiteral("pbkdf2")));
+        QVERIFY(!employee.password.startsWith(QStringLiteral("$argon2")));
     }
 
     signIn(kDeskMobile, kDeskPassword);

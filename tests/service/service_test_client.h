@@ -129,11 +129,13 @@ protected:
     // Fails the calling test when the service does not come up. Without the
     // areas' demo data the organisation holds only its administrator, card
     // types and payment methods, for tests that count their own rows.
-    void startService(bool areaDemoData = true)
+    void startService(
+        bool areaDemoData = true, booking::PasswordHash::Cost passwordCost = booking::PasswordHash::Cost::Least)
     {
         m_now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
         m_fixture = std::make_unique<ServiceFixture>();
         m_fixture->setAreaDemoData(areaDemoData);
+        m_fixture->setPasswordCost(passwordCost);
         // The demo data is made on the test's day.
         m_fixture->setClock([this] { return m_now; });
         QString error;

@@ -5,11 +5,21 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
+#include <algorithm>
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
 
 using booking::HttpFront;
 using booking::HttpLimits;
@@ -36,6 +46,17 @@ QByteArray request(const QByteArray &path, const QByteArray &extraHeaders = {}, 
     if (!body.isEmpty())
         out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     return out + "\r\n" + body;
+}
+
+// Ends what the client sends, keeping the connection open for the answer
+// (QTcpSocket itself closes both ways).
+bool shutDownSending(QTcpSocket &socket)
+{
+#ifdef Q_OS_WIN
+    return ::shutdown(SOCKET(socket.socketDescriptor()), SD_SEND) == 0;
+#else
+    return ::shutdown(int(socket.socketDescriptor()), SHUT_WR) == 0;
+#endif
 }
 
 qint64 residentBytes()
@@ -66,8 +87,13 @@ private Q_SLOTS:
     void takesOneRequestAtATimeAndAnswersInOrder();
     void closesConnectionsThatHoldOn_data();
     void closesConnectionsThatHoldOn();
+    void capsTheConnectionsHeld_data();
     void capsTheConnectionsHeld();
+    void answersAClientThatStoppedSending_data();
+    void answersAClientThatStoppedSending();
     void serviceRefusesAnOversizedBodyBeforeReadingIt();
+    void slowHeadsKeepNoSignInOut();
+    void serviceAnswersASignInThatStoppedSending();
 
 private:
     void startFront(const HttpLimits &limits);
@@ -260,31 +286,130 @@ void HttpFrontTest::closesConnectionsThatHoldOn()
         QVERIFY(m_requests.isEmpty());
 }
 
+void HttpFrontTest::capsTheConnectionsHeld_data()
+{
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<bool>("newcomerServed");
+    QTest::addRow("idle connections make room") << QStringLiteral("idle") << true;
+    QTest::addRow("connections receiving a head make room") << QStringLiteral("head") << true;
+    QTest::addRow("connections receiving a body make room") << QStringLiteral("body") << true;
+    QTest::addRow("idle after an answer, they make room") << QStringLiteral("answered") << true;
+    QTest::addRow("connections waiting for their answers keep theirs") << QStringLiteral("waiting") << false;
+}
+
 void HttpFrontTest::capsTheConnectionsHeld()
 {
+    QFETCH(QString, held);
+    QFETCH(bool, newcomerServed);
     HttpLimits limits = testLimits();
     limits.maxConnections = 3;
     limits.requestTimeoutMs = limits.idleTimeoutMs = 60'000;
     startFront(limits);
-    std::vector<std::unique_ptr<QTcpSocket>> held;
+    m_holdAnswers = held == QLatin1String("waiting");
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    qint64 partSent = 0;
     for (int i = 0; i < limits.maxConnections; ++i) {
-        held.push_back(connectClient());
-        QVERIFY(held.back());
+        clients.push_back(connectClient());
+        QVERIFY(clients.back());
+        QTRY_COMPARE(m_front->connectionCount(), i + 1);
+        QByteArray part;
+        if (held == QLatin1String("head"))
+            part = "GET / HTTP/1.1\r\nX: ";
+        else if (held == QLatin1String("body"))
+            part = "POST /x HTTP/1.1\r\nContent-Length: 10\r\n\r\nab";
+        if (!part.isEmpty()) {
+            // Received before the next one comes, so that the first is the
+            // one that has been receiving the longest.
+            clients.back()->write(part);
+            partSent += part.size();
+            QTRY_COMPARE(m_front->bytesWaiting(), partSent);
+        } else if (held != QLatin1String("idle")) {
+            clients.back()->write(request("/x"));
+        }
+        if (held == QLatin1String("answered") || held == QLatin1String("waiting"))
+            QTRY_COMPARE(m_requests.size(), i + 1);
+        if (held == QLatin1String("answered")) {
+            QByteArray received;
+            QTRY_VERIFY((received += clients.back()->readAll()).startsWith("HTTP/1.1 200 OK"));
+        }
     }
-    QTRY_COMPARE(m_front->connectionCount(), limits.maxConnections);
-    auto refused = connectClient();
-    if (refused)
-        QTRY_COMPARE(refused->state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(m_front->connectionCount(), limits.maxConnections);
 
+    m_holdAnswers = false;
+    auto newcomer = connectClient();
+    QVERIFY(newcomer);
+    newcomer->write(request("/newcomer"));
+    const auto closed = [&] {
+        return std::count_if(clients.cbegin(), clients.cend(),
+            [](const auto &client) { return client->state() == QAbstractSocket::UnconnectedState; });
+    };
+    if (newcomerServed) {
+        QByteArray received;
+        QTRY_VERIFY((received += newcomer->readAll()).startsWith("HTTP/1.1 200 OK"));
+        // The one held the longest made room; the others stay.
+        QTRY_COMPARE(clients.front()->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(closed(), 1);
+        QCOMPARE(m_front->connectionCount(), limits.maxConnections);
+        return;
+    }
+    QTRY_COMPARE(newcomer->state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(m_front->connectionCount(), limits.maxConnections);
+    QCOMPARE(m_requests.size(), limits.maxConnections);
+    // Every held request is still answered.
+    for (const HttpFront::Respond &respond : std::as_const(m_held))
+        respond(m_answer);
+    for (const auto &client : clients) {
+        QByteArray received;
+        QTRY_VERIFY((received += client->readAll()).startsWith("HTTP/1.1 200 OK"));
+    }
+    QCOMPARE(closed(), 0);
+
     // One held connection goes; a newcomer is served again.
-    held.front()->disconnectFromHost();
+    clients.front()->disconnectFromHost();
     QTRY_COMPARE(m_front->connectionCount(), limits.maxConnections - 1);
     auto next = connectClient();
     QVERIFY(next);
     next->write(request("/x"));
     QByteArray received;
     QTRY_VERIFY((received += next->readAll()).startsWith("HTTP/1.1 200 OK"));
+}
+
+void HttpFrontTest::answersAClientThatStoppedSending_data()
+{
+    QTest::addColumn<bool>("answerLater");
+    QTest::addRow("answered at once") << false;
+    QTest::addRow("answered after the end has arrived") << true;
+}
+
+void HttpFrontTest::answersAClientThatStoppedSending()
+{
+    QFETCH(bool, answerLater);
+    m_holdAnswers = answerLater;
+    auto client = connectClient();
+    QVERIFY(client);
+    client->write(request("/x"));
+    QVERIFY(client->waitForBytesWritten(2000));
+    QVERIFY(shutDownSending(*client));
+    QTRY_COMPARE(m_requests.size(), 1);
+    if (answerLater) {
+        // Another client's whole exchange takes the front through its events
+        // after the end of the first client's request has reached it.
+        auto other = connectClient();
+        QVERIFY(other);
+        m_holdAnswers = false;
+        other->write(request("/other"));
+        QByteArray otherReceived;
+        QTRY_VERIFY((otherReceived += other->readAll()).startsWith("HTTP/1.1 200 OK"));
+        QCOMPARE(m_held.size(), 1);
+        m_held.takeFirst()(QByteArrayLiteral("{\"late\":1}"));
+    }
+    // The answer comes, then the connection ends.
+    QByteArray received;
+    QTRY_VERIFY((received += client->readAll(), client->state() == QAbstractSocket::UnconnectedState));
+    received += client->readAll();
+    QVERIFY2(received.startsWith("HTTP/1.1 200 OK"), received.constData());
+    QVERIFY(received.endsWith(answerLater ? QByteArray("{\"late\":1}") : m_answer));
+    QTRY_COMPARE(m_front->connectionCount(), 0);
 }
 
 void HttpFrontTest::serviceRefusesAnOversizedBodyBeforeReadingIt()
@@ -318,6 +443,64 @@ void HttpFrontTest::serviceRefusesAnOversizedBodyBeforeReadingIt()
     // hold, and the service's memory did not grow with the body.
     QVERIFY2(pushed < 64 * chunk.size(), qPrintable(QString::number(pushed)));
     QVERIFY2(residentBytes() - before < 32 * chunk.size(), qPrintable(QString::number(residentBytes() - before)));
+}
+
+void HttpFrontTest::slowHeadsKeepNoSignInOut()
+{
+    ServiceFixture service;
+    QString error;
+    QVERIFY2(service.start(&error), qPrintable(error));
+    const quint16 port = quint16(QUrl(service.baseUrl()).port());
+    // More connections than the service holds, each stopped inside its head.
+    const int slow = 200;
+    const int slots = HttpLimits().maxConnections;
+    std::vector<std::unique_ptr<QTcpSocket>> heads;
+    for (int i = 0; i < slow; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(socket->state(), QAbstractSocket::ConnectedState);
+        socket->write("GET / HTTP/1.1\r\nX: ");
+        heads.push_back(std::move(socket));
+    }
+    const auto open = [&heads] {
+        return std::count_if(heads.cbegin(), heads.cend(),
+            [](const auto &socket) { return socket->state() == QAbstractSocket::ConnectedState; });
+    };
+    QTRY_COMPARE(open(), slots);
+
+    QNetworkAccessManager manager;
+    QUrl url(service.baseUrl() + QStringLiteral("/account/login"));
+    url.setQuery(QStringLiteral("account=%1&password=%2")
+                     .arg(service.adminAccount(), ServiceFixture::passwordDigest(service.adminPassword())));
+    std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(url)));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 1000);
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    const QByteArray body = reply->readAll();
+    QVERIFY2(body.startsWith("{\"code\":200,"), body.constData());
+    QVERIFY(body.contains("\"token\":"));
+    // One slow connection made room for it.
+    QTRY_COMPARE(open(), slots - 1);
+}
+
+void HttpFrontTest::serviceAnswersASignInThatStoppedSending()
+{
+    ServiceFixture service;
+    QString error;
+    QVERIFY2(service.start(&error), qPrintable(error));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, quint16(QUrl(service.baseUrl()).port()));
+    QVERIFY(client.waitForConnected(2000));
+    // The password is checked on a worker, long after the end of the request
+    // has arrived.
+    client.write("GET /account/login?account=" + service.adminAccount().toLatin1() + "&password="
+        + ServiceFixture::passwordDigest(service.adminPassword()).toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QVERIFY(client.waitForBytesWritten(2000));
+    QVERIFY(shutDownSending(client));
+    QByteArray received;
+    QTRY_VERIFY((received += client.readAll(), client.state() == QAbstractSocket::UnconnectedState));
+    received += client.readAll();
+    QVERIFY2(received.startsWith("HTTP/1.1 200 OK"), received.constData());
+    QVERIFY2(received.contains("{\"code\":200,"), received.constData());
 }
 
 QTEST_GUILESS_MAIN(HttpFrontTest)

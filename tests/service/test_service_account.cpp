@@ -2,9 +2,11 @@
 #include "service_fixture.h"
 #include "service_test_client.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPasswordDigestor>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -63,6 +65,9 @@ private Q_SLOTS:
     void signInsDoNotHoldUpOtherRequests();
     void repeatedFailuresSlowTheNextAttempt_data();
     void repeatedFailuresSlowTheNextAttempt();
+    void othersFailuresNeverSlowAnAccount();
+    void olderHashIsReplacedAtSignIn_data();
+    void olderHashIsReplacedAtSignIn();
 
     void registerWithMailedCode();
     void registerRefused_data();
@@ -293,11 +298,17 @@ void ServiceAccountTest::disabledEmployeeIsSignedOut()
 
 void ServiceAccountTest::passwordIsStoredSaltedNotAsDigest()
 {
+    // As the service hashes when it runs for its users.
+    stopService();
+    startService(true, booking::PasswordHash::Cost::Interactive);
+    if (QTest::currentTestFailed())
+        return;
     QSqlQuery query(directDatabase());
     QVERIFY(query.exec(QStringLiteral("SELECT password_hash FROM employees WHERE id = 1")));
     QVERIFY(query.next());
     const QString stored = query.value(0).toString();
-    QVERIFY(stored.startsWith(QStringLiteral("pbkdf2-sha256$")));
+    // Argon2id with libsodium's interactive limits (64 MiB, two passes).
+    QVERIFY2(stored.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$")), qPrintable(stored));
     QVERIFY(!stored.contains(ServiceTestClient::digest(m_fixture->adminPassword())));
     QVERIFY(!stored.contains(m_fixture->adminPassword()));
     // Nor does the employee list hand the stored value out.
@@ -399,7 +410,6 @@ void ServiceAccountTest::repeatedFailuresSlowTheNextAttempt_data()
     QTest::addColumn<int>("freeFailures");
     QTest::addRow("one account") << true << 1 << 5;
     QTest::addRow("an unknown account, like a known one") << false << 1 << 5;
-    QTest::addRow("many accounts from one address") << false << 20 << 20;
 }
 
 void ServiceAccountTest::repeatedFailuresSlowTheNextAttempt()
@@ -437,6 +447,87 @@ void ServiceAccountTest::repeatedFailuresSlowTheNextAttempt()
     // Long after, everything is forgotten.
     m_now = m_now.addSecs(3600);
     QCOMPARE(infoText(failOnce()), QStringLiteral("账号或密码错误"));
+}
+
+void ServiceAccountTest::othersFailuresNeverSlowAnAccount()
+{
+    // Every client of the service comes from loopback: 40 failures on made-up
+    // accounts are no failures of the administrator's.
+    for (int i = 0; i < 40; ++i) {
+        const Json reply = signInReply(
+            QStringLiteral("1390000%1").arg(i % 20, 4, 10, QLatin1Char('0')), QStringLiteral("wrong-password"));
+        QCOMPARE(infoText(reply), QStringLiteral("账号或密码错误"));
+    }
+    const Json admitted = signInReply(m_fixture->adminAccount(), m_fixture->adminPassword());
+    QCOMPARE(codeOf(admitted), 200);
+    QVERIFY(admitted["token"].is_string());
+    // Each of those accounts is still slowed on its own.
+    const QString guessed = QStringLiteral("13900000007");
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(infoText(signInReply(guessed, QStringLiteral("wrong-password"))), QStringLiteral("账号或密码错误"));
+    QCOMPARE(codeOf(signInReply(guessed, QStringLiteral("wrong-password"))), 429);
+    QCOMPARE(codeOf(signInReply(m_fixture->adminAccount(), m_fixture->adminPassword())), 200);
+}
+
+void ServiceAccountTest::olderHashIsReplacedAtSignIn_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("replaced");
+    // What versions before Argon2id stored for the administrator's password:
+    // PBKDF2-SHA256 of the digest, 20,000 iterations, salt "korvel-salt-0001".
+    const QByteArray salt = QByteArrayLiteral("korvel-salt-0001");
+    const QString pbkdf2 = QStringLiteral("pbkdf2-sha256$20000$%1$%2");
+    QTest::addRow("a PBKDF2 hash is replaced")
+        << pbkdf2.arg(QString::fromLatin1(salt.toBase64()), QStringLiteral("$DERIVED")) << true;
+    QTest::addRow("an Argon2id hash is kept") << QString() << false;
+}
+
+void ServiceAccountTest::olderHashIsReplacedAtSignIn()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, replaced);
+    const QString digest = ServiceTestClient::digest(m_fixture->adminPassword());
+    if (stored.contains(QStringLiteral("$DERIVED"))) {
+        const QByteArray salt = QByteArray::fromBase64(stored.section(QLatin1Char('$'), 2, 2).toLatin1());
+        stored.replace(QStringLiteral("$DERIVED"),
+            QString::fromLatin1(
+                QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, digest.toUtf8(), salt, 20000, 32)
+                    .toBase64()));
+    }
+    QSqlQuery query(directDatabase());
+    if (!stored.isEmpty()) {
+        query.prepare(QStringLiteral("UPDATE employees SET password_hash = ? WHERE id = 1"));
+        query.addBindValue(stored);
+        QVERIFY(query.exec());
+    }
+    QVERIFY(query.exec(QStringLiteral("SELECT password_hash, token_generation FROM employees WHERE id = 1")));
+    QVERIFY(query.next());
+    stored = query.value(0).toString();
+    const qint64 generation = query.value(1).toLongLong();
+    query.finish();
+
+    // A wrong password changes nothing; the right one signs in.
+    QCOMPARE(infoText(signInReply(m_fixture->adminAccount(), QStringLiteral("wrong-password"))),
+        QStringLiteral("账号或密码错误"));
+    QVERIFY(query.exec(QStringLiteral("SELECT password_hash FROM employees WHERE id = 1")) && query.next());
+    QCOMPARE(query.value(0).toString(), stored);
+    query.finish();
+    const QByteArray first = m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword());
+    QVERIFY(!first.isEmpty());
+
+    QVERIFY(query.exec(QStringLiteral("SELECT password_hash, token_generation FROM employees WHERE id = 1")));
+    QVERIFY(query.next());
+    const QString now = query.value(0).toString();
+    QCOMPARE(now != stored, replaced);
+    QVERIFY(now.startsWith(QStringLiteral("$argon2id$")));
+    // The same password under a new hash: the sessions signed in stay.
+    QCOMPARE(query.value(1).toLongLong(), generation);
+    query.finish();
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/setting/get_org_info"), {}, first)), 200);
+    const QByteArray second = m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword());
+    QVERIFY(!second.isEmpty());
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/setting/get_org_info"), {}, second)), 200);
+    QVERIFY(m_client->signIn(m_fixture->adminAccount(), QStringLiteral("wrong-password")).isEmpty());
 }
 
 void ServiceAccountTest::registerWithMailedCode()

@@ -344,7 +344,7 @@ void ServiceListsTest::cardTypesFilterAndPage()
         got.append(textOf(row["cardTypeName"]));
     QCOMPARE(got, names);
     QCOMPARE(reply["total"].get<int>(), total);
-    if (!reply["info"].empty() && textOf(reply["info"][0]["cardTypeName"]) == QLatin1String("500元储值卡")) {
+    if (!reply["info"].empty() && textOf(reply["info"][0]["cardTypeName"]) == u"500元储值卡") {
         const Json &first = reply["info"][0];
         QCOMPARE(first["type"].get<int>(), 1);
         QCOMPARE(first["value"].dump(), std::string("500"));
@@ -370,6 +370,11 @@ void ServiceListsTest::customersFilterAndSearch_data()
     QTest::addRow("an underscore is literal") << q("", "", "姓名", "_") << QStringList {"李四_x"};
     QTest::addRow("member picker: name or mobile") << q("1", "", "5", "1391111") << QStringList {"张 三"};
     QTest::addRow("nothing matches") << q("", "", "姓名", "无此人") << QStringList {};
+    // Each named condition searches its own column only.
+    QTest::addRow("by name, digits of a mobile") << q("", "", "姓名", "3333") << QStringList {};
+    QTest::addRow("by mobile, a name") << q("", "", "手机号", "张") << QStringList {};
+    QTest::addRow("by card number, a name") << q("", "", "卡号", "张") << QStringList {};
+    QTest::addRow("by card number, digits of a mobile") << q("", "", "卡号", "3333") << QStringList {};
 }
 
 void ServiceListsTest::customersFilterAndSearch()
@@ -384,7 +389,7 @@ void ServiceListsTest::customersFilterAndSearch()
     QCOMPARE(got, names);
     QCOMPARE(reply["total"].get<int>(), names.size());
     for (const Json &row : reply["info"]) {
-        if (textOf(row["realname"]) == QLatin1String("张 三")) {
+        if (textOf(row["realname"]) == u"张 三") {
             QCOMPARE(row["month"].get<int>(), 3);
             QCOMPARE(row["day"].get<int>(), 14);
             QCOMPARE(row["cardCount"].get<int>(), 2);

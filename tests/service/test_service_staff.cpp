@@ -64,6 +64,9 @@ private Q_SLOTS:
     void roleStringIsReadWhole_data();
     void roleStringIsReadWhole();
     void permissionsReachTheNextSignInAndEveryRoute();
+    void onlyTheSystemAdministratorSavesPermissions_data();
+    void onlyTheSystemAdministratorSavesPermissions();
+    void aHandleOfAnOlderHashIsNoNewPassword();
     void switchedOffEmployeeIsRefusedAtOnce();
 
 private:
@@ -334,7 +337,7 @@ void ServiceStaffTest::listedPasswordIsAHandleThatKeepsThePassword()
         editFields(row, {{"password", ServiceTestClient::digest(QStringLiteral("newpass1"))}}));
     const QString replaced = scalar(QStringLiteral("SELECT password_hash FROM employees WHERE mobile = '13912345678'"));
     QVERIFY(replaced != stored);
-    QVERIFY(replaced.startsWith(QStringLiteral("pbkdf2-sha256$")));
+    QVERIFY(replaced.startsWith(QStringLiteral("$argon2id$")));
     QVERIFY(m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("desk123")).isEmpty());
     QVERIFY(!m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("newpass1")).isEmpty());
     QVERIFY(
@@ -453,6 +456,67 @@ void ServiceStaffTest::permissionsReachTheNextSignInAndEveryRoute()
     const Json finance = m_client->get(QStringLiteral("/account/login"),
         {{"account", "13912345678"}, {"password", ServiceTestClient::digest("desk123")}});
     QCOMPARE(QString::fromStdString(finance["roleStr"].get<std::string>()), QStringLiteral("1,4,5"));
+}
+
+void ServiceStaffTest::onlyTheSystemAdministratorSavesPermissions_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("deskRights");
+    // Staff management is all the front desk may do, which is what the list
+    // of permissions sits in.
+    const QString staffOnly = QStringLiteral("1-0,2-0,3-0,301-0,302-0,303-0,4-0,401-0,402-0,5-0,501-0,502-0,6-3,601-0,"
+                                             "602-1,603-0,604-0");
+    QTest::addRow("front desk managing staff") << QStringLiteral("3") << staffOnly;
+    QTest::addRow("shop manager with every right") << QStringLiteral("2") << kDeskWithoutMembers;
+}
+
+void ServiceStaffTest::onlyTheSystemAdministratorSavesPermissions()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, deskRights);
+    accepted(QStringLiteral("/setting/save_role_permission"), {{"roleString", roleString(deskRights)}});
+    accepted(QStringLiteral("/setting/create_employee"), employeeFields({{"roleId", role}}));
+    const QByteArray staff = m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("desk123"));
+    QVERIFY(!staff.isEmpty());
+    // It may manage staff...
+    QCOMPARE(codeOf(m_client->get(QStringLiteral("/setting/get_role_permission"), {}, staff)), 200);
+
+    // ...but not give itself, or any role, more rights.
+    const QString before = snapshot();
+    const Json refused = post(QStringLiteral("/setting/save_role_permission"),
+        {{"roleString", QStringList {kAllowAll, kAllowAll, kAllowAll, kAllowAll}.join(QLatin1Char('&'))}}, staff);
+    QCOMPARE(codeOf(refused), 403);
+    QCOMPARE(infoText(refused), QStringLiteral("没有该功能的权限"));
+    QCOMPARE(snapshot(), before);
+    if (role == QLatin1String("3")) {
+        QCOMPARE(codeOf(post(QStringLiteral("/member/recharge_card"),
+                     {{"customerId", "1"}, {"cardId", "1600000001"}, {"rechargeNum", "100"}, {"rechargeMoney", "100"},
+                         {"payTypeId", "1"}, {"remark", ""}},
+                     staff)),
+            403);
+    }
+    // The system administrator still saves them.
+    accepted(QStringLiteral("/setting/save_role_permission"), {{"roleString", roleString(kAllowAll)}});
+}
+
+void ServiceStaffTest::aHandleOfAnOlderHashIsNoNewPassword()
+{
+    accepted(QStringLiteral("/setting/create_employee"), employeeFields());
+    const Json listed = listedEmployee(QStringLiteral("13912345678"));
+    // The password changes after the list was read (here a new hash of the
+    // same password, as a sign-in renews an older one).
+    exec(QStringLiteral("UPDATE employees SET password_hash = password_hash || 'x' WHERE mobile = '13912345678'"));
+    const QString before = snapshot();
+    const Json refused
+        = post(QStringLiteral("/setting/edit_employee_info"), editFields(listed, {{"name", "周前台二"}}));
+    QCOMPARE(codeOf(refused), 409);
+    QCOMPARE(infoText(refused), QStringLiteral("员工信息已变更，请刷新后重试"));
+    QCOMPARE(snapshot(), before);
+    // A fresh list gives the handle that keeps it.
+    accepted(QStringLiteral("/setting/edit_employee_info"),
+        editFields(listedEmployee(QStringLiteral("13912345678")), {{"name", "周前台二"}}));
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT name FROM employees WHERE mobile = '13912345678'")), QStringLiteral("周前台二"));
 }
 
 void ServiceStaffTest::switchedOffEmployeeIsRefusedAtOnce()

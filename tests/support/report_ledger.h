@@ -48,7 +48,7 @@ public:
         query.addBindValue(mobile);
         const QString digest
             = QString::fromLatin1(QCryptographicHash::hash(kPassword.toUtf8(), QCryptographicHash::Md5).toHex());
-        query.addBindValue(booking::PasswordHash::make(digest));
+        query.addBindValue(booking::PasswordHash::make(digest, booking::PasswordHash::Cost::Least));
         query.addBindValue(at(1));
         return query.exec() ? org : (fail(query), 0);
     }

@@ -34,6 +34,7 @@ public:
         }
         m_service = std::make_unique<BookingService>();
         m_service->setAreaDemoDataForTesting(m_areaDemoData);
+        m_service->setPasswordCostForTesting(m_passwordCost);
         if (m_clock)
             m_service->setClockForTesting(m_clock);
         if (!m_service->start(databasePath(), 0, error))
@@ -48,6 +49,7 @@ public:
     {
         m_service.reset();
         m_service = std::make_unique<BookingService>();
+        m_service->setPasswordCostForTesting(m_passwordCost);
         return m_service->start(databasePath(), 0, error);
     }
 
@@ -58,6 +60,9 @@ public:
     // The service's clock from the start on, so that the demo data is made
     // for its day; call before start().
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // What the service's new password hashes cost: the least by default, as
+    // tests sign in many times; call before start().
+    void setPasswordCost(booking::PasswordHash::Cost cost) { m_passwordCost = cost; }
 
     BookingService &service() { return *m_service; }
     QString baseUrl() const { return m_service ? m_service->baseUrl() : QString(); }
@@ -107,5 +112,6 @@ private:
     std::unique_ptr<BookingService> m_service;
     BookingService::Administrator m_admin;
     bool m_areaDemoData = true;
+    booking::PasswordHash::Cost m_passwordCost = booking::PasswordHash::Cost::Least;
     std::function<QDateTime()> m_clock;
 };
