@@ -255,8 +255,10 @@ private Q_SLOTS:
         QTest::addRow("a method switched off") << single({{"payId", "4"}}) << "请选择支付方式";
         QTest::addRow("a walk-in without a name") << single({{"name", ""}}) << "请输入姓名";
         QTest::addRow("a walk-in without a mobile") << single({{"mobile", ""}}) << "请输入手机号";
-        QTest::addRow("a fee below zero") << single({{"realPrice", "-5"}}) << "预订费用须为不小于0的数字";
-        QTest::addRow("a fee that is no number") << single({{"realPrice", "1e3"}}) << "预订费用须为不小于0的数字";
+        QTest::addRow("a fee below zero")
+            << single({{"realPrice", "-5"}}) << "预订费用须为0到99999999.99之间的数字，最多两位小数";
+        QTest::addRow("a fee that is no number")
+            << single({{"realPrice", "1e3"}}) << "预订费用须为0到99999999.99之间的数字，最多两位小数";
         QTest::addRow("an unknown member") << withChanges(member, {{"customerId", "99"}}) << "未找到该会员";
         QTest::addRow("another member's card") << withChanges(member, {{"cardId", "VIP0004"}}) << "会员卡与会员不符";
         QTest::addRow("a card of another type") << withChanges(member, {{"cardTypeId", "3"}}) << "会员卡与会员不符";
