@@ -2,12 +2,10 @@
 #include "reply_error.h"
 #include "service_context.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <cmath>
 
 // The booking forms' paths: a member's cards, a booking of the selected
 // slots (also an extension of one), and a fixed booking by weekday over a
@@ -45,19 +43,13 @@ int statusParam(const RequestContext &context, bool extensionAllowed)
     throw ReplyError {CodeBadRequest, QStringLiteral("参数格式错误：statusId")};
 }
 
-// A fee as staff type it: digits with an optional decimal part, or nothing
-// when left empty.
+// A fee as staff type it, an amount (RequestParams::amount), or nothing when
+// left empty.
 std::optional<double> feeParam(const RequestContext &context, const QString &key)
 {
-    static const QRegularExpression decimal(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
-    const QString text = context.params.text(key).trimmed();
-    if (text.isEmpty())
+    if (context.params.text(key).trimmed().isEmpty())
         return std::nullopt;
-    bool ok = decimal.match(text).hasMatch();
-    const double value = ok ? text.toDouble(&ok) : 0;
-    if (!ok || !std::isfinite(value) || value > 1e9)
-        throw ReplyError {CodeBadRequest, QStringLiteral("预订费用须为不小于0的数字")};
-    return cents(value);
+    return context.params.amount(key, QStringLiteral("预订费用"));
 }
 
 QDate dateParam(const RequestContext &context, const QString &key, const QString &missing)

@@ -22,9 +22,24 @@ struct PricedPeriod {
     double standard = 0;
     double member = 0;
     std::optional<double> cardTypePrice;
-
-    bool holds(int slotStart) const { return startHour * 3600 <= slotStart && slotStart <= endHour * 3600; }
 };
+
+// The period of a rule a slot starting at `slotStart` belongs to, as the
+// grid prices it: the one running from its start up to, not including, its
+// end, so that the slot on an hour two periods share is the later one's. The
+// slot starting where the day's last period ends (a "24:00" column) has no
+// later period and is the last one's. Nothing when no period has the slot.
+const PricedPeriod *periodOf(const QList<PricedPeriod> &periods, int slotStart)
+{
+    const PricedPeriod *last = nullptr;
+    for (const PricedPeriod &period : periods) {
+        if (period.startHour * 3600 <= slotStart && slotStart < period.endHour * 3600)
+            return &period;
+        if (!last || period.endHour > last->endHour)
+            last = &period;
+    }
+    return last && last->endHour * 3600 == slotStart ? last : nullptr;
+}
 
 // The amount per hour a card of `card` pays in a period, in its own unit: the
 // rule's amount for its card type where the rule has one per card type, else
@@ -204,15 +219,11 @@ SlotCharges slotCharges(const RequestContext &context, const ProjectColumns &col
     const double share = columns.duration == 30 ? 0.5 : 1.0;
     SlotCharges charges;
     for (const int start : starts) {
-        // The last template that prices the slot decides, by its first period holding it.
+        // The last template that prices the slot decides.
         const PricedPeriod *winner = nullptr;
         for (const QList<PricedPeriod> &periods : templates) {
-            for (const PricedPeriod &period : periods) {
-                if (period.holds(start)) {
-                    winner = &period;
-                    break;
-                }
-            }
+            if (const PricedPeriod *period = periodOf(periods, start))
+                winner = period;
         }
         if (winner)
             charges.standard += winner->standard * share;

@@ -3,7 +3,6 @@
 #include "reply_error.h"
 #include "service_context.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -13,8 +12,6 @@ namespace booking::operations {
 namespace {
 
 constexpr qint64 kDaySeconds = 86400;
-// No fee nor balance comes near it; a larger figure is a typing slip.
-constexpr double kLargestAmount = 100000000;
 
 [[noreturn]] void slotsDoNotFit()
 {
@@ -139,12 +136,7 @@ BookedSlots checkBookedSlots(const RequestContext &context, int status)
 
 double amountOf(const QString &text, const QString &label)
 {
-    static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
-    const QString trimmed = text.trimmed();
-    const double value = trimmed.toDouble();
-    if (!number.match(trimmed).hasMatch() || !std::isfinite(value) || value > kLargestAmount)
-        throw ReplyError {CodeBadRequest, QStringLiteral("请输入正确的%1").arg(label)};
-    return value;
+    return RequestParams::checkAmount(text, label);
 }
 
 Charge chargeCard(const RequestContext &context, qint64 cardId, double consume)

@@ -70,8 +70,8 @@ struct Charge {
     double realPrice = 0;
 };
 
-// An amount the staff typed: a number of at least 0 ("12", "12.5"), refused
-// otherwise with "请输入正确的<label>".
+// An amount the staff typed, bounded as every amount is
+// (RequestParams::checkAmount), refused otherwise with the rule it breaks.
 double amountOf(const QString &text, const QString &label);
 
 // The payment rule of a booking paid from a member card: the card, one of the

@@ -37,4 +37,12 @@ QString stampText(qint64 epochSeconds);
 
 QString dateText(const QDate &date);
 
+// The dates the service keeps (a card's expiry), as dateText writes them:
+// four-digit years, up to 9999-12-31.
+inline const QDate kLastStorableDate(9999, 12, 31);
+inline bool isStorableDate(const QDate &date)
+{
+    return date.isValid() && date >= QDate(1, 1, 1) && date <= kLastStorableDate;
+}
+
 } // namespace booking

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -173,17 +174,13 @@ void checkOrganisation(const RequestContext &context)
         throw ReplyError {CodeForbidden, QStringLiteral("无权操作其他场馆的卡种")};
 }
 
-// An amount or a quantity as digits with an optional decimal part; anything
-// else ("", "1e3", "-5", "inf") is refused with the field's name.
-double decimalParam(const RequestContext &context, const QString &key, const QString &label)
+using AmountForm = RequestParams::AmountForm;
+
+// An amount or a quantity, bounded as every amount is (RequestParams::amount).
+double decimalParam(
+    const RequestContext &context, const QString &key, const QString &label, AmountForm form = AmountForm::Decimal)
 {
-    static const QRegularExpression decimal(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
-    const QString text = context.params.text(key).trimmed();
-    bool ok = decimal.match(text).hasMatch();
-    const double value = ok ? text.toDouble(&ok) : 0;
-    if (!ok || !std::isfinite(value))
-        throw ReplyError {CodeBadRequest, QStringLiteral("%1须为数字").arg(label)};
-    return value;
+    return context.params.amount(key, label, form);
 }
 
 // A whole number of digits only, or nothing for "".
@@ -220,7 +217,9 @@ CardTypeFields readCardTypeFields(const RequestContext &context)
     if (!kind || *kind < 1 || *kind > 3)
         throw ReplyError {CodeBadRequest, QStringLiteral("卡片类型须为储值卡、次卡或小时卡")};
     fields.kind = int(*kind);
-    fields.initialQuantity = decimalParam(context, QStringLiteral("initialQuantity"), QStringLiteral("初始数量"));
+    // A count card type's cards start with whole visits.
+    fields.initialQuantity = decimalParam(context, QStringLiteral("initialQuantity"), QStringLiteral("初始数量"),
+        fields.kind == 2 ? AmountForm::Whole : AmountForm::Decimal);
     fields.price = decimalParam(context, QStringLiteral("price"), QStringLiteral("单价"));
     fields.value = decimalParam(context, QStringLiteral("value"), QStringLiteral("价格"));
     const std::optional<qint64> validity = wholeParam(context, QStringLiteral("validityDate"));
@@ -511,6 +510,9 @@ CardIssue readCardIssue(const RequestContext &context, const QString &feeKey, co
     issue.cardTypeId = *type;
     issue.validityDays = cardType.value(1).toLongLong();
     issue.quantity = cardType.value(2).toDouble();
+    if (!isStorableDate(context.now().date().addDays(issue.validityDays)))
+        throw ReplyError {
+            CodeBadRequest, QStringLiteral("该卡种的有效期过长，到期日期不能晚于%1").arg(dateText(kLastStorableDate))};
     issue.cardNo = context.params.text(QStringLiteral("cardId")).trimmed();
     if (issue.cardNo.isEmpty())
         throw ReplyError {CodeBadRequest, QStringLiteral("请输入卡号")};
@@ -602,6 +604,9 @@ Json openCard(RequestContext &context, Json &)
 // statements.
 constexpr int kCardDeleted = -1;
 
+// An extension is of ten years at most: more is a typing slip.
+constexpr qint64 kMaxExtensionDays = 3650;
+
 // The card numbered "cardId" held by "customerId" in the token's organisation.
 struct HeldCard {
     qint64 id;
@@ -638,13 +643,23 @@ HeldCard liveCard(const RequestContext &context)
     return card;
 }
 
-// A quantity of the card's unit: a number of 0 or more, whole for a count card.
+// A quantity of the card's unit: an amount, whole for a count card.
 double quantityParam(const RequestContext &context, const HeldCard &card, const QString &key, const QString &label)
 {
-    const double value = decimalParam(context, key, label);
-    if (card.kind == 2 && value != std::floor(value))
-        throw ReplyError {CodeBadRequest, QStringLiteral("%1须为整数次数").arg(label)};
-    return value;
+    return decimalParam(context, key, label, card.kind == 2 ? AmountForm::Whole : AmountForm::Decimal);
+}
+
+// What the recharge form calls the quantity of a card of `kind`.
+QString rechargeLabel(int kind)
+{
+    return kind == 1 ? QStringLiteral("充值金额") : kind == 2 ? QStringLiteral("充值次数") : QStringLiteral("充值时长");
+}
+
+// A balance the card may hold: no more than any amount may be.
+void checkBalance(double left, const QString &refusal)
+{
+    if (std::llround(left * 100) > std::llround(RequestParams::kMaxAmount * 100))
+        throw ReplyError {CodeBadRequest, refusal};
 }
 
 // An enabled payment method of the organisation.
@@ -706,9 +721,13 @@ Json rechargeCard(RequestContext &context, Json &)
 {
     Transaction transaction(context.db());
     const HeldCard card = liveCard(context);
-    const double amount = quantityParam(context, card, QStringLiteral("rechargeNum"), QStringLiteral("充值数量"));
+    const QString label = rechargeLabel(card.kind);
+    const double amount = quantityParam(context, card, QStringLiteral("rechargeNum"), label);
     if (amount <= 0)
-        throw ReplyError {CodeBadRequest, QStringLiteral("充值数量须大于0")};
+        throw ReplyError {CodeBadRequest, QStringLiteral("%1须大于0").arg(label)};
+    checkBalance(card.left + amount,
+        QStringLiteral("充值后剩余不能超过%1%2")
+            .arg(card.kind == 2 ? QStringLiteral("99999999") : QStringLiteral("99999999.99"), unitOfKind(card.kind)));
     CardOperation op;
     op.kind = 2;
     op.money = decimalParam(context, QStringLiteral("rechargeMoney"), QStringLiteral("充值费用"));
@@ -716,7 +735,8 @@ Json rechargeCard(RequestContext &context, Json &)
     op.remark = remarkParam(context);
     op.before = card.left;
     op.change = amount;
-    op.after = card.left + amount;
+    // Kept to the cent, as the amounts that make it are.
+    op.after = std::round((card.left + amount) * 100) / 100;
     op.expiryAfter = card.endDate;
     setCardBalance(context, card.id, op.after);
     recordOperation(context, card.id, op);
@@ -739,13 +759,18 @@ Json extendCard(RequestContext &context, Json &)
     Transaction transaction(context.db());
     const HeldCard card = liveCard(context);
     const std::optional<qint64> days = wholeParam(context, QStringLiteral("days"));
-    if (!days || *days <= 0)
-        throw ReplyError {CodeBadRequest, QStringLiteral("延期天数须为大于0的整数")};
+    if (!days || *days < 1 || *days > kMaxExtensionDays)
+        throw ReplyError {CodeBadRequest, QStringLiteral("延期天数须为1到%1之间的整数").arg(kMaxExtensionDays)};
     if (!namesExpiry(context.params.text(QStringLiteral("oldExpiredDate")), card.endDate))
         throw ReplyError {CodeConflict, QStringLiteral("会员卡到期日期已变更，请刷新后重试")};
+    // A date stored before expiries were bounded may be past reading: the
+    // card cannot be extended, and the staff are told so.
     const QDate end = QDate::fromString(card.endDate, QStringLiteral("yyyy-MM-dd"));
-    if (!end.isValid())
-        throw ReplyError {CodeInternal, QStringLiteral("服务器内部错误")};
+    if (!isStorableDate(end))
+        throw ReplyError {CodeConflict, QStringLiteral("会员卡到期日期无效，无法延期")};
+    if (!isStorableDate(end.addDays(*days)))
+        throw ReplyError {
+            CodeBadRequest, QStringLiteral("延期后的到期日期不能晚于%1").arg(dateText(kLastStorableDate))};
     CardOperation op;
     op.kind = 3;
     op.money = decimalParam(context, QStringLiteral("fee"), QStringLiteral("延卡费用"));
@@ -764,7 +789,21 @@ Json extendCard(RequestContext &context, Json &)
     return str(QStringLiteral("延期成功"));
 }
 
-// The whole remainder goes back, whatever the client shows of it.
+// What the card took in, in cents: the money of its issue and recharges,
+// less what was refunded of it before. Extensions buy time, not value.
+qint64 moneyTakenIn(const RequestContext &context, qint64 cardId)
+{
+    const double money = context.db()
+                             .scalar(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN kind IN (1, 2) THEN money "
+                                                    "WHEN kind = 5 THEN -money ELSE 0 END), 0) FROM card_operations "
+                                                    "WHERE card_id = :card AND org_id = :org AND status = 1"),
+                                 {{"card", cardId}, {"org", context.orgId}})
+                             .toDouble();
+    return std::max<qint64>(0, std::llround(money * 100));
+}
+
+// The whole remainder goes back, whatever the client shows of it. The refund
+// is money paid back: no more than the card brought in.
 Json returnCard(RequestContext &context, Json &)
 {
     Transaction transaction(context.db());
@@ -772,6 +811,12 @@ Json returnCard(RequestContext &context, Json &)
     CardOperation op;
     op.kind = 5;
     op.money = decimalParam(context, QStringLiteral("price"), QStringLiteral("退还金额"));
+    const qint64 most = moneyTakenIn(context, card.id);
+    if (std::llround(op.money * 100) > most)
+        throw ReplyError {CodeBadRequest,
+            QStringLiteral("退还金额不能超过该卡所收的%1.%2元")
+                .arg(most / 100)
+                .arg(most % 100, 2, 10, QLatin1Char('0'))};
     op.paymentId = paymentParam(context, QStringLiteral("payType"));
     op.remark = remarkParam(context);
     op.before = card.left;

@@ -24,12 +24,22 @@ void cancelOrder(const RequestContext &context, qint64 orderId, const QString &p
     const QVariant cardId = order.value(2);
     const double debit = order.value(3).toDouble();
     order.finish();
+    const bool givesBack = paid && !cardId.isNull() && debit != 0;
+    // Money given back to a card returned or deleted since would sit on a
+    // card that can no longer be used, refunded or changed, with no
+    // operation recording it: the booking stays as it is.
+    if (givesBack
+        && db.scalar(QStringLiteral("SELECT status FROM cards WHERE id = :card AND org_id = :org"),
+                 {{"card", cardId.toLongLong()}, {"org", context.orgId}})
+                .toInt()
+            != 1)
+        throw ReplyError {CodeConflict, QStringLiteral("该会员卡已退卡或已删除，无法退回")};
 
     db.run(QStringLiteral("UPDATE orders SET status = -1 WHERE id = :id AND org_id = :org"),
         {{"id", orderId}, {"org", context.orgId}});
     // The status alone keeps a second cancel from paying the card back twice;
     // card_debit stays as the record of what the payment took.
-    if (paid && !cardId.isNull() && debit != 0) {
+    if (givesBack) {
         db.run(QStringLiteral("UPDATE cards SET left_num = left_num + :debit WHERE id = :card AND org_id = :org"),
             {{"debit", debit}, {"card", cardId.toLongLong()}, {"org", context.orgId}});
     }

@@ -1,5 +1,7 @@
 #include "price_rule_text.h"
 
+#include "request_params.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -7,10 +9,6 @@
 namespace booking {
 
 namespace {
-
-// Longer than any price the form lets through (8 characters), short enough
-// that no text of digits overflows a double's exact range of cents.
-constexpr qsizetype kMaxPriceLength = 12;
 
 std::optional<int> wholeHour(const QString &text)
 {
@@ -40,9 +38,11 @@ std::variant<QList<CardAmount>, QString> cardAmounts(const QString &text)
         const QStringList parts = entry.split(QLatin1Char('-'));
         const std::optional<int> kind = parts.size() == 3 ? wholeHour(parts.at(0)) : std::nullopt;
         const std::optional<qint64> id = parts.size() == 3 ? positiveId(parts.at(1)) : std::nullopt;
-        const std::optional<double> price = parts.size() == 3 ? priceNumber(parts.at(2)) : std::nullopt;
-        if (!kind || *kind < 1 || *kind > 3 || !id || !price)
+        if (!kind || *kind < 1 || *kind > 3 || !id || parts.at(2).isEmpty())
             return QStringLiteral("会员卡价格格式错误：%1").arg(entry);
+        const std::optional<double> price = priceNumber(parts.at(2));
+        if (!price)
+            return RequestParams::amountRule(QStringLiteral("会员卡价格"));
         if (seen.contains(*id))
             return QStringLiteral("同一时段的卡种不能重复");
         seen.insert(*id);
@@ -55,10 +55,10 @@ std::variant<QList<CardAmount>, QString> cardAmounts(const QString &text)
 
 std::optional<double> priceNumber(const QString &text)
 {
-    static const QRegularExpression decimal(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    if (text.size() > kMaxPriceLength || !decimal.match(text).hasMatch())
+    // Blanks are no part of a price here: the text is one field of priceStr.
+    if (text != text.trimmed())
         return std::nullopt;
-    return text.toDouble();
+    return RequestParams::parseAmount(text);
 }
 
 std::variant<QList<RuleSegment>, QString> parsePriceStr(const QString &text)
@@ -87,7 +87,8 @@ std::variant<QList<RuleSegment>, QString> parsePriceStr(const QString &text)
         segment.endHour = *end;
         const std::optional<double> standard = priceNumber(fields.at(2));
         if (!standard)
-            return fields.at(2).isEmpty() ? QStringLiteral("请输入标准价格") : QStringLiteral("标准价格格式错误");
+            return fields.at(2).isEmpty() ? QStringLiteral("请输入标准价格")
+                                          : RequestParams::amountRule(QStringLiteral("标准价格"));
         segment.standardPrice = *standard;
         if (fields.at(4) != QLatin1String("1") && fields.at(4) != QLatin1String("2"))
             return QStringLiteral("会员价类型只能是1或2");
@@ -99,7 +100,7 @@ std::variant<QList<RuleSegment>, QString> parsePriceStr(const QString &text)
         } else {
             const std::optional<double> memberPrice = priceNumber(member);
             if (!memberPrice)
-                return QStringLiteral("会员价格格式错误");
+                return RequestParams::amountRule(QStringLiteral("会员价格"));
             segment.memberPrice = *memberPrice;
         }
         auto cards = cardAmounts(fields.at(5));

@@ -32,8 +32,9 @@ struct RuleSegment {
     bool operator==(const RuleSegment &) const = default;
 };
 
-// A price as the rule form sends it: a non-negative decimal number, digits
-// with at most one point ("60", "60.", "60.5", ".5"); nothing otherwise.
+// A price as the rule form sends it, an amount as every amount the service
+// takes ("60", "60.", "60.5", ".5"; RequestParams::parseAmount); nothing
+// otherwise.
 std::optional<double> priceNumber(const QString &text);
 
 // The segments of a rule's "priceStr" (already form-decoded): segments

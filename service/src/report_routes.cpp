@@ -628,8 +628,12 @@ Json cancelExtend(RequestContext &context, Json &)
     const qint64 cardId = extension.value(2).toLongLong();
     const QDate end = QDate::fromString(extension.value(4).toString(), QStringLiteral("yyyy-MM-dd"));
     extension.finish();
-    if (!end.isValid())
-        throw ReplyError {CodeInternal, QStringLiteral("服务器内部错误")};
+    // An expiry or an extension stored before both were bounded may leave
+    // no date to go back to: refused, the card as it is.
+    if (!isStorableDate(end))
+        throw ReplyError {CodeConflict, QStringLiteral("会员卡到期日期无效，无法撤销延期")};
+    if (!isStorableDate(end.addDays(-days)))
+        throw ReplyError {CodeBadRequest, QStringLiteral("撤销后的到期日期超出可记录的范围，无法撤销延期")};
 
     db.run(QStringLiteral("UPDATE card_operations SET status = 0 WHERE id = :id AND org_id = :org"),
         {{"id", id}, {"org", context.orgId}});

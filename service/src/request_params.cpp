@@ -3,6 +3,7 @@
 #include "reply_error.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <limits>
 
@@ -145,6 +146,51 @@ std::optional<QString> RequestParams::optionalDate(const QString &key) const
     if (!date.isValid() || (value.size() > 10 && value.at(10) != QLatin1Char(' ')))
         malformed(key);
     return datePart;
+}
+
+std::optional<double> RequestParams::parseAmount(const QString &text, AmountForm form)
+{
+    static const QRegularExpression decimal(QStringLiteral("^([0-9]*)(?:\\.([0-9]{0,2}))?$"));
+    const QString trimmed = text.trimmed();
+    const QRegularExpressionMatch match = decimal.match(trimmed);
+    if (!match.hasMatch())
+        return std::nullopt;
+    QStringView whole = match.capturedView(1);
+    const QStringView fraction = match.capturedView(2);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt; // "" or "."
+    while (whole.size() > 1 && whole.front() == QLatin1Char('0'))
+        whole = whole.mid(1);
+    // Counted in whole cents, so that the bound and the whole-number test are
+    // exact and no run of digits can overflow: eight before the point at most.
+    if (whole.size() > 8)
+        return std::nullopt;
+    const qint64 yuan = whole.isEmpty() ? 0 : whole.toLongLong();
+    const qint64 cents = fraction.isEmpty() ? 0
+        : fraction.size() == 1              ? fraction.toLongLong() * 10
+                                            : fraction.toLongLong();
+    if (form == AmountForm::Whole && cents != 0)
+        return std::nullopt;
+    return double(yuan * 100 + cents) / 100.0;
+}
+
+QString RequestParams::amountRule(const QString &label, AmountForm form)
+{
+    return form == AmountForm::Whole ? QStringLiteral("%1须为0到99999999之间的整数").arg(label)
+                                     : QStringLiteral("%1须为0到99999999.99之间的数字，最多两位小数").arg(label);
+}
+
+double RequestParams::checkAmount(const QString &text, const QString &label, AmountForm form)
+{
+    const std::optional<double> value = parseAmount(text, form);
+    if (!value)
+        throw ReplyError {CodeBadRequest, amountRule(label, form)};
+    return *value;
+}
+
+double RequestParams::amount(const QString &key, const QString &label, AmountForm form) const
+{
+    return checkAmount(text(key), label, form);
 }
 
 } // namespace booking

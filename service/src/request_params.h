@@ -70,6 +70,23 @@ public:
     // " 00:00:00"); nothing when absent or empty.
     std::optional<QString> optionalDate(const QString &key) const;
 
+    // Every amount the service takes, of money or of a card's unit: digits
+    // with at most one point and at most two decimals ("60", "60.5", "60.",
+    // ".5"; blanks around them do not count), from 0 to kMaxAmount; a whole
+    // number when `form` is Whole (a count card's visits). No sign, exponent,
+    // "inf" or third decimal: a figure the books cannot hold to the cent is
+    // refused rather than rounded. Nothing when `text` is none of this.
+    enum class AmountForm { Decimal, Whole };
+    static constexpr double kMaxAmount = 99999999.99;
+    static std::optional<double> parseAmount(const QString &text, AmountForm form = AmountForm::Decimal);
+    // What an amount must be, for the refusal: "<label>须为0到99999999.99之间的
+    // 数字，最多两位小数" ("...之间的整数" for a whole one).
+    static QString amountRule(const QString &label, AmountForm form = AmountForm::Decimal);
+    // `text` as an amount, refused (400, amountRule) otherwise.
+    static double checkAmount(const QString &text, const QString &label, AmountForm form = AmountForm::Decimal);
+    // The amount of `key`; absent or empty is refused like any other text.
+    double amount(const QString &key, const QString &label, AmountForm form = AmountForm::Decimal) const;
+
 private:
     FormFields m_fields;
 };

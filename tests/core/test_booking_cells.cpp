@@ -252,7 +252,10 @@ private Q_SLOTS:
         QCOMPARE(info.text(), text);
     }
 
-    // The price of a slot, by the rule and as the grid lays it out.
+    // The price of a slot, by the rule and as the grid lays it out: a period
+    // runs from its start up to its end, so the slot on an hour two periods
+    // share is the later one's, and the slot at the end of the day's last
+    // period is that period's.
     void prices_data()
     {
         QTest::addColumn<QByteArray>("templates");
@@ -261,24 +264,74 @@ private Q_SLOTS:
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("price");
 
-        const QByteArray day = R"([{"grounds":"1,2","items":[{"startTime":8,"endTime":12,"standardPrice":50},
-                                  {"startTime":12,"endTime":18,"standardPrice":80}]}])";
-        QTest::addRow("hour slot at a shared hour: the first period") << day << 60 << "1"
-                                                                      << "12:00"
-                                                                      << "￥50.00";
-        QTest::addRow("hour slot of the second period") << day << 60 << "2"
-                                                        << "13:00"
-                                                        << "￥80.00";
-        QTest::addRow("half-hour slot: half the hourly price") << day << 30 << "1"
-                                                               << "12:30"
-                                                               << "￥40.00";
-        QTest::addRow("a period's last hour is in it") << day << 60 << "1"
-                                                       << "18:00"
-                                                       << "￥80.00";
-        QTest::addRow("outside every period") << day << 60 << "1"
-                                              << "19:00"
-                                              << "￥";
-        QTest::addRow("a ground no entry lists") << day << 60 << "3"
+        // Grounds 1 and 2 as the demo's badminton (50, 80 from noon, 100 from
+        // six), ground 3 by a template of its own with other edges, ground 4
+        // by one period over the whole day.
+        const QByteArray day = R"([
+            {"grounds":"1,2","items":[{"startTime":0,"endTime":12,"standardPrice":50},
+                {"startTime":12,"endTime":18,"standardPrice":80},{"startTime":18,"endTime":24,"standardPrice":100}]},
+            {"grounds":"3","items":[{"startTime":0,"endTime":9,"standardPrice":30},
+                {"startTime":9,"endTime":20,"standardPrice":60},{"startTime":20,"endTime":24,"standardPrice":90}]},
+            {"grounds":"4","items":[{"startTime":0,"endTime":24,"standardPrice":70}]}])";
+        struct Edge {
+            const char *name;
+            int duration;
+            const char *ground;
+            const char *time;
+            const char *price;
+        };
+        const Edge edges[] = {
+            {"hourly: the day's first slot", 60, "1", "00:00", "￥50.00"},
+            {"hourly: just before noon", 60, "1", "11:00", "￥50.00"},
+            {"hourly: at noon, the afternoon's", 60, "2", "12:00", "￥80.00"},
+            {"hourly: just after noon", 60, "1", "13:00", "￥80.00"},
+            {"hourly: just before six", 60, "1", "17:00", "￥80.00"},
+            {"hourly: at six, the evening's", 60, "1", "18:00", "￥100.00"},
+            {"hourly: just after six", 60, "2", "19:00", "￥100.00"},
+            {"hourly: the last hour", 60, "1", "23:00", "￥100.00"},
+            {"hourly: 24:00 takes the last period", 60, "1", "24:00", "￥100.00"},
+            {"half-hourly: just before noon", 30, "1", "11:30", "￥25.00"},
+            {"half-hourly: at noon", 30, "1", "12:00", "￥40.00"},
+            {"half-hourly: just after noon", 30, "2", "12:30", "￥40.00"},
+            {"half-hourly: just before six", 30, "1", "17:30", "￥40.00"},
+            {"half-hourly: at six", 30, "1", "18:00", "￥50.00"},
+            {"half-hourly: just after six", 30, "1", "18:30", "￥50.00"},
+            {"half-hourly: 24:00 takes the last period", 30, "2", "24:00", "￥50.00"},
+            {"own template: just before nine", 60, "3", "08:00", "￥30.00"},
+            {"own template: at nine", 60, "3", "09:00", "￥60.00"},
+            {"own template: noon is no edge of it", 60, "3", "12:00", "￥60.00"},
+            {"own template: six is no edge of it", 60, "3", "18:00", "￥60.00"},
+            {"own template: at eight", 60, "3", "20:00", "￥90.00"},
+            {"own template, half-hourly: just before nine", 30, "3", "08:30", "￥15.00"},
+            {"own template, half-hourly: at nine", 30, "3", "09:00", "￥30.00"},
+            {"own template, half-hourly: just after eight", 30, "3", "20:30", "￥45.00"},
+            {"one period: the first slot", 60, "4", "00:00", "￥70.00"},
+            {"one period: noon", 60, "4", "12:00", "￥70.00"},
+            {"one period: 24:00", 60, "4", "24:00", "￥70.00"},
+            {"one period, half-hourly: 23:30", 30, "4", "23:30", "￥35.00"},
+        };
+        for (const Edge &edge : edges)
+            QTest::addRow("%s", edge.name) << day << edge.duration << edge.ground << edge.time << edge.price;
+
+        // Periods that leave hours of the day unpriced.
+        const QByteArray part = R"([{"grounds":"1,2","items":[{"startTime":8,"endTime":12,"standardPrice":50},
+                                   {"startTime":14,"endTime":18,"standardPrice":80}]}])";
+        QTest::addRow("before every period") << part << 60 << "1"
+                                             << "07:00"
+                                             << "￥";
+        QTest::addRow("the end of a period followed by a gap") << part << 60 << "1"
+                                                               << "12:00"
+                                                               << "￥";
+        QTest::addRow("in the gap") << part << 60 << "1"
+                                    << "13:00"
+                                    << "￥";
+        QTest::addRow("the end of the last period") << part << 60 << "1"
+                                                    << "18:00"
+                                                    << "￥80.00";
+        QTest::addRow("after the last period") << part << 60 << "1"
+                                               << "19:00"
+                                               << "￥";
+        QTest::addRow("a ground no entry lists") << part << 60 << "3"
                                                  << "09:00"
                                                  << "￥";
         QTest::addRow("ground 1 is not in 11,12")
@@ -293,6 +346,12 @@ private Q_SLOTS:
             << 60 << "1"
             << "10:00"
             << "￥65.50";
+        QTest::addRow("a later entry that ends before the slot leaves it")
+            << QByteArray(R"([{"grounds":"1","items":[{"startTime":0,"endTime":24,"standardPrice":50}]},
+                             {"grounds":"1","items":[{"startTime":8,"endTime":12,"standardPrice":99}]}])")
+            << 60 << "1"
+            << "13:00"
+            << "￥50.00";
         QTest::addRow("a price that is no number gives none")
             << QByteArray(R"([{"grounds":"1","items":[{"startTime":8,"endTime":22,"standardPrice":"免费"}]}])") << 60
             << "1"
@@ -318,7 +377,7 @@ private Q_SLOTS:
         const QList<TemplateEntry> entries = ::templates(templates);
         QCOMPARE(PriceRules::slotPrice(entries, ground, getTimeSecs(time), duration), price);
         BookingGrid grid;
-        grid.setLayout(::grounds(R"([{"id":1},{"id":2},{"id":3}])"), SlotRules::buildTimeSlots(0, 86400, 30));
+        grid.setLayout(::grounds(R"([{"id":1},{"id":2},{"id":3},{"id":4}])"), SlotRules::buildTimeSlots(0, 86400, 30));
         grid.setPrices(entries, duration);
         QCOMPARE(grid.price(grid.rowOf(ground), grid.columnOf(time)), price);
     }

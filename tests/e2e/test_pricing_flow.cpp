@@ -188,8 +188,8 @@ void TestPricingFlow::templateOnTwoGroundsPricesTheGrid()
     QStringList prices;
     for (int column = 0; column < m_booking->columnCount(); ++column)
         prices.append(m_booking->cell(1, column, CellMoment {}).price);
-    // 08:00 belongs to the first segment still (its end is inclusive).
-    QCOMPARE(prices, (QStringList {"￥60.00", "￥60.00", "￥80.00", "￥80.00"}));
+    // 08:00 begins the second segment: a segment runs up to its end, not including it.
+    QCOMPARE(prices, (QStringList {"￥60.00", "￥80.00", "￥80.00", "￥80.00"}));
 
     QString templateId;
     QTRY_VERIFY(!m_settings->priceTemplateList().isEmpty());

@@ -158,11 +158,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("debit");
         QTest::addColumn<QString>("worth");
         QTest::addColumn<QString>("left");
-        // 12:00 is the last hour of the morning's period, which prices it first.
-        QTest::addRow("stored value, member prices 40 and 64") << Fields {} << "VIP0001"
-                                                               << "104"
-                                                               << "104"
-                                                               << "396";
+        // 12:00 begins the afternoon's period: both hours are afternoon hours.
+        QTest::addRow("stored value, member price 64 twice") << Fields {} << "VIP0001"
+                                                             << "128"
+                                                             << "128"
+                                                             << "372";
         QTest::addRow("stored value, the fee typed") << Fields {{"realPrice", "99.5"}} << "VIP0001"
                                                      << "99.5"
                                                      << "99.5"
@@ -255,8 +255,10 @@ private Q_SLOTS:
         QTest::addRow("a method switched off") << single({{"payId", "4"}}) << "请选择支付方式";
         QTest::addRow("a walk-in without a name") << single({{"name", ""}}) << "请输入姓名";
         QTest::addRow("a walk-in without a mobile") << single({{"mobile", ""}}) << "请输入手机号";
-        QTest::addRow("a fee below zero") << single({{"realPrice", "-5"}}) << "预订费用须为不小于0的数字";
-        QTest::addRow("a fee that is no number") << single({{"realPrice", "1e3"}}) << "预订费用须为不小于0的数字";
+        QTest::addRow("a fee below zero")
+            << single({{"realPrice", "-5"}}) << "预订费用须为0到99999999.99之间的数字，最多两位小数";
+        QTest::addRow("a fee that is no number")
+            << single({{"realPrice", "1e3"}}) << "预订费用须为0到99999999.99之间的数字，最多两位小数";
         QTest::addRow("an unknown member") << withChanges(member, {{"customerId", "99"}}) << "未找到该会员";
         QTest::addRow("another member's card") << withChanges(member, {{"cardId", "VIP0004"}}) << "会员卡与会员不符";
         QTest::addRow("a card of another type") << withChanges(member, {{"cardTypeId", "3"}}) << "会员卡与会员不符";
@@ -313,9 +315,9 @@ private Q_SLOTS:
                 "SELECT date || ' ' || start_secs || '-' || end_secs || ' ' || status || ' ' || fixed_booking "
                 "|| ' ' || printf('%g', real_price) FROM orders WHERE customer_name = '吴女士' AND date > '2024-03-05' "
                 "ORDER BY date"),
-            (QStringList {"2024-03-06 64800-72000 1 1 180", "2024-03-08 64800-72000 1 1 180",
-                "2024-03-11 64800-72000 1 1 180", "2024-03-13 64800-72000 1 1 180", "2024-03-15 64800-72000 1 1 180",
-                "2024-03-18 64800-72000 1 1 180"}));
+            (QStringList {"2024-03-06 64800-72000 1 1 200", "2024-03-08 64800-72000 1 1 200",
+                "2024-03-11 64800-72000 1 1 200", "2024-03-13 64800-72000 1 1 200", "2024-03-15 64800-72000 1 1 200",
+                "2024-03-18 64800-72000 1 1 200"}));
         const Json order = lastOrderOf("2024-03-11", "4");
         QCOMPARE(order["fixedBooking"].get<int>(), 1);
         QCOMPARE(order["fixed_booking"].get<int>(), 1);
@@ -345,7 +347,7 @@ private Q_SLOTS:
         QCOMPARE(rows("SELECT DISTINCT status || ' ' || (payment_id IS NULL) || ' ' || (card_id IS NULL) || ' ' || "
                       "printf('%g', real_price) FROM orders WHERE ground_id = 3 AND fixed_booking = 1 AND date > "
                       "'2024-03-05'"),
-            (QStringList {"2 1 1 180"}));
+            (QStringList {"2 1 1 200"}));
     }
 
     void fixedBookingRefusals_data()

@@ -401,23 +401,23 @@ void BookingOperationsTest::checkoutRefusals_data()
     QTest::addRow("a fee that is no number") << "unpaid"
                                              << "1"
                                              << "八十"
-                                             << "请输入正确的预订费用";
+                                             << "预订费用须为0到99999999.99之间的数字，最多两位小数";
     QTest::addRow("a negative fee") << "unpaid"
                                     << "1"
                                     << "-5"
-                                    << "请输入正确的预订费用";
+                                    << "预订费用须为0到99999999.99之间的数字，最多两位小数";
     QTest::addRow("blanks") << "unpaid"
                             << "1"
                             << "  "
-                            << "请输入正确的预订费用";
+                            << "预订费用须为0到99999999.99之间的数字，最多两位小数";
     QTest::addRow("an exponent") << "unpaid"
                                  << "1"
                                  << "1e3"
-                                 << "请输入正确的预订费用";
+                                 << "预订费用须为0到99999999.99之间的数字，最多两位小数";
     QTest::addRow("not a finite number") << "unpaid"
                                          << "1"
                                          << "inf"
-                                         << "请输入正确的预订费用";
+                                         << "预订费用须为0到99999999.99之间的数字，最多两位小数";
 }
 
 void BookingOperationsTest::checkoutRefusals()

@@ -98,9 +98,10 @@ void CardOperationRoutesTest::init()
         return;
     m_token = m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword());
     QVERIFY(!m_token.isEmpty());
-    // Organisation 1: customer 1 with a stored-value card (SV01), a count
-    // card (CT01) and a returned card (RT01); customer 2 with an hour card
-    // ending today (HR01). Organisation 2 with a customer and card of its own.
+    // Organisation 1: customer 1 with a stored-value card (SV01, bought for
+    // 100 in January), a count card (CT01) and a returned card (RT01);
+    // customer 2 with an hour card ending today (HR01). Organisation 2 with a
+    // customer and card of its own.
     const QStringList statements = {
         "INSERT INTO orgs (id, name, created_at) VALUES (2, '别家场馆', $NOW)",
         "INSERT INTO customers (id, org_id, realname, mobile, created_at) VALUES "
@@ -113,6 +114,8 @@ void CardOperationRoutesTest::init()
         "(3, 1, 'RT01', 1, 1, 0, '2023-03-01', '2024-12-31', 0, $NOW), "
         "(4, 1, 'HR01', 4, 2, 1, '2023-03-05', '2024-03-05', 6, $NOW), "
         "(5, 2, 'OT01', 1, 3, 1, '2024-01-01', '2024-12-31', 100, $NOW)",
+        "INSERT INTO card_operations (org_id, card_id, kind, money, num_after, change_num, expiry_after, payment_id, "
+        "status, created_at) VALUES (1, 1, 1, 100, 100, 100, '2024-03-20', 1, 1, 1704067200)",
     };
     for (const QString &statement : statements)
         exec(statement);
@@ -366,35 +369,41 @@ void CardOperationRoutesTest::refusals_data()
     QTest::addRow("returned card returned") << returning << with(kReturn, {{"cardId", "RT01"}}) << "该卡已退卡";
     QTest::addRow("returned card changed")
         << change << with(kChange, {{"cardId", "RT01"}, {"oldLeft", "0.00"}}) << "该卡已退卡";
-    QTest::addRow("recharge of 0") << recharge << with(kRecharge, {{"rechargeNum", "0"}}) << "充值数量须大于0";
-    QTest::addRow("recharge of letters") << recharge << with(kRecharge, {{"rechargeNum", "abc"}}) << "充值数量须为数字";
-    QTest::addRow("recharge below 0") << recharge << with(kRecharge, {{"rechargeNum", "-5"}}) << "充值数量须为数字";
+    QTest::addRow("recharge of 0") << recharge << with(kRecharge, {{"rechargeNum", "0"}}) << "充值金额须大于0";
+    QTest::addRow("recharge of letters") << recharge << with(kRecharge, {{"rechargeNum", "abc"}})
+                                         << "充值金额须为0到99999999.99之间的数字，最多两位小数";
+    QTest::addRow("recharge below 0") << recharge << with(kRecharge, {{"rechargeNum", "-5"}})
+                                      << "充值金额须为0到99999999.99之间的数字，最多两位小数";
     QTest::addRow("half a count") << recharge << with(kRecharge, {{"cardId", "CT01"}, {"rechargeNum", "1.5"}})
-                                  << "充值数量须为整数次数";
-    QTest::addRow("recharge fee below 0")
-        << recharge << with(kRecharge, {{"rechargeMoney", "-1"}}) << "充值费用须为数字";
+                                  << "充值次数须为0到99999999之间的整数";
+    QTest::addRow("recharge fee below 0") << recharge << with(kRecharge, {{"rechargeMoney", "-1"}})
+                                          << "充值费用须为0到99999999.99之间的数字，最多两位小数";
     QTest::addRow("recharge without a fee")
-        << recharge << with(kRecharge, {{"rechargeMoney", ""}}) << "充值费用须为数字";
+        << recharge << with(kRecharge, {{"rechargeMoney", ""}}) << "充值费用须为0到99999999.99之间的数字，最多两位小数";
     QTest::addRow("switched-off payment")
         << recharge << with(kRecharge, {{"payTypeId", "4"}}) << "请选择可用的支付方式";
     QTest::addRow("unknown payment") << extend << with(kExtend, {{"payType", "99"}}) << "请选择可用的支付方式";
     QTest::addRow("no payment") << returning << with(kReturn, {{"payType", ""}}) << "请选择可用的支付方式";
-    QTest::addRow("no days") << extend << with(kExtend, {{"days", "0"}}) << "延期天数须为大于0的整数";
-    QTest::addRow("part of a day") << extend << with(kExtend, {{"days", "1.5"}}) << "延期天数须为大于0的整数";
-    QTest::addRow("days of letters") << extend << with(kExtend, {{"days", "abc"}}) << "延期天数须为大于0的整数";
+    QTest::addRow("no days") << extend << with(kExtend, {{"days", "0"}}) << "延期天数须为1到3650之间的整数";
+    QTest::addRow("part of a day") << extend << with(kExtend, {{"days", "1.5"}}) << "延期天数须为1到3650之间的整数";
+    QTest::addRow("days of letters") << extend << with(kExtend, {{"days", "abc"}}) << "延期天数须为1到3650之间的整数";
     QTest::addRow("expiry changed meanwhile")
         << extend << with(kExtend, {{"oldExpiredDate", "2024-03-10"}}) << "会员卡到期日期已变更，请刷新后重试";
     QTest::addRow("expiry at another time") << extend << with(kExtend, {{"oldExpiredDate", "2024-03-20 12:00:00.000"}})
                                             << "会员卡到期日期已变更，请刷新后重试";
-    QTest::addRow("extension fee of letters") << extend << with(kExtend, {{"fee", "x"}}) << "延卡费用须为数字";
-    QTest::addRow("refund below 0") << returning << with(kReturn, {{"price", "-5"}}) << "退还金额须为数字";
+    QTest::addRow("extension fee of letters")
+        << extend << with(kExtend, {{"fee", "x"}}) << "延卡费用须为0到99999999.99之间的数字，最多两位小数";
+    QTest::addRow("refund below 0") << returning << with(kReturn, {{"price", "-5"}})
+                                    << "退还金额须为0到99999999.99之间的数字，最多两位小数";
     QTest::addRow("balance changed meanwhile")
         << change << with(kChange, {{"oldLeft", "90.00"}}) << "会员卡余额已变更，请刷新后重试";
-    QTest::addRow("remainder below 0") << change << with(kChange, {{"newLeft", "-1"}}) << "变动后剩余须为数字";
-    QTest::addRow("no remainder") << change << with(kChange, {{"newLeft", ""}}) << "变动后剩余须为数字";
+    QTest::addRow("remainder below 0") << change << with(kChange, {{"newLeft", "-1"}})
+                                       << "变动后剩余须为0到99999999.99之间的数字，最多两位小数";
+    QTest::addRow("no remainder") << change << with(kChange, {{"newLeft", ""}})
+                                  << "变动后剩余须为0到99999999.99之间的数字，最多两位小数";
     QTest::addRow("half a count left") << change
                                        << with(kChange, {{"cardId", "CT01"}, {"oldLeft", "5"}, {"newLeft", "2.5"}})
-                                       << "变动后剩余须为整数次数";
+                                       << "变动后剩余须为0到99999999之间的整数";
     QTest::addRow("unknown card deleted")
         << remove << Fields {{"cardId", "NOPE"}, {"customerId", "1"}} << "会员卡不存在";
     QTest::addRow("overlong remark") << recharge << with(kRecharge, {{"remark", QString(501, QChar(u'字'))}})

@@ -220,14 +220,18 @@ void CardTypeRoutesTest::refusals_data()
     for (const char *kind : {"0", "4", "x", ""})
         add(qPrintable(QStringLiteral("create: kind '%1'").arg(kind)), create, with(kCreate, {{"btype", kind}}), 400,
             "卡片类型须为储值卡、次卡或小时卡");
-    add("create: quantity no number", create, with(kCreate, {{"initialQuantity", "abc"}}), 400, "初始数量须为数字");
-    add("create: unit price as an exponent", create, with(kCreate, {{"price", "1e3"}}), 400, "单价须为数字");
-    add("create: negative price", create, with(kCreate, {{"value", "-5"}}), 400, "价格须为数字");
-    add("create: no price", create, with(kCreate, {{"value", ""}}), 400, "价格须为数字");
+    add("create: quantity no number", create, with(kCreate, {{"initialQuantity", "abc"}}), 400,
+        "初始数量须为0到99999999之间的整数");
+    add("create: unit price as an exponent", create, with(kCreate, {{"price", "1e3"}}), 400,
+        "单价须为0到99999999.99之间的数字，最多两位小数");
+    add("create: negative price", create, with(kCreate, {{"value", "-5"}}), 400,
+        "价格须为0到99999999.99之间的数字，最多两位小数");
+    add("create: no price", create, with(kCreate, {{"value", ""}}), 400,
+        "价格须为0到99999999.99之间的数字，最多两位小数");
     add("create: price without its key", create,
         Fields {{"orgId", "1"}, {"cardTypeName", "季卡"}, {"btype", "2"}, {"initialQuantity", "20"}, {"price", "15"},
             {"validityDate", "90"}},
-        400, "价格须为数字");
+        400, "价格须为0到99999999.99之间的数字，最多两位小数");
     for (const char *days : {"0", "1.5", "-3", "", "99999999999"})
         add(qPrintable(QStringLiteral("create: validity '%1'").arg(days)), create,
             with(kCreate, {{"validityDate", days}}), 400, "有效期须为大于0的整数天数");

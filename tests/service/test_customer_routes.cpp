@@ -269,7 +269,8 @@ void CustomerRoutesTest::deleteTakesOnlyProspectsAndBookingsKeepTheName()
 
     QCOMPARE(codeOf(m_client->post(QStringLiteral("/member/delete_customer"), {{"id", id}}, m_token)), 200);
     QSqlQuery order(directDatabase());
-    QVERIFY(order.exec(QStringLiteral("SELECT customer_id, customer_name, customer_mobile FROM orders WHERE ground_id = 900")));
+    QVERIFY(order.exec(
+        QStringLiteral("SELECT customer_id, customer_name, customer_mobile FROM orders WHERE ground_id = 900")));
     QVERIFY(order.next());
     QVERIFY(order.value(0).isNull());
     QCOMPARE(order.value(1).toString(), QStringLiteral("王强"));
@@ -303,8 +304,10 @@ void CustomerRoutesTest::refusals_data()
     add("create: unknown card type", create, with(kCreate, {{"cardTypeId", "999"}}), 404, "请选择卡种名称");
     add("create: no card type", create, with(kCreate, {{"cardTypeId", ""}}), 404, "请选择卡种名称");
     add("create: disabled card type", create, with(kCreate, {{"cardTypeId", "5"}}), 400, "该卡种已停用");
-    add("create: fee no number", create, with(kCreate, {{"value", "abc"}}), 400, "办卡费用须为数字");
-    add("create: no fee", create, with(kCreate, {{"value", ""}}), 400, "办卡费用须为数字");
+    add("create: fee no number", create, with(kCreate, {{"value", "abc"}}), 400,
+        "办卡费用须为0到99999999.99之间的数字，最多两位小数");
+    add("create: no fee", create, with(kCreate, {{"value", ""}}), 400,
+        "办卡费用须为0到99999999.99之间的数字，最多两位小数");
     add("create: switched-off payment", create, with(kCreate, {{"paymentType", "4"}}), 400, "请选择可用的支付方式");
     add("create: unknown payment", create, with(kCreate, {{"paymentType", "99"}}), 400, "请选择可用的支付方式");
     add("create: isOpenCard neither 0 nor 1", create, with(kCreate, {{"isOpenCard", "2"}}), 400,
@@ -312,7 +315,8 @@ void CustomerRoutesTest::refusals_data()
     add("open: unknown customer", open, openCardFor("999"), 404, "客户不存在");
     add("open: no customer", open, openCardFor(""), 404, "客户不存在");
     add("open: card number taken", open, with(openCardFor("3"), {{"cardId", "1600000002"}}), 409, "卡号已存在");
-    add("open: fee no number", open, with(openCardFor("3"), {{"payment", "1e3"}}), 400, "办卡费用须为数字");
+    add("open: fee no number", open, with(openCardFor("3"), {{"payment", "1e3"}}), 400,
+        "办卡费用须为0到99999999.99之间的数字，最多两位小数");
     add("open: disabled card type", open, with(openCardFor("3"), {{"cardTypeId", "5"}}), 400, "该卡种已停用");
     add("open: no payment", open, with(openCardFor("3"), {{"paymentType", ""}}), 400, "请选择可用的支付方式");
     add("open: remark of 129", open, with(openCardFor("3"), {{"remark", QString(129, QChar(u'长'))}}), 400,

@@ -212,11 +212,11 @@ void PricingRoutesTest::priceStrIsRefused_data()
     QTest::addRow("no standard price") << "0_24__50_1_"
                                        << "请输入标准价格";
     QTest::addRow("negative price") << "0_24_-60_50_1_"
-                                    << "标准价格格式错误";
+                                    << "标准价格须为0到99999999.99之间的数字，最多两位小数";
     QTest::addRow("price in words") << "0_24_inf_50_1_"
-                                    << "标准价格格式错误";
+                                    << "标准价格须为0到99999999.99之间的数字，最多两位小数";
     QTest::addRow("two points") << "0_24_60_5.0.1_1_"
-                                << "会员价格格式错误";
+                                << "会员价格须为0到99999999.99之间的数字，最多两位小数";
     QTest::addRow("unified without member price") << "0_24_60__1_"
                                                   << "请输入会员价格";
     QTest::addRow("price type 3") << "0_24_60_50_3_"

@@ -106,14 +106,9 @@ void BookingGrid::layPrices()
             std::vector<int> texts(columns, 0);
             for (size_t column = 0; column < columns; ++column) {
                 for (const int e : entries) {
-                    const QList<PriceItem> &items = m_templates.at(e).items;
-                    for (qsizetype i = 0; i < items.size(); ++i) {
-                        if (!items.at(i).holds(m_slotSeconds[column]))
-                            continue;
-                        if (periodText[size_t(e)][size_t(i)] >= 0)
-                            texts[column] = periodText[size_t(e)][size_t(i)];
-                        break;
-                    }
+                    const qsizetype period = m_templates.at(e).periodOf(m_slotSeconds[column]);
+                    if (period >= 0 && periodText[size_t(e)][size_t(period)] >= 0)
+                        texts[column] = periodText[size_t(e)][size_t(period)];
                 }
             }
             found = rowPrices.insert(entries, std::move(texts));

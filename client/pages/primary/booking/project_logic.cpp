@@ -36,6 +36,19 @@ std::optional<double> decimalOf(const JsonView &object, std::string_view key)
 
 } // namespace
 
+qsizetype TemplateEntry::periodOf(qint64 slotSeconds) const
+{
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const PriceItem &item = items.at(i);
+        if (item.startHour * 3600 <= slotSeconds && slotSeconds < item.endHour * 3600)
+            return i;
+        if (last < 0 || item.endHour > items.at(last).endHour)
+            last = i;
+    }
+    return last >= 0 && items.at(last).endHour * 3600 == slotSeconds ? last : -1;
+}
+
 TemplateEntry TemplateEntry::fromJson(const JsonView &object)
 {
     TemplateEntry entry;
@@ -88,10 +101,9 @@ QString slotPrice(const QList<TemplateEntry> &templates, const QString &groundId
     for (const TemplateEntry &entry : templates) {
         if (!entry.pricesGround(groundId))
             continue;
-        const auto item = std::find_if(
-            entry.items.cbegin(), entry.items.cend(), [&](const PriceItem &i) { return i.holds(slotSeconds); });
-        if (item != entry.items.cend() && item->standardPrice)
-            price = *item->standardPrice * (slotDuration == 30 ? 0.5 : 1.0);
+        const qsizetype period = entry.periodOf(slotSeconds);
+        if (period >= 0 && entry.items.at(period).standardPrice)
+            price = *entry.items.at(period).standardPrice * (slotDuration == 30 ? 0.5 : 1.0);
     }
     return price ? priceText(*price) : kYuanSign;
 }

@@ -9,15 +9,12 @@
 
 #include <optional>
 
-// A period of a pricing template, in whole hours of the day (both ends
-// included), and its standard price per hour; no price when the service's
-// value is not a number.
+// A period of a pricing template, in whole hours of the day, and its
+// standard price per hour; no price when the service's value is not a number.
 struct PriceItem {
     double startHour = 0;
     double endHour = 0;
     std::optional<double> standardPrice;
-
-    bool holds(qint64 slotSeconds) const { return startHour * 3600 <= slotSeconds && slotSeconds <= endHour * 3600; }
 };
 
 // One entry of a project's "template": the grounds it prices and its periods.
@@ -27,6 +24,13 @@ struct TemplateEntry {
     QList<PriceItem> items;
 
     bool pricesGround(const QString &groundId) const { return grounds.contains(groundId); }
+    // The index in `items` of the period a slot starting at `slotSeconds`
+    // belongs to, or -1. A period runs from its start up to, not including,
+    // its end, so a slot on the hour two periods share is the later one's;
+    // the slot that starts where the day's last period ends (the "24:00"
+    // column of a project open until midnight) has no later period and
+    // belongs to that last one.
+    qsizetype periodOf(qint64 slotSeconds) const;
 
     static TemplateEntry fromJson(const JsonView &object);
 };
@@ -57,9 +61,9 @@ inline const QString kYuanSign = QStringLiteral("￥");
 QString priceText(double price);
 
 // The price of one slot of a ground: of every template entry that lists the
-// ground, in order, the first period holding the slot's start gives its
-// price (halved for half-hour slots, whose price is per hour); the last entry
-// that gives one decides. "￥" alone when none does.
+// ground, in order, the period the slot belongs to (TemplateEntry::periodOf)
+// gives its price (halved for half-hour slots, whose price is per hour); the
+// last entry that gives one decides. "￥" alone when none does.
 QString slotPrice(const QList<TemplateEntry> &templates, const QString &groundId, qint64 slotSeconds, int slotDuration);
 
 // Every ground that some entry lists.
