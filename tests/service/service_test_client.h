@@ -19,10 +19,26 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 using Json = nlohmann::ordered_json;
 using Fields = QList<QPair<QString, QString>>;
+
+// `fields` with each key of `changes` set to its value there (appended when
+// `fields` lacks it).
+inline Fields with(Fields fields, const Fields &changes)
+{
+    for (const auto &change : changes) {
+        auto it = std::find_if(
+            fields.begin(), fields.end(), [&change](const auto &field) { return field.first == change.first; });
+        if (it != fields.end())
+            it->second = change.second;
+        else
+            fields.append(change);
+    }
+    return fields;
+}
 
 // Speaks to the in-process service the way the client does: form-encoded
 // GET queries and POST bodies, the token in "authorization", replies as JSON.

@@ -39,18 +39,6 @@ const Fields kChange = {{"cardId", "SV01"}, {"oldLeft", "100.00"}, {"unit", "元
     {"remark", "补录消费"}, {"customerId", "1"}, {"cardTypeId", "1"}, {"btype", "1"}};
 const Fields kDelete = {{"cardId", "SV01"}, {"customerId", "1"}};
 
-Fields with(Fields fields, const Fields &changes)
-{
-    for (const auto &[key, value] : changes) {
-        auto it = std::find_if(fields.begin(), fields.end(), [&key](const auto &field) { return field.first == key; });
-        if (it != fields.end())
-            it->second = value;
-        else
-            fields.append({key, value});
-    }
-    return fields;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Fields)

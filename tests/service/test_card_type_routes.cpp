@@ -19,18 +19,6 @@ QString textOf(const Json &value)
 }
 
 // `fields` with the values of `changes` in place (and any new key added).
-Fields with(Fields fields, const Fields &changes)
-{
-    for (const auto &[key, value] : changes) {
-        auto it = std::find_if(fields.begin(), fields.end(), [&key](const auto &field) { return field.first == key; });
-        if (it != fields.end())
-            it->second = value;
-        else
-            fields.append({key, value});
-    }
-    return fields;
-}
-
 // What the add form sends for a count card of organisation 1.
 const Fields kCreate = {{"orgId", "1"}, {"cardTypeName", "季卡"}, {"btype", "2"}, {"initialQuantity", "20"},
     {"price", "15"}, {"value", "300.00"}, {"validityDate", "90"}, {"sort", ""}, {"info", "每季度20次"}};

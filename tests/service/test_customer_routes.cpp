@@ -13,18 +13,6 @@ QString textOf(const Json &value)
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
 }
 
-Fields with(Fields fields, const Fields &changes)
-{
-    for (const auto &[key, value] : changes) {
-        auto it = std::find_if(fields.begin(), fields.end(), [&key](const auto &f) { return f.first == key; });
-        if (it != fields.end())
-            it->second = value;
-        else
-            fields.append({key, value});
-    }
-    return fields;
-}
-
 const Fields kCustomerQuery
     = {{"statusId", ""}, {"gender", ""}, {"searchType", ""}, {"searchWords", ""}, {"page", "0"}, {"pageSize", "20"}};
 

@@ -32,9 +32,9 @@ QWidget *buildVenueBookingStatementContent(StatementController *controller)
     params.selectValue = [controller] { return controller->venueBooking().statusLabel; };
     params.selectItems = [controller] {
         QList<SelectItem> items;
-        for (const auto &[label, code] : StatementRules::bookingStatusOptions()) {
+        for (const auto &option : StatementRules::bookingStatusOptions()) {
             items.append(buttonItem([controller](const QString &text) { controller->setVenueBookingStatusLabel(text); },
-                label, [controller, code] { controller->chooseBookingStatus(code); }));
+                option.first, [controller, code = option.second] { controller->chooseBookingStatus(code); }));
         }
         return items;
     };
