@@ -26,18 +26,6 @@
 
 namespace {
 
-Fields withChanges(Fields fields, const Fields &changes)
-{
-    for (const auto &[key, value] : changes) {
-        auto it = std::find_if(fields.begin(), fields.end(), [&key](const auto &field) { return field.first == key; });
-        if (it != fields.end())
-            it->second = value;
-        else
-            fields.append({key, value});
-    }
-    return fields;
-}
-
 QString decimalRule(const QString &label)
 {
     return QStringLiteral("%1须为0到99999999.99之间的数字，最多两位小数").arg(label);
@@ -123,7 +111,7 @@ QList<AmountRoute> amountRoutes()
     const QString lastOrder = QStringLiteral("SELECT real_price FROM orders ORDER BY id DESC LIMIT 1");
     const QString lastSegment = QStringLiteral("SELECT %1 FROM price_rule_items ORDER BY id DESC LIMIT 1");
     const auto put = [](const Fields &fields, const QString &key) {
-        return [fields, key](const QString &amount) { return withChanges(fields, {{key, amount}}); };
+        return [fields, key](const QString &amount) { return with(fields, {{key, amount}}); };
     };
     const auto rule = [](std::function<QString(const QString &)> priceStr) {
         return [priceStr](const QString &amount) {
@@ -151,11 +139,11 @@ QList<AmountRoute> amountRoutes()
         {"balance change of a stored-value card", "/member/edit_account", put(change, "newLeft"), "变动后剩余", false,
             "SELECT left_num FROM cards WHERE card_no = 'VIP0001'", decimals, {}},
         {"balance change of a count card", "/member/edit_account",
-            put(withChanges(change, {{"cardId", "C0002"}, {"oldLeft", "10"}, {"unit", "次"}}), "newLeft"), "变动后剩余",
+            put(with(change, {{"cardId", "C0002"}, {"oldLeft", "10"}, {"unit", "次"}}), "newLeft"), "变动后剩余",
             true, "SELECT left_num FROM cards WHERE card_no = 'C0002'", wholes, {}},
         {"balance shown before a change", "/member/edit_account",
             [change](const QString &amount) {
-                return withChanges(change, {{"oldLeft", amount}});
+                return with(change, {{"oldLeft", amount}});
             },
             "当前剩余", false, QString(), {}, {}},
         {"issue fee", "/member/open_card", put(openCard, "payment"), "办卡费用", false, lastOperation, decimals, {}},
@@ -164,7 +152,7 @@ QList<AmountRoute> amountRoutes()
         {"card type quantity of visits", "/member/create_card_type", put(countCardType, "initialQuantity"), "初始数量",
             true, lastCardType.arg("initial_quantity"), wholes, {}},
         {"card type quantity of hours", "/member/create_card_type",
-            put(withChanges(countCardType, {{"btype", "3"}}), "initialQuantity"), "初始数量", false,
+            put(with(countCardType, {{"btype", "3"}}), "initialQuantity"), "初始数量", false,
             lastCardType.arg("initial_quantity"), decimals, {}},
         {"card type unit price", "/member/create_card_type", put(countCardType, "price"), "单价", false,
             lastCardType.arg("price"), decimals, {}},
@@ -372,7 +360,7 @@ void MoneyRoutesTest::aRechargeKeepsTheBalanceWithinBounds()
     QCOMPARE(codeOf(post("/member/recharge_card", recharge)), 200);
     QCOMPARE(value("SELECT left_num FROM cards WHERE card_no = 'VIP0001'"), QStringLiteral("99999999.99"));
     const QString before = dump();
-    const Json reply = post("/member/recharge_card", withChanges(recharge, {{"rechargeNum", "0.01"}}));
+    const Json reply = post("/member/recharge_card", with(recharge, {{"rechargeNum", "0.01"}}));
     QCOMPARE(codeOf(reply), 400);
     QCOMPARE(infoText(reply), QStringLiteral("充值后剩余不能超过99999999.99元"));
     QCOMPARE(dump(), before);
@@ -466,7 +454,7 @@ void MoneyRoutesTest::slotsArePricedByTheirOwnPeriod()
     QCOMPARE(value("SELECT price FROM orders ORDER BY id DESC LIMIT 1"), standard);
     QCOMPARE(value("SELECT real_price FROM orders ORDER BY id DESC LIMIT 1"), standard);
     QCOMPARE(
-        infoText(post("/booking/single_booking", withChanges(withChanges(walkIn, kByCard), {{"date", "2024-03-07"}}))),
+        infoText(post("/booking/single_booking", with(with(walkIn, kByCard), {{"date", "2024-03-07"}}))),
         QStringLiteral("预订成功"));
     QCOMPARE(value("SELECT price FROM orders ORDER BY id DESC LIMIT 1"), standard);
     QCOMPARE(value("SELECT card_debit FROM orders ORDER BY id DESC LIMIT 1"), member);
@@ -722,7 +710,7 @@ void MoneyRoutesTest::everyBalanceIsWhatItsRecordsAddUpTo()
     const auto byCard = [](const QString &ground, int start, int end, const QString &card, const QString &type,
                             const QString &status) {
         Fields fields = oneSlot("1", ground, "2024-03-06", start, 60);
-        return withChanges(fields,
+        return with(fields,
             {{"endTime", QString::number(end)}, {"count", QString::number((end - start) / 3600)}, {"customerType", "1"},
                 {"customerId", "5"}, {"cardId", card}, {"cardTypeId", type}, {"payId", ""}, {"statusId", status},
                 {"name", "王强"}, {"mobile", "13700000003"}});
