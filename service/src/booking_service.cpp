@@ -129,6 +129,7 @@ BookingService::Administrator seedDemo(
         seedDemoMembers(demo);
         seedDemoVenues(demo);
         seedDemoBookings(demo);
+        seedDemoCardUse(demo);
         seedDemoStaff(demo);
         seedDemoReports(demo);
     }

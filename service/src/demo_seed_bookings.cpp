@@ -101,6 +101,11 @@ void seedDemoBookings(const DemoOrg &org)
                 {"debit", byCard ? price : 0.0}, {"operator", org.administratorId}, {"at", at},
                 {"paid", order.status == 2 ? QVariant(at) : QVariant(QMetaType::fromType<qint64>())},
                 {"fixed", order.fixed ? 1 : 0}, {"remark", QString::fromUtf8(order.remark)}});
+        // Paid at once from the card, as the booking form pays: the card
+        // holds that much less.
+        if (byCard && order.status == 2)
+            org.db.run(QStringLiteral("UPDATE cards SET left_num = left_num - :debit WHERE id = :card"),
+                {{"debit", price}, {"card", card}});
     }
 
     // 5号场 locked for the evening, 6号场 for the whole day.

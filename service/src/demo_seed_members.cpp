@@ -4,8 +4,8 @@
 
 #include <QList>
 #include <QSqlQuery>
-#include <QVariant>
 #include <QString>
+#include <QVariant>
 
 namespace booking {
 
@@ -21,14 +21,13 @@ struct CustomerSeed {
     const char *remark;
 };
 
-// A card of a holder: issued `issuedDaysAgo` days ago, lasting its type's
-// validity; `left` what remains of the type's initial quantity.
+// A card of a holder, issued `issuedDaysAgo` days ago and lasting its type's
+// validity.
 struct CardSeed {
     int holder;
     const char *cardNo;
     const char *cardTypeName;
     int issuedDaysAgo;
-    double left;
     const char *payment;
     const char *remark;
 };
@@ -41,32 +40,32 @@ qint64 idOf(const DemoOrg &org, const QString &sql, const QString &name)
 struct MemberCardSeed {
     const char *cardNo;
     const char *cardType; // the name of one of the organisation's card types
-    double leftNum;
-    int status; // 1 in use, 0 returned
+    const char *payment;
 };
 
 struct MemberSeed {
     const char *name;
     const char *mobile;
     int gender;
+    int joinedDaysAgo; // when the member took the cards
     QList<MemberCardSeed> cards;
 };
 
-
-// Two members, each with a card of every kind: one stored-value card used
-// up, one hour card returned, the rest with something left. Each card has
-// the operation that issued it, the returned one its return too.
+// Two members, each with a card of every kind: 陈先生 took his today, 林女士
+// hers four months ago and has used them since (seedDemoCardUse): the
+// stored value up, the count card in part, the hour card in part before
+// returning it. Each card has the operation that issued it.
 void seedMembersWithEveryCard(const DemoOrg &org)
 {
-    const qint64 at = org.now.toSecsSinceEpoch();
-    const QDate today = org.now.date();
     const QList<MemberSeed> members = {
-        {"陈先生", "13700003333", 1,
-            {{"VIP0001", "500元储值卡", 500, 1}, {"C0002", "10次卡", 10, 1}, {"H0003", "20小时卡", 20, 1}}},
-        {"林女士", "13900004444", 2,
-            {{"VIP0004", "1000元储值卡", 0, 1}, {"C0005", "10次卡", 6, 1}, {"H0006", "20小时卡", 12, 0}}},
+        {"陈先生", "13700003333", 1, 0,
+            {{"VIP0001", "500元储值卡", "微信"}, {"C0002", "10次卡", "现金"}, {"H0003", "20小时卡", "微信"}}},
+        {"林女士", "13900004444", 2, 120,
+            {{"VIP0004", "1000元储值卡", "支付宝"}, {"C0005", "10次卡", "现金"}, {"H0006", "20小时卡", "微信"}}},
     };
     for (const MemberSeed &member : members) {
+        const QDateTime joined = org.now.addDays(-member.joinedDaysAgo);
+        const qint64 at = joined.toSecsSinceEpoch();
         const qint64 customerId
             = org.db
                   .run(QStringLiteral("INSERT INTO customers (org_id, realname, mobile, gender, created_at) "
@@ -76,42 +75,42 @@ void seedMembersWithEveryCard(const DemoOrg &org)
                   .lastInsertId()
                   .toLongLong();
         for (const MemberCardSeed &card : member.cards) {
-            QSqlQuery type = org.db.run(
-                QStringLiteral("SELECT id, validity_days, value FROM card_types WHERE org_id = :org AND name = :name"),
+            QSqlQuery type = org.db.run(QStringLiteral("SELECT id, validity_days, value, initial_quantity FROM "
+                                                       "card_types WHERE org_id = :org AND name = :name"),
                 {{"org", org.orgId}, {"name", QString::fromUtf8(card.cardType)}});
             if (!type.next())
                 continue;
-            const qint64 typeId = type.value(0).toLongLong();
-            const int validity = type.value(1).toInt();
-            const double value = type.value(2).toDouble();
+            const QString end = dateText(joined.date().addDays(type.value(1).toInt()));
+            const QVariant quantity = type.value(3);
             const qint64 cardId
                 = org.db
                       .run(QStringLiteral(
                                "INSERT INTO cards (org_id, card_no, card_type_id, customer_id, status, start_date, "
-                               "end_date, left_num, created_at) VALUES (:org, :no, :type, :customer, :status, "
-                               ":start, :end, :left, :at)"),
-                          {{"org", org.orgId}, {"no", QString::fromUtf8(card.cardNo)}, {"type", typeId},
-                              {"customer", customerId}, {"status", card.status}, {"start", dateText(today)},
-                              {"end", dateText(today.addDays(validity))}, {"left", card.leftNum}, {"at", at}})
+                               "end_date, left_num, created_at) VALUES (:org, :no, :type, :customer, 1, :start, "
+                               ":end, :left, :at)"),
+                          {{"org", org.orgId}, {"no", QString::fromUtf8(card.cardNo)}, {"type", type.value(0)},
+                              {"customer", customerId}, {"start", dateText(joined.date())}, {"end", end},
+                              {"left", quantity}, {"at", at}})
                       .lastInsertId()
                       .toLongLong();
-            const auto operation = [&](int kind, double money) {
-                org.db.run(QStringLiteral("INSERT INTO card_operations (org_id, card_id, kind, money, num_before, "
-                                          "num_after, change_num, expiry_after, operator_id, created_at) VALUES "
-                                          "(:org, :card, :kind, :money, 0, :left, :left, :end, :operator, :at)"),
-                    {{"org", org.orgId}, {"card", cardId}, {"kind", kind}, {"money", money}, {"left", card.leftNum},
-                        {"end", dateText(today.addDays(validity))}, {"operator", org.administratorId}, {"at", at}});
-            };
-            operation(1, value);
-            if (card.status != 1)
-                operation(5, value / 2);
+            org.db.run(QStringLiteral("INSERT INTO card_operations (org_id, card_id, kind, money, num_before, "
+                                      "num_after, change_num, expiry_after, payment_id, operator_id, created_at) "
+                                      "VALUES (:org, :card, 1, :money, 0, :quantity, :quantity, :end, :payment, "
+                                      ":operator, :at)"),
+                {{"org", org.orgId}, {"card", cardId}, {"money", type.value(2)}, {"quantity", quantity}, {"end", end},
+                    {"payment",
+                        idOf(org,
+                            QStringLiteral("SELECT id FROM payment_patterns WHERE org_id = :org AND name = :name"),
+                            QString::fromUtf8(card.payment))},
+                    {"operator", org.administratorId}, {"at", at}});
         }
     }
 }
 
 // One prospect and two holders. The first holds a stored-value card in use
-// and a count card used up; the second an hour card that has expired. Each
-// card has the issue row that statements and report figures read.
+// and a count card (seedDemoCardUse uses the one partly, the other up); the
+// second an hour card that has expired. Each card has the issue row that
+// statements and report figures read.
 void seedCustomers(const DemoOrg &org)
 {
     const CustomerSeed customers[] = {
@@ -137,9 +136,9 @@ void seedCustomers(const DemoOrg &org)
     }
 
     const CardSeed cards[] = {
-        {0, "1600000001", "500元储值卡", 60, 320.5, "微信", "开业活动办卡"},
-        {0, "1600000002", "10次卡", 120, 0, "现金", ""},
-        {1, "1600000003", "20小时卡", 380, 6, "支付宝", "年卡已过期"},
+        {0, "1600000001", "500元储值卡", 60, "微信", "开业活动办卡"},
+        {0, "1600000002", "10次卡", 120, "现金", ""},
+        {1, "1600000003", "20小时卡", 380, "支付宝", "年卡已过期"},
     };
     for (const CardSeed &card : cards) {
         QSqlQuery type = org.db.run(QStringLiteral("SELECT id, validity_days, value, initial_quantity FROM card_types "
@@ -157,7 +156,7 @@ void seedCustomers(const DemoOrg &org)
                                       ":customer, 1, :start, :end, :left, :at)"),
                       {{"org", org.orgId}, {"no", QString::fromUtf8(card.cardNo)}, {"type", type.value(0)},
                           {"customer", customerIds.at(card.holder)}, {"start", start}, {"end", end},
-                          {"left", card.left}, {"at", issued.toSecsSinceEpoch()}})
+                          {"left", type.value(3)}, {"at", issued.toSecsSinceEpoch()}})
                   .lastInsertId()
                   .toLongLong();
         const qint64 paymentId

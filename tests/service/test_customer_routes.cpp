@@ -167,8 +167,9 @@ void CustomerRoutesTest::newMemberWithACardIsListedAndInTheIssueStatement()
         {{"startDate", "2024-03-05"}, {"endDate", "2024-03-05"}, {"cardTypeId", ""}, {"searchType", ""},
             {"searchText", ""}, {"page", "0"}, {"pageSize", "20"}},
         m_token);
-    // The day's issues: the six demo cards of the members who book, and this one.
-    QCOMPARE(issues["total"].get<int>(), 7);
+    // The day's issues: 陈先生's three demo cards (林女士 took hers months
+    // ago), and this one.
+    QCOMPARE(issues["total"].get<int>(), 4);
     int issued = -1;
     for (int row = 0; row < int(issues["info"].size()); ++row) {
         if (textOf(issues["info"][row]["cardId"]) == QStringLiteral("KV100"))

@@ -1,6 +1,8 @@
 #include "service_fixture.h"
 #include "service_test_client.h"
 
+#include <QDateTime>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -183,6 +185,34 @@ QList<AmountRoute> amountRoutes()
     };
 }
 
+// Where a card of the demo organisation holds other than its issue value
+// plus its recharges, balance changes and returns, less what the bookings
+// still standing took from it; "" when none does. Extensions move no value.
+QString balancesOffTheirRecords(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.exec(
+        QStringLiteral("SELECT c.card_no, c.left_num, "
+                       "(SELECT COALESCE(SUM(CASE op.kind WHEN 1 THEN op.change_num WHEN 2 THEN op.change_num "
+                       "WHEN 4 THEN op.change_num WHEN 5 THEN -op.change_num ELSE 0 END), 0) "
+                       "FROM card_operations op WHERE op.card_id = c.id AND op.status = 1), "
+                       "(SELECT COALESCE(SUM(o.card_debit), 0) FROM orders o WHERE o.card_id = c.id AND o.status = 2) "
+                       "FROM cards c WHERE c.org_id = (SELECT min(id) FROM orgs) ORDER BY c.id"));
+    QStringList off;
+    int cards = 0;
+    while (query.next()) {
+        ++cards;
+        const double left = query.value(1).toDouble();
+        const double records = query.value(2).toDouble() - query.value(3).toDouble();
+        if (std::abs(left - records) >= 0.005)
+            off.append(
+                QStringLiteral("%1 holds %2, its records %3").arg(query.value(0).toString()).arg(left).arg(records));
+    }
+    if (cards == 0)
+        off.append(QStringLiteral("no card to check: ") + query.lastError().text());
+    return off.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fields)
@@ -208,6 +238,8 @@ private Q_SLOTS:
     void aStoredDateBeyondReadingIsRefusedNot500_data();
     void aStoredDateBeyondReadingIsRefusedNot500();
     void everyBalanceIsWhatItsRecordsAddUpTo();
+    void aFreshDemoIsWhatItsRecordsAddUpTo_data();
+    void aFreshDemoIsWhatItsRecordsAddUpTo();
 
 private:
     Json post(const QString &path, const Fields &fields) { return m_client->post(path, fields, m_token); }
@@ -215,9 +247,6 @@ private:
     QString value(const QString &sql);
     // Every row of every table, as text: what a refusal must leave.
     QString dump();
-    // Where each card's balance differs from its issue value plus its
-    // recorded operations and the payments taken from it; "" when none does.
-    QString balancesOffTheirRecords();
 
     QByteArray m_token;
 };
@@ -262,27 +291,6 @@ QString MoneyRoutesTest::dump()
         }
     }
     return rows.join('\n');
-}
-
-QString MoneyRoutesTest::balancesOffTheirRecords()
-{
-    QSqlQuery query(directDatabase());
-    query.exec(
-        QStringLiteral("SELECT c.card_no, c.left_num, "
-                       "(SELECT COALESCE(SUM(CASE op.kind WHEN 1 THEN op.change_num WHEN 2 THEN op.change_num "
-                       "WHEN 4 THEN op.change_num WHEN 5 THEN -op.change_num ELSE 0 END), 0) "
-                       "FROM card_operations op WHERE op.card_id = c.id AND op.status = 1), "
-                       "(SELECT COALESCE(SUM(o.card_debit), 0) FROM orders o WHERE o.card_id = c.id AND o.status = 2) "
-                       "FROM cards c WHERE c.card_no LIKE 'INV%' ORDER BY c.id"));
-    QStringList off;
-    while (query.next()) {
-        const double left = query.value(1).toDouble();
-        const double records = query.value(2).toDouble() - query.value(3).toDouble();
-        if (std::abs(left - records) >= 0.005)
-            off.append(
-                QStringLiteral("%1 holds %2, its records %3").arg(query.value(0).toString()).arg(left).arg(records));
-    }
-    return off.join(QStringLiteral("; "));
 }
 
 // Each route by the same rule: amounts inside the bounds are kept to the
@@ -696,10 +704,11 @@ void MoneyRoutesTest::aStoredDateBeyondReadingIsRefusedNot500()
     QCOMPARE(dump(), state);
 }
 
-// A day's worth of what staff do with two new cards of 王强's, each step
-// through its route: after every one, accepted or refused, each card holds
-// its issue value plus its recharges, balance changes and returns, less what
-// the payments still standing took from it.
+// A day's worth of what staff do with two new cards of 王强's and with the
+// demo's cards, each step through its route: after every one, accepted or
+// refused, every card of the organisation holds its issue value plus its
+// recharges, balance changes and returns, less what the payments still
+// standing took from it.
 void MoneyRoutesTest::everyBalanceIsWhatItsRecordsAddUpTo()
 {
     const auto open = [](const QString &type, const QString &number, const QString &fee) {
@@ -806,16 +815,134 @@ void MoneyRoutesTest::everyBalanceIsWhatItsRecordsAddUpTo()
                     {{"cardId", "INV-SV"}, {"customerId", "5"}, {"rechargeNum", "0.3"}, {"rechargeMoney", "0.3"},
                         {"payTypeId", "1"}, {"remark", ""}});
             }},
+        {"check 陈先生's unpaid booking out from VIP0001",
+            [&] {
+                return post(
+                    "/booking/checking_out", {{"orderId", "3"}, {"payId", ""}, {"consume", "100"}, {"newRemark", ""}});
+            }},
+        {"cancel the booking VIP0001 paid this morning",
+            [&] {
+                return post("/booking/cancel_booking", {{"orderId", "7"}, {"payId", ""}});
+            }},
+        {"recharge 张伟's stored value",
+            [&] {
+                return post("/member/recharge_card",
+                    {{"cardId", "1600000001"}, {"customerId", "3"}, {"rechargeNum", "50"}, {"rechargeMoney", "50"},
+                        {"payTypeId", "1"}, {"remark", ""}});
+            }},
+        {"cancel the first booking 张伟's stored value paid weeks ago",
+            [&] {
+                return post("/booking/cancel_booking",
+                    {{"orderId",
+                         value("SELECT min(o.id) FROM orders o JOIN cards c ON c.id = o.card_id "
+                               "WHERE c.card_no = '1600000001'")},
+                        {"payId", ""}});
+            }},
+        {"change 林女士's count card",
+            [&] {
+                return post("/member/edit_account",
+                    {{"cardId", "C0005"}, {"oldLeft", left("C0005")}, {"unit", "次"}, {"newLeft", "5"}, {"remark", ""},
+                        {"customerId", "2"}, {"cardTypeId", "3"}, {"btype", "2"}});
+            }},
+        {"return 陈先生's hour card",
+            [&] {
+                return post("/member/return_card",
+                    {{"cardId", "H0003"}, {"customerId", "1"}, {"cardTypeId", "4"}, {"returnNum", left("H0003")},
+                        {"unit", "小时"}, {"price", "400"}, {"payType", "1"}, {"remark", ""}});
+            }},
+        {"cancel a booking 林女士's returned hour card paid",
+            [&] {
+                return post("/booking/cancel_booking",
+                    {{"orderId",
+                         value("SELECT min(o.id) FROM orders o JOIN cards c ON c.id = o.card_id "
+                               "WHERE c.card_no = 'H0006'")},
+                        {"payId", ""}});
+            },
+            409},
     };
     for (const Step &step : steps) {
         const Json reply = step.run();
         QVERIFY2(codeOf(reply) == step.code, qPrintable(QStringLiteral("%1: %2").arg(step.what, infoText(reply))));
-        QVERIFY2(balancesOffTheirRecords().isEmpty(),
-            qPrintable(step.what + QStringLiteral(": ") + balancesOffTheirRecords()));
+        const QString off = balancesOffTheirRecords(directDatabase());
+        QVERIFY2(off.isEmpty(), qPrintable(step.what + QStringLiteral(": ") + off));
     }
     // The script moved both balances: 500 + 200.5 - 80 (the evening, members 80) + 0.3, and a returned card.
     QCOMPARE(left("INV-SV"), QStringLiteral("620.8"));
     QCOMPARE(left("INV-CT"), QStringLiteral("0"));
+    // And the demo's: VIP0001 paid 100 and had 100 back; 张伟's card took 50
+    // and the 80 of its evening hour back.
+    QCOMPARE(left("VIP0001"), QStringLiteral("500"));
+    QCOMPARE(left("1600000001"), QStringLiteral("450.5"));
+    QCOMPARE(left("C0005"), QStringLiteral("5"));
+    QCOMPARE(left("H0003"), QStringLiteral("0"));
+}
+
+// A demo database as the service makes it, whatever the day: every card
+// holds what its records add up to, from one issue of its type's whole
+// quantity and bookings paid within the card's life, and shows what the
+// demo shows: 陈先生's new cards whole but for the 100 his card paid this
+// morning and got back in a recharge; 林女士's stored value used up, her
+// count card with 6 visits and her hour card returned; 张伟's stored value
+// at 320.50 and his count card used up; 李娜's expired hour card with 6.
+void MoneyRoutesTest::aFreshDemoIsWhatItsRecordsAddUpTo_data()
+{
+    QTest::addColumn<QDateTime>("seededAt");
+    QTest::addRow("on the tests' Tuesday morning") << QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+    QTest::addRow("just after midnight on New Year's Day") << QDateTime(QDate(2025, 1, 1), QTime(0, 5));
+    QTest::addRow("late on a leap day") << QDateTime(QDate(2028, 2, 29), QTime(23, 30));
+}
+
+void MoneyRoutesTest::aFreshDemoIsWhatItsRecordsAddUpTo()
+{
+    QFETCH(QDateTime, seededAt);
+    stopService();
+    ServiceFixture fixture;
+    fixture.setClock([seededAt] { return seededAt; });
+    QString error;
+    QVERIFY2(fixture.start(&error), qPrintable(error));
+    const QString connection = QStringLiteral("freshDemo");
+    QString off;
+    QStringList badIssues;
+    QStringList outsideTheirCard;
+    QStringList cards;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(fixture.databasePath());
+        QVERIFY(db.open());
+        off = balancesOffTheirRecords(db);
+        const auto column = [&db](const QString &sql) {
+            QStringList values;
+            QSqlQuery query(db);
+            if (!query.exec(sql))
+                values.append(query.lastError().text());
+            while (query.next()) {
+                QStringList fields;
+                for (int i = 0; i < query.record().count(); ++i)
+                    fields.append(query.value(i).toString());
+                values.append(fields.join(' '));
+            }
+            return values;
+        };
+        badIssues = column(QStringLiteral(
+            "SELECT c.card_no FROM cards c JOIN card_types t ON t.id = c.card_type_id WHERE (SELECT count(*) FROM "
+            "card_operations op WHERE op.card_id = c.id AND op.kind = 1 AND op.status = 1 AND op.num_before = 0 "
+            "AND op.change_num = t.initial_quantity AND op.num_after = t.initial_quantity "
+            "AND op.created_at = c.created_at) <> 1 "
+            "OR (SELECT count(*) FROM card_operations op WHERE op.card_id = c.id AND op.kind = 1) <> 1"));
+        outsideTheirCard = column(QStringLiteral(
+            "SELECT o.id, c.card_no FROM orders o JOIN cards c ON c.id = o.card_id WHERE o.status = 2 AND "
+            "(o.paid_at < o.created_at OR o.created_at < c.created_at OR o.date < c.start_date OR o.date > c.end_date "
+            "OR EXISTS (SELECT 1 FROM card_operations r WHERE r.card_id = c.id AND r.kind = 5 "
+            "AND r.created_at < o.paid_at))"));
+        cards = column(QStringLiteral("SELECT card_no, left_num, status FROM cards ORDER BY id"));
+    }
+    QSqlDatabase::removeDatabase(connection);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    QCOMPARE(badIssues, QStringList());
+    QCOMPARE(outsideTheirCard, QStringList());
+    QCOMPARE(cards,
+        (QStringList {"VIP0001 500 1", "C0002 10 1", "H0003 20 1", "VIP0004 0 1", "C0005 6 1", "H0006 0 0",
+            "1600000001 320.5 1", "1600000002 0 1", "1600000003 6 1"}));
 }
 
 QTEST_GUILESS_MAIN(MoneyRoutesTest)
