@@ -60,7 +60,7 @@ void seedMembersWithEveryCard(const DemoOrg &org)
     const QList<MemberSeed> members = {
         {"陈先生", "13700003333", 1, 0,
             {{"VIP0001", "500元储值卡", "微信"}, {"C0002", "10次卡", "现金"}, {"H0003", "20小时卡", "微信"}}},
-        {"林女士", "13900004444", 2, 120,
+        {"林女士", "13900004444", 0, 120,
             {{"VIP0004", "1000元储值卡", "支付宝"}, {"C0005", "10次卡", "现金"}, {"H0006", "20小时卡", "微信"}}},
     };
     for (const MemberSeed &member : members) {
