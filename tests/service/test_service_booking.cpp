@@ -221,8 +221,9 @@ private:
     QString orderIds(const QString &date, const QString &project)
     {
         QStringList ids;
-        for (const Json &order : m_client->get(
-                 QStringLiteral("/booking/get_booking_info"), dayQuery(date, project), m_token)["info"]["orders"])
+        // The reply is kept: a loop over a part of a temporary would read freed memory.
+        const Json reply = m_client->get(QStringLiteral("/booking/get_booking_info"), dayQuery(date, project), m_token);
+        for (const Json &order : reply["info"]["orders"])
             ids.append(QString::number(order["orderId"].get<qint64>()));
         return ids.join(QLatin1Char(','));
     }
