@@ -1,3 +1,4 @@
+#include "pages/secondary/login/captcha_image.h"
 #include "widget/clippers.h"
 #include "widget/gesture_tool.h"
 #include "widget/toggle_switch.h"
@@ -9,7 +10,33 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+// The relative luminance of an opaque colour, as WCAG 2 defines it.
+double luminance(const QColor &color)
+{
+    const auto channel
+        = [](double value) { return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// `ink` as it shows over the opaque `ground`.
+QColor over(const QColor &ink, const QColor &ground)
+{
+    const double a = ink.alphaF();
+    return QColor::fromRgbF(float(ink.redF() * a + ground.redF() * (1 - a)),
+        float(ink.greenF() * a + ground.greenF() * (1 - a)), float(ink.blueF() * a + ground.blueF() * (1 - a)));
+}
 
 // Counts the presses that reach it, to show the click area lets them through.
 class PressCounter : public QWidget {
@@ -37,6 +64,9 @@ private Q_SLOTS:
     void sliderClipperShape_data();
     void sliderClipperShape();
     void toggleSwitchMovesOnlyWhenTold();
+    void captchaKeepsItsNamedPalette();
+    void captchaInksReadOnTheirCard_data();
+    void captchaInksReadOnTheirCard();
 };
 
 void TestPaintedPieces::gestureTapsAndPresses()
@@ -147,6 +177,29 @@ void TestPaintedPieces::toggleSwitchMovesOnlyWhenTold()
     QVERIFY(toggle->isOn());
     QTest::mouseClick(toggle, Qt::LeftButton);
     QVERIFY(toggle->isOn());
+}
+
+void TestPaintedPieces::captchaKeepsItsNamedPalette()
+{
+    QStringList names;
+    for (const CaptchaImage::Ink &ink : CaptchaImage::inks())
+        names.append(ink.name);
+    QCOMPARE(names, QStringList({"black at 54 %", "grey", "blue-grey", "red accent", "teal", "amber", "brown"}));
+    QCOMPARE(CaptchaImage::kBackground, QColor(0xBE, 0xE0, 0xF3));
+}
+
+void TestPaintedPieces::captchaInksReadOnTheirCard_data()
+{
+    QTest::addColumn<QColor>("ink");
+    for (const CaptchaImage::Ink &ink : CaptchaImage::inks())
+        QTest::addRow("%s", qPrintable(ink.name)) << ink.color;
+}
+
+void TestPaintedPieces::captchaInksReadOnTheirCard()
+{
+    QFETCH(QColor, ink);
+    const double ratio = contrast(over(ink, CaptchaImage::kBackground), CaptchaImage::kBackground);
+    QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("contrast %1:1").arg(ratio, 0, 'f', 2)));
 }
 
 QTEST_MAIN(TestPaintedPieces)
