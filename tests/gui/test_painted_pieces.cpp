@@ -2,7 +2,10 @@
 #include "widget/clippers.h"
 #include "widget/gesture_tool.h"
 #include "widget/toggle_switch.h"
+#include "widget/trend_chart.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QObject>
@@ -64,6 +67,7 @@ private Q_SLOTS:
     void sliderClipperShape_data();
     void sliderClipperShape();
     void toggleSwitchMovesOnlyWhenTold();
+    void oneDayTrendDrawsItsBookingMark();
     void captchaKeepsItsNamedPalette();
     void captchaInksReadOnTheirCard_data();
     void captchaInksReadOnTheirCard();
@@ -200,6 +204,33 @@ void TestPaintedPieces::captchaInksReadOnTheirCard()
     QFETCH(QColor, ink);
     const double ratio = contrast(over(ink, CaptchaImage::kBackground), CaptchaImage::kBackground);
     QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("contrast %1:1").arg(ratio, 0, 'f', 2)));
+}
+
+// A trend of one day: its income bar and, in the line's colour, the mark of
+// its bookings where the line would pass.
+void TestPaintedPieces::oneDayTrendDrawsItsBookingMark()
+{
+    TrendChartGeometry::Input input;
+    input.settings = TrendChartSettings::home();
+    input.windowWidth = 1366;
+    input.viewWidth = 600;
+    input.income = {300};
+    input.bookings = {2};
+    input.dayLabels = {QStringLiteral("03-15")};
+    input.axisStep = 100;
+    const QFontMetricsF metrics(TrendChart::labelFont());
+    input.textWidth = [metrics](const QString &text) { return metrics.horizontalAdvance(text); };
+    input.textHeight = metrics.height();
+    TrendChartGeometry::Layout layout = TrendChartGeometry::layout(input);
+    QCOMPARE(layout.bookingDots.size(), 1);
+    const QPoint dot = layout.bookingDots.first().toPoint();
+    TrendChart chart;
+    chart.resize(int(std::ceil(layout.size.width())), int(std::ceil(layout.size.height())));
+    chart.setChartLayout(std::move(layout));
+    const QImage image = chart.grab().toImage();
+    QCOMPARE(image.pixelColor(dot), TrendChart::kLineColor);
+    // Beside it lies the bar, in its own colour.
+    QCOMPARE(image.pixelColor(dot + QPoint(0, 12)), TrendChart::kBarColor);
 }
 
 QTEST_MAIN(TestPaintedPieces)
