@@ -57,7 +57,7 @@ public:
     ShellRouteFeedback() { Feedback::install(this); }
     ~ShellRouteFeedback() override { Feedback::install(nullptr); }
     void toast(ToastKind, const QString &) override { }
-    void closeDialog() override { }
+    void closeDialog(const QObject *) override { }
     void go(const QString &route) override
     {
         if (route == QLatin1String("/home"))

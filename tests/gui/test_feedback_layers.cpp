@@ -183,20 +183,32 @@ void TestFeedbackLayers::toastOverDialogLeavesItOpen()
     QVERIFY(dialog->isVisible());
 }
 
+// A controller closes the dialog its command came from, named by the dialog
+// or by anything inside it, and never whichever happens to be on top.
 void TestFeedbackLayers::feedbackToastsAndClosesDialogs()
 {
-    AlertDialogUtil::show(QStringLiteral("一"), m_window.get(), [] {});
+    auto *content = new QLabel(QStringLiteral("一"));
+    DialogLayer *first = AlertDialogUtil::showPopView(content, m_window.get(), 300, 500, {}, [] {});
     DialogLayer *second = AlertDialogUtil::show(QStringLiteral("二"), m_window.get(), [] {});
-    QSignalSpy finished(second, &DialogLayer::finished);
-    Feedback::current().closeDialog();
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
+    QSignalSpy firstFinished(first, &DialogLayer::finished);
+    QSignalSpy secondFinished(second, &DialogLayer::finished);
+    Feedback::current().closeDialog(content);
+    QCOMPARE(firstFinished.count(), 1);
+    QCOMPARE(secondFinished.count(), 0);
+    QCOMPARE(AlertDialogUtil::topmost(m_window.get()), second);
     Feedback::error(QStringLiteral("出错了"));
     QCOMPARE(ToastUtils::count(m_window.get()), 1);
-    Feedback::current().closeDialog();
+    // Closed already: nothing else closes in its place.
+    Feedback::current().closeDialog(first);
+    QCOMPARE(secondFinished.count(), 0);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
+    // Nor for no dialog, or an object in none.
+    Feedback::current().closeDialog(nullptr);
+    Feedback::current().closeDialog(m_beneath);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
+    Feedback::current().closeDialog(second);
+    QCOMPARE(secondFinished.count(), 1);
     QCOMPARE(AlertDialogUtil::count(m_window.get()), 0);
-    // Nothing open: closing again does nothing.
-    Feedback::current().closeDialog();
     QCOMPARE(ToastUtils::count(m_window.get()), 1);
 }
 
