@@ -13,9 +13,11 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void toastShowsAndClosesByItself_data();
     void toastShowsAndClosesByItself();
     void toastSlidesInFromAbove();
+    void toastRestsOnceItIsIn();
     void clickOnToastClosesItAndReachesNothing();
     void pressOnToastCoverLeavesTextFieldsAlone();
     void toastOverDialogLeavesItOpen();
@@ -120,6 +123,43 @@ void TestFeedbackLayers::toastSlidesInFromAbove()
     QTRY_VERIFY_WITH_TIMEOUT(card->y() >= 10, 3000);
     QVERIFY(card->y() < 40);
     QVERIFY(qAbs(card->geometry().center().x() - m_window->width() / 2) <= 1);
+}
+
+// The 1.5 s of rest count from the moment the toast is all in, not from the
+// start of its slide-in.
+void TestFeedbackLayers::toastRestsOnceItIsIn()
+{
+    ToastUtils::showSuccess(m_window.get(), QStringLiteral("保存成功"));
+    auto *layer = m_window->findChild<QWidget *>(QStringLiteral("toastLayer"));
+    QVERIFY(layer);
+    auto *card = layer->findChild<QWidget *>(QStringLiteral("toastCard"));
+    auto *slideIn = layer->findChild<QPropertyAnimation *>(QStringLiteral("toastSlideIn"));
+    auto *rest = layer->findChild<QTimer *>(QStringLiteral("toastRest"));
+    QVERIFY(card && slideIn && rest);
+    QCOMPARE(slideIn->duration(), 500);
+    QCOMPARE(rest->interval(), 1500);
+    QVERIFY(rest->isSingleShot());
+    QCOMPARE(slideIn->state(), QAbstractAnimation::Running);
+    QVERIFY(!rest->isActive());
+
+    struct Arrival {
+        bool seen = false;
+        bool resting = false;
+        int remaining = -1;
+        QPoint at;
+    };
+    Arrival arrival;
+    QObject watch;
+    const QPoint place = slideIn->endValue().toPoint();
+    connect(slideIn, &QAbstractAnimation::finished, &watch, [&] {
+        arrival = {true, rest->isActive(), rest->remainingTime(), card->pos()};
+    });
+    QTRY_VERIFY(arrival.seen);
+    QCOMPARE(arrival.at, place);
+    QVERIFY(arrival.resting);
+    QVERIFY2(arrival.remaining > 1400, qPrintable(QString::number(arrival.remaining)));
+    // Then it slides out and closes.
+    QTRY_COMPARE_WITH_TIMEOUT(ToastUtils::count(m_window.get()), 0, 6000);
 }
 
 void TestFeedbackLayers::clickOnToastClosesItAndReachesNothing()
