@@ -13,8 +13,8 @@ struct RequestContext;
 //
 // `payId` must be the order's own payment id: the client names an order by
 // both. Refused, as a ReplyError: an order that is unknown, of another
-// organisation or of another payment ("未找到该订场"), and one cancelled
-// already ("该订场已取消").
+// organisation or of another payment ("未找到该订单"), and one cancelled
+// already ("该订单已取消").
 void cancelOrder(const RequestContext &context, qint64 orderId, const QString &payId);
 
 } // namespace booking
