@@ -445,7 +445,7 @@ void IndustryNewsPanel::refresh()
         date->setObjectName(QStringLiteral("newsDate"));
         lines->addWidget(date);
         const QString link = item.link.value_or(QString());
-        GestureTool::wrap(card, [controller = m_controller, link] { controller->linkToBroswer(link); });
+        GestureTool::wrap(card, [controller = m_controller, link] { controller->linkToBrowser(link); });
         m_cards->addWidget(card, 0, Qt::AlignHCenter);
         card->show();
     }
@@ -524,7 +524,7 @@ void AdvertisementBox::paintEvent(QPaintEvent *)
 void AdvertisementBox::open()
 {
     if (!m_link.isEmpty())
-        m_controller->linkToBroswer(m_link);
+        m_controller->linkToBrowser(m_link);
 }
 
 void AdvertisementBox::mouseReleaseEvent(QMouseEvent *event)
