@@ -149,13 +149,13 @@ QWidget *remarkRow(const QString &objectName, TextController *text, int maxLengt
 // The birthday select: its face shows the form's "MM-dd"; a click opens the
 // month-and-day picker on today.
 FormSelect *birthdaySelect(const QString &objectName, const QString &value, std::function<void(const QString &)> write,
-    int labelWidth, int width)
+    int labelWidth, int width, const QString &placeholder)
 {
     auto holder = std::make_shared<QPointer<CommonSelectButton>>();
     auto *row = new FormSelect({.label = QStringLiteral("生日"),
         .labelWidth = labelWidth,
         .value = value,
-        .placeholder = QStringLiteral("选择生日"),
+        .placeholder = placeholder,
         .width = width,
         .leadingImage = kitImage(QStringLiteral("assets/images/calendar.png")),
         .onTap = [holder, write] {
