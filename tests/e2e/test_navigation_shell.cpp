@@ -1,5 +1,6 @@
 #include "api/network_tool.h"
 #include "common/controller_registry.h"
+#include "core/recording_proxy.h"
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -60,13 +62,18 @@ public:
     void closeDialog(const QObject *) override { }
     void go(const QString &route) override
     {
-        if (route == QLatin1String("/home"))
+        if (route == QLatin1String("/home")) {
+            // The sections of another role than the one signed in with.
+            if (!role.isEmpty())
+                StorageKeys::roleId.setData(role);
             shell = std::make_unique<NavigationPage>();
-        else
+        } else {
             shell.reset();
+        }
     }
 
     std::unique_ptr<NavigationPage> shell;
+    QString role;
 };
 
 void saveScreenshot(QWidget &widget, const QString &name)
@@ -347,6 +354,55 @@ private Q_SLOTS:
             QVERIFY(!router.shell);
             memberLoads.clear();
         }
+    }
+
+    // The first sign-in of a run as a front desk ("2,3"): each load (the
+    // shell's two caches, booking's and the members') asks for each of its
+    // lists once; booking asks for its grounds and its day once its project
+    // is known, never with an empty project.
+    void aFrontDeskSignInAsksEachLoadOnce()
+    {
+        RecordingProxy proxy;
+        QVERIFY(proxy.listen(QUrl(m_service.baseUrl())));
+        NetworkTool::instance().setBaseUrlForTesting(proxy.url());
+        ShellRouteFeedback router;
+        router.role = QStringLiteral("2,3");
+        StorageKeys::loginStatus.setData(false);
+        auto *login = ControllerRegistry::putIfAbsent<LoginController>();
+        login->clearInput();
+        login->accountController.setText(m_service.adminAccount());
+        login->passwordController.setText(m_service.adminPassword());
+        login->codeController.setText(login->captchaController.code());
+        login->loginBtnDidClick();
+        QTRY_VERIFY(router.shell);
+        QTRY_VERIFY(ControllerRegistry::find<BookingController>()
+            && ControllerRegistry::find<BookingController>()->isDayLoaded());
+        QVERIFY(settle());
+        NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
+        const QString project = ControllerRegistry::find<BookingController>()->currentProjectId();
+        QVERIFY(!project.isEmpty());
+        QMap<QString, int> asked;
+        for (const RecordingProxy::Request &request : proxy.requests())
+            ++asked[QString::fromUtf8(request.target)];
+        const QString today = ControllerRegistry::find<BookingController>()->selectedDate();
+        QMap<QString, int> expected {
+            {"/account/login?account=" + m_service.adminAccount()
+                    + "&password=" + ServiceFixture::passwordDigest(m_service.adminPassword()),
+                1},
+            // The shell's cache and booking's own list of payment methods.
+            {"/setting/get_payment_pattern?availableOnly=1", 2},
+            {"/member/get_card_type_list?cardType=&status=1&cardTypeName=&page=0&pageSize=9999", 1},
+            {"/setting/get_project", 1},
+            {"/setting/get_venue_list?projectid=" + project + "&search=", 1},
+            {"/booking/get_booking_info?date=" + today + "&projectId=" + project, 1},
+            {"/member/get_customer_list?statusId=1&gender=&searchType=5&searchWords=&page=0&pageSize=99999", 1},
+            {"/member/get_customer_list?statusId=&gender=&searchType=&searchWords=&page=0&pageSize=20", 1},
+            {"/member/get_customer_card_list?cardTypeId=&statusId=&startTime=&endTime=&searchType=1&searchWords=&"
+             "page=0&pageSize=20",
+                1},
+            {"/member/get_card_type_list?cardType=&status=&cardTypeName=&page=0&pageSize=20", 1},
+        };
+        QCOMPARE(asked, expected);
     }
 
     void noSectionForTheRole()
