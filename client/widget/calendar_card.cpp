@@ -259,7 +259,7 @@ void CalendarMonthGrid::paintEvent(QPaintEvent *)
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(dot);
         }
-        if (day == m_cursor && hasFocus()) {
+        if (day == m_cursor && KitFocus::showsRing(this)) {
             painter.setPen(QPen(KitTheme::focusRing, KitTheme::focusRingWidth));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(dot.adjusted(-2, -2, 2, 2));

@@ -19,6 +19,8 @@
 #include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 #include "widget/common_select_options.h"
+#include "widget/kit_focus.h"
+#include "widget/kit_popup_list.h"
 
 #include <QApplication>
 #include <QDir>
@@ -403,6 +405,92 @@ private Q_SLOTS:
             {"/member/get_card_type_list?cardType=&status=&cardTypeName=&page=0&pageSize=20", 1},
         };
         QCOMPARE(asked, expected);
+    }
+
+    // Clicks on the side bar, on a page's tabs and on the avatar (its menu
+    // closed by a click beside it) leave no focus ring anywhere; Tab shows one.
+    void clicksLeaveNoFocusRing()
+    {
+        StorageKeys::roleId.setData(QStringLiteral("1,2,3,4,5,6"));
+        m_page = std::make_unique<NavigationPage>();
+        m_page->resize(1366, 768);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        m_page->activateWindow();
+        QTRY_VERIFY(m_page->isActiveWindow());
+        QVERIFY(settle());
+        const auto ringsShown = [this] {
+            QStringList shown;
+            for (QWidget *ring : m_page->findChildren<QWidget *>(QStringLiteral("kitFocusRing"))) {
+                if (ring->isVisible())
+                    shown.append(ring->parentWidget()->objectName());
+            }
+            if (QWidget *focused = QApplication::focusWidget(); focused && KitFocus::showsRing(focused))
+                shown.append(focused->objectName());
+            return shown;
+        };
+        // The page is the active window for every click, so that the focus
+        // events (and with them the rings) happen at all.
+        const auto activate = [this] {
+            m_page->activateWindow();
+            QTRY_VERIFY(m_page->isActiveWindow());
+        };
+        const auto click = [this, &activate](const QString &name) {
+            activate();
+            QWidget *target = nullptr;
+            for (QWidget *found : m_page->findChildren<QWidget *>(name)) {
+                if (found->isVisible())
+                    target = found;
+            }
+            QVERIFY2(target, qPrintable(name));
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        };
+        // Nor does any of it open a window of its own, not even for a moment
+        // (which would also take the keyboard from this one).
+        struct WindowWatch : QObject {
+            QWidget *main = nullptr;
+            QStringList opened;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show && watched->isWidgetType() && watched != main
+                    && static_cast<QWidget *>(watched)->isWindow())
+                    opened.append(QString::fromLatin1(watched->metaObject()->className()));
+                return false;
+            }
+        } watch;
+        watch.main = m_page.get();
+        qApp->installEventFilter(&watch);
+        for (const char *name : {"navTile_member", "tab1", "tab2", "navTile_home", "navTile_setting", "tab1", "tab2",
+                 "tab3", "navTile_statement", "tab1", "navTile_finance", "tab1", "navTile_booking"}) {
+            click(QString::fromLatin1(name));
+            QVERIFY(settle());
+            QVERIFY(m_page->isActiveWindow());
+            QCOMPARE(ringsShown(), QStringList());
+        }
+        auto *block = m_page->findChild<NavigationUserBlock *>(QStringLiteral("navUserBlock"));
+        activate();
+        QTest::mouseClick(block, Qt::LeftButton);
+        QTRY_VERIFY(block->menu() && block->menu()->isVisible());
+        const QPoint beside(700, 600);
+        QWidget *barrier = m_page->childAt(beside);
+        QVERIFY(barrier);
+        QTest::mouseClick(barrier, Qt::LeftButton, {}, barrier->mapFrom(m_page.get(), beside));
+        QTRY_VERIFY(!block->menu() || !block->menu()->isVisible());
+        QVERIFY(m_page->isActiveWindow());
+        QCOMPARE(ringsShown(), QStringList());
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(watch.opened, QStringList());
+
+        // Tab on to the first of the kit's own controls: its ring shows.
+        activate();
+        QWidget *focused = nullptr;
+        for (int i = 0; i < 20 && !(focused && focused->findChild<QWidget *>(QStringLiteral("kitFocusRing"))); ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_page.get(), Qt::Key_Tab);
+            focused = QApplication::focusWidget();
+        }
+        QVERIFY(focused);
+        QVERIFY(focused->findChild<QWidget *>(QStringLiteral("kitFocusRing"))->isVisible());
+        QVERIFY(KitFocus::showsRing(focused));
     }
 
     void noSectionForTheRole()

@@ -6,6 +6,7 @@
 #include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/gesture_tool.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/panel_box.h"
 #include "widget/scroll_bar_shell.h"
@@ -515,7 +516,7 @@ void AdvertisementBox::paintEvent(QPaintEvent *)
     const QRectF source((scaled.width() - width()) / 2 / factor, (scaled.height() - height()) / 2 / factor,
         width() / factor, height() / factor);
     painter.drawImage(QRectF(rect()), m_image, source);
-    if (hasFocus()) {
+    if (KitFocus::showsRing(this)) {
         painter.setPen(QPen(KitTheme::focusRing, KitTheme::focusRingWidth));
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }

@@ -272,7 +272,10 @@ public:
         QSizePolicy keep = sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         setSizePolicy(keep);
-        setVisible(shown);
+        // Only hidden here: showing a widget that has no parent yet would
+        // open it as a window of its own for a moment.
+        if (!shown)
+            hide();
     }
 
 protected:
