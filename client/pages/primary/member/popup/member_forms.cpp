@@ -128,7 +128,8 @@ QWidget *buildCardBlock(MemberController *c)
 
 } // namespace
 
-QWidget *remarkRow(const QString &objectName, TextController *text, int maxLength, int labelWidth, int width)
+QWidget *remarkRow(
+    const QString &objectName, TextController *text, int maxLength, int labelWidth, int width, bool bottomSpace)
 {
     auto *field = new CommonTextField({.textController = text,
         .placeholder = QStringLiteral("选填（%1字符）").arg(maxLength),
@@ -141,6 +142,7 @@ QWidget *remarkRow(const QString &objectName, TextController *text, int maxLengt
     auto *row = new FormCustomerWidget({.label = QStringLiteral("备注"),
         .labelWidth = labelWidth,
         .children = {field},
+        .bottomSpace = bottomSpace,
         .crossAxisAlignment = Qt::AlignTop});
     row->setObjectName(objectName + QStringLiteral("Row"));
     return row;

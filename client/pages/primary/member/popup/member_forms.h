@@ -23,4 +23,5 @@ QWidget *issueCardView(MemberController *controller);
 // with a counter of `maxLength`.
 FormSelect *birthdaySelect(const QString &objectName, const QString &value, std::function<void(const QString &)> write,
     int labelWidth, int width, const QString &placeholder = QStringLiteral("选择生日"));
-QWidget *remarkRow(const QString &objectName, TextController *text, int maxLength, int labelWidth, int width);
+QWidget *remarkRow(
+    const QString &objectName, TextController *text, int maxLength, int labelWidth, int width, bool bottomSpace = true);
