@@ -427,6 +427,8 @@ void TestSettingController::refusedCommandKeepsItsDialog()
     QCOMPARE(m_settings->projectType(), QStringLiteral("网球"));
     m_settings->addProject();
     QTRY_COMPARE(requestsSince(0, "/setting/create_project").size(), 2);
+    // Its refusal is in before the next exchange is watched.
+    QVERIFY(settle());
 
     // Without any answer nothing is shown.
     m_server->setScript(
