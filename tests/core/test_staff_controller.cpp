@@ -157,6 +157,7 @@ private Q_SLOTS:
     void departmentLoadKeepsAShownDepartment();
     void departmentDescriptionOnAddAndEdit();
     void roleStringOfTheExample();
+    void statusesSentAsTexts();
     void ticksFollowTheirFunctions_data();
     void ticksFollowTheirFunctions();
     void administratorIsReadOnly();
@@ -645,6 +646,20 @@ void TestStaffController::roleStringOfTheExample()
     QCOMPARE(m_feedback->lastToast(), QStringLiteral("保存成功"));
     // The list is not reloaded.
     QCOMPARE(requestsTo("/setting/get_role_permission").size(), 1);
+}
+
+// Statuses sent as numeric texts read as the numbers they hold.
+void TestStaffController::statusesSentAsTexts()
+{
+    QByteArray modules = kModules;
+    modules.replace(R"("status":1)", R"("status":"1")").replace(R"("status":3)", R"("status":"3")");
+    QByteArray roles;
+    for (int role = 1; role <= 5; ++role)
+        roles += (role > 1 ? "," : "") + roleModules(role, modules);
+    loadPermissions(R"({"code":200,"info":[)" + roles + "]}");
+    const QString group = QStringLiteral("1-1,2-1,3-3,301-1,302-0,303-1,6-0");
+    QCOMPARE(
+        StaffLogic::roleString(m_settings->rolePermissionList()), QStringList({group, group, group, group}).join(u'&'));
 }
 
 void TestStaffController::ticksFollowTheirFunctions_data()
