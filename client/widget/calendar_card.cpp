@@ -26,7 +26,7 @@ const QColor kBand(0xE3, 0xEE, 0xFF);
 constexpr int kMargin = 10;
 constexpr int kHeaderHeight = 50;
 constexpr int kWeekdayTop = 54;
-constexpr int kWeekdayHeight = 30;
+constexpr int kWeekdayHeight = 32;
 constexpr int kGridTop = kWeekdayTop + kWeekdayHeight;
 
 // A month or year step in the header.

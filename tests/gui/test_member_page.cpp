@@ -69,6 +69,7 @@ private Q_SLOTS:
     void escClosesEveryDrawerAsTheMaskDoes();
     void escOverADialogClosesOnlyTheDialog();
     void editMemberBirthdayAsksToChoose();
+    void customerEditButtonsStandApart();
     void cancelOfTheEditMemberDrawerGoesBack();
     void cardTypeRowsShowTheirColumns();
     void emptyPageShowsNoData();
@@ -395,6 +396,24 @@ void TestMemberPage::editMemberBirthdayAsksToChoose()
     c->setEditBirthday(QStringLiteral("03-15"));
     QTRY_COMPARE(page()->drawer(3)->findChild<CommonSelectButton *>(QStringLiteral("editMemberBirthday"))->faceText(),
         QStringLiteral("03-15"));
+}
+
+// The customer panel's edit form: "返回" and "确定" side by side, 10 px apart.
+void TestMemberPage::customerEditButtonsStandApart()
+{
+    MemberController *c = controller();
+    c->setTabIndex(MemberController::CustomersTab);
+    c->setSelectedCustomerId(7);
+    c->setCustomerEditing(true);
+    QTRY_VERIFY(page()->findChild<QWidget *>(QStringLiteral("customerEditConfirm"))
+        && page()->findChild<QWidget *>(QStringLiteral("customerEditConfirm"))->isVisible());
+    QWidget *back = page()->findChild<QWidget *>(QStringLiteral("customerEditBack"));
+    QWidget *confirm = page()->findChild<QWidget *>(QStringLiteral("customerEditConfirm"));
+    QVERIFY(back && confirm);
+    QCOMPARE(back->mapTo(page(), QPoint(0, 0)).y(), confirm->mapTo(page(), QPoint(0, 0)).y());
+    QCOMPARE(confirm->mapTo(page(), QPoint(0, 0)).x() - (back->mapTo(page(), QPoint(0, 0)).x() + back->width()), 10);
+    QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("member_customer_edit_panel.png"))));
+    c->closeCustomerPanel();
 }
 
 void TestMemberPage::cancelOfTheEditMemberDrawerGoesBack()
