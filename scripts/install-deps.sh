@@ -12,11 +12,19 @@ packages=(
   clang libclang-rt-14-dev xvfb xauth
 )
 
+# One query for the whole list: dpkg-query names each installed package once
+# per architecture, and leaves out (with an error we do not need) the ones it
+# has never heard of.
+declare -A installed=()
+while IFS=$'\t' read -r name status; do
+  if [[ $status == "install ok installed" ]]; then
+    installed[$name]=1
+  fi
+done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${packages[@]}" 2>/dev/null || true)
+
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [[ -n ${installed[$p]:-} ]] || missing+=("$p")
 done
 
 if ((${#missing[@]} == 0)); then

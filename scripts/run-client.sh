@@ -7,7 +7,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 
 build=${KORVEL_BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A folder configured before is left as it is: the build step itself runs
+# CMake again when a CMakeLists.txt has changed.
+if [[ ! -f "$build/CMakeCache.txt" || ! ( -f "$build/build.ninja" || -f "$build/Makefile" ) ]]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 cmake --build "$build" -j"$(nproc)" --target korvel korvel-service
 
 # The service's data folder holds the database and the demo administrator's

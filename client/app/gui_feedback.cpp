@@ -9,9 +9,10 @@ void GuiFeedback::toast(ToastKind kind, const QString &message)
     ToastUtils::show(kind, nullptr, message);
 }
 
-void GuiFeedback::closeDialog()
+void GuiFeedback::closeDialog(const QObject *dialog)
 {
-    AlertDialogUtil::closeTopmost(nullptr);
+    if (DialogLayer *layer = DialogLayer::holding(dialog))
+        layer->dismiss();
 }
 
 void GuiFeedback::go(const QString &route)

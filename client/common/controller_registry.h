@@ -41,6 +41,7 @@ protected:
     // Commands (posts from a dialog or drawer) sent at most once at a time
     // per kind (see CommandGate).
     CommandGate &commands() { return m_commands; }
+    const CommandGate &commands() const { return m_commands; }
 
     // The reply handler of a command of `kind` (a post from a dialog or a
     // drawer), or nothing while one of that kind is on its way (CommandGate);

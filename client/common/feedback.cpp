@@ -7,7 +7,7 @@ namespace {
 class SilentFeedback final : public Feedback {
 public:
     void toast(ToastKind, const QString &) override { }
-    void closeDialog() override { }
+    void closeDialog(const QObject *) override { }
     void go(const QString &) override { }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -14,8 +16,9 @@ public:
 
     virtual ~Feedback() = default;
     virtual void toast(ToastKind kind, const QString &message) = 0;
-    // Closes the topmost dialog layer.
-    virtual void closeDialog() = 0;
+    // Closes the dialog that `dialog` is or lies in, when it is still open;
+    // never another one, whichever is on top.
+    virtual void closeDialog(const QObject *dialog) = 0;
     // Replaces the screen with the one of `route` ("/login", "/home", ...).
     virtual void go(const QString &route) = 0;
 
@@ -31,4 +34,22 @@ public:
     // Whether the service took a command. Its refusal is shown as an error;
     // an exchange that failed shows nothing (the network layer has said so).
     static bool accepted(const std::optional<BaseEntity> &reply);
+};
+
+// The dialog a command was sent from (the dialog itself or its content), kept
+// while the command's answer is on its way. Its success closes that dialog
+// and no other: meanwhile another one may have opened on top of it (a second
+// click opening a second question), or the user may have closed it.
+class CommandDialog {
+public:
+    explicit CommandDialog(const QObject *dialog = nullptr) : m_dialog(dialog) { }
+
+    void close() const
+    {
+        if (m_dialog)
+            Feedback::current().closeDialog(m_dialog.data());
+    }
+
+private:
+    QPointer<const QObject> m_dialog;
 };

@@ -1,8 +1,12 @@
 #include "common/json.h"
 
+#include <QByteArray>
+
 #include <simdjson.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -481,6 +485,61 @@ std::optional<QString> optionalField(const JsonView &object, std::string_view ke
         return std::nullopt;
     }
     return toText(*value);
+}
+
+namespace {
+
+std::optional<std::int64_t> wholeOf(double real)
+{
+    // Beyond 2^53 a real no longer tells whole numbers apart.
+    if (!std::isfinite(real) || std::floor(real) != real || std::abs(real) > 9007199254740992.0)
+        return std::nullopt;
+    return std::int64_t(real);
+}
+
+std::optional<std::int64_t> wholeOfText(std::string_view text)
+{
+    const QByteArray bytes = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
+    bool ok = false;
+    const qlonglong integer = bytes.toLongLong(&ok);
+    if (ok)
+        return integer;
+    const double real = bytes.toDouble(&ok);
+    return ok ? wholeOf(real) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::int64_t> wholeNumber(const JsonView &value)
+{
+    switch (value.type()) {
+    case JsonView::Type::Integer:
+        return value.toInt64();
+    case JsonView::Type::Unsigned:
+        return value.toUInt64() <= std::uint64_t(std::numeric_limits<std::int64_t>::max())
+            ? std::optional<std::int64_t>(std::int64_t(value.toUInt64()))
+            : std::nullopt;
+    case JsonView::Type::Real:
+        return wholeOf(value.toDouble());
+    case JsonView::Type::String:
+        return wholeOfText(value.toStringView());
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::int64_t> wholeNumber(const JsonScalarField &field)
+{
+    switch (field.type) {
+    case JsonView::Type::Integer:
+        return field.integer;
+    case JsonView::Type::Real:
+        return wholeOf(field.real);
+    case JsonView::Type::String:
+        return wholeOfText(field.text);
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace JsonUtils

@@ -220,4 +220,9 @@ QString field(const JsonView &object, std::string_view key);
 // Like field(), but nothing for a missing key or JSON null (optional fields).
 std::optional<QString> optionalField(const JsonView &object, std::string_view key);
 
+// A whole number however the service sends it: a JSON number (1, 1.0) or a
+// text holding one ("1"); nothing for anything else. Statuses come both ways.
+std::optional<std::int64_t> wholeNumber(const JsonView &value);
+std::optional<std::int64_t> wholeNumber(const JsonScalarField &field);
+
 } // namespace JsonUtils

@@ -171,16 +171,21 @@ Layout layout(const Input &input)
     out.incomeLabelRight = out.plot.left() - kLabelGap;
     out.bookingLabelLeft = out.plot.right() + kLabelGap;
 
-    double lastLabelled = std::numeric_limits<double>::infinity();
-    for (qsizetype i = 0; i < lineValues.size(); ++i) {
+    // Every k-th line from the bottom is labelled: no more than
+    // kMaxLabelledLines labels, each clear of the next.
+    const qsizetype lineCount = lineValues.size();
+    const double lineSpacing = lineCount > 1
+        ? std::abs(valueToY(out.axis, out.plot, lineValues.at(0)) - valueToY(out.axis, out.plot, lineValues.at(1)))
+        : 0;
+    qsizetype labelEvery = std::max<qsizetype>(1, (lineCount + kMaxLabelledLines - 1) / kMaxLabelledLines);
+    if (lineSpacing > 0)
+        labelEvery = std::max(labelEvery, qsizetype(std::ceil((textHeight + kLabelLeading) / lineSpacing - kEpsilon)));
+    for (qsizetype i = 0; i < lineCount; ++i) {
         GridLine line;
         line.y = valueToY(out.axis, out.plot, lineValues.at(i));
         line.incomeText = incomeTexts.at(i);
         line.bookingText = bookingTexts.at(i);
-        // From the bottom up, a label only where it clears the one below.
-        line.labelled = lastLabelled - line.y >= textHeight;
-        if (line.labelled)
-            lastLabelled = line.y;
+        line.labelled = i % labelEvery == 0;
         out.grid.append(line);
     }
 
@@ -202,6 +207,9 @@ Layout layout(const Input &input)
             out.bookingPoints.append(
                 QPointF(centre, valueToY(out.axis, out.plot, input.bookings.at(i) * input.axisStep)));
     }
+
+    if (out.bookingPoints.size() == 1)
+        out.bookingDots = out.bookingPoints;
 
     // Day labels that would run into each other are thinned to every k-th.
     const double room = dayWidth + kDayLabelGap;

@@ -56,6 +56,13 @@ inline constexpr double kDayLabelGap = 6;
 // Grid lines keep at least this far apart; closer multiples of the step are
 // thinned to every k-th one.
 inline constexpr double kMinGridSpacing = 4;
+// At most this many grid lines carry their values, every k-th from the
+// bottom, with at least kLabelLeading between two labels; the others are
+// drawn without.
+inline constexpr int kMaxLabelledLines = 8;
+inline constexpr double kLabelLeading = 4;
+// The mark of a booking point that no line runs through (a single day).
+inline constexpr double kBookingDotRadius = 3;
 
 bool scrolls(const TrendChartSettings &settings, qsizetype points);
 // The caller's side gap of each bar, never negative (no points: 0).
@@ -112,7 +119,7 @@ struct GridLine {
     double y = 0;
     QString incomeText;
     QString bookingText;
-    // False where the line is too close to the last labelled one.
+    // False for the lines between two labelled ones.
     bool labelled = true;
 };
 
@@ -136,6 +143,9 @@ struct Layout {
     double bookingLabelLeft = 0;
     QList<Bar> bars;
     QList<QPointF> bookingPoints;
+    // The booking points drawn as a dot: the point of a one-day series,
+    // which the line cannot show.
+    QList<QPointF> bookingDots;
     QList<GridLine> grid;
     QList<DayLabel> days;
 };

@@ -22,7 +22,7 @@ std::optional<BookingStatementModel> BookingStatementModel::fromJson(const JsonV
     m.realPrice = r.money("realPrice");
     m.payType = r.text("payType");
     m.operatorName = r.text("operator");
-    m.statusId = r.text("statusId");
+    m.statusId = r.status("statusId");
     if (!r.ok()) {
         return std::nullopt;
     }

@@ -22,7 +22,7 @@ std::optional<CardModel> CardModel::fromJson(const JsonView &object)
     m.cardId = r.text("cardId");
     m.cardTypeId = r.text("cardTypeId");
     m.customerId = r.text("customerId");
-    m.statusId = r.text("statusId");
+    m.statusId = r.status("statusId");
     m.startTime = r.text("startTime");
     m.endTime = r.text("endTime");
     m.unit = r.text("unit");

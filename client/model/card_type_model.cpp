@@ -24,7 +24,7 @@ std::optional<CardTypeModel> CardTypeModel::fromJson(const JsonView &object)
     m.value = r.money("value");
     m.price = r.text("price");
     m.sort = r.text("sort");
-    m.status = r.text("status");
+    m.status = r.status("status");
     m.initialQuantity = r.text("initialQuantity");
     m.desc = r.text("desc");
     if (!r.ok()) {

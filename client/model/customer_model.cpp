@@ -18,5 +18,5 @@ std::optional<CustomerModel> CustomerModel::fromJson(const JsonView &object)
     const RecordReader r(object);
     // Built in one go: the record is the longest list the client reads.
     return CustomerModel(r.text("id"), r.text("realname"), r.text("icon"), r.text("mobile"), r.text("gender"),
-        r.twoDigits("month"), r.twoDigits("day"), r.text("statusId"), r.text("remark"), false);
+        r.twoDigits("month"), r.twoDigits("day"), r.status("statusId"), r.text("remark"), false);
 }

@@ -29,7 +29,7 @@ std::optional<EmployeeModel> EmployeeModel::fromJson(const JsonView &object)
     m.gender = r.text("gender");
     m.role = r.text("role");
     m.deptName = r.text("deptName");
-    m.statusId = r.text("statusId");
+    m.statusId = r.status("statusId");
     m.birthMonth = r.twoDigits("birthMonth");
     m.birthDay = r.twoDigits("birthDay");
     m.joinDate = r.text("joinDate");

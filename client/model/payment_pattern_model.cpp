@@ -8,5 +8,5 @@ std::optional<PaymentPatternModel> PaymentPatternModel::fromJson(const JsonView 
         return std::nullopt;
     }
     const RecordReader r(object);
-    return PaymentPatternModel {r.text("id"), r.text("typeName"), r.text("status")};
+    return PaymentPatternModel {r.text("id"), r.text("typeName"), r.status("status")};
 }

@@ -288,6 +288,16 @@ QString RecordReader::twoDigits(std::string_view key) const
     return found ? textOf(*found, 2) : QStringLiteral("null");
 }
 
+QString RecordReader::status(std::string_view key) const
+{
+    const JsonScalarField *found = field(key);
+    if (!found)
+        return QStringLiteral("null");
+    if (const std::optional<std::int64_t> whole = JsonUtils::wholeNumber(*found))
+        return QString::number(*whole);
+    return textOf(*found, 1);
+}
+
 double RecordReader::number(std::string_view key)
 {
     const JsonScalarField *found = field(key);

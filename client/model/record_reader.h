@@ -76,6 +76,10 @@ public:
     std::optional<QString> optionalText(std::string_view key);
     // text() padded to two characters.
     QString twoDigits(std::string_view key) const;
+    // A status as text: its whole number in decimal when it is one, whether
+    // it came as a number or as a text (1, 1.0 and "1" all give "1"), else
+    // as text() gives it.
+    QString status(std::string_view key) const;
     // The number under `key` (a JSON number or a text holding one); fails and
     // gives 0 when there is none.
     double number(std::string_view key);

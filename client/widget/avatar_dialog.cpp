@@ -3,6 +3,7 @@
 #include "common/avatars.h"
 #include "theme/kit_theme.h"
 #include "widget/dialog_utils.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ void AvatarChoice::paintEvent(QPaintEvent *)
     painter.setClipPath(circle);
     painter.drawPixmap(rect(), image);
     painter.restore();
-    if (hasFocus()) {
+    if (KitFocus::showsRing(this)) {
         painter.setPen(QPen(KitTheme::focusRing, KitTheme::focusRingWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));

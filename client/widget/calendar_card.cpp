@@ -26,7 +26,7 @@ const QColor kBand(0xE3, 0xEE, 0xFF);
 constexpr int kMargin = 10;
 constexpr int kHeaderHeight = 50;
 constexpr int kWeekdayTop = 54;
-constexpr int kWeekdayHeight = 30;
+constexpr int kWeekdayHeight = 32;
 constexpr int kGridTop = kWeekdayTop + kWeekdayHeight;
 
 // A month or year step in the header.
@@ -259,7 +259,7 @@ void CalendarMonthGrid::paintEvent(QPaintEvent *)
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(dot);
         }
-        if (day == m_cursor && hasFocus()) {
+        if (day == m_cursor && KitFocus::showsRing(this)) {
             painter.setPen(QPen(KitTheme::focusRing, KitTheme::focusRingWidth));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(dot.adjusted(-2, -2, 2, 2));

@@ -15,7 +15,9 @@ class QPushButton;
 class CalendarMonthGrid : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kRowHeight = 42;
+    // Six rows of this height end where the action buttons, 10 px under
+    // them, come to stand on the line of "重置" (13 px up from the bottom).
+    static constexpr int kRowHeight = 44;
 
     explicit CalendarMonthGrid(QWidget *parent = nullptr);
 

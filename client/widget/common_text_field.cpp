@@ -172,6 +172,15 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        // A field with an Enter action of its own keeps the key: it does not
+        // reach the dialog around it, whose Enter would confirm it as well.
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && m_params.onSubmit)
+            event->accept();
+    }
     void paintEvent(QPaintEvent *event) override
     {
         QLineEdit::paintEvent(event);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 // The transparent layer under an open side panel: it covers its parent while
 // the owner's flag is on, and a click on it turns the flag off
-// (writeOpen(false)) and then runs `onTap`.
+// (writeOpen(false)) and then runs `onTap`. Esc does the same while the panel
+// is out, unless a layer over the screen (a dialog, a calendar, a list) takes
+// the key first.
 class ContentMask : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +27,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void closeAsTapped();
+
     Params m_params;
+    // Keys that nothing in the window took end up here.
+    QPointer<QWidget> m_window;
 };

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -139,15 +141,26 @@ DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int hei
     } else {
         bottomRow->addWidget(
             standardButton(QStringLiteral("dialogCancel"), QStringLiteral("取消"), false, [this] { cancel(); }));
-        bottomRow->addWidget(standardButton(QStringLiteral("dialogConfirm"), QStringLiteral("确定"), true, [this] {
+        CommonButton *confirm = standardButton(QStringLiteral("dialogConfirm"), QStringLiteral("确定"), true, [this] {
             // The action closes the dialog itself once its work succeeded.
             if (m_onConfirm && !m_closed)
                 m_onConfirm();
-        }));
+        });
+        bottomRow->addWidget(confirm);
+        m_primary = confirm;
     }
     column->addWidget(bottom);
     // Tab goes through the dialog's content and buttons before its close icon.
     KitFocus::placeLastInTabOrder(close);
+}
+
+DialogLayer *DialogLayer::holding(const QObject *object)
+{
+    for (const QObject *at = object; at; at = at->parent()) {
+        if (auto *dialog = qobject_cast<const DialogLayer *>(at))
+            return dialog->m_closed ? nullptr : const_cast<DialogLayer *>(dialog);
+    }
+    return nullptr;
 }
 
 void DialogLayer::dismiss()
@@ -198,9 +211,28 @@ void DialogLayer::keyPressEvent(QKeyEvent *event)
         cancel();
         return;
     }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain && !event->isAutoRepeat())
+        pressPrimary();
     // Keys that no control of the dialog took stop here rather than reaching
-    // the screen beneath (Enter would otherwise press its default button).
+    // the screen beneath.
     event->accept();
+}
+
+void DialogLayer::pressPrimary()
+{
+    if (m_closed || !m_primary || !m_primary->isVisible() || !m_primary->isEnabled())
+        return;
+    // Enter makes a line in a multi-line field, and works the button that has
+    // the focus; those that take the key never pass it on to here, but a
+    // plain Qt button does.
+    const QWidget *focus = QApplication::focusWidget();
+    if (qobject_cast<const QPlainTextEdit *>(focus) || qobject_cast<const QTextEdit *>(focus))
+        return;
+    if (const auto *button = qobject_cast<const QAbstractButton *>(focus); button && button != m_primary)
+        return;
+    m_primary->click();
 }
 
 bool DialogLayer::focusNextPrevChild(bool next)

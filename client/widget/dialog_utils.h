@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -21,8 +22,10 @@ class QPushButton;
 //   });
 //
 // Modal for the keyboard too: Tab goes round the dialog's own controls, Esc
-// closes it as its close icon does, and on closing the focus goes back to
-// where it was.
+// closes it as its close icon does, Enter presses its primary footer button
+// ("确定", or the one a caller's footer names) unless the focus is in a
+// multi-line field or on another button, and on closing the focus goes back
+// to where it was.
 //
 // Object names for tests: layer "dialogLayer", card "dialogCard", title
 // "dialogTitle", close icon "dialogClose", body "dialogBody", message
@@ -36,6 +39,15 @@ public:
     QWidget *card() const { return m_card; }
     QWidget *body() const { return m_body; }
     bool isClosed() const { return m_closed; }
+
+    // The open dialog that `object` is or lies in (its content, a button of
+    // it), or null.
+    static DialogLayer *holding(const QObject *object);
+
+    // The footer button that Enter presses: "确定" of the standard footer;
+    // a caller's own footer names its main button here.
+    void setPrimaryButton(QAbstractButton *button) { m_primary = button; }
+    QAbstractButton *primaryButton() const { return m_primary; }
 
 public Q_SLOTS:
     // Closes without running onCancel (what a command does after success).
@@ -56,6 +68,7 @@ protected:
 private:
     friend class AlertDialogUtil;
     void layoutCard();
+    void pressPrimary();
 
     QWidget *m_card = nullptr;
     QWidget *m_body = nullptr;
@@ -64,13 +77,14 @@ private:
     bool m_closed = false;
     // Where the keyboard was when the dialog opened; it goes back there.
     QPointer<QWidget> m_returnFocus;
+    QPointer<QAbstractButton> m_primary;
 };
 
 class AlertDialogUtil {
 public:
     // The 500 x 190 confirmation: `message` as the body, "取消" and "确定".
     // "确定" runs onConfirm and leaves the dialog open; the action closes it
-    // (Feedback::closeDialog / closeTopmost) when its work succeeds.
+    // (Feedback::closeDialog with the dialog) when its work succeeds.
     static DialogLayer *show(const QString &message, QWidget *context, std::function<void()> onConfirm,
         const QString &title = QStringLiteral("提示"));
 
@@ -82,7 +96,9 @@ public:
         const QString &title = QStringLiteral("提示"));
 
     // Closes the topmost dialog over `context`'s window (null: the main
-    // window) without running its onCancel. False when none is open.
+    // window) without running its onCancel. False when none is open. A
+    // command closes the dialog it came from instead (DialogLayer::holding):
+    // the topmost may be another one by the time its answer arrives.
     static bool closeTopmost(QWidget *context = nullptr);
     static DialogLayer *topmost(QWidget *context = nullptr);
     static int count(QWidget *context = nullptr);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -47,12 +48,65 @@ private:
     qreal m_radius;
 };
 
+// Which input moved the focus last, watched over the whole program: the
+// focus a widget gets while the keyboard is in use is the keyboard's, the
+// focus it gets after a press of the mouse is not, whatever reason Qt gives
+// (hiding the control that had it passes the focus on "by Tab").
+class FocusOrigin : public QObject {
+public:
+    static FocusOrigin &instance()
+    {
+        static FocusOrigin *origin = [] {
+            auto *made = new FocusOrigin(qApp);
+            qApp->installEventFilter(made);
+            return made;
+        }();
+        return *origin;
+    }
+
+    bool fromKeyboard(const QWidget *widget) const { return widget && widget == m_keyboardFocus; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            m_keyboard = true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            m_keyboard = false;
+            break;
+        case QEvent::FocusIn:
+            if (auto *widget = qobject_cast<QWidget *>(watched)) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+                m_keyboardFocus = m_keyboard && reason != Qt::MouseFocusReason ? widget : nullptr;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+
+    bool m_keyboard = false;
+    QPointer<QWidget> m_keyboardFocus;
+};
+
 class KeyboardReach : public QObject {
 public:
     KeyboardReach(QWidget *control, std::function<void()> activate, bool spaceIsOwn, qreal radius)
         : QObject(control), m_control(control), m_activate(std::move(activate)), m_spaceIsOwn(spaceIsOwn),
           m_ring(new FocusRing(control, radius))
     {
+        // Watching from the first control on, before any focus moves.
+        FocusOrigin::instance();
         control->setFocusPolicy(Qt::TabFocus);
         control->installEventFilter(this);
     }
@@ -81,7 +135,7 @@ protected:
         case QEvent::FocusIn:
             m_ring->setGeometry(m_control->rect());
             m_ring->raise();
-            m_ring->show();
+            m_ring->setVisible(FocusOrigin::instance().fromKeyboard(m_control));
             break;
         case QEvent::FocusOut:
             m_ring->hide();
@@ -111,6 +165,11 @@ bool takesTab(const QWidget *widget)
 } // namespace
 
 namespace KitFocus {
+
+bool showsRing(const QWidget *widget)
+{
+    return widget && widget->hasFocus() && FocusOrigin::instance().fromKeyboard(widget);
+}
 
 void makeReachable(QWidget *control, std::function<void()> activate, qreal radius)
 {

@@ -14,6 +14,13 @@ class QWidget;
 // its caret), so the ring shows only for the keyboard's own focus.
 namespace KitFocus {
 
+// Whether `widget` has the focus and got it by the keyboard: Tab, Shift+Tab,
+// a shortcut, or handed back by a layer that the keyboard closed. Focus that
+// moves because of a click (a control that the click hid passes it on, a menu
+// picked with the mouse gives it back) shows no ring. Controls that paint
+// their own ring ask this instead of hasFocus().
+bool showsRing(const QWidget *widget);
+
 // `control` is reached with Tab and Space or Enter runs `activate`. The ring
 // follows the control's rounded corners (`radius`).
 void makeReachable(QWidget *control, std::function<void()> activate, qreal radius = 4);

@@ -2,6 +2,7 @@
 
 #include "theme/kit_theme.h"
 #include "theme/theme_data.h"
+#include "widget/kit_focus.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -60,7 +61,7 @@ void SquareCheckBox::paintEvent(QPaintEvent *)
     painter.setFont(font());
     const QRect textRect(int(box.right()) + kGap, 0, width() - int(box.right()) - kGap, height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text());
-    if (hasFocus()) {
+    if (KitFocus::showsRing(this)) {
         painter.setPen(QPen(KitTheme::focusRing, KitTheme::focusRingWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);

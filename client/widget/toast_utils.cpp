@@ -185,12 +185,19 @@ public:
     {
         placeCard(hiddenY());
         auto *in = new QPropertyAnimation(m_card, "pos", this);
+        in->setObjectName(QStringLiteral("toastSlideIn"));
         in->setDuration(kSlideMs);
         in->setEasingCurve(QEasingCurve::OutCubic);
         in->setStartValue(QPoint(cardX(), hiddenY()));
         in->setEndValue(QPoint(cardX(), shownY()));
+        // The toast rests its full time once it is all in view.
+        auto *rest = new QTimer(this);
+        rest->setObjectName(QStringLiteral("toastRest"));
+        rest->setSingleShot(true);
+        rest->setInterval(kShownMs);
+        connect(rest, &QTimer::timeout, this, [this] { slideOut(); });
+        connect(in, &QPropertyAnimation::finished, rest, qOverload<>(&QTimer::start));
         in->start(QAbstractAnimation::DeleteWhenStopped);
-        QTimer::singleShot(kShownMs, this, [this] { slideOut(); });
     }
 
     void closeNow()

@@ -13,7 +13,8 @@ class QWidget;
 // while it shows closes it at once and reaches nothing beneath.
 //
 // Object names for tests: layer "toastLayer", card "toastCard", message
-// "toastMessage", close button "toastClose".
+// "toastMessage", close button "toastClose"; the layer's slide-in animation
+// "toastSlideIn" and the timer of its rest "toastRest".
 class ToastUtils {
 public:
     static void showSuccess(QWidget *context, const QString &message);

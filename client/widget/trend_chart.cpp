@@ -68,6 +68,10 @@ void TrendChart::paintEvent(QPaintEvent *)
     painter.setPen(line);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(TrendChartGeometry::bookingCurve(m_layout.bookingPoints));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kLineColor);
+    for (const QPointF &dot : m_layout.bookingDots)
+        painter.drawEllipse(dot, TrendChartGeometry::kBookingDotRadius, TrendChartGeometry::kBookingDotRadius);
 
     painter.setFont(labelFont());
     painter.setPen(kLabelColor);

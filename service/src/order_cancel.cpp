@@ -15,9 +15,9 @@ void cancelOrder(const RequestContext &context, qint64 orderId, const QString &p
         QStringLiteral("SELECT status, pay_id, card_id, card_debit FROM orders WHERE id = :id AND org_id = :org"),
         {{"id", orderId}, {"org", context.orgId}});
     if (!order.next() || order.value(1).toString() != payId)
-        throw ReplyError {CodeNotFound, QStringLiteral("未找到该订场")};
+        throw ReplyError {CodeNotFound, QStringLiteral("未找到该订单")};
     if (order.value(0).toInt() == -1)
-        throw ReplyError {CodeConflict, QStringLiteral("该订场已取消")};
+        throw ReplyError {CodeConflict, QStringLiteral("该订单已取消")};
     // Only a paid order took anything from its card; an unpaid card order
     // keeps in card_debit what its payment is to take.
     const bool paid = order.value(0).toInt() == 2;

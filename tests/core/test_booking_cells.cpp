@@ -154,13 +154,20 @@ private Q_SLOTS:
             << QList<QByteArray> {} << QList<QByteArray> {order("13", "1", "09:00", "10:00", 5, 1)} << "1"
             << "09:00" << CellStatus::Free << "(会员)张三"
             << "13";
-        QTest::addRow("a status sent as text is none")
+        QTest::addRow("a status sent as text reads as its number")
             << QList<QByteArray> {}
             << QList<
                    QByteArray> {R"({"orderId":14,"groundId":1,"startTime":32400,"endTime":36000,"statusId":"2","customerType":0,"realName":"李四"})"}
             << "1"
-            << "09:00" << CellStatus::Free << "(散客)李四"
+            << "09:00" << CellStatus::Paid << "(散客)李四"
             << "14";
+        QTest::addRow("a status of a text that is no number is none")
+            << QList<QByteArray> {}
+            << QList<
+                   QByteArray> {R"({"orderId":16,"groundId":1,"startTime":32400,"endTime":36000,"statusId":"已付","customerType":0,"realName":"李四"})"}
+            << "1"
+            << "09:00" << CellStatus::Free << "(散客)李四"
+            << "16";
         QTest::addRow("a customer type of no kind gives no label")
             << QList<QByteArray> {} << QList<QByteArray> {order("15", "1", "09:00", "10:00", 2, 7)} << "1"
             << "09:00" << CellStatus::Paid << ""

@@ -174,7 +174,10 @@ private Q_SLOTS:
         QCOMPARE(booking.batchGroundOptions().size(), qsizetype(2));
         QCOMPARE(booking.batchGroundOptions().at(1).label, QStringLiteral("2号场"));
         QCOMPARE(booking.batchStartOptions().size(), qsizetype(15));
-        QCOMPARE(booking.batchEndOptions().first().label, QStringLiteral("08:00"));
+        // The ends of the columns, the last one's (22:00 to 23:00) too.
+        QCOMPARE(booking.batchEndOptions().size(), qsizetype(15));
+        QCOMPARE(booking.batchEndOptions().first().label, QStringLiteral("09:00"));
+        QCOMPARE(booking.batchEndOptions().last().label, QStringLiteral("23:00"));
         QStringList asked;
         for (const ScriptedHttpServer::Request &request : m_server->requests())
             asked.append(QString::fromUtf8(request.target));
@@ -517,7 +520,7 @@ private Q_SLOTS:
         loadDay(booking);
         booking.chooseBatchGround(1);
         booking.chooseBatchStartTime(2);
-        booking.chooseBatchEndTime(4);
+        booking.chooseBatchEndTime(1);
         QCOMPARE(booking.batchGroundName(), QStringLiteral("2号场"));
         QCOMPARE(booking.batchGroundId(), QStringLiteral("2"));
         QCOMPARE(booking.batchStartTime(), QStringLiteral("10:00"));

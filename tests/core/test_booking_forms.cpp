@@ -2,11 +2,13 @@
 #include "api/network_tool.h"
 #include "common/clock.h"
 #include "common/controller_registry.h"
+#include "common/time_utils.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_form_logic.h"
+#include "pages/primary/booking/slot_logic.h"
 
 #include <QTest>
 
@@ -63,6 +65,7 @@ QString valueIn(const Body &body, const QString &key)
 } // namespace
 
 Q_DECLARE_METATYPE(BookingForms::FixedBookingInput)
+Q_DECLARE_METATYPE(TimeSlot)
 Q_DECLARE_METATYPE(ScriptedHttpServer::Script)
 
 class TestBookingForms : public QObject {
@@ -237,6 +240,78 @@ private Q_SLOTS:
         QFETCH(BookingForms::FixedBookingInput, input);
         QFETCH(QString, warning);
         QCOMPARE(BookingForms::fixedBookingWarning(input).value_or(QString()), warning);
+    }
+
+    void fixedBookingEndTimes_data()
+    {
+        QTest::addColumn<QList<TimeSlot>>("slots");
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("ends");
+        const auto hours = [](int from, int to, int duration = 60) {
+            return SlotRules::buildTimeSlots(from * 3600.0, to * 3600.0, duration);
+        };
+        QStringList hourEnds;
+        for (int hour = 9; hour <= 23; ++hour)
+            hourEnds.append(QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')));
+        QTest::addRow("no start yet: the end of every column, the last one's too")
+            << hours(8, 22) << 60 << "" << hourEnds;
+        QTest::addRow("only the ends after the start")
+            << hours(8, 22) << 60 << "18:00" << QStringList {"19:00", "20:00", "21:00", "22:00", "23:00"};
+        QTest::addRow("the last column as the start: its own end")
+            << hours(8, 22) << 60 << "22:00" << QStringList {"23:00"};
+        QTest::addRow("a last column ending at midnight")
+            << hours(21, 23) << 60 << "21:00" << QStringList {"22:00", "23:00", "24:00"};
+        QTest::addRow("half-hour columns")
+            << hours(8, 10, 30) << 30 << "09:00" << QStringList {"09:30", "10:00", "10:30"};
+        QTest::addRow("hour columns on the half hour") << SlotRules::buildTimeSlots(8.5 * 3600, 10.5 * 3600, 60) << 60
+                                                       << "08:30" << QStringList {"09:30", "10:30", "11:30"};
+        QTest::addRow("a start before the first column")
+            << hours(8, 10) << 60 << "07:00" << QStringList {"09:00", "10:00", "11:00"};
+        QTest::addRow("no slot length") << hours(8, 10) << 0 << "" << QStringList {};
+        QTest::addRow("no columns") << QList<TimeSlot> {} << 60 << "" << QStringList {};
+    }
+
+    // The end times the fixed-booking forms offer for the start chosen.
+    void fixedBookingEndTimes()
+    {
+        QFETCH(QList<TimeSlot>, slots);
+        QFETCH(int, duration);
+        QFETCH(QString, start);
+        QFETCH(QStringList, ends);
+        QCOMPARE(BookingForms::fixedBookingEndTimes(slots, duration, start), ends);
+    }
+
+    // A start narrows the ends offered, and lets go of an end that is no
+    // longer after it; the last column can be booked up to its end.
+    void theEndsFollowTheStart()
+    {
+        BookingController booking;
+        loadDay(booking);
+        booking.openFixedBookingForm(8);
+        const auto labels = [](const QList<BookingOption> &options) {
+            QStringList out;
+            for (const BookingOption &option : options)
+                out.append(option.label);
+            return out;
+        };
+        const QStringList allEnds = labels(booking.batchEndOptions());
+        QCOMPARE(allEnds.first(), QStringLiteral("08:30"));
+        QCOMPARE(allEnds.last(), calculateTime(booking.timeSlots().last().time, booking.slotDuration()));
+        booking.chooseBatchStartTime(2);
+        booking.chooseBatchEndTime(1);
+        QCOMPARE(booking.batchStartTime(), booking.timeSlots().at(2).time);
+        QCOMPARE(booking.batchEndTime(), booking.timeSlots().at(4).time);
+        QCOMPARE(labels(booking.batchEndOptions()), allEnds.mid(2));
+        // A later start: the end chosen is before it and goes.
+        booking.chooseBatchStartTime(4);
+        QVERIFY(booking.batchEndTime().isEmpty());
+        QCOMPARE(labels(booking.batchEndOptions()), allEnds.mid(4));
+        // An earlier start keeps a chosen end that is still after it.
+        booking.chooseBatchEndTime(0);
+        const QString end = booking.batchEndTime();
+        booking.chooseBatchStartTime(0);
+        QCOMPARE(booking.batchEndTime(), end);
     }
 
     void texts()
@@ -494,7 +569,7 @@ private Q_SLOTS:
                 booking.toggleWeekday(day);
             booking.chooseBatchGround(0);
             booking.chooseBatchStartTime(0);
-            booking.chooseBatchEndTime(4);
+            booking.chooseBatchEndTime(3);
             booking.priceInput.setText(QStringLiteral("35"));
             booking.batchBooking(pay);
             QTRY_COMPARE(m_server->requestsTo("/booking/batch_booking").size(), qsizetype(pay ? 1 : 2));
@@ -534,7 +609,7 @@ private Q_SLOTS:
         booking.toggleWeekday(2);
         booking.chooseBatchGround(0);
         booking.chooseBatchStartTime(0);
-        booking.chooseBatchEndTime(2);
+        booking.chooseBatchEndTime(1);
         booking.batchBooking();
         QTRY_COMPARE(m_server->requestsTo("/booking/batch_booking").size(), qsizetype(1));
         const Body body = bodyOf(m_server->requestsTo("/booking/batch_booking").last().body);
@@ -561,7 +636,9 @@ private Q_SLOTS:
         QCOMPARE(booking.batchStartTime(), QStringLiteral("08:30"));
         booking.selectProject(1);
         QCOMPARE(booking.batchStartOptions().first().label, QStringLiteral("09:00"));
-        QCOMPARE(booking.batchEndOptions().last().label, QStringLiteral("12:00"));
+        // Up to the end of its last column, the one of 12:00.
+        QCOMPARE(booking.batchEndOptions().first().label, QStringLiteral("10:00"));
+        QCOMPARE(booking.batchEndOptions().last().label, QStringLiteral("13:00"));
         QVERIFY(booking.batchStartTime().isEmpty());
     }
 

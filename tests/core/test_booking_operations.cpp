@@ -64,7 +64,8 @@ QStringList fieldsOf(const QByteArray &body)
 struct Operation {
     QByteArray path;
     std::function<void(BookingController &)> select;
-    std::function<void(BookingController &)> run;
+    // Confirms the operation in `dialog`.
+    std::function<void(BookingController &, const QObject *dialog)> run;
     bool emptiesSelection = true;
 };
 
@@ -78,25 +79,31 @@ Operation operation(const QString &name)
     };
     if (name == QLatin1String("lock"))
         return {"/booking/multiple_venue_lock", tap({{0, 18}, {0, 19}}),
-            [](BookingController &booking) { booking.lockOrUnlockGround(QStringLiteral("1")); }};
+            [](BookingController &booking, const QObject *dialog) {
+                booking.lockOrUnlockGround(QStringLiteral("1"), dialog);
+            }};
     if (name == QLatin1String("unlock"))
-        return {"/booking/multiple_venue_lock", tap({{0, 15}}),
-            [](BookingController &booking) { booking.lockOrUnlockGround(QStringLiteral("0")); }};
+        return {"/booking/multiple_venue_lock", tap({{0, 15}}), [](BookingController &booking, const QObject *dialog) {
+                    booking.lockOrUnlockGround(QStringLiteral("0"), dialog);
+                }};
     if (name == QLatin1String("whole ground"))
         return {"/booking/venue_lock", tap({{0, 18}}),
-            [](BookingController &booking) { booking.batchLockGrounds(QStringLiteral("2"), QStringLiteral("1")); },
+            [](BookingController &booking, const QObject *dialog) {
+                booking.batchLockGrounds(QStringLiteral("2"), QStringLiteral("1"), dialog);
+            },
             false};
     if (name == QLatin1String("extension"))
-        return {"/booking/single_booking", tap({{1, 16}}), [](BookingController &booking) {
+        return {"/booking/single_booking", tap({{1, 16}}), [](BookingController &booking, const QObject *dialog) {
                     booking.chooseExtendCount(2);
-                    booking.extendTime();
+                    booking.extendTime(dialog);
                 }};
     if (name == QLatin1String("checkout"))
-        return {"/booking/checking_out", tap({{0, 13}}), [](BookingController &booking) {
+        return {"/booking/checking_out", tap({{0, 13}}), [](BookingController &booking, const QObject *dialog) {
                     booking.fillCheckoutInputs();
-                    booking.checkOut();
+                    booking.checkOut(dialog);
                 }};
-    return {"/booking/cancel_booking", tap({{1, 16}}), [](BookingController &booking) { booking.cancelBooking(); }};
+    return {"/booking/cancel_booking", tap({{1, 16}}),
+        [](BookingController &booking, const QObject *dialog) { booking.cancelBooking(dialog); }};
 }
 
 } // namespace
@@ -169,7 +176,8 @@ private Q_SLOTS:
         QFETCH(QStringList, body);
         const Operation op = operation(name);
         op.select(*m_booking);
-        op.run(*m_booking);
+        QObject dialog;
+        op.run(*m_booking, &dialog);
         QTRY_COMPARE(m_server->requestsTo(op.path).size(), qsizetype(1));
         const QList<ScriptedHttpServer::Request> sent = m_server->requestsTo(op.path);
         QCOMPARE(sent.first().method, QByteArray("POST"));
@@ -187,7 +195,7 @@ private Q_SLOTS:
         }
     }
 
-    // Yes: the top dialog closes, the service's words, the selection
+    // Yes: the dialog it came from closes, the service's words, the selection
     // emptied (but by a whole-ground lock) and the day reloaded. A refusal:
     // its words as an error, the dialog and the selection stay. No envelope:
     // nothing shown, nothing changed.
@@ -204,7 +212,8 @@ private Q_SLOTS:
                         : ScriptedHttpServer::answer(200, answer == 0 ? kYes : kNo));
         const qsizetype reloads = m_server->requestsTo("/booking/get_booking_info").size();
         RecordingFeedback feedback;
-        op.run(*m_booking);
+        QObject dialog;
+        op.run(*m_booking, &dialog);
         if (answer == 2) {
             QTRY_COMPARE(m_server->requestsTo(op.path).size(), qsizetype(1));
             QVERIFY(settle());
@@ -215,6 +224,8 @@ private Q_SLOTS:
         if (answer == 0)
             QTRY_COMPARE(m_server->requestsTo("/booking/get_booking_info").size(), reloads + 1);
         QCOMPARE(feedback.dialogsClosed, answer == 0 ? 1 : 0);
+        if (answer == 0)
+            QCOMPARE(feedback.closedDialogs.first(), &dialog);
         if (answer == 2) {
             QVERIFY(feedback.toasts.isEmpty());
         } else {
@@ -242,15 +253,41 @@ private Q_SLOTS:
         op.select(*m_booking);
         m_server->setScript(op.path, ScriptedHttpServer::answer(200, kNo, 300));
         RecordingFeedback feedback;
-        op.run(*m_booking);
-        op.run(*m_booking);
+        QObject dialog;
+        op.run(*m_booking, &dialog);
+        op.run(*m_booking, &dialog);
         QTRY_COMPARE(feedback.toasts.size(), qsizetype(1));
         QVERIFY(settle());
         QCOMPARE(m_server->requestsTo(op.path).size(), qsizetype(1));
         m_server->setScript(op.path, ScriptedHttpServer::answer(200, kYes));
-        op.run(*m_booking);
+        op.run(*m_booking, &dialog);
         QTRY_COMPARE(feedback.dialogsClosed, 1);
         QCOMPARE(m_server->requestsTo(op.path).size(), qsizetype(2));
+    }
+
+    void aDialogClosedMeanwhileLeavesTheOthers_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"lock", "whole ground", "extension", "checkout", "cancel"})
+            QTest::addRow("%s", name) << name;
+    }
+
+    // The user closed the dialog while its command was on its way: the yes
+    // closes no other dialog in its place.
+    void aDialogClosedMeanwhileLeavesTheOthers()
+    {
+        QFETCH(QString, name);
+        const Operation op = operation(name);
+        op.select(*m_booking);
+        m_server->setScript(op.path, ScriptedHttpServer::answer(200, kYes, 300));
+        RecordingFeedback feedback;
+        auto dialog = std::make_unique<QObject>();
+        op.run(*m_booking, dialog.get());
+        dialog.reset();
+        QTRY_COMPARE(feedback.toasts.size(), qsizetype(1));
+        QCOMPARE(feedback.lastToast(), QStringLiteral("操作成功"));
+        QVERIFY(settle());
+        QCOMPARE(feedback.dialogsClosed, 0);
     }
 
     void extensionsTheGridRefuses_data()
@@ -276,7 +313,7 @@ private Q_SLOTS:
         m_now.setTime(now);
         RecordingFeedback feedback;
         m_booking->chooseExtendCount(count);
-        m_booking->extendTime();
+        m_booking->extendTime(nullptr);
         QVERIFY(settle());
         QCOMPARE(feedback.lastToast(), QStringLiteral("可预约时段不符合要求"));
         QCOMPARE(feedback.toasts.first().kind, Feedback::ToastKind::Error);
@@ -291,7 +328,7 @@ private Q_SLOTS:
         RecordingFeedback feedback;
         m_booking->tapCell(1, column(16));
         m_booking->chooseExtendCount(0);
-        m_booking->extendTime();
+        m_booking->extendTime(nullptr);
         QVERIFY(settle());
         QVERIFY(feedback.toasts.isEmpty());
         QVERIFY(m_server->requestsTo("/booking/single_booking").isEmpty());
@@ -299,10 +336,10 @@ private Q_SLOTS:
         m_server->setScript("/booking/single_booking", ScriptedHttpServer::answer(200, kNo));
         m_booking->chooseExtendCount(2);
         QCOMPARE(m_booking->extendCountLabel(), QStringLiteral("2场"));
-        m_booking->extendTime();
+        m_booking->extendTime(nullptr);
         QTRY_COMPARE(feedback.toasts.size(), qsizetype(1));
         m_booking->chooseExtendCount(1);
-        m_booking->extendTime();
+        m_booking->extendTime(nullptr);
         QTRY_COMPARE(feedback.toasts.size(), qsizetype(2));
         QList<ScriptedHttpServer::Request> sent = m_server->requestsTo("/booking/single_booking");
         QCOMPARE(sent.size(), qsizetype(2));
@@ -313,7 +350,7 @@ private Q_SLOTS:
         m_server->setScript("/booking/single_booking", ScriptedHttpServer::answer(200, kYes));
         m_booking->tapCell(1, column(20));
         m_booking->chooseExtendCount(1);
-        m_booking->extendTime();
+        m_booking->extendTime(nullptr);
         QTRY_VERIFY(m_booking->selectedSlots().isEmpty());
         sent = m_server->requestsTo("/booking/single_booking");
         QVERIFY(fieldsOf(sent.last().body).contains("startTime=79200"));
@@ -392,14 +429,14 @@ private Q_SLOTS:
         m_booking->tapCell(1, column(16));
         m_booking->fillCheckoutInputs();
         RecordingFeedback feedback;
-        m_booking->checkOut();
+        m_booking->checkOut(nullptr);
         QVERIFY(settle());
         QCOMPARE(feedback.lastToast(), QStringLiteral("请输入预订费用"));
         QCOMPARE(feedback.toasts.first().kind, Feedback::ToastKind::Warning);
         QVERIFY(m_server->requestsTo("/booking/checking_out").isEmpty());
         // Blanks are a fee as typed; the service decides.
         m_booking->checkoutPriceInput.setText(QStringLiteral(" "));
-        m_booking->checkOut();
+        m_booking->checkOut(nullptr);
         QVERIFY(settle());
         QCOMPARE(m_server->requestsTo("/booking/checking_out").size(), qsizetype(1));
     }

@@ -256,6 +256,67 @@ private Q_SLOTS:
         }
     }
 
+    // One day: the line has nothing to run to, so its one point is a dot; from
+    // two days on the line runs through every point.
+    void aSingleDayStillShowsItsBookings()
+    {
+        const Layout one = layout(chartInput(TrendChartSettings::home(), {300}, {2}, 100));
+        QCOMPARE(one.bookingPoints.size(), 1);
+        QCOMPARE(one.bookingDots, one.bookingPoints);
+        QCOMPARE(one.bookingDots.first().x(), one.bars.first().rect.center().x());
+        QCOMPARE(one.bookingDots.first().y(), one.grid.at(2).y);
+        const Layout two = layout(chartInput(TrendChartSettings::home(), {300, 100}, {2, 1}, 100));
+        QCOMPARE(two.bookingPoints.size(), 2);
+        QVERIFY(two.bookingDots.isEmpty());
+    }
+
+    void valueLabelsStayFewAndApart_data()
+    {
+        QTest::addColumn<QList<double>>("income");
+        QTest::addColumn<QList<double>>("bookings");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<int>("lines");
+        // 40,000 yuan at most and 24 bookings on a day: 240,000 on the axis.
+        QTest::addRow("24 bookings over a 10,000 step")
+            << QList<double> {40000, 12000} << QList<double> {24, 3} << 10000.0 << 25;
+        QTest::addRow("9 bookings over a 2 step") << QList<double> {5, 5} << QList<double> {9, 1} << 2.0 << 10;
+        QTest::addRow("income alone, 5 lines") << QList<double> {4800, 1200} << QList<double> {} << 1000.0 << 5;
+        QTest::addRow("400 bookings over a 2 step, lines thinned too")
+            << QList<double> {5, 5} << QList<double> {400, 1000} << 2.0 << -1;
+    }
+
+    // However many lines the step gives, at most eight carry their values,
+    // every k-th from the bottom, clear of each other; the axis and the lines
+    // stay where the step puts them.
+    void valueLabelsStayFewAndApart()
+    {
+        QFETCH(QList<double>, income);
+        QFETCH(QList<double>, bookings);
+        QFETCH(double, step);
+        QFETCH(int, lines);
+        const Layout chart = layout(chartInput(TrendChartSettings::finance(), income, bookings, step));
+        if (lines >= 0) {
+            QCOMPARE(chart.grid.size(), qsizetype(lines));
+            for (qsizetype i = 0; i < chart.grid.size(); ++i)
+                QCOMPARE(chart.grid.at(i).incomeText, QString::number(qint64(step) * i));
+        }
+        QList<qsizetype> labelled;
+        for (qsizetype i = 0; i < chart.grid.size(); ++i) {
+            if (chart.grid.at(i).labelled)
+                labelled.append(i);
+        }
+        QVERIFY(!labelled.isEmpty());
+        QCOMPARE(labelled.first(), 0);
+        QVERIFY2(labelled.size() <= kMaxLabelledLines, qPrintable(QString::number(labelled.size())));
+        for (qsizetype i = 1; i < labelled.size(); ++i) {
+            QCOMPARE(labelled.at(i) - labelled.at(i - 1), labelled.at(1) - labelled.at(0));
+            QVERIFY(chart.grid.at(labelled.at(i - 1)).y - chart.grid.at(labelled.at(i)).y >= 16 + kLabelLeading - 1e-9);
+        }
+        if (chart.grid.size() <= kMaxLabelledLines && chart.grid.size() > 1
+            && chart.grid.at(0).y - chart.grid.at(1).y >= 16 + kLabelLeading)
+            QCOMPARE(labelled.size(), chart.grid.size());
+    }
+
     // Across a narrow panel, day labels that would touch are thinned.
     void dayLabelsDoNotRunIntoEachOther()
     {

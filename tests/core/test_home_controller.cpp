@@ -272,7 +272,7 @@ private Q_SLOTS:
             return true;
         });
         HomeController home;
-        QCOMPARE(home.linkToBroswer(link), opened);
+        QCOMPARE(home.linkToBrowser(link), opened);
         QCOMPARE(asked.size(), opened ? 1 : 0);
         if (opened)
             QCOMPARE(asked.constFirst().host(), QStringLiteral("news.example.com"));
@@ -283,7 +283,7 @@ private Q_SLOTS:
     {
         LinkOpener::setForTesting([](const QUrl &) { return false; });
         HomeController home;
-        QVERIFY(!home.linkToBroswer(QStringLiteral("https://news.example.com/")));
+        QVERIFY(!home.linkToBrowser(QStringLiteral("https://news.example.com/")));
     }
 
     // The promotional image is fetched without the service's token, once

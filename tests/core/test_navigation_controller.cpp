@@ -52,6 +52,9 @@ QByteArray paymentsBody(const QStringList &names)
 }
 
 const QByteArray refused = R"({"code":500,"info":"服务异常"})";
+// Booking asks for its grounds and its day once a project is current.
+const QByteArray oneProject = R"({"code":200,"info":[{"id":5,"projectName":"羽毛球","duration":60,"minNum":1,
+    "startTime":28800,"endTime":79200}]})";
 
 QStringList cardTypeNames(const NavigationController &shell)
 {
@@ -123,6 +126,7 @@ private Q_SLOTS:
         m_server->setScript(ScriptedHttpServer::answer(200, R"({"code":200,"info":[],"total":0})"));
         m_server->setScript(cardTypePath, ScriptedHttpServer::answer(200, cardTypesBody({"年卡"})));
         m_server->setScript(paymentPath, ScriptedHttpServer::answer(200, paymentsBody({"现金"})));
+        m_server->setScript("/setting/get_project", ScriptedHttpServer::answer(200, oneProject));
         NetworkTool::instance().setBaseUrlForTesting(m_server->url());
         signIn(QStringLiteral("1,2,3,4,5,6"), QStringLiteral("星河体育"), QStringLiteral("王敏"),
             QStringLiteral("assets/images/avatar2.png"));
@@ -286,10 +290,15 @@ private Q_SLOTS:
         StorageKeys::roleId.setData(QStringLiteral("2,3"));
         auto *shell = ControllerRegistry::put(std::make_unique<NavigationController>());
         shell->setModuleList(buildSections());
-        // Caches, booking's five loads and its day reload after the grounds,
-        // the members' three lists.
-        QTRY_COMPARE(m_server->requests().size(), 2 + 6 + 3);
+        // Caches; booking's projects, payment methods and members, then the
+        // project's grounds and its day, each once; the members' three lists.
+        QTRY_COMPARE(m_server->requests().size(), 2 + 5 + 3);
         QVERIFY(settle());
+        QCOMPARE(m_server->requests().size(), 2 + 5 + 3);
+        QCOMPARE(m_server->requestsTo("/booking/get_booking_info").size(), 1);
+        QCOMPARE(m_server->requestsTo("/setting/get_venue_list").size(), 1);
+        // The shell's cache and booking's own list.
+        QCOMPARE(m_server->requestsTo(paymentPath).size(), 2);
 
         QCOMPARE(shell->selectedIndex(), 0);
         for (int round = 0; round < 2; ++round) {

@@ -213,17 +213,20 @@ void TestPricingController::ruleSavedWithItsSegments()
     m_settings->openMemberPrices(1);
     m_settings->valueCardTypeList().first().tc->setText(QStringLiteral("70"));
     m_settings->countCardTypeList().first().tc->setText(QStringLiteral("1"));
-    m_settings->confirmMemberPrices(1);
+    // The member-price dialog closes over the rule dialog, which stays.
+    QObject ruleDialog;
+    QObject memberPriceDialog;
+    m_settings->confirmMemberPrices(1, &memberPriceDialog);
     QCOMPARE(m_settings->ruleItemList().last().cardPriceCount, QStringLiteral("2"));
-    QCOMPARE(m_feedback->dialogsClosed, 1);
+    QCOMPARE(m_feedback->closedDialogs, QList<const QObject *> {&memberPriceDialog});
 
     const qsizetype loads = requestsTo("/setting/get_rules_list").size();
-    m_settings->createPriceRule();
+    m_settings->createPriceRule(&ruleDialog);
     QTRY_COMPARE(m_feedback->lastToast(), QStringLiteral("添加成功"));
     // The "&" and "_" of priceStr travel encoded within its value.
     QCOMPARE(lastBody("/setting/create_rules"),
         QByteArray("ruleName=%E5%B9%B3%E6%97%A5%E4%BB%B7&sort=3&priceStr=0_8_60_50_1_%268_24_80__2_1-12-70%2C2-15-1"));
-    QCOMPARE(m_feedback->dialogsClosed, 2);
+    QCOMPARE(m_feedback->closedDialogs, (QList<const QObject *> {&memberPriceDialog, &ruleDialog}));
     QTRY_COMPARE(requestsTo("/setting/get_rules_list").size(), loads + 1);
 }
 
@@ -367,7 +370,8 @@ void TestPricingController::refusedDeletionKeepsTheConfirmation()
 {
     m_server->setScript("/setting/delete_rules",
         ScriptedHttpServer::answer(200, R"({"code":409,"info":"该规则正在被定价模版使用，不能删除"})"));
-    m_settings->removePriceRule(QStringLiteral("5"));
+    QObject confirmation;
+    m_settings->removePriceRule(QStringLiteral("5"), &confirmation);
     QTRY_COMPARE(m_feedback->lastToast(), QStringLiteral("该规则正在被定价模版使用，不能删除"));
     QCOMPARE(m_feedback->toasts.last().kind, Feedback::ToastKind::Error);
     QCOMPARE(m_feedback->dialogsClosed, 0);
@@ -375,9 +379,9 @@ void TestPricingController::refusedDeletionKeepsTheConfirmation()
 
     m_server->setScript("/setting/delete_template", ScriptedHttpServer::answer(200, ok("删除成功")));
     m_server->setScript("/setting/get_template_list", ScriptedHttpServer::answer(200, R"({"code":200,"info":[]})"));
-    m_settings->removePriceTemplate(QStringLiteral("8"));
+    m_settings->removePriceTemplate(QStringLiteral("8"), &confirmation);
     QTRY_COMPARE(m_feedback->lastToast(), QStringLiteral("删除成功"));
-    QCOMPARE(m_feedback->dialogsClosed, 1);
+    QCOMPARE(m_feedback->closedDialogs, QList<const QObject *> {&confirmation});
     QCOMPARE(lastBody("/setting/delete_template"), QByteArray("id=8"));
     QTRY_COMPARE(requestsTo("/setting/get_template_list").size(), 1);
 }

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void weekdaysAsText_data();
     void weekdaysAsText();
     void templateBodyCarriesTheTickedChoices();
+    void templateStatusReadsTheNumber_data();
+    void templateStatusReadsTheNumber();
     void expandedGroupsSurviveAReloadOfTheSameLength();
 };
 
@@ -280,6 +282,28 @@ void TestPricingLogic::weekdaysAsText()
     QFETCH(QString, weeks);
     QFETCH(QString, text);
     QCOMPARE(weeksText(weeks), text);
+}
+
+void TestPricingLogic::templateStatusReadsTheNumber_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("the number 1") << QByteArray(R"({"statusId":1})") << "启用";
+    QTest::addRow("the text 1") << QByteArray(R"({"statusId":"1"})") << "启用";
+    QTest::addRow("the real 1.0") << QByteArray(R"({"statusId":1.0})") << "启用";
+    QTest::addRow("the number 0") << QByteArray(R"({"statusId":0})") << "停用";
+    QTest::addRow("the text 0") << QByteArray(R"({"statusId":"0"})") << "停用";
+    QTest::addRow("a text that is no number") << QByteArray(R"({"statusId":"启用"})") << "停用";
+    QTest::addRow("no status") << QByteArray(R"({})") << "停用";
+}
+
+// A template's status is the number 1 whether it comes as a number or as a
+// numeric text.
+void TestPricingLogic::templateStatusReadsTheNumber()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, shown);
+    QCOMPARE(PricingLogic::templateStatusText(*JsonUtils::parse(entry)), shown);
 }
 
 void TestPricingLogic::templateBodyCarriesTheTickedChoices()

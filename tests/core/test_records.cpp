@@ -510,6 +510,14 @@ private:
         row("payment: integers as texts", "payment", R"({"id":3,"typeName":"微信","status":1})",
             {{"id", "3"}, {"typeName", "微信"}, {"status", "1"}});
         row("payment: real id keeps .0", "payment", R"({"id":3.0,"status":1})", {{"id", "3.0"}, {"status", "1"}});
+        // A status is its number however it is sent.
+        row("payment: status as a text", "payment", R"({"status":"1"})", {{"status", "1"}});
+        row("card type: status as a real", "cardType", R"({"value":1,"status":1.0})", {{"status", "1"}});
+        row("card: status as a text", "card", R"({"statusId":"2"})", {{"statusId", "2"}});
+        row("customer: status as a text", "customer", R"({"statusId":"0"})", {{"statusId", "0"}});
+        row("employee: status as a real", "employee", R"({"statusId":0.0})", {{"statusId", "0"}});
+        row("card: a status that is no number is kept as sent", "card", R"({"statusId":"停用"})",
+            {{"statusId", "停用"}});
 
         row("card: yuan balance to two decimals", "card",
             R"({"cardId":"C1","cardTypeId":2,"customerId":7,"statusId":1,"startTime":"2024-01-01","endTime":"2025-01-01","leftNum":5,"unit":"元","realName":"张三","mobile":"13812345678","icon":"","cardTypeName":"储值卡","gender":1})",
@@ -558,6 +566,9 @@ private:
             R"({"id":11,"groundName":"1号场","payId":"P1","projectName":"羽毛球","date":"2024-03-05","startTime":32400,"endTime":36000,"realName":"张三","mobile":"13812345678","cardId":"C1","realPrice":88,"payType":"微信","operator":"管理员","statusId":2})",
             {{"id", "11"}, {"groundName", "1号场"}, {"bookingPeriod", "2024-03-05 09:00-10:00"}, {"realPrice", "88.00"},
                 {"operator", "管理员"}, {"statusId", "2"}});
+        row("booking statement: a cancelled status as a text", "bookingStatement",
+            R"({"id":11,"date":"2024-03-05","startTime":32400,"endTime":36000,"realPrice":88,"statusId":"-1"})",
+            {{"statusId", "-1"}});
         row("booking statement: starts at half past", "bookingStatement",
             R"({"date":"2024-03-05","startTime":34200,"endTime":36000,"realPrice":0})",
             {{"bookingPeriod", "2024-03-05 09:30-10:00"}});

@@ -22,6 +22,9 @@
 namespace {
 
 const QByteArray refused = R"({"code":500,"info":"服务异常"})";
+// One hourly project open from 08:00 to 22:00, priced by no template.
+const QByteArray kOneProject = R"({"code":200,"info":[{"id":5,"projectName":"羽毛球","duration":60,"minNum":1,
+    "startTime":28800,"endTime":79200,"templates":[]}]})";
 
 // Starts one section's loadData on a fresh controller; the controller lives
 // until the next call.
@@ -88,14 +91,12 @@ private Q_SLOTS:
         QTest::addRow("home") << "home"
                               << QStringList {"/home/get_setting_step", "/home/industry_news", "/home/message_remind",
                                      "/home/today_report", "/home/range_report?type=0"};
-        // The grounds answer (any envelope) is followed by the day's bookings.
+        // No grounds and no day while no project is current (the projects
+        // were refused).
         QTest::addRow("booking")
             << "booking"
-            << QStringList {"/setting/get_project",
-                   "/setting/get_venue_list?projectid=&search=", "/setting/get_payment_pattern?availableOnly=1",
-                   "/member/get_customer_list?statusId=1&gender=&searchType=5&searchWords=&page=0&pageSize=99999",
-                   "/booking/get_booking_info?date=2026-03-18&projectId=",
-                   "/booking/get_booking_info?date=2026-03-18&projectId="};
+            << QStringList {"/setting/get_project", "/setting/get_payment_pattern?availableOnly=1",
+                   "/member/get_customer_list?statusId=1&gender=&searchType=5&searchWords=&page=0&pageSize=99999"};
         QTest::addRow("member")
             << "member"
             << QStringList {"/member/get_customer_list?statusId=&gender=&searchType=&searchWords=&page=0&pageSize=20",
@@ -145,6 +146,37 @@ private Q_SLOTS:
         std::sort(asked.begin(), asked.end());
         std::sort(requests.begin(), requests.end());
         QCOMPARE(asked, requests);
+    }
+
+    // Once the projects have made one current, the grounds and then the day
+    // are asked for once each, for that project; a load while one is current
+    // asks for them once again, not once per step of the load.
+    void theGridIsAskedOnceForItsProject()
+    {
+        m_server->setScript("/setting/get_project", ScriptedHttpServer::answer(200, kOneProject));
+        BookingController booking;
+        booking.loadData();
+        QTRY_COMPARE(m_server->requestsTo("/booking/get_booking_info").size(), 1);
+        QVERIFY(settle());
+        const auto targets = [this](const QByteArray &path) {
+            QStringList out;
+            for (const auto &request : m_server->requestsTo(path))
+                out.append(QString::fromUtf8(request.target));
+            return out;
+        };
+        QCOMPARE(targets("/setting/get_venue_list"), QStringList {"/setting/get_venue_list?projectid=5&search="});
+        QCOMPARE(targets("/booking/get_booking_info"),
+            QStringList {"/booking/get_booking_info?date=2026-03-18&projectId=5"});
+        QCOMPARE(m_server->requestsTo("/setting/get_payment_pattern").size(), 1);
+
+        m_server->clearRequests();
+        booking.loadData();
+        QTRY_COMPARE(m_server->requestsTo("/booking/get_booking_info").size(), 1);
+        QVERIFY(settle());
+        QCOMPARE(m_server->requestsTo("/setting/get_project").size(), 1);
+        QCOMPARE(m_server->requestsTo("/setting/get_venue_list").size(), 1);
+        QCOMPARE(m_server->requestsTo("/booking/get_booking_info").size(), 1);
+        QCOMPARE(m_server->requestsTo("/setting/get_payment_pattern").size(), 1);
     }
 
     void settingsReadTheSignedInEmployee()
@@ -239,6 +271,12 @@ private Q_SLOTS:
                     R"({"code":200,"info":{"occupys":[],"orders":[{"groundId":1,"startTime":0,"endTime":3600,"payId":"WHICH"}]}})")
                     .replace("WHICH", which.toUtf8());
             };
+            // The day is asked for only while a project is current.
+            m_server->setScript("/setting/get_project", ScriptedHttpServer::answer(200, kOneProject));
+            booking.loadProjectList();
+            QTRY_VERIFY(!booking.currentProjectId().isEmpty());
+            QVERIFY(settle());
+            m_server->clearRequests();
             ask = [&booking](const QString &which) {
                 booking.setSelectedDate(which == "older" ? QStringLiteral("2026-03-18") : QStringLiteral("2026-03-19"));
                 booking.getGroundOrderInfo();

@@ -20,6 +20,13 @@ namespace {
 
 using Step = std::function<void(SettingController &)>;
 
+// Stands for the dialog a form is confirmed in.
+QObject *formDialog()
+{
+    static QObject dialog;
+    return &dialog;
+}
+
 const QByteArray kRefused = R"({"code":500,"info":"服务异常"})";
 const QByteArray kProjects = R"({"code":200,"info":[
     {"id":7,"projectName":"羽毛球","groundCount":2,"duration":60,"startTime":28800,"endTime":79200,"minNum":1,"template":[]},
@@ -262,12 +269,13 @@ void TestSettingController::boardTimesTravelAsSeconds()
 {
     m_server->setScript("/setting/create_project", ScriptedHttpServer::answer(200, ok("创建成功")));
     fillProjectForm(*m_settings);
-    m_settings->addProject();
+    QObject dialog;
+    m_settings->addProject(&dialog);
     QTRY_VERIFY(!bodyOf("/setting/create_project").isEmpty());
     QCOMPARE(bodyOf("/setting/create_project"),
         QByteArray("projectName=%E7%BD%91%E7%90%83&duration=60&startSecs=30600&endSecs=79200&minNum=1&sort="));
     QTRY_COMPARE(m_feedback->lastToast(), QStringLiteral("创建成功"));
-    QCOMPARE(m_feedback->dialogsClosed, 1);
+    QCOMPARE(m_feedback->closedDialogs, QList<const QObject *> {&dialog});
     // A start after the end is sent as chosen; the order goes as typed.
     fillProjectForm(*m_settings);
     m_settings->setBoardStartTime(QStringLiteral("23:30"));
@@ -284,7 +292,7 @@ void TestSettingController::checksStopAtTheFirstFailure_data()
     QTest::addColumn<Step>("fill");
     QTest::addColumn<Step>("send");
     QTest::addColumn<QString>("warning");
-    const Step addProject = [](SettingController &s) { s.addProject(); };
+    const Step addProject = [](SettingController &s) { s.addProject(formDialog()); };
     const auto without = [](std::function<void(SettingController &)> undo) {
         return Step([undo](SettingController &s) {
             fillProjectForm(s);
@@ -310,7 +318,7 @@ void TestSettingController::checksStopAtTheFirstFailure_data()
     QTest::addRow("no minimum") << without([](SettingController &s) { s.setProjectMinNum({}); }) << addProject
                                 << "请选择单次起订数量";
 
-    const Step createGround = [](SettingController &s) { s.createGround(); };
+    const Step createGround = [](SettingController &s) { s.createGround(formDialog()); };
     QTest::addRow("ground without a name")
         << Step([](SettingController &s) { s.resetGroundForm(); }) << createGround << "请输入场地名称";
     // With no project at all, the select is empty and nothing can be chosen.
@@ -320,7 +328,7 @@ void TestSettingController::checksStopAtTheFirstFailure_data()
     }) << createGround << "请选择所属项目";
     QTest::addRow("ground renamed to nothing")
         << Step([](SettingController &s) { s.editGroundNameController.clear(); }) << Step([](SettingController &s) {
-               s.updateGround(JsonUtils::parse(QByteArray(R"({"id":21,"projectId":7})")).value());
+               s.updateGround(JsonUtils::parse(QByteArray(R"({"id":21,"projectId":7})")).value(), formDialog());
            })
         << "请输入场地名称";
 
@@ -348,7 +356,7 @@ void TestSettingController::checksStopAtTheFirstFailure_data()
         << Step([](SettingController &s) { s.addPaymentPattern(); }) << "请输入支付名称";
     QTest::addRow("custom type without a name")
         << Step([](SettingController &s) { s.customProjectTypeController.clear(); })
-        << Step([](SettingController &s) { s.addCustomProjectType(); }) << "请输入项目类型名称";
+        << Step([](SettingController &s) { s.addCustomProjectType(formDialog()); }) << "请输入项目类型名称";
 }
 
 void TestSettingController::checksStopAtTheFirstFailure()
@@ -409,7 +417,7 @@ void TestSettingController::refusedCommandKeepsItsDialog()
     m_server->setScript(
         "/setting/create_project", ScriptedHttpServer::answer(200, R"({"code":409,"info":"项目已存在"})"));
     fillProjectForm(*m_settings);
-    m_settings->addProject();
+    m_settings->addProject(formDialog());
     QTRY_COMPARE(m_feedback->lastToast(), QStringLiteral("项目已存在"));
     QCOMPARE(m_feedback->toasts.last().kind, Feedback::ToastKind::Error);
     QCOMPARE(m_feedback->dialogsClosed, 0);
@@ -419,6 +427,7 @@ void TestSettingController::refusedCommandKeepsItsDialog()
     QCOMPARE(m_settings->projectType(), QStringLiteral("网球"));
     m_settings->addProject();
     QTRY_COMPARE(requestsSince(0, "/setting/create_project").size(), 2);
+    // Its refusal is in before the next exchange is watched.
     QVERIFY(settle());
     QCOMPARE(m_feedback->toasts.size(), 2);
     QCOMPARE(m_feedback->lastToast(), QStringLiteral("项目已存在"));
@@ -452,7 +461,7 @@ void TestSettingController::commandAnsweredAfterSignOutIsDropped()
 {
     m_server->setScript("/setting/create_project", ScriptedHttpServer::answer(200, ok("创建成功"), 300));
     fillProjectForm(*m_settings);
-    m_settings->addProject();
+    m_settings->addProject(formDialog());
     QTRY_COMPARE(requestsSince(0, "/setting/create_project").size(), 1);
     ControllerRegistry::clearAccountState();
     QVERIFY(settle());
@@ -464,9 +473,10 @@ void TestSettingController::commandAnsweredAfterSignOutIsDropped()
 void TestSettingController::customTypeIsOfferedNotChosen()
 {
     m_settings->customProjectTypeController.setText(QStringLiteral("  "));
-    m_settings->addCustomProjectType();
+    QObject dialog;
+    m_settings->addCustomProjectType(&dialog);
     QCOMPARE(m_feedback->lastToast(), QStringLiteral("添加成功"));
-    QCOMPARE(m_feedback->dialogsClosed, 1);
+    QCOMPARE(m_feedback->closedDialogs, QList<const QObject *> {&dialog});
     QCOMPARE(m_settings->projectTypeItems().size(), 20);
     QCOMPARE(m_settings->projectTypeItems().last(), QStringLiteral("  "));
     QCOMPARE(m_settings->customProjectTypeController.text(), QString());

@@ -157,6 +157,7 @@ private Q_SLOTS:
     void departmentLoadKeepsAShownDepartment();
     void departmentDescriptionOnAddAndEdit();
     void roleStringOfTheExample();
+    void statusesSentAsTexts();
     void ticksFollowTheirFunctions_data();
     void ticksFollowTheirFunctions();
     void administratorIsReadOnly();
@@ -546,11 +547,12 @@ void TestStaffController::roleDialogOffersFourAndSendsCodes()
         employeeRow("1", "管理员", "13800138000", R"("gender":1,"role":1,"statusId":1,"birthMonth":0,"birthDay":0)"));
     m_settings->openRoleDialog(admin);
     QCOMPARE(m_settings->roleDialogLabel(), QStringLiteral("系统管理员"));
-    m_settings->updateEmployeeRole(admin.employeeId, m_settings->roleDialogLabel());
+    QObject dialog;
+    m_settings->updateEmployeeRole(admin.employeeId, m_settings->roleDialogLabel(), &dialog);
     waitForToast();
     QCOMPARE(lastBody("/setting/edit_employee_role"),
         (QList<QPair<QString, QString>> {{"employeeId", "1"}, {"roleId", "1"}}));
-    QCOMPARE(m_feedback->dialogsClosed, 1);
+    QCOMPARE(m_feedback->closedDialogs, QList<const QObject *> {&dialog});
     QTRY_COMPARE(requestsTo("/setting/get_employee_list").size(), 1);
 
     const EmployeeModel odd = listed(
@@ -644,6 +646,20 @@ void TestStaffController::roleStringOfTheExample()
     QCOMPARE(m_feedback->lastToast(), QStringLiteral("保存成功"));
     // The list is not reloaded.
     QCOMPARE(requestsTo("/setting/get_role_permission").size(), 1);
+}
+
+// Statuses sent as numeric texts read as the numbers they hold.
+void TestStaffController::statusesSentAsTexts()
+{
+    QByteArray modules = kModules;
+    modules.replace(R"("status":1)", R"("status":"1")").replace(R"("status":3)", R"("status":"3")");
+    QByteArray roles;
+    for (int role = 1; role <= 5; ++role)
+        roles += (role > 1 ? "," : "") + roleModules(role, modules);
+    loadPermissions(R"({"code":200,"info":[)" + roles + "]}");
+    const QString group = QStringLiteral("1-1,2-1,3-3,301-1,302-0,303-1,6-0");
+    QCOMPARE(
+        StaffLogic::roleString(m_settings->rolePermissionList()), QStringList({group, group, group, group}).join(u'&'));
 }
 
 void TestStaffController::ticksFollowTheirFunctions_data()
@@ -740,14 +756,16 @@ void TestStaffController::saveNeedsFiveRolesInOrder()
 void TestStaffController::avatarPickedOnlyWhenMarked()
 {
     m_settings->openAddEmployee();
-    m_settings->confirmAvatar(false);
+    QObject dialog;
+    m_settings->confirmAvatar(false, &dialog);
     QCOMPARE(m_settings->addAvatar(), QString());
     // A tile marked and the dialog cancelled: still marked next time.
     m_settings->markAvatar(false, 2);
     QCOMPARE(m_settings->addAvatar(), QString());
-    m_settings->confirmAvatar(false);
+    m_settings->confirmAvatar(false, &dialog);
     QCOMPARE(m_settings->addAvatar(), QStringLiteral("assets/images/avatar3.png"));
     QCOMPARE(m_feedback->dialogsClosed, 2);
+    QCOMPARE(m_feedback->closedDialogs, (QList<const QObject *> {&dialog, &dialog}));
     // The edit form: the tile of the listed avatar's digit, or none for "".
     QCOMPARE(StaffLogic::avatarIndexFor(QString(), 3), 10);
     QCOMPARE(StaffLogic::avatarIndexFor(QStringLiteral("assets/images/avatar5.png"), 3), 4);

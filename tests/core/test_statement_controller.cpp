@@ -383,13 +383,13 @@ void TestStatementController::commands_data()
         const char *what = revoke ? "revoke" : "cancel";
         const QByteArray done = revoke ? R"({"code":200,"info":"撤销成功"})" : R"({"code":200,"info":"取消成功"})";
         const QByteArray refused
-            = revoke ? R"({"code":409,"info":"该卡已停用，无法撤销延期"})" : R"({"code":404,"info":"未找到该订场"})";
+            = revoke ? R"({"code":409,"info":"该卡已停用，无法撤销延期"})" : R"({"code":404,"info":"未找到该订单"})";
         QTest::addRow("%s accepted", what)
             << revoke << 200 << done << true << (revoke ? QStringLiteral("撤销成功") : QStringLiteral("取消成功"))
             << true;
         QTest::addRow("%s refused", what)
             << revoke << 200 << refused << false
-            << (revoke ? QStringLiteral("该卡已停用，无法撤销延期") : QStringLiteral("未找到该订场")) << false;
+            << (revoke ? QStringLiteral("该卡已停用，无法撤销延期") : QStringLiteral("未找到该订单")) << false;
         QTest::addRow("%s unanswered", what) << revoke << 503 << QByteArray() << false << QString() << false;
     }
 }

@@ -216,10 +216,12 @@ private Q_SLOTS:
                 QVERIFY2(key != QLatin1String("page") || value == QLatin1String("0"), where.constData());
             }
         }
-        // B's sections did load, so the checks above saw their requests.
+        // B's sections did load, so the checks above saw their requests; B
+        // has no project yet, so booking asked for no grounds and no day.
         QVERIFY(paths.contains(QStringLiteral("/member/get_customer_list")));
         QVERIFY(paths.contains(QStringLiteral("/setting/get_project")));
-        QVERIFY(paths.contains(QStringLiteral("/setting/get_venue_list")));
+        QVERIFY(!paths.contains(QStringLiteral("/setting/get_venue_list")));
+        QVERIFY(!paths.contains(QStringLiteral("/booking/get_booking_info")));
 
         // What the views read is B's: no project, no customer, no cached card
         // type or payment method, the first tab and today.

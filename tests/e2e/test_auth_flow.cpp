@@ -2,6 +2,7 @@
 #include "app/gui_feedback.h"
 #include "app/main_window.h"
 #include "app/my_program.h"
+#include "common/clock.h"
 #include "common/controller_registry.h"
 #include "common/random_source.h"
 #include "core/scripted_http_server.h"
@@ -9,6 +10,7 @@
 #include "gui/screenshots.h"
 #include "gui/tee_feedback.h"
 #include "pages/secondary/login/auth_form_parts.h"
+#include "pages/secondary/login/captcha_image.h"
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/login/login_page.h"
 #include "pages/secondary/navigation/navigation_controller.h"
@@ -35,6 +37,26 @@
 #include <memory>
 
 namespace {
+
+// How much of `a` differs from `b` (same size), leaving out the rounded
+// corners' edge: 0 for the same picture.
+double differingShare(const QImage &a, const QImage &b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32);
+    if (left.size() != right.size())
+        return 1;
+    int differing = 0;
+    int all = 0;
+    for (int y = 3; y < left.height() - 3; ++y) {
+        for (int x = 3; x < left.width() - 3; ++x) {
+            ++all;
+            if (left.pixel(x, y) != right.pixel(x, y))
+                ++differing;
+        }
+    }
+    return all ? double(differing) / all : 1;
+}
 
 const char *const kVenueEmail = "owner@venue.cn";
 const char *const kVenueMobile = "13912345678";
@@ -336,6 +358,37 @@ private Q_SLOTS:
         // Forget it again for the tests that follow.
         signIn(m_service.adminAccount(), m_service.adminPassword(), false);
         signOut();
+    }
+
+    // A sign-in keeps its captcha and a sign-out draws none; the screen shown
+    // afterwards draws one, so that after a long day's work its first attempt
+    // does not meet an expired code, and shows it in its image.
+    void signInAfterASignOutShowsANewCaptcha()
+    {
+        const auto now = std::make_shared<QDateTime>(QDateTime::currentDateTime());
+        Clock::setForTesting([now] { return *now; });
+        const auto next = std::make_shared<quint32>(0);
+        RandomSource::setForTesting([next](quint32 bound) { return (*next)++ % bound; });
+
+        signIn(m_service.adminAccount(), m_service.adminPassword(), false);
+        const QString used = login()->captchaController.code();
+        *now = now->addSecs(ImageCaptchaController::kValiditySecs + 60);
+        signOut();
+        const QString shown = login()->captchaController.code();
+        QVERIFY(shown != used);
+        QCOMPARE(login()->captchaController.drawnAt(), *now);
+        auto *image = find<CaptchaImage>("loginCaptcha");
+        QVERIFY(image && image->isVisible());
+        const QImage grabbed = image->grab().toImage();
+        QCOMPARE(differingShare(grabbed, CaptchaImage::picture(shown)), 0.0);
+        QVERIFY(differingShare(grabbed, CaptchaImage::picture(used)) > 0.02);
+
+        const qsizetype toasts = m_feedback.toasts.size();
+        signIn(m_service.adminAccount(), m_service.adminPassword(), false);
+        QCOMPARE(m_feedback.toasts.size(), toasts);
+        signOut();
+        RandomSource::setForTesting({});
+        Clock::setForTesting({});
     }
 
     void registersANewOrganisationThatCanSignIn()

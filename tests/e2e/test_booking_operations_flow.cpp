@@ -1,4 +1,5 @@
 #include "api/network_tool.h"
+#include "app/gui_feedback.h"
 #include "common/clock.h"
 #include "common/controller_registry.h"
 #include "core/exchange.h"
@@ -51,11 +52,14 @@ public:
     PageFeedback() { Feedback::install(this); }
     ~PageFeedback() override { Feedback::install(nullptr); }
     void toast(ToastKind kind, const QString &message) override { toasts.append({kind, message}); }
-    void closeDialog() override { AlertDialogUtil::closeTopmost(nullptr); }
+    void closeDialog(const QObject *dialog) override { m_gui.closeDialog(dialog); }
     void go(const QString &) override { }
     QString last() const { return toasts.isEmpty() ? QString() : toasts.last().second; }
 
     QList<QPair<ToastKind, QString>> toasts;
+
+private:
+    GuiFeedback m_gui;
 };
 
 } // namespace

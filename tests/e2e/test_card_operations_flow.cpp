@@ -16,10 +16,12 @@
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
 #include "widget/dialog_utils.h"
+#include "widget/form_row.h"
 #include "widget/my_drawer.h"
 #include "widget/my_tab.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -102,6 +104,29 @@ private:
         QTest::mouseClick(open->findChild<QAbstractButton *>(QStringLiteral("dialogConfirm")), Qt::LeftButton);
         QTRY_VERIFY(dialog() != open);
     }
+    // Every row of the dialog's body shows whole above its footer, the remark
+    // with its counter included.
+    void rowsShowWhole(const char *remarkName)
+    {
+        DialogLayer *open = dialog();
+        QVERIFY(open);
+        QWidget *card = open->card();
+        const int footerTop = open->findChild<QWidget *>(QStringLiteral("dialogBottom"))->mapTo(card, QPoint(0, 0)).y();
+        auto *remark = open->findChild<CommonTextField *>(QString::fromLatin1(remarkName));
+        QVERIFY2(remark, remarkName);
+        QWidget *counter = remark->findChild<QWidget *>(QStringLiteral("textFieldCounter"));
+        QVERIFY(counter && counter->isVisible());
+        QWidget *body = open->body();
+        for (QWidget *row : body->findChildren<FormRow *>()) {
+            const QRect area(row->mapTo(card, QPoint(0, 0)), row->size());
+            QVERIFY2(area.bottom() < footerTop, qPrintable(row->objectName()));
+            QVERIFY2(
+                QRect(body->mapTo(card, QPoint(0, 0)), body->size()).contains(area), qPrintable(row->objectName()));
+        }
+        const QRect counterArea(counter->mapTo(card, QPoint(0, 0)), counter->size());
+        QVERIFY(counterArea.bottom() < footerTop);
+        QVERIFY(QRect(body->mapTo(card, QPoint(0, 0)), body->size()).contains(counterArea));
+    }
     void shoot(const QString &name)
     {
         QTRY_VERIFY_WITH_TIMEOUT(!m_ui.find("toastLayer"), 10000);
@@ -164,6 +189,7 @@ private Q_SLOTS:
         typeInDialog("rechargeNumInput", QStringLiteral("100"));
         typeInDialog("rechargeMoneyInput", QStringLiteral("90"));
         payInDialog("rechargePaymentSelect");
+        rowsShowWhole("rechargeRemarkInput");
         shoot(QStringLiteral("member_recharge_dialog_yuan.png"));
         confirmDialog();
         QTRY_COMPARE(listed(kStoredValueCard).leftNum, QStringLiteral("420.50"));
@@ -171,13 +197,22 @@ private Q_SLOTS:
         // The count card's dialog counts, the hour card's is wider.
         QTest::mouseClick(table()->rechargeLink(rowOf(kCountCard)), Qt::LeftButton);
         QTRY_VERIFY(dialog());
+        rowsShowWhole("rechargeRemarkInput");
         shoot(QStringLiteral("member_recharge_dialog_count.png"));
         QTest::mouseClick(dialog()->findChild<QWidget *>(QStringLiteral("dialogClose")), Qt::LeftButton);
         QTRY_VERIFY(!dialog());
         QTest::mouseClick(table()->rechargeLink(rowOf(kHourCard)), Qt::LeftButton);
         QTRY_VERIFY(dialog());
         QCOMPARE(dialog()->card()->width(), 388);
+        rowsShowWhole("rechargeRemarkInput");
         shoot(QStringLiteral("member_recharge_dialog_hours.png"));
+        // Enter in a field confirms: its first check speaks.
+        typeInDialog("rechargeMoneyInput", QStringLiteral("5"));
+        QTest::keyClick(
+            dialog()->findChild<CommonTextField *>(QStringLiteral("rechargeMoneyInput"))->editor(), Qt::Key_Return);
+        QTRY_VERIFY(m_ui.find<QLabel>(QStringLiteral("toastMessage")));
+        QCOMPARE(m_ui.find<QLabel>(QStringLiteral("toastMessage"))->text(), QStringLiteral("请输入充值时长"));
+        QVERIFY(dialog());
         QTest::mouseClick(dialog()->findChild<QWidget *>(QStringLiteral("dialogClose")), Qt::LeftButton);
         QTRY_VERIFY(!dialog());
     }
@@ -199,6 +234,7 @@ private Q_SLOTS:
         typeInDialog("extendDaysInput", QStringLiteral("30"));
         typeInDialog("extendFeeInput", QStringLiteral("20"));
         payInDialog("extendPaymentSelect");
+        rowsShowWhole("extendRemarkInput");
         shoot(QStringLiteral("member_extend_dialog.png"));
         confirmDialog();
         QTRY_VERIFY(!members()->drawerOpen());
@@ -215,6 +251,7 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog());
         QCOMPARE(dialog()->card()->width(), 386);
         typeInDialog("newLeftInput", QStringLiteral("400"));
+        rowsShowWhole("changeRemarkInput");
         shoot(QStringLiteral("member_change_dialog.png"));
         confirmDialog();
         QTRY_VERIFY(!members()->drawerOpen());
@@ -224,6 +261,7 @@ private Q_SLOTS:
         QVERIFY(m_ui.click("cardReturnButton"));
         typeInDialog("returnMoneyInput", QStringLiteral("350"));
         payInDialog("returnPaymentSelect");
+        rowsShowWhole("returnRemarkInput");
         shoot(QStringLiteral("member_return_dialog.png"));
         confirmDialog();
         QTRY_VERIFY(!members()->drawerOpen());

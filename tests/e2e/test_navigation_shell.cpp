@@ -1,5 +1,6 @@
 #include "api/network_tool.h"
 #include "common/controller_registry.h"
+#include "core/recording_proxy.h"
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
@@ -18,11 +19,14 @@
 #include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 #include "widget/common_select_options.h"
+#include "widget/kit_focus.h"
+#include "widget/kit_popup_list.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -57,16 +61,21 @@ public:
     ShellRouteFeedback() { Feedback::install(this); }
     ~ShellRouteFeedback() override { Feedback::install(nullptr); }
     void toast(ToastKind, const QString &) override { }
-    void closeDialog() override { }
+    void closeDialog(const QObject *) override { }
     void go(const QString &route) override
     {
-        if (route == QLatin1String("/home"))
+        if (route == QLatin1String("/home")) {
+            // The sections of another role than the one signed in with.
+            if (!role.isEmpty())
+                StorageKeys::roleId.setData(role);
             shell = std::make_unique<NavigationPage>();
-        else
+        } else {
             shell.reset();
+        }
     }
 
     std::unique_ptr<NavigationPage> shell;
+    QString role;
 };
 
 void saveScreenshot(QWidget &widget, const QString &name)
@@ -347,6 +356,141 @@ private Q_SLOTS:
             QVERIFY(!router.shell);
             memberLoads.clear();
         }
+    }
+
+    // The first sign-in of a run as a front desk ("2,3"): each load (the
+    // shell's two caches, booking's and the members') asks for each of its
+    // lists once; booking asks for its grounds and its day once its project
+    // is known, never with an empty project.
+    void aFrontDeskSignInAsksEachLoadOnce()
+    {
+        RecordingProxy proxy;
+        QVERIFY(proxy.listen(QUrl(m_service.baseUrl())));
+        NetworkTool::instance().setBaseUrlForTesting(proxy.url());
+        ShellRouteFeedback router;
+        router.role = QStringLiteral("2,3");
+        StorageKeys::loginStatus.setData(false);
+        auto *login = ControllerRegistry::putIfAbsent<LoginController>();
+        login->clearInput();
+        login->accountController.setText(m_service.adminAccount());
+        login->passwordController.setText(m_service.adminPassword());
+        login->codeController.setText(login->captchaController.code());
+        login->loginBtnDidClick();
+        QTRY_VERIFY(router.shell);
+        QTRY_VERIFY(ControllerRegistry::find<BookingController>()
+            && ControllerRegistry::find<BookingController>()->isDayLoaded());
+        QVERIFY(settle());
+        NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
+        const QString project = ControllerRegistry::find<BookingController>()->currentProjectId();
+        QVERIFY(!project.isEmpty());
+        QMap<QString, int> asked;
+        for (const RecordingProxy::Request &request : proxy.requests())
+            ++asked[QString::fromUtf8(request.target)];
+        const QString today = ControllerRegistry::find<BookingController>()->selectedDate();
+        QMap<QString, int> expected {
+            {"/account/login?account=" + m_service.adminAccount()
+                    + "&password=" + ServiceFixture::passwordDigest(m_service.adminPassword()),
+                1},
+            // The shell's cache and booking's own list of payment methods.
+            {"/setting/get_payment_pattern?availableOnly=1", 2},
+            {"/member/get_card_type_list?cardType=&status=1&cardTypeName=&page=0&pageSize=9999", 1},
+            {"/setting/get_project", 1},
+            {"/setting/get_venue_list?projectid=" + project + "&search=", 1},
+            {"/booking/get_booking_info?date=" + today + "&projectId=" + project, 1},
+            {"/member/get_customer_list?statusId=1&gender=&searchType=5&searchWords=&page=0&pageSize=99999", 1},
+            {"/member/get_customer_list?statusId=&gender=&searchType=&searchWords=&page=0&pageSize=20", 1},
+            {"/member/get_customer_card_list?cardTypeId=&statusId=&startTime=&endTime=&searchType=1&searchWords=&"
+             "page=0&pageSize=20",
+                1},
+            {"/member/get_card_type_list?cardType=&status=&cardTypeName=&page=0&pageSize=20", 1},
+        };
+        QCOMPARE(asked, expected);
+    }
+
+    // Clicks on the side bar, on a page's tabs and on the avatar (its menu
+    // closed by a click beside it) leave no focus ring anywhere; Tab shows one.
+    void clicksLeaveNoFocusRing()
+    {
+        StorageKeys::roleId.setData(QStringLiteral("1,2,3,4,5,6"));
+        m_page = std::make_unique<NavigationPage>();
+        m_page->resize(1366, 768);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        m_page->activateWindow();
+        QTRY_VERIFY(m_page->isActiveWindow());
+        QVERIFY(settle());
+        const auto ringsShown = [this] {
+            QStringList shown;
+            for (QWidget *ring : m_page->findChildren<QWidget *>(QStringLiteral("kitFocusRing"))) {
+                if (ring->isVisible())
+                    shown.append(ring->parentWidget()->objectName());
+            }
+            if (QWidget *focused = QApplication::focusWidget(); focused && KitFocus::showsRing(focused))
+                shown.append(focused->objectName());
+            return shown;
+        };
+        // The page is the active window for every click, so that the focus
+        // events (and with them the rings) happen at all.
+        const auto activate = [this] {
+            m_page->activateWindow();
+            QTRY_VERIFY(m_page->isActiveWindow());
+        };
+        const auto click = [this, &activate](const QString &name) {
+            activate();
+            QWidget *target = nullptr;
+            for (QWidget *found : m_page->findChildren<QWidget *>(name)) {
+                if (found->isVisible())
+                    target = found;
+            }
+            QVERIFY2(target, qPrintable(name));
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        };
+        // Nor does any of it open a window of its own, not even for a moment
+        // (which would also take the keyboard from this one).
+        struct WindowWatch : QObject {
+            QWidget *main = nullptr;
+            QStringList opened;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show && watched->isWidgetType() && watched != main
+                    && static_cast<QWidget *>(watched)->isWindow())
+                    opened.append(QString::fromLatin1(watched->metaObject()->className()));
+                return false;
+            }
+        } watch;
+        watch.main = m_page.get();
+        qApp->installEventFilter(&watch);
+        for (const char *name : {"navTile_member", "tab1", "tab2", "navTile_home", "navTile_setting", "tab1", "tab2",
+                 "tab3", "navTile_statement", "tab1", "navTile_finance", "tab1", "navTile_booking"}) {
+            click(QString::fromLatin1(name));
+            QVERIFY(settle());
+            QVERIFY(m_page->isActiveWindow());
+            QCOMPARE(ringsShown(), QStringList());
+        }
+        auto *block = m_page->findChild<NavigationUserBlock *>(QStringLiteral("navUserBlock"));
+        activate();
+        QTest::mouseClick(block, Qt::LeftButton);
+        QTRY_VERIFY(block->menu() && block->menu()->isVisible());
+        const QPoint beside(700, 600);
+        QWidget *barrier = m_page->childAt(beside);
+        QVERIFY(barrier);
+        QTest::mouseClick(barrier, Qt::LeftButton, {}, barrier->mapFrom(m_page.get(), beside));
+        QTRY_VERIFY(!block->menu() || !block->menu()->isVisible());
+        QVERIFY(m_page->isActiveWindow());
+        QCOMPARE(ringsShown(), QStringList());
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(watch.opened, QStringList());
+
+        // Tab on to the first of the kit's own controls: its ring shows.
+        activate();
+        QWidget *focused = nullptr;
+        for (int i = 0; i < 20 && !(focused && focused->findChild<QWidget *>(QStringLiteral("kitFocusRing"))); ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_page.get(), Qt::Key_Tab);
+            focused = QApplication::focusWidget();
+        }
+        QVERIFY(focused);
+        QVERIFY(focused->findChild<QWidget *>(QStringLiteral("kitFocusRing"))->isVisible());
+        QVERIFY(KitFocus::showsRing(focused));
     }
 
     void noSectionForTheRole()

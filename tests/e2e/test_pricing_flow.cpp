@@ -215,7 +215,8 @@ void TestPricingFlow::ruleInUseCannotBeDeleted()
     m_settings->ruleSearchController.setText(QStringLiteral("羽毛球"));
     m_settings->getPriceRulesList();
     QTRY_COMPARE(m_settings->priceRuleList().size(), 1);
-    m_settings->removePriceRule(m_settings->priceRuleList().first().id);
+    QObject confirmation;
+    m_settings->removePriceRule(m_settings->priceRuleList().first().id, &confirmation);
     QTRY_COMPARE(m_feedback.lastToast(), QStringLiteral("该规则正在被定价模版使用，不能删除"));
     QCOMPARE(m_feedback.toasts.last().kind, Feedback::ToastKind::Error);
     QCOMPARE(m_feedback.dialogsClosed, 0);

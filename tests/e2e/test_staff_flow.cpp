@@ -314,6 +314,15 @@ void TestStaffFlow::departmentsKeepTheirEmployees()
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("添加成功"));
     QTRY_VERIFY(m_ui.find("departmentRow2"));
     QCOMPARE(settings()->departmentList().at(2).desc, QStringLiteral("场地清洁与维护"));
+    // Every text of a row stands in its middle, the description's too.
+    QWidget *row = m_ui.find("departmentRow2");
+    QTRY_VERIFY(row->isVisible());
+    for (QLabel *text : row->findChildren<QLabel *>()) {
+        if (!text->isVisible() || text->text().isEmpty())
+            continue;
+        const int middle = text->mapTo(row, text->rect().center()).y();
+        QVERIFY2(qAbs(middle - row->height() / 2) <= 1, qPrintable(text->text()));
+    }
     shoot(QStringLiteral("staff_flow_departments.png"));
     // The first department has employees: it stays.
     QTest::mouseClick(m_ui.find("departmentRow0")->findChild<QWidget *>("deleteDepartmentLink"), Qt::LeftButton);

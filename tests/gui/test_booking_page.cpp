@@ -1,4 +1,5 @@
 #include "api/network_tool.h"
+#include "app/gui_feedback.h"
 #include "common/clock.h"
 #include "common/controller_registry.h"
 #include "core/scripted_http_server.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -116,6 +118,7 @@ private Q_SLOTS:
     void handlersOpenTheirDialogs_data();
     void handlersOpenTheirDialogs();
     void bookingNeedsTheMinimum();
+    void lockClosesItsOwnDialog();
     void fixedButtonsOpenTheirDrawers_data();
     void fixedButtonsOpenTheirDrawers();
     void maskClosesTheDrawer();
@@ -473,6 +476,41 @@ void TestBookingPage::handlersOpenTheirDialogs()
         QVERIFY(dialog->findChild<QWidget *>(QStringLiteral("checkoutButton")));
     // No handler changes the selection.
     QCOMPARE(controller()->selectedSlots().size(), before.size());
+}
+
+// While its lock is on its way the lock dialog asks no second question; the
+// yes closes the lock dialog, not the dialog that happens to be on top.
+void TestBookingPage::lockClosesItsOwnDialog()
+{
+    GuiFeedback shown;
+    Feedback::install(&shown);
+    m_server.setScript(
+        "/booking/multiple_venue_lock", ScriptedHttpServer::answer(200, R"({"code":200,"info":"锁场成功"})", 1000));
+    clickCell(0, column(10));
+    QTRY_VERIFY(!operateButton(3)->isInert());
+    QTest::mouseClick(operateButton(3), Qt::LeftButton);
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    QPointer<DialogLayer> lock = AlertDialogUtil::topmost(m_shell.get());
+    QTest::mouseClick(lock->findChild<QWidget *>(QStringLiteral("dialogConfirm")), Qt::LeftButton);
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 2);
+    DialogLayer *question = AlertDialogUtil::topmost(m_shell.get());
+    QTest::mouseClick(question->findChild<QWidget *>(QStringLiteral("dialogConfirm")), Qt::LeftButton);
+    QTRY_COMPARE(m_server.requestsTo("/booking/multiple_venue_lock").size(), qsizetype(1));
+    QCOMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    QCOMPARE(AlertDialogUtil::topmost(m_shell.get()), lock.data());
+    // Again while the lock is out: nothing is asked, nothing sent.
+    QTest::mouseClick(lock->findChild<QWidget *>(QStringLiteral("dialogConfirm")), Qt::LeftButton);
+    QCOMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    // Another dialog over it when the yes comes: the lock dialog closes, the other stays.
+    QPointer<DialogLayer> other = AlertDialogUtil::show(QStringLiteral("其他"), m_shell.get(), [] {});
+    QTRY_VERIFY(!lock || lock->isClosed());
+    QVERIFY(settle());
+    QVERIFY(other && !other->isClosed());
+    QCOMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    QCOMPARE(m_server.requestsTo("/booking/multiple_venue_lock").size(), qsizetype(1));
+    QVERIFY(controller()->selectedSlots().isEmpty());
+    Feedback::install(m_feedback.get());
+    m_server.setScript("/booking/multiple_venue_lock", ScriptedHttpServer::answer(200, R"({"code":200,"info":[]})"));
 }
 
 void TestBookingPage::bookingNeedsTheMinimum()

@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 #include "app/my_program.h"
+#include "common/text_controller.h"
 #include "core/test_env.h"
 #include "gui/screenshots.h"
+#include "widget/common_button.h"
 #include "widget/common_text_field.h"
 #include "widget/dialog_utils.h"
 #include "widget/layer_host.h"
@@ -13,9 +15,12 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -32,6 +37,7 @@ private Q_SLOTS:
     void toastShowsAndClosesByItself_data();
     void toastShowsAndClosesByItself();
     void toastSlidesInFromAbove();
+    void toastRestsOnceItIsIn();
     void clickOnToastClosesItAndReachesNothing();
     void pressOnToastCoverLeavesTextFieldsAlone();
     void toastOverDialogLeavesItOpen();
@@ -42,6 +48,7 @@ private Q_SLOTS:
     void confirmDoesNotCloseTheDialog();
     void outsideClickKeepsTheDialog();
     void dialogKeepsTheKeyboard();
+    void enterPressesTheDialogsPrimaryButton();
     void popViewTakesItsSize();
     void cancelRunsOnCancelLater_data();
     void cancelRunsOnCancelLater();
@@ -122,6 +129,43 @@ void TestFeedbackLayers::toastSlidesInFromAbove()
     QVERIFY(qAbs(card->geometry().center().x() - m_window->width() / 2) <= 1);
 }
 
+// The 1.5 s of rest count from the moment the toast is all in, not from the
+// start of its slide-in.
+void TestFeedbackLayers::toastRestsOnceItIsIn()
+{
+    ToastUtils::showSuccess(m_window.get(), QStringLiteral("保存成功"));
+    auto *layer = m_window->findChild<QWidget *>(QStringLiteral("toastLayer"));
+    QVERIFY(layer);
+    auto *card = layer->findChild<QWidget *>(QStringLiteral("toastCard"));
+    auto *slideIn = layer->findChild<QPropertyAnimation *>(QStringLiteral("toastSlideIn"));
+    auto *rest = layer->findChild<QTimer *>(QStringLiteral("toastRest"));
+    QVERIFY(card && slideIn && rest);
+    QCOMPARE(slideIn->duration(), 500);
+    QCOMPARE(rest->interval(), 1500);
+    QVERIFY(rest->isSingleShot());
+    QCOMPARE(slideIn->state(), QAbstractAnimation::Running);
+    QVERIFY(!rest->isActive());
+
+    struct Arrival {
+        bool seen = false;
+        bool resting = false;
+        int remaining = -1;
+        QPoint at;
+    };
+    Arrival arrival;
+    QObject watch;
+    const QPoint place = slideIn->endValue().toPoint();
+    connect(slideIn, &QAbstractAnimation::finished, &watch, [&] {
+        arrival = {true, rest->isActive(), rest->remainingTime(), card->pos()};
+    });
+    QTRY_VERIFY(arrival.seen);
+    QCOMPARE(arrival.at, place);
+    QVERIFY(arrival.resting);
+    QVERIFY2(arrival.remaining > 1400, qPrintable(QString::number(arrival.remaining)));
+    // Then it slides out and closes.
+    QTRY_COMPARE_WITH_TIMEOUT(ToastUtils::count(m_window.get()), 0, 6000);
+}
+
 void TestFeedbackLayers::clickOnToastClosesItAndReachesNothing()
 {
     QSignalSpy clicked(m_beneath.data(), &QPushButton::clicked);
@@ -183,20 +227,32 @@ void TestFeedbackLayers::toastOverDialogLeavesItOpen()
     QVERIFY(dialog->isVisible());
 }
 
+// A controller closes the dialog its command came from, named by the dialog
+// or by anything inside it, and never whichever happens to be on top.
 void TestFeedbackLayers::feedbackToastsAndClosesDialogs()
 {
-    AlertDialogUtil::show(QStringLiteral("一"), m_window.get(), [] {});
+    auto *content = new QLabel(QStringLiteral("一"));
+    DialogLayer *first = AlertDialogUtil::showPopView(content, m_window.get(), 300, 500, {}, [] {});
     DialogLayer *second = AlertDialogUtil::show(QStringLiteral("二"), m_window.get(), [] {});
-    QSignalSpy finished(second, &DialogLayer::finished);
-    Feedback::current().closeDialog();
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
+    QSignalSpy firstFinished(first, &DialogLayer::finished);
+    QSignalSpy secondFinished(second, &DialogLayer::finished);
+    Feedback::current().closeDialog(content);
+    QCOMPARE(firstFinished.count(), 1);
+    QCOMPARE(secondFinished.count(), 0);
+    QCOMPARE(AlertDialogUtil::topmost(m_window.get()), second);
     Feedback::error(QStringLiteral("出错了"));
     QCOMPARE(ToastUtils::count(m_window.get()), 1);
-    Feedback::current().closeDialog();
+    // Closed already: nothing else closes in its place.
+    Feedback::current().closeDialog(first);
+    QCOMPARE(secondFinished.count(), 0);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
+    // Nor for no dialog, or an object in none.
+    Feedback::current().closeDialog(nullptr);
+    Feedback::current().closeDialog(m_beneath);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
+    Feedback::current().closeDialog(second);
+    QCOMPARE(secondFinished.count(), 1);
     QCOMPARE(AlertDialogUtil::count(m_window.get()), 0);
-    // Nothing open: closing again does nothing.
-    Feedback::current().closeDialog();
     QCOMPARE(ToastUtils::count(m_window.get()), 1);
 }
 
@@ -280,6 +336,87 @@ void TestFeedbackLayers::dialogKeepsTheKeyboard()
     QTRY_VERIFY(cancelled);
     QVERIFY(field->hasFocus());
     QVERIFY(!field->hasSelectedText());
+}
+
+// Enter presses "确定" from the dialog itself and from a one-line field, and
+// not from a multi-line field (a new line there) or another button (which it
+// works instead); Tab never leaves the dialog; Esc closes it.
+void TestFeedbackLayers::enterPressesTheDialogsPrimaryButton()
+{
+    TextController oneLine;
+    TextController manyLines;
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    auto *line = new CommonTextField({.textController = &oneLine});
+    line->setObjectName(QStringLiteral("oneLine"));
+    auto *lines = new CommonTextField({.textController = &manyLines, .multiline = true, .height = 60});
+    lines->setObjectName(QStringLiteral("manyLines"));
+    auto *plain = new QPushButton(QStringLiteral("plain"));
+    plain->setObjectName(QStringLiteral("plainButton"));
+    plain->setFocusPolicy(Qt::StrongFocus);
+    int plainPressed = 0;
+    connect(plain, &QPushButton::clicked, content, [&plainPressed] { ++plainPressed; });
+    column->addWidget(line);
+    column->addWidget(lines);
+    column->addWidget(plain);
+    int confirmed = 0;
+    int cancelled = 0;
+    m_window->activateWindow();
+    DialogLayer *dialog = AlertDialogUtil::showPopView(
+        content, m_window.get(), 400, 600, [&cancelled] { ++cancelled; }, [&confirmed] { ++confirmed; });
+    QTRY_VERIFY(dialog->hasFocus());
+    QCOMPARE(dialog->primaryButton(), dialog->findChild<QAbstractButton *>(QStringLiteral("dialogConfirm")));
+
+    QTest::keyClick(dialog, Qt::Key_Return);
+    QCOMPARE(confirmed, 1);
+    line->editor()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(line->editor(), QStringLiteral("abc"));
+    QTest::keyClick(line->editor(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(confirmed, 2);
+    QTest::keyClick(line->editor(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(confirmed, 2);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), lines->editor());
+    QTest::keyClicks(lines->editor(), QStringLiteral("a"));
+    QTest::keyClick(lines->editor(), Qt::Key_Return);
+    QTest::keyClicks(lines->editor(), QStringLiteral("b"));
+    QCOMPARE(manyLines.text(), QStringLiteral("a\nb"));
+    QCOMPARE(confirmed, 2);
+
+    plain->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(plain, Qt::Key_Return);
+    QCOMPARE(confirmed, 2);
+
+    // Round and round, the focus stays in the dialog.
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), i % 3 ? Qt::Key_Tab : Qt::Key_Backtab);
+        QVERIFY(dialog->card()->isAncestorOf(QApplication::focusWidget()));
+    }
+    // Enter on "取消" works "取消".
+    dialog->findChild<QWidget *>(QStringLiteral("dialogCancel"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 0);
+    QCOMPARE(confirmed, 2);
+    QTRY_COMPARE(cancelled, 1);
+
+    // Esc closes; a caller's own footer names the button Enter presses.
+    int footerPressed = 0;
+    CommonButton::Params params;
+    params.width = 100;
+    params.height = 30;
+    params.onPressed = [&footerPressed] { ++footerPressed; };
+    auto *footer = new QWidget;
+    auto *own = new CommonButton(std::move(params), footer);
+    DialogLayer *second
+        = AlertDialogUtil::showPopView(new QLabel(QStringLiteral("结账")), m_window.get(), 300, 500, {}, {}, footer);
+    QVERIFY(!second->primaryButton());
+    second->setPrimaryButton(own);
+    QTRY_VERIFY(second->hasFocus());
+    QTest::keyClick(second, Qt::Key_Return);
+    QCOMPARE(footerPressed, 1);
+    QTest::keyClick(second, Qt::Key_Escape);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 0);
 }
 
 void TestFeedbackLayers::popViewTakesItsSize()

@@ -1,5 +1,6 @@
 #include "common/clock.h"
 #include "core/test_env.h"
+#include "gui/screenshots.h"
 #include "widget/calendar_card.h"
 #include "widget/kit_flyout.h"
 #include "widget/range_date_selector.h"
@@ -122,7 +123,14 @@ void TestKitCalendar::cardIsMondayFirstAndSized()
     // Cancel then OK at the bottom right, 10 px under the grid.
     QVERIFY(card->cancelButton()->x() < card->okButton()->x());
     QCOMPARE(card->okButton()->y(), card->grid()->geometry().bottom() + 1 + 10);
+    // All three on one line: their texts' middles at one height.
+    const double resetMiddle = card->resetButton()->geometry().center().y();
+    for (QWidget *button : {static_cast<QWidget *>(card->okButton()), static_cast<QWidget *>(card->cancelButton())}) {
+        QVERIFY2(qAbs(button->geometry().center().y() - resetMiddle) <= 1,
+            qPrintable(QStringLiteral("%1 against %2").arg(button->geometry().center().y()).arg(resetMiddle)));
+    }
     QCOMPARE(card->parentWidget()->parentWidget(), m_window.get()); // a layer inside the window
+    QVERIFY(card->grab().save(screenshotPath(QStringLiteral("kit_calendar_card.png"))));
 }
 
 void TestKitCalendar::rangeReports_data()

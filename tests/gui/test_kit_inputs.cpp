@@ -10,6 +10,7 @@
 #include "widget/form_input.h"
 #include "widget/form_select.h"
 #include "widget/kit_flyout.h"
+#include "widget/kit_focus.h"
 #include "widget/time_picker.h"
 
 #include <QAction>
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void disabledButtonShowsNoHover();
     void buttonWorksFromTheKeyboard_data();
     void buttonWorksFromTheKeyboard();
+    void focusRingOnlyForTheKeyboard();
     void selectFaceShowsValueOrPlaceholder_data();
     void selectFaceShowsValueOrPlaceholder();
     void selectReportsTheSameEntryAgain();
@@ -396,6 +398,56 @@ void TestKitInputs::buttonWorksFromTheKeyboard_data()
 
 // Tab reaches a button that has something to do and the key presses it; an
 // inert or disabled one is passed over.
+// The ring shows where the keyboard put the focus (Tab, Shift+Tab), and not
+// where a click made it land: the control that had it hidden by the click
+// passes the focus on "by Tab", which is no reason for a ring.
+void TestKitInputs::focusRingOnlyForTheKeyboard()
+{
+    const auto make = [this](int x, std::function<void()> action = {}) {
+        CommonButton::Params params;
+        params.width = 80;
+        params.height = 30;
+        params.onPressed = std::move(action);
+        auto *button = new CommonButton(std::move(params), m_window.get());
+        button->move(x, 10);
+        button->show();
+        return button;
+    };
+    const auto ringOf = [](QWidget *control) { return control->findChild<QWidget *>(QStringLiteral("kitFocusRing")); };
+    // Buttons without an action are not reached at all.
+    CommonButton *first = make(10, [] {});
+    CommonButton *second = make(100, [] {});
+    QPointer<CommonButton> hidden = second;
+    CommonButton *hider = make(190, [hidden] {
+        if (hidden)
+            hidden->hide();
+    });
+    m_window->activateWindow();
+    QTRY_VERIFY(m_window->isActiveWindow());
+    first->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    QVERIFY(second->hasFocus());
+    QVERIFY(ringOf(second)->isVisible());
+    QVERIFY(KitFocus::showsRing(second));
+    QVERIFY(!ringOf(first)->isVisible());
+
+    // A click that hides the focused control: the focus moves on, no ring.
+    QTest::mouseClick(hider, Qt::LeftButton);
+    QVERIFY(second->isHidden());
+    QWidget *now = QApplication::focusWidget();
+    QVERIFY(now && now != second);
+    QVERIFY(!KitFocus::showsRing(now));
+    for (QWidget *ring : m_window->findChildren<QWidget *>(QStringLiteral("kitFocusRing")))
+        QVERIFY(!ring->isVisible());
+
+    // The keyboard again: the ring is back where Tab puts the focus.
+    QTest::keyClick(now, Qt::Key_Backtab);
+    QWidget *back = QApplication::focusWidget();
+    QVERIFY(back && back->findChild<QWidget *>(QStringLiteral("kitFocusRing")));
+    QVERIFY(back->findChild<QWidget *>(QStringLiteral("kitFocusRing"))->isVisible());
+    QVERIFY(KitFocus::showsRing(back));
+}
+
 void TestKitInputs::buttonWorksFromTheKeyboard()
 {
     QFETCH(int, key);

@@ -14,6 +14,7 @@
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
 #include "widget/content_mask.h"
+#include "widget/dialog_utils.h"
 #include "widget/kit_popup_list.h"
 #include "widget/my_drawer.h"
 #include "widget/my_tab.h"
@@ -64,6 +65,11 @@ private Q_SLOTS:
     void drawersAsPlanned_data();
     void drawersAsPlanned();
     void maskClosesAnyDrawerAndEmptiesTheForms();
+    void escClosesEveryDrawerAsTheMaskDoes_data();
+    void escClosesEveryDrawerAsTheMaskDoes();
+    void escOverADialogClosesOnlyTheDialog();
+    void editMemberBirthdayAsksToChoose();
+    void customerEditButtonsStandApart();
     void cancelOfTheEditMemberDrawerGoesBack();
     void cardTypeRowsShowTheirColumns();
     void emptyPageShowsNoData();
@@ -308,6 +314,106 @@ void TestMemberPage::maskClosesAnyDrawerAndEmptiesTheForms()
     QCOMPARE(c->drawerIndex(), 3);
     QVERIFY(c->cardTypeNameInput.text().isEmpty());
     QCOMPARE(c->cardTypeKind(), 1);
+}
+
+void TestMemberPage::escClosesEveryDrawerAsTheMaskDoes_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("focus");
+    QTest::addRow("1, in its name field") << 1 << "addName";
+    QTest::addRow("2, on its close icon") << 2 << "drawerClose";
+    QTest::addRow("3, on its close icon") << 3 << "drawerClose";
+    QTest::addRow("4, on its close icon") << 4 << "drawerClose";
+    QTest::addRow("5, on its close icon") << 5 << "drawerClose";
+    QTest::addRow("6, in the card-type name") << 6 << "cardTypeName";
+    QTest::addRow("6, with the focus nowhere") << 6 << "";
+}
+
+// Esc closes the drawer that is out, whichever it is and wherever its focus
+// is, and empties the forms as a tap on the mask does.
+void TestMemberPage::escClosesEveryDrawerAsTheMaskDoes()
+{
+    QFETCH(int, index);
+    QFETCH(QString, focus);
+    MemberController *c = controller();
+    openDrawer(index);
+    MyDrawer *drawer = page()->drawer(index);
+    c->cardTypeNameInput.setText(QStringLiteral("月卡"));
+    c->setCardTypeKind(3);
+    c->addNameInput.setText(QStringLiteral("张三"));
+    m_shell->activateWindow();
+    QWidget *target = nullptr;
+    if (focus == QLatin1String("drawerClose")) {
+        target = drawer->closeButton();
+    } else if (!focus.isEmpty()) {
+        auto *field = drawer->findChild<CommonTextField *>(focus);
+        QVERIFY2(field, qPrintable(focus));
+        target = field->editor();
+    }
+    if (target) {
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+    } else if (QWidget *focused = QApplication::focusWidget()) {
+        focused->clearFocus();
+    }
+    QTest::keyClick(target ? target : static_cast<QWidget *>(m_shell.get()), Qt::Key_Escape);
+    QVERIFY(!c->drawerOpen());
+    QVERIFY(!page()->mask()->isVisible());
+    QTRY_COMPARE(drawer->panelWidth(), 0);
+    QCOMPARE(c->drawerIndex(), index);
+    QVERIFY(c->cardTypeNameInput.text().isEmpty());
+    QCOMPARE(c->cardTypeKind(), 1);
+    QVERIFY(c->addNameInput.text().isEmpty());
+    // With no drawer out, Esc does nothing more.
+    QTest::keyClick(m_shell.get(), Qt::Key_Escape);
+    QVERIFY(!c->drawerOpen());
+}
+
+// A dialog over a drawer takes the Esc: it closes, the drawer stays.
+void TestMemberPage::escOverADialogClosesOnlyTheDialog()
+{
+    MemberController *c = controller();
+    openDrawer(MemberController::AddMemberDrawer);
+    QVERIFY(m_shell->findChild<QWidget *>(QStringLiteral("addAvatarLink")));
+    QTest::mouseClick(m_shell->findChild<QWidget *>(QStringLiteral("addAvatarLink")), Qt::LeftButton);
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    QTest::keyClick(AlertDialogUtil::topmost(m_shell.get()), Qt::Key_Escape);
+    QCOMPARE(AlertDialogUtil::count(m_shell.get()), 0);
+    QVERIFY(c->drawerOpen());
+    QVERIFY(page()->mask()->isVisible());
+}
+
+// The edit-member drawer's birthday asks "请选择" while none is picked.
+void TestMemberPage::editMemberBirthdayAsksToChoose()
+{
+    MemberController *c = controller();
+    c->setEditBirthday(QString());
+    openDrawer(MemberController::MemberDetailsDrawer);
+    c->setDrawerIndex(MemberController::EditMemberDrawer);
+    auto *birthday = page()->drawer(3)->findChild<CommonSelectButton *>(QStringLiteral("editMemberBirthday"));
+    QVERIFY(birthday);
+    QCOMPARE(birthday->faceText(), QStringLiteral("请选择"));
+    c->setEditBirthday(QStringLiteral("03-15"));
+    QTRY_COMPARE(page()->drawer(3)->findChild<CommonSelectButton *>(QStringLiteral("editMemberBirthday"))->faceText(),
+        QStringLiteral("03-15"));
+}
+
+// The customer panel's edit form: "返回" and "确定" side by side, 10 px apart.
+void TestMemberPage::customerEditButtonsStandApart()
+{
+    MemberController *c = controller();
+    c->setTabIndex(MemberController::CustomersTab);
+    c->setSelectedCustomerId(7);
+    c->setCustomerEditing(true);
+    QTRY_VERIFY(page()->findChild<QWidget *>(QStringLiteral("customerEditConfirm"))
+        && page()->findChild<QWidget *>(QStringLiteral("customerEditConfirm"))->isVisible());
+    QWidget *back = page()->findChild<QWidget *>(QStringLiteral("customerEditBack"));
+    QWidget *confirm = page()->findChild<QWidget *>(QStringLiteral("customerEditConfirm"));
+    QVERIFY(back && confirm);
+    QCOMPARE(back->mapTo(page(), QPoint(0, 0)).y(), confirm->mapTo(page(), QPoint(0, 0)).y());
+    QCOMPARE(confirm->mapTo(page(), QPoint(0, 0)).x() - (back->mapTo(page(), QPoint(0, 0)).x() + back->width()), 10);
+    QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("member_customer_edit_panel.png"))));
+    c->closeCustomerPanel();
 }
 
 void TestMemberPage::cancelOfTheEditMemberDrawerGoesBack()

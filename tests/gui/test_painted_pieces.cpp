@@ -1,7 +1,11 @@
+#include "pages/secondary/login/captcha_image.h"
 #include "widget/clippers.h"
 #include "widget/gesture_tool.h"
 #include "widget/toggle_switch.h"
+#include "widget/trend_chart.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QObject>
@@ -9,7 +13,33 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+// The relative luminance of an opaque colour, as WCAG 2 defines it.
+double luminance(const QColor &color)
+{
+    const auto channel
+        = [](double value) { return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// `ink` as it shows over the opaque `ground`.
+QColor over(const QColor &ink, const QColor &ground)
+{
+    const double a = ink.alphaF();
+    return QColor::fromRgbF(float(ink.redF() * a + ground.redF() * (1 - a)),
+        float(ink.greenF() * a + ground.greenF() * (1 - a)), float(ink.blueF() * a + ground.blueF() * (1 - a)));
+}
 
 // Counts the presses that reach it, to show the click area lets them through.
 class PressCounter : public QWidget {
@@ -37,6 +67,10 @@ private Q_SLOTS:
     void sliderClipperShape_data();
     void sliderClipperShape();
     void toggleSwitchMovesOnlyWhenTold();
+    void oneDayTrendDrawsItsBookingMark();
+    void captchaKeepsItsNamedPalette();
+    void captchaInksReadOnTheirCard_data();
+    void captchaInksReadOnTheirCard();
 };
 
 void TestPaintedPieces::gestureTapsAndPresses()
@@ -147,6 +181,56 @@ void TestPaintedPieces::toggleSwitchMovesOnlyWhenTold()
     QVERIFY(toggle->isOn());
     QTest::mouseClick(toggle, Qt::LeftButton);
     QVERIFY(toggle->isOn());
+}
+
+void TestPaintedPieces::captchaKeepsItsNamedPalette()
+{
+    QStringList names;
+    for (const CaptchaImage::Ink &ink : CaptchaImage::inks())
+        names.append(ink.name);
+    QCOMPARE(names, QStringList({"black at 54 %", "grey", "blue-grey", "red accent", "teal", "amber", "brown"}));
+    QCOMPARE(CaptchaImage::kBackground, QColor(0xBE, 0xE0, 0xF3));
+}
+
+void TestPaintedPieces::captchaInksReadOnTheirCard_data()
+{
+    QTest::addColumn<QColor>("ink");
+    for (const CaptchaImage::Ink &ink : CaptchaImage::inks())
+        QTest::addRow("%s", qPrintable(ink.name)) << ink.color;
+}
+
+void TestPaintedPieces::captchaInksReadOnTheirCard()
+{
+    QFETCH(QColor, ink);
+    const double ratio = contrast(over(ink, CaptchaImage::kBackground), CaptchaImage::kBackground);
+    QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("contrast %1:1").arg(ratio, 0, 'f', 2)));
+}
+
+// A trend of one day: its income bar and, in the line's colour, the mark of
+// its bookings where the line would pass.
+void TestPaintedPieces::oneDayTrendDrawsItsBookingMark()
+{
+    TrendChartGeometry::Input input;
+    input.settings = TrendChartSettings::home();
+    input.windowWidth = 1366;
+    input.viewWidth = 600;
+    input.income = {300};
+    input.bookings = {2};
+    input.dayLabels = {QStringLiteral("03-15")};
+    input.axisStep = 100;
+    const QFontMetricsF metrics(TrendChart::labelFont());
+    input.textWidth = [metrics](const QString &text) { return metrics.horizontalAdvance(text); };
+    input.textHeight = metrics.height();
+    TrendChartGeometry::Layout layout = TrendChartGeometry::layout(input);
+    QCOMPARE(layout.bookingDots.size(), 1);
+    const QPoint dot = layout.bookingDots.first().toPoint();
+    TrendChart chart;
+    chart.resize(int(std::ceil(layout.size.width())), int(std::ceil(layout.size.height())));
+    chart.setChartLayout(std::move(layout));
+    const QImage image = chart.grab().toImage();
+    QCOMPARE(image.pixelColor(dot), TrendChart::kLineColor);
+    // Beside it lies the bar, in its own colour.
+    QCOMPARE(image.pixelColor(dot + QPoint(0, 12)), TrendChart::kBarColor);
 }
 
 QTEST_MAIN(TestPaintedPieces)

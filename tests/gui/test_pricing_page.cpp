@@ -19,10 +19,13 @@
 #include "widget/kit_popup_list.h"
 #include "widget/layer_host.h"
 #include "widget/my_drawer.h"
+#include "widget/scroll_bar_shell.h"
 #include "widget/toggle_switch.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -307,9 +310,25 @@ void TestPricingPage::templatePanelTicksDaysAndGrounds()
     QVERIFY(!ui().find<CheckChoice>("templateWeek0")->isTicked());
     QVERIFY(!ui().find<CheckChoice>("templateWeek3")->isTicked());
 
+    // Up to three grounds take one line under "全选", in 41 px; four or more
+    // take 104. Neither has anything to scroll, so no bar shows.
+    const auto nothingToScroll = [this] {
+        auto *shell = ui().find<ScrollBarShell>("templateGrounds");
+        QAbstractScrollArea *area = shell ? shell->scrollArea() : nullptr;
+        return area && area->verticalScrollBar()->maximum() == 0;
+    };
+    m_server.setScript("/setting/get_venue_list?projectid=9",
+        ScriptedHttpServer::answer(200, R"({"code":200,"info":[{"id":31,"groundName":"A场","projectId":9},
+            {"id":32,"groundName":"B场","projectId":9}]})"));
+    QVERIFY(choose(panel, QStringLiteral("templateProjectSelect"), QStringLiteral("网球")));
+    QTRY_VERIFY(ui().find("templateGround1") && !ui().find("templateGround2"));
+    QCOMPARE(ui().find("templateGrounds")->height(), 41);
+    QTRY_VERIFY(nothingToScroll());
+
     QVERIFY(choose(panel, QStringLiteral("templateProjectSelect"), QStringLiteral("羽毛球")));
     QTRY_VERIFY(ui().find("templateGround3"));
     QCOMPARE(ui().find("templateGrounds")->height(), 104);
+    QTRY_VERIFY(nothingToScroll());
     QVERIFY(ui().click("templateGround0"));
     QTRY_VERIFY(ui().find<CheckChoice>("templateGround0")->isTicked());
     QVERIFY(ui().click("templateAllGrounds"));

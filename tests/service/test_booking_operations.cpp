@@ -514,20 +514,28 @@ void BookingOperationsTest::cancelRefusals_data()
 {
     QTest::addColumn<QString>("which");
     QTest::addColumn<QString>("payId");
+    // The wording checkout uses for the same refusals; "" where the message
+    // is about the request itself.
+    QTest::addColumn<QString>("message");
     QTest::addRow("unknown order") << "unknown"
-                                   << "1";
+                                   << "1"
+                                   << "未找到该订单";
     QTest::addRow("another payment method") << "unpaid"
-                                            << "3";
+                                            << "3"
+                                            << "未找到该订单";
     QTest::addRow("cancelled already") << "cancelled"
-                                       << "1";
+                                       << "1"
+                                       << "该订单已取消";
     QTest::addRow("no order id") << "none"
-                                 << "1";
+                                 << "1"
+                                 << "";
 }
 
 void BookingOperationsTest::cancelRefusals()
 {
     QFETCH(QString, which);
     QFETCH(QString, payId);
+    QFETCH(QString, message);
     const qint64 unpaid = orderAt(m_grounds.at(0), 14);
     if (which == QLatin1String("cancelled"))
         exec(QStringLiteral("UPDATE orders SET status = -1 WHERE id = %1").arg(unpaid));
@@ -537,6 +545,8 @@ void BookingOperationsTest::cancelRefusals()
     const Json reply = post(QStringLiteral("/booking/cancel_booking"), {{"orderId", order}, {"payId", payId}});
     QVERIFY(codeOf(reply) != 200);
     QVERIFY(!infoText(reply).isEmpty());
+    if (!message.isEmpty())
+        QCOMPARE(infoText(reply), message);
     QCOMPARE(value(QStringLiteral("SELECT status FROM orders WHERE id = %1").arg(unpaid)).toInt(),
         which == QLatin1String("cancelled") ? -1 : 1);
 }

@@ -142,19 +142,19 @@ void StatementCommandsTest::cancelRefusals_data()
     QTest::addColumn<QString>("message");
     QTest::addRow("unknown order") << "99"
                                    << "P1"
-                                   << "未找到该订场";
+                                   << "未找到该订单";
     QTest::addRow("another organisation's order") << "4"
                                                   << "Q1"
-                                                  << "未找到该订场";
+                                                  << "未找到该订单";
     QTest::addRow("another payment's order") << "1"
                                              << "P2"
-                                             << "未找到该订场";
+                                             << "未找到该订单";
     QTest::addRow("no payment named") << "1"
                                       << ""
-                                      << "未找到该订场";
+                                      << "未找到该订单";
     QTest::addRow("cancelled already") << "3"
                                        << "P3"
-                                       << "该订场已取消";
+                                       << "该订单已取消";
 }
 
 void StatementCommandsTest::cancelRefusals()
@@ -191,7 +191,7 @@ void StatementCommandsTest::cancellingACardPaidBookingGivesTheCardBack()
 
     // A second cancel is refused and gives nothing more.
     const Json again = post(QStringLiteral("/statement/cancel_consume"), {{"id", "1"}, {"payId", "P1"}});
-    QCOMPARE(infoText(again), QStringLiteral("该订场已取消"));
+    QCOMPARE(infoText(again), QStringLiteral("该订单已取消"));
     QCOMPARE(value("SELECT left_num FROM cards WHERE id = 1").toDouble(), 490.0);
 }
 

@@ -3,6 +3,7 @@
 #include "common/feedback.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,7 +29,11 @@ public:
     ~RecordingFeedback() override { Feedback::install(nullptr); }
 
     void toast(ToastKind kind, const QString &message) override { toasts.append({kind, message}); }
-    void closeDialog() override { ++dialogsClosed; }
+    void closeDialog(const QObject *dialog) override
+    {
+        ++dialogsClosed;
+        closedDialogs.append(dialog);
+    }
     void go(const QString &route) override { routes.append(route); }
 
     QString lastToast() const { return toasts.isEmpty() ? QString() : toasts.last().message; }
@@ -37,9 +42,12 @@ public:
         toasts.clear();
         routes.clear();
         dialogsClosed = 0;
+        closedDialogs.clear();
     }
 
     QList<Toast> toasts;
     QList<QString> routes;
     int dialogsClosed = 0;
+    // The dialogs a controller closed, in order (compared, never used).
+    QList<const QObject *> closedDialogs;
 };

@@ -14,7 +14,7 @@ public:
         toasts.append({kind, message});
         m_gui.toast(kind, message);
     }
-    void closeDialog() override { m_gui.closeDialog(); }
+    void closeDialog(const QObject *dialog) override { m_gui.closeDialog(dialog); }
     void go(const QString &route) override { m_gui.go(route); }
 
     QString last() const { return toasts.isEmpty() ? QString() : toasts.last().second; }

@@ -7,6 +7,7 @@
 #include "common/time_utils.h"
 #include "model/record_list.h"
 #include "model/record_reader.h"
+#include "pages/primary/booking/booking_form_logic.h"
 
 #include <QSet>
 
@@ -41,12 +42,20 @@ std::optional<QList<ProjectRecord>> projectsOf(const Json &list)
     return projects;
 }
 
-QList<BookingOption> timeOptions(const QList<TimeSlot> &slots)
+QList<BookingOption> timeOptions(const QStringList &times)
 {
     QList<BookingOption> options;
-    for (const TimeSlot &slot : slots)
-        options.append(BookingOption {slot.time, slot.time});
+    for (const QString &time : times)
+        options.append(BookingOption {time, time});
     return options;
+}
+
+QStringList columnStarts(const QList<TimeSlot> &slots)
+{
+    QStringList starts;
+    for (const TimeSlot &slot : slots)
+        starts.append(slot.time);
+    return starts;
 }
 
 } // namespace
@@ -162,11 +171,13 @@ void BookingController::tell(void (BookingController::*signal)())
 
 void BookingController::loadData()
 {
+    // The projects' answer asks for the grounds and then the day, of the
+    // project current by then: each once per load, and none while no
+    // project is current.
     loadProjectList();
-    getCalendar();
+    buildWeekStrip();
     getPaymentPatternListData();
     getCustomerListData();
-    getGroundOrderInfo();
 }
 
 const ProjectRecord *BookingController::currentProject() const
@@ -182,41 +193,51 @@ void BookingController::loadProjectList()
 {
     NetworkTool::instance().get(
         QStringLiteral("/setting/get_project"), this, latest(kProjects, [this](std::optional<BaseEntity> reply) {
-            const Json *list = successList(reply);
-            if (!list)
-                return;
-            std::optional<QList<ProjectRecord>> projects = projectsOf(*list);
-            if (!projects)
-                return;
-            m_projectList = std::move(*projects);
-            if (!m_projectList.isEmpty()) {
-                if (m_currentProjectId.isEmpty())
-                    setCurrentProjectId(m_projectList.first().id);
-                // A project gone from the list keeps its id and its values.
-                if (const ProjectRecord *current = currentProject()) {
-                    m_slotDuration = current->duration;
-                    m_minBookingCount = current->minNum;
-                    m_priceTemplates = current->templates;
-                    m_grid.setPrices(m_priceTemplates, m_slotDuration);
-                }
-            }
-            tell(&BookingController::projectsChanged);
-            if (m_timeSlots.isEmpty()) {
-                if (m_projectList.isEmpty())
-                    return;
-                // The columns are the current project's hours, whichever
-                // project of the list that is.
-                if (const ProjectRecord *current = currentProject())
-                    setTimeSlots(SlotRules::buildTimeSlots(current->startTime, current->endTime, current->duration));
-            }
+            applyProjects(reply);
+            // Then the grid of the project current now, also when the
+            // projects could not be read.
             loadGroundList();
         }));
 }
 
-void BookingController::getCalendar()
+void BookingController::applyProjects(const std::optional<BaseEntity> &reply)
+{
+    const Json *list = successList(reply);
+    if (!list)
+        return;
+    std::optional<QList<ProjectRecord>> projects = projectsOf(*list);
+    if (!projects)
+        return;
+    m_projectList = std::move(*projects);
+    if (!m_projectList.isEmpty()) {
+        if (m_currentProjectId.isEmpty())
+            setCurrentProjectId(m_projectList.first().id);
+        // A project gone from the list keeps its id and its values.
+        if (const ProjectRecord *current = currentProject()) {
+            m_slotDuration = current->duration;
+            m_minBookingCount = current->minNum;
+            m_priceTemplates = current->templates;
+            m_grid.setPrices(m_priceTemplates, m_slotDuration);
+        }
+    }
+    tell(&BookingController::projectsChanged);
+    // The columns are the current project's hours, whichever project
+    // of the list that is.
+    if (m_timeSlots.isEmpty()) {
+        if (const ProjectRecord *current = currentProject())
+            setTimeSlots(SlotRules::buildTimeSlots(current->startTime, current->endTime, current->duration));
+    }
+}
+
+void BookingController::buildWeekStrip()
 {
     m_weekDays = SlotRules::weekOf(SlotRules::readDate(m_selectedDate));
     tell(&BookingController::weekDaysChanged);
+}
+
+void BookingController::getCalendar()
+{
+    buildWeekStrip();
     loadGroundList();
 }
 
@@ -238,6 +259,10 @@ void BookingController::getLastWeek()
 
 void BookingController::loadGroundList()
 {
+    // Before the projects have come there is no project to ask for; their
+    // answer asks for the grounds (and so the day) itself.
+    if (m_currentProjectId.isEmpty())
+        return;
     const FormData query {
         {QStringLiteral("projectid"), m_currentProjectId},
         {QStringLiteral("search"), ""},
@@ -277,6 +302,8 @@ void BookingController::loadGroundList()
 
 void BookingController::getGroundOrderInfo()
 {
+    if (m_currentProjectId.isEmpty())
+        return;
     const FormData query {
         {QStringLiteral("date"), m_selectedDate},
         {QStringLiteral("projectId"), m_currentProjectId},
@@ -388,17 +415,13 @@ void BookingController::forgetShownDay(bool grounds)
 void BookingController::setTimeSlots(const QList<TimeSlot> &slots)
 {
     m_timeSlots = slots;
-    // The fixed-booking forms offer the times of the project shown.
-    m_batchStartOptions = timeOptions(m_timeSlots);
-    m_batchEndOptions = m_batchStartOptions;
-    // A time chosen among another project's columns is none of these.
-    const auto isColumn = [this](const QString &time) {
-        return std::any_of(m_timeSlots.cbegin(), m_timeSlots.cend(), [&](const TimeSlot &s) { return s.time == time; });
-    };
-    if (!isColumn(m_batchStartTime))
+    // The fixed-booking forms offer the times of the project shown; a time
+    // chosen among another project's columns is none of these.
+    const QStringList starts = columnStarts(m_timeSlots);
+    m_batchStartOptions = timeOptions(starts);
+    if (!starts.contains(m_batchStartTime))
         m_batchStartTime.clear();
-    if (!isColumn(m_batchEndTime))
-        m_batchEndTime.clear();
+    refreshBatchEndOptions();
     m_grid.setLayout(m_groundList, m_timeSlots);
     refreshWholeGroundLocks();
     tell(&BookingController::timeSlotsChanged);
@@ -647,6 +670,7 @@ void BookingController::openFixedBookingForm(int drawer)
     m_batchGroundName.clear();
     m_batchStartTime.clear();
     m_batchEndTime.clear();
+    refreshBatchEndOptions();
     for (WeekdayOption &day : m_weekdayOptions)
         day.checked = false;
     tell(&BookingController::formChanged);
@@ -706,7 +730,17 @@ void BookingController::chooseBatchStartTime(int index)
     if (index < 0 || index >= m_batchStartOptions.size())
         return;
     m_batchStartTime = m_batchStartOptions.at(index).label;
+    refreshBatchEndOptions();
     tell(&BookingController::formChanged);
+}
+
+void BookingController::refreshBatchEndOptions()
+{
+    const QStringList ends = BookingForms::fixedBookingEndTimes(m_timeSlots, m_slotDuration, m_batchStartTime);
+    m_batchEndOptions = timeOptions(ends);
+    // An end no longer after the start (or of another project) is unchosen.
+    if (!ends.contains(m_batchEndTime))
+        m_batchEndTime.clear();
 }
 
 void BookingController::chooseBatchEndTime(int index)

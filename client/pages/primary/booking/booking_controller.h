@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/base_entity.h"
 #include "common/controller_registry.h"
 #include "common/json.h"
 #include "common/text_controller.h"
@@ -98,12 +99,13 @@ public:
 
     // ---- Loads
 
-    // Starts, without waiting for any: the projects, the week strip (with the
-    // grounds and the day's bookings), the payment methods, the member list
-    // and the day's bookings.
+    // Starts, without waiting for any: the projects (and after them the
+    // grounds and the day's bookings), the week strip, the payment methods
+    // and the member list.
     void loadData();
     // The projects; the first becomes current while none is; the slots are
-    // built once, from the current project; then the grounds.
+    // built once, from the current project; then, whatever the answer, the
+    // grounds of the current project.
     void loadProjectList();
     // Rebuilds the week strip around the shown day, then reloads the grounds.
     void getCalendar();
@@ -111,9 +113,9 @@ public:
     void getNextWeek();
     void getLastWeek();
     // The current project's grounds (those its pricing lists), then the day's
-    // bookings.
+    // bookings. Nothing while no project is current.
     void loadGroundList();
-    // The shown day's locks and orders.
+    // The shown day's locks and orders. Nothing while no project is current.
     void getGroundOrderInfo();
     void getPaymentPatternListData();
     void getCustomerListData();
@@ -257,6 +259,8 @@ public:
     const QString &batchGroundId() const { return m_batchGroundId; }
     const QList<BookingOption> &batchStartOptions() const { return m_batchStartOptions; }
     const QList<BookingOption> &batchEndOptions() const { return m_batchEndOptions; }
+    // A start offers as ends only the column ends after it; an end chosen
+    // before that is no longer after the start is unchosen.
     void chooseBatchStartTime(int index);
     void chooseBatchEndTime(int index);
     const QString &batchStartTime() const { return m_batchStartTime; }
@@ -296,26 +300,28 @@ public:
     QString bookedSlotsText() const;
 
     // ---- Operations on the selection (booking_operations_controller.cpp).
-    // Each confirms a dialog: on the service's yes it closes the top dialog,
-    // says so and reloads the day; a refusal is shown and leaves the dialog;
-    // no answer shows nothing. A second confirm while one is on its way is
-    // ignored.
+    // Each confirms `dialog` (the dialog it is sent from, or its content): on
+    // the service's yes it closes that dialog, says so and reloads the day; a
+    // refusal is shown and leaves the dialog; no answer shows nothing. A
+    // second confirm while one is on its way is ignored.
 
     // Locks ("1") or unlocks ("0") the selected slots; the selection empties.
-    void lockOrUnlockGround(const QString &status);
+    void lockOrUnlockGround(const QString &status, const QObject *dialog);
+    // A lock or unlock of the selection is on its way.
+    bool isLockingSelection() const;
     // Locks ("1") or unlocks ("0") every column of a ground; the selection stays.
-    void batchLockGrounds(const QString &groundId, const QString &status);
+    void batchLockGrounds(const QString &groundId, const QString &status, const QObject *dialog);
     // The extension dialog's choice: 1 to 3 slots ("1场" … "3场"); 0 for none.
     void chooseExtendCount(int count);
     // Books the chosen number of slots after the selected order, when they
     // are free on the grid.
-    void extendTime();
+    void extendTime(const QObject *dialog);
     // The sum of extendSlots()' prices with two decimals.
     QString calculatePriceNew() const;
     // The selected order's fee and remark into the checkout inputs.
     void fillCheckoutInputs();
-    void checkOut();
-    void cancelBooking();
+    void checkOut(const QObject *dialog);
+    void cancelBooking(const QObject *dialog);
 
 Q_SIGNALS:
     void projectsChanged();
@@ -336,10 +342,11 @@ protected:
     void clearAccountState() override;
 
 private:
-    // Sends an operation confirmed in a dialog, once while it is on its way.
-    // On the service's yes the dialog closes, the yes is shown, the day is
+    // Sends an operation confirmed in `dialog`, once while it is on its way.
+    // On the service's yes that dialog closes, the yes is shown, the day is
     // loaded again and `done` runs; a refusal is shown and keeps the dialog.
-    void sendOperation(const QString &kind, const QString &path, const FormData &body, std::function<void()> done);
+    void sendOperation(const QString &kind, const QString &path, const FormData &body, const QObject *dialog,
+        std::function<void()> done);
     // Links the four scroll positions of the grid in two pairs.
     void initialController();
     void resetState();
@@ -350,7 +357,12 @@ private:
     // and drops the answers still on their way for them.
     void forgetShownDay(bool grounds);
     const ProjectRecord *currentProject() const;
+    // The projects of an answer, when it has them (loadProjectList).
+    void applyProjects(const std::optional<BaseEntity> &reply);
+    void buildWeekStrip();
     void setTimeSlots(const QList<TimeSlot> &slots);
+    // The end times the fixed-booking forms offer for the chosen start.
+    void refreshBatchEndOptions();
     void setGroundList(const QList<GroundRow> &grounds);
     void refreshWholeGroundLocks();
     void setSelectedSlots(const QList<SelectionItem> &items);

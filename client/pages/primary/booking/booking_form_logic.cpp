@@ -83,6 +83,21 @@ std::optional<QString> fixedBookingWarning(const FixedBookingInput &input)
     return std::nullopt;
 }
 
+QStringList fixedBookingEndTimes(const QList<TimeSlot> &slots, int slotDuration, const QString &startTime)
+{
+    QStringList ends;
+    if (slotDuration <= 0)
+        return ends;
+    const qint64 start = startTime.isEmpty() ? -1 : getTimeSecs(startTime);
+    for (const TimeSlot &slot : slots) {
+        // Not wrapped at midnight: an end must read later than its start.
+        const qint64 end = slot.seconds + qint64(slotDuration) * 60;
+        if (end > start)
+            ends.append(secToTimeString(end));
+    }
+    return ends;
+}
+
 double fixedBookingCount(const QString &startTime, const QString &endTime, int slotDuration)
 {
     if (slotDuration <= 0)

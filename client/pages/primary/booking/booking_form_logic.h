@@ -3,6 +3,7 @@
 #include "api/form_data.h"
 #include "common/json.h"
 #include "pages/primary/booking/selection_logic.h"
+#include "pages/primary/booking/slot_logic.h"
 
 #include <QList>
 #include <QString>
@@ -68,6 +69,12 @@ struct FixedBookingInput {
     int minBookingCount = 0;
 };
 std::optional<QString> fixedBookingWarning(const FixedBookingInput &input);
+
+// The end times the fixed-booking forms offer, "HH:mm" in column order: the
+// end of every column (its start plus `slotDuration` minutes, so the last
+// column's end is offered too, as "24:00" when it ends at midnight), only
+// those after `startTime` once one is chosen.
+QStringList fixedBookingEndTimes(const QList<TimeSlot> &slots, int slotDuration, const QString &startTime);
 
 // The "count" of a fixed booking: (end + 30 minutes − start) seconds ÷ the
 // slot length × 60, a real number (so it travels with its decimal point).

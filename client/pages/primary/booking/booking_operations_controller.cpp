@@ -24,37 +24,44 @@ const OrderRecord *selectedOrder(const QList<SelectionItem> &selection)
 } // namespace
 
 void BookingController::sendOperation(
-    const QString &kind, const QString &path, const FormData &body, std::function<void()> done)
+    const QString &kind, const QString &path, const FormData &body, const QObject *dialog, std::function<void()> done)
 {
-    auto handler = command(kind, [this, done = std::move(done)](std::optional<BaseEntity> reply) {
-        if (!Feedback::accepted(reply))
-            return;
-        Feedback::current().closeDialog();
-        Feedback::success(reply->message());
-        getGroundOrderInfo();
-        done();
-    });
+    auto handler = command(
+        kind, [this, sender = CommandDialog(dialog), done = std::move(done)](std::optional<BaseEntity> reply) {
+            if (!Feedback::accepted(reply))
+                return;
+            sender.close();
+            Feedback::success(reply->message());
+            getGroundOrderInfo();
+            done();
+        });
     if (!handler)
         return;
     NetworkTool::instance().post(path, body, this, std::move(*handler));
 }
 
-void BookingController::lockOrUnlockGround(const QString &status)
+void BookingController::lockOrUnlockGround(const QString &status, const QObject *dialog)
 {
     const std::optional<FormData> body = OperationRules::selectionLockBody(
         m_selectedSlots, m_selectedDate, status, m_currentProjectId, m_slotDuration);
     if (!body)
         return;
-    sendOperation(kSelectionLock, QStringLiteral("/booking/multiple_venue_lock"), *body, [this] { setSelectedSlots({}); });
+    sendOperation(kSelectionLock, QStringLiteral("/booking/multiple_venue_lock"), *body, dialog,
+        [this] { setSelectedSlots({}); });
 }
 
-void BookingController::batchLockGrounds(const QString &groundId, const QString &status)
+bool BookingController::isLockingSelection() const
+{
+    return commands().isBusy(kSelectionLock);
+}
+
+void BookingController::batchLockGrounds(const QString &groundId, const QString &status, const QObject *dialog)
 {
     const std::optional<FormData> body = OperationRules::groundLockBody(
         groundId, m_timeSlots, m_selectedDate, status, m_currentProjectId, m_slotDuration);
     if (!body)
         return;
-    sendOperation(kGroundLock, QStringLiteral("/booking/venue_lock"), *body, [] {});
+    sendOperation(kGroundLock, QStringLiteral("/booking/venue_lock"), *body, dialog, [] {});
 }
 
 void BookingController::chooseExtendCount(int count)
@@ -68,7 +75,7 @@ void BookingController::chooseExtendCount(int count)
     tell(&BookingController::formChanged);
 }
 
-void BookingController::extendTime()
+void BookingController::extendTime(const QObject *dialog)
 {
     const OrderRecord *order = selectedOrder(m_selectedSlots);
     if (m_extendCount == 0 || !order)
@@ -94,7 +101,7 @@ void BookingController::extendTime()
     tell(&BookingController::formChanged);
     const FormData body = OperationRules::extensionBody(
         *order, m_selectedSlots.first().ground, m_currentProjectId, m_selectedDate, m_extendSlots, m_slotDuration);
-    sendOperation(kExtendTime, QStringLiteral("/booking/single_booking"), body, [this] {
+    sendOperation(kExtendTime, QStringLiteral("/booking/single_booking"), body, dialog, [this] {
         setSelectedSlots({});
         m_extendSlots.clear();
         tell(&BookingController::formChanged);
@@ -113,7 +120,7 @@ void BookingController::fillCheckoutInputs()
     checkoutPriceInput.setText(order ? OperationRules::orderText(*order, "realPrice") : QString());
 }
 
-void BookingController::checkOut()
+void BookingController::checkOut(const QObject *dialog)
 {
     const OrderRecord *order = selectedOrder(m_selectedSlots);
     if (!order)
@@ -123,14 +130,14 @@ void BookingController::checkOut()
         return;
     }
     const FormData body = OperationRules::checkoutBody(*order, checkoutPriceInput.text(), checkoutRemarkInput.text());
-    sendOperation(kCheckOut, QStringLiteral("/booking/checking_out"), body, [this] { setSelectedSlots({}); });
+    sendOperation(kCheckOut, QStringLiteral("/booking/checking_out"), body, dialog, [this] { setSelectedSlots({}); });
 }
 
-void BookingController::cancelBooking()
+void BookingController::cancelBooking(const QObject *dialog)
 {
     const OrderRecord *order = selectedOrder(m_selectedSlots);
     if (!order)
         return;
-    sendOperation(kCancelBooking, QStringLiteral("/booking/cancel_booking"), OperationRules::cancelBody(*order),
+    sendOperation(kCancelBooking, QStringLiteral("/booking/cancel_booking"), OperationRules::cancelBody(*order), dialog,
         [this] { setSelectedSlots({}); });
 }

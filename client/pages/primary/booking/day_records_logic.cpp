@@ -198,7 +198,7 @@ std::optional<OrderRecord> OrderRecord::fromJson(const Json &object)
         else if (key == "endTime")
             end = secondsOf(object, field);
         else if (key == "statusId")
-            order.statusId = wholeNumber(field);
+            order.statusId = JsonUtils::wholeNumber(field);
         else if (key == "customerType")
             order.customerType = wholeNumber(field);
         else if (key == "fixedBooking")

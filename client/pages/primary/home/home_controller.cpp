@@ -112,7 +112,7 @@ void HomeController::getHomepageRangeReportInfo()
         }));
 }
 
-bool HomeController::linkToBroswer(const QString &link)
+bool HomeController::linkToBrowser(const QString &link)
 {
     return LinkOpener::openWebAddress(link);
 }

@@ -28,7 +28,7 @@ public:
     // Opens `link` in the system's web browser when it is an absolute http
     // or https address with a host; any other text, or a browser that does
     // not open, fails quietly (false) and changes nothing.
-    bool linkToBroswer(const QString &link);
+    bool linkToBrowser(const QString &link);
 
     // A shortcut of the dashboard: selects its section when the role shows
     // it and sets that page's tab (and venue segment); loads nothing. With

@@ -321,7 +321,7 @@ QList<TemplateGroup> templateGroups(const Json &groups, const QList<TemplateGrou
 QString templateStatusText(const JsonView &templateObject)
 {
     const std::optional<JsonView> status = templateObject.find("statusId");
-    const bool enabled = status && status->isNumber() && status->toDouble() == 1;
+    const bool enabled = status && JsonUtils::wholeNumber(*status) == 1;
     return enabled ? QStringLiteral("启用") : QStringLiteral("停用");
 }
 

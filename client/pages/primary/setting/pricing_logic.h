@@ -173,7 +173,7 @@ struct TemplateGroup {
 // number of groups every one is collapsed.
 QList<TemplateGroup> templateGroups(const Json &groups, const QList<TemplateGroup> &previous);
 
-// "启用" when "statusId" is the number 1, else "停用".
+// "启用" when "statusId" is 1, sent as a number or as a text, else "停用".
 QString templateStatusText(const JsonView &templateObject);
 
 } // namespace PricingLogic

@@ -10,30 +10,7 @@
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "tools/storage_keys.h"
 
-#include <QPointer>
-
 namespace {
-
-// The dialog a command was sent from. A success closes the topmost dialog,
-// which must still be that one: a dialog the user closed meanwhile is gone,
-// and closing "the topmost" then would close another one.
-class DialogWatch {
-public:
-    DialogWatch(bool fromDialog, const QObject *dialog)
-        : m_fromDialog(fromDialog), m_given(dialog != nullptr), m_dialog(dialog)
-    {
-    }
-    void closeIfOpen() const
-    {
-        if (m_fromDialog && (!m_given || m_dialog))
-            Feedback::current().closeDialog();
-    }
-
-private:
-    bool m_fromDialog;
-    bool m_given;
-    QPointer<const QObject> m_dialog;
-};
 
 // A text of the profile map: "" for a missing key or JSON null.
 QString profileText(const Json &profile, std::string_view key)
@@ -55,27 +32,25 @@ void SettingController::notify(void (SettingController::*signal)())
 }
 
 void SettingController::sendCommand(
-    const QString &kind, const QString &path, const FormData &body, std::function<void()> done, CommandOrigin origin)
+    const QString &kind, const QString &path, const FormData &body, std::function<void()> done, const QObject *dialog)
 {
     // Checked before a reply ticket is taken: a new ticket would make the
     // command on its way look superseded.
     if (commands().isBusy(kind))
         return;
-    auto handler = commands().once(kind,
-        latest(kind,
-            [watch = DialogWatch(origin.fromDialog, origin.dialog), done = std::move(done)](
-                std::optional<BaseEntity> reply) {
-                if (!reply)
-                    return;
-                if (!reply->isSuccess()) {
-                    Feedback::error(reply->message());
-                    return;
-                }
-                watch.closeIfOpen();
-                Feedback::success(reply->message());
-                if (done)
-                    done();
-            }));
+    auto handler = commands().once(
+        kind, latest(kind, [sender = CommandDialog(dialog), done = std::move(done)](std::optional<BaseEntity> reply) {
+            if (!reply)
+                return;
+            if (!reply->isSuccess()) {
+                Feedback::error(reply->message());
+                return;
+            }
+            sender.close();
+            Feedback::success(reply->message());
+            if (done)
+                done();
+        }));
     NetworkTool::instance().post(path, body, this, std::move(*handler));
 }
 
@@ -311,12 +286,12 @@ void SettingController::setProjectMinNum(const QString &minimum)
     change(m_projectMinNum, minimum, &SettingController::projectFormChanged);
 }
 
-void SettingController::addCustomProjectType()
+void SettingController::addCustomProjectType(const QObject *dialog)
 {
     const QString name = customProjectTypeController.text();
     if (!passesChecks({{!name.isEmpty(), QStringLiteral("请输入项目类型名称")}}))
         return;
-    Feedback::current().closeDialog();
+    CommandDialog(dialog).close();
     Feedback::success(QStringLiteral("添加成功"));
     m_projectTypeItems.append(name);
     customProjectTypeController.clear();
@@ -337,12 +312,13 @@ void SettingController::addProject(const QObject *dialog)
         return;
     const FormData body = SettingLogic::createProjectBody(
         {m_projectType, m_boardScale, m_boardStartTime, m_boardEndTime, m_projectMinNum, projectSortController.text()});
-    sendCommand(QStringLiteral("createProject"), QStringLiteral("/setting/create_project"), body,
+    sendCommand(
+        QStringLiteral("createProject"), QStringLiteral("/setting/create_project"), body,
         [this] {
             getOrgProjectList();
             tellOtherSectionsOfNewProject();
         },
-        {true, dialog});
+        dialog);
 }
 
 void SettingController::tellOtherSectionsOfNewProject()
@@ -391,14 +367,15 @@ void SettingController::createGround(const QObject *dialog)
         {QStringLiteral("projectId"), projectId},
         {QStringLiteral("sort"), groundSortController.text()},
     };
-    sendCommand(QStringLiteral("createGround"), QStringLiteral("/setting/create_venue"), body,
+    sendCommand(
+        QStringLiteral("createGround"), QStringLiteral("/setting/create_venue"), body,
         [this, projectId] {
             // The project column shows the new ground count.
             getOrgProjectList();
             if (projectId == m_currentProjectId)
                 getGroundList();
         },
-        {true, dialog});
+        dialog);
 }
 
 void SettingController::fillGroundEditForm(const Json &ground)
@@ -417,8 +394,9 @@ void SettingController::updateGround(const Json &ground, const QObject *dialog)
         {QStringLiteral("groundName"), name},
         {QStringLiteral("sort"), editGroundSortController.text()},
     };
-    sendCommand(QStringLiteral("updateGround"), QStringLiteral("/setting/update_ground"), body,
-        [this] { getGroundList(); }, {true, dialog});
+    sendCommand(
+        QStringLiteral("updateGround"), QStringLiteral("/setting/update_ground"), body, [this] { getGroundList(); },
+        dialog);
 }
 
 void SettingController::removeGround(const Json &ground, const QObject *dialog)
@@ -427,12 +405,13 @@ void SettingController::removeGround(const Json &ground, const QObject *dialog)
         {QStringLiteral("id"), JsonUtils::field(ground, "id")},
         {QStringLiteral("projectId"), JsonUtils::field(ground, "projectId")},
     };
-    sendCommand(QStringLiteral("removeGround"), QStringLiteral("/setting/remove_ground"), body,
+    sendCommand(
+        QStringLiteral("removeGround"), QStringLiteral("/setting/remove_ground"), body,
         [this] {
             getGroundList();
             getOrgProjectList();
         },
-        {true, dialog});
+        dialog);
 }
 
 void SettingController::chooseTemplateProject(const ProjectItem &item)

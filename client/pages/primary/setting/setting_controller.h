@@ -37,14 +37,6 @@ struct DepartmentChoice {
     bool operator==(const DepartmentChoice &) const = default;
 };
 
-// Where a command of the settings page comes from: a dialog that its success
-// closes (the dialog's own object, or none to close the topmost one), or no
-// dialog.
-struct CommandOrigin {
-    bool fromDialog = false;
-    const QObject *dialog = nullptr;
-};
-
 // The settings page's state: its tabs and side panels, the venues (projects,
 // grounds, charge rules, pricing templates), the staff, the payment methods
 // and the organisation profile. Every part of the state has a signal of its
@@ -125,8 +117,9 @@ public:
     void setProjectMinNum(const QString &minimum);
     TextController projectSortController;
     TextController customProjectTypeController;
-    // "确定" of "自定义项目类型": offers the typed name as a project type.
-    void addCustomProjectType();
+    // "确定" of "自定义项目类型" (`dialog`, which closes): offers the typed
+    // name as a project type.
+    void addCustomProjectType(const QObject *dialog = nullptr);
     // "确定" of "新建项目". `dialog` is the dialog's own object: a success
     // closes the dialog only while it is still open.
     void addProject(const QObject *dialog = nullptr);
@@ -251,9 +244,10 @@ public:
     const QString &addAvatar() const { return m_addAvatar; }
     int editAvatarIndex() const { return m_editAvatarIndex; }
     const QString &editAvatar() const { return m_editAvatar; }
-    // The avatar dialog: a tile marked, then "确定" of the add or edit form.
+    // The avatar dialog: a tile marked, then "确定" of the add or edit form
+    // (`dialog`, which closes).
     void markAvatar(bool editForm, int index);
-    void confirmAvatar(bool editForm);
+    void confirmAvatar(bool editForm, const QObject *dialog = nullptr);
     const EmployeeModel &editingEmployee() const { return m_editingEmployee; }
     const QString &editingEmployeeId() const { return m_editingEmployeeId; }
     const QString &editingStatusId() const { return m_editingStatusId; }
@@ -328,9 +322,9 @@ public:
     void openMemberPrices(int position);
     int memberPriceTabIndex() const { return m_memberPriceTabIndex; }
     void setMemberPriceTabIndex(int index);
-    // "确定" of "会员价设置": the segment takes the amounts typed, and the
-    // dialog closes over the rule dialog.
-    void confirmMemberPrices(int position);
+    // "确定" of "会员价设置" (`dialog`): the segment takes the amounts typed,
+    // and that dialog closes over the rule dialog.
+    void confirmMemberPrices(int position, const QObject *dialog = nullptr);
 
     // ---- pricing templates (setting_pricing_controller.cpp) ----
 
@@ -399,11 +393,12 @@ protected:
 private:
     // A command (a POST) of `kind`, sent once at a time (see CommandGate) and
     // dropped with the account's other answers at sign-out. On code 200 it
-    // closes its dialog (only while that dialog is still open), shows `info`
-    // as a success toast and runs `done`; on another code it shows `info` as
-    // an error toast; without an answer nothing happens.
+    // closes `dialog`, the dialog it came from (only while that one is still
+    // open; none for a command from no dialog), shows `info` as a success
+    // toast and runs `done`; on another code it shows `info` as an error
+    // toast; without an answer nothing happens.
     void sendCommand(const QString &kind, const QString &path, const FormData &body, std::function<void()> done,
-        CommandOrigin origin = {});
+        const QObject *dialog = nullptr);
     // Sets a field of the state and, when it changed, tells of it with `signal`.
     template<class T> void change(T &field, const T &value, void (SettingController::*signal)())
     {

@@ -96,8 +96,9 @@ void SettingController::getCardTypeList()
 
 void SettingController::removePriceRule(const QString &id, const QObject *dialog)
 {
-    sendCommand(QStringLiteral("removePriceRule"), QStringLiteral("/setting/delete_rules"),
-        {{QStringLiteral("id"), id}}, [this] { getPriceRulesList(); }, {true, dialog});
+    sendCommand(
+        QStringLiteral("removePriceRule"), QStringLiteral("/setting/delete_rules"), {{QStringLiteral("id"), id}},
+        [this] { getPriceRulesList(); }, dialog);
 }
 
 void SettingController::resetRuleForm()
@@ -142,9 +143,10 @@ void SettingController::createPriceRule(const QObject *dialog)
             {!noMemberPrice, QStringLiteral("请输入会员价格")},
         }))
         return;
-    sendCommand(QStringLiteral("createPriceRule"), QStringLiteral("/setting/create_rules"),
+    sendCommand(
+        QStringLiteral("createPriceRule"), QStringLiteral("/setting/create_rules"),
         createRuleBody(ruleNameController.text(), ruleSortController.text(), m_ruleItemList),
-        [this] { getPriceRulesList(); }, {true, dialog});
+        [this] { getPriceRulesList(); }, dialog);
 }
 
 void SettingController::openMemberPrices(int position)
@@ -160,7 +162,7 @@ void SettingController::setMemberPriceTabIndex(int index)
     change(m_memberPriceTabIndex, index, &SettingController::memberPriceTabChanged);
 }
 
-void SettingController::confirmMemberPrices(int position)
+void SettingController::confirmMemberPrices(int position, const QObject *dialog)
 {
     if (position < 0 || position >= m_ruleItemList.size())
         return;
@@ -168,7 +170,7 @@ void SettingController::confirmMemberPrices(int position)
     segment.cardPriceList = cardPricesFromInputs(m_cardTypes);
     segment.cardPriceCount = QString::number(segment.cardPriceList.size());
     notify(&SettingController::ruleFormChanged);
-    Feedback::current().closeDialog();
+    CommandDialog(dialog).close();
 }
 
 // ---- pricing templates ----
@@ -195,8 +197,9 @@ void SettingController::toggleTemplateGroup(int index)
 
 void SettingController::removePriceTemplate(const QString &id, const QObject *dialog)
 {
-    sendCommand(QStringLiteral("removePriceTemplate"), QStringLiteral("/setting/delete_template"),
-        {{QStringLiteral("id"), id}}, [this] { getPriceTemplateList(); }, {true, dialog});
+    sendCommand(
+        QStringLiteral("removePriceTemplate"), QStringLiteral("/setting/delete_template"), {{QStringLiteral("id"), id}},
+        [this] { getPriceTemplateList(); }, dialog);
 }
 
 void SettingController::getDjGroundList()

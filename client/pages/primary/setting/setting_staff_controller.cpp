@@ -171,8 +171,9 @@ void SettingController::updateEmployeeRole(const QString &employeeId, const QStr
         {QStringLiteral("employeeId"), employeeId},
         {QStringLiteral("roleId"), StaffLogic::roleDialogCode(roleName)},
     };
-    sendCommand(QStringLiteral("employeeRole"), QStringLiteral("/setting/edit_employee_role"), body,
-        [this] { getEmpList(); }, {true, dialog});
+    sendCommand(
+        QStringLiteral("employeeRole"), QStringLiteral("/setting/edit_employee_role"), body, [this] { getEmpList(); },
+        dialog);
 }
 
 // ---- the employee forms ----
@@ -215,9 +216,9 @@ void SettingController::markAvatar(bool editForm, int index)
     change(editForm ? m_editAvatarIndex : m_addAvatarIndex, index, &SettingController::employeeFormChanged);
 }
 
-void SettingController::confirmAvatar(bool editForm)
+void SettingController::confirmAvatar(bool editForm, const QObject *dialog)
 {
-    Feedback::current().closeDialog();
+    CommandDialog(dialog).close();
     const int index = editForm ? m_editAvatarIndex : m_addAvatarIndex;
     // With no tile marked the avatar stays as it was.
     if (index < 0 || index > 4)
@@ -467,8 +468,9 @@ void SettingController::addDepartment(const QObject *dialog)
         {QStringLiteral("name"), name},
         {QStringLiteral("desc"), removeWhitespace(departmentDescController.text())},
     };
-    sendCommand(QStringLiteral("addDepartment"), QStringLiteral("/setting/create_department"), body,
-        [this] { getDepartmentListData(); }, {true, dialog});
+    sendCommand(
+        QStringLiteral("addDepartment"), QStringLiteral("/setting/create_department"), body,
+        [this] { getDepartmentListData(); }, dialog);
 }
 
 void SettingController::editDepartment(const DepartmentModel &department, const QObject *dialog)
@@ -481,12 +483,14 @@ void SettingController::editDepartment(const DepartmentModel &department, const 
         {QStringLiteral("name"), name},
         {QStringLiteral("desc"), departmentDescController.text()},
     };
-    sendCommand(QStringLiteral("editDepartment"), QStringLiteral("/setting/edit_department"), body,
-        [this] { getDepartmentListData(); }, {true, dialog});
+    sendCommand(
+        QStringLiteral("editDepartment"), QStringLiteral("/setting/edit_department"), body,
+        [this] { getDepartmentListData(); }, dialog);
 }
 
 void SettingController::delDepartment(const DepartmentModel &department, const QObject *dialog)
 {
-    sendCommand(QStringLiteral("deleteDepartment"), QStringLiteral("/setting/delete_department"),
-        {{QStringLiteral("id"), department.id}}, [this] { getDepartmentListData(); }, {true, dialog});
+    sendCommand(
+        QStringLiteral("deleteDepartment"), QStringLiteral("/setting/delete_department"),
+        {{QStringLiteral("id"), department.id}}, [this] { getDepartmentListData(); }, dialog);
 }

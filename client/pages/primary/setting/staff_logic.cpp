@@ -174,6 +174,13 @@ int wholeNumber(const std::optional<JsonView> &value)
     return number < INT_MIN || number > INT_MAX ? 0 : int(number);
 }
 
+// A status comes as a number or as a numeric text.
+int statusNumber(const std::optional<JsonView> &value)
+{
+    const std::optional<std::int64_t> number = value ? JsonUtils::wholeNumber(*value) : std::nullopt;
+    return !number || *number < INT_MIN || *number > INT_MAX ? 0 : int(*number);
+}
+
 QList<JsonView> elements(const std::optional<JsonView> &list)
 {
     QList<JsonView> out;
@@ -200,10 +207,10 @@ QList<RolePermission> readRolePermissions(const JsonView &list)
                     continue;
                 ModulePermission module;
                 module.module = wholeNumber(moduleMap.find("module"));
-                module.status = wholeNumber(moduleMap.find("status"));
+                module.status = statusNumber(moduleMap.find("status"));
                 for (const JsonView funcMap : elements(moduleMap.find("funcs"))) {
                     if (funcMap.isObject())
-                        module.funcs.append({wholeNumber(funcMap.find("func")), wholeNumber(funcMap.find("status"))});
+                        module.funcs.append({wholeNumber(funcMap.find("func")), statusNumber(funcMap.find("status"))});
                 }
                 role.modules.append(module);
             }

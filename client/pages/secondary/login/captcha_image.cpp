@@ -9,23 +9,22 @@
 #include <QPainter>
 #include <QRandomGenerator>
 
-namespace {
-
-const QList<QColor> &inkColors()
+const QList<CaptchaImage::Ink> &CaptchaImage::inks()
 {
-    static const QList<QColor> colors {
-        QColor(0, 0, 0, 138), // black at 54 %
-        QColor(0x9E, 0x9E, 0x9E), // grey
-        QColor(0x60, 0x7D, 0x8B), // blue-grey
-        QColor(0xFF, 0x52, 0x52), // red accent
-        QColor(0x00, 0x96, 0x88), // teal
-        QColor(0xFF, 0xC1, 0x07), // amber
-        QColor(0x79, 0x55, 0x48), // brown
+    // The usual palette, its light colours taken a few shades darker: grey,
+    // amber and the red and teal accents all but vanish on the light blue
+    // card otherwise.
+    static const QList<Ink> colors {
+        {QStringLiteral("black at 54 %"), QColor(0, 0, 0, 138)},
+        {QStringLiteral("grey"), QColor(0x61, 0x61, 0x61)},
+        {QStringLiteral("blue-grey"), QColor(0x54, 0x6E, 0x7A)},
+        {QStringLiteral("red accent"), QColor(0xD5, 0x00, 0x00)},
+        {QStringLiteral("teal"), QColor(0x00, 0x79, 0x6B)},
+        {QStringLiteral("amber"), QColor(0xA0, 0x60, 0x00)},
+        {QStringLiteral("brown"), QColor(0x79, 0x55, 0x48)},
     };
     return colors;
 }
-
-} // namespace
 
 CaptchaImage::CaptchaImage(ImageCaptchaController *captcha, QWidget *parent) : QWidget(parent), m_captcha(captcha)
 {
@@ -53,28 +52,43 @@ void CaptchaImage::mouseReleaseEvent(QMouseEvent *event)
 void CaptchaImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    paint(painter, m_captcha ? m_captcha->code() : QString());
+}
+
+QImage CaptchaImage::picture(const QString &code)
+{
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paint(painter, code);
+    return image;
+}
+
+void CaptchaImage::paint(QPainter &painter, const QString &code)
+{
+    const QRectF card(0, 0, kWidth, kHeight);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xBE, 0xE0, 0xF3));
-    painter.drawPath(KitPaint::roundedRect(QRectF(rect()), BorderRadius::all(5)));
-    if (!m_captcha) {
+    painter.setBrush(kBackground);
+    painter.drawPath(KitPaint::roundedRect(card, BorderRadius::all(5)));
+    if (code.isEmpty()) {
         return;
     }
-    const QString code = m_captcha->code();
     // The look depends on the code only, so a repaint does not reshuffle it.
     // This generator shapes the picture and nothing else.
     QRandomGenerator shape(quint32(qHash(code)) ^ 0x5eedu);
-    const QList<QColor> &colors = inkColors();
+    const QList<Ink> &colors = inks();
+    const auto anyInk = [&] { return colors.at(shape.bounded(int(colors.size()))).color; };
 
-    painter.setClipPath(KitPaint::roundedRect(QRectF(rect()), BorderRadius::all(5)));
+    painter.setClipPath(KitPaint::roundedRect(card, BorderRadius::all(5)));
     for (int i = 0; i < 40; ++i) {
-        QColor dot = colors.at(shape.bounded(int(colors.size())));
+        QColor dot = anyInk();
         dot.setAlpha(150);
         painter.setBrush(dot);
         painter.drawEllipse(QPointF(shape.bounded(kWidth), shape.bounded(kHeight)), 1.2, 1.2);
     }
     for (int i = 0; i < 4; ++i) {
-        QColor line = colors.at(shape.bounded(int(colors.size())));
+        QColor line = anyInk();
         line.setAlpha(160);
         painter.setPen(QPen(line, 1.2));
         painter.setBrush(Qt::NoBrush);
@@ -93,7 +107,7 @@ void CaptchaImage::paintEvent(QPaintEvent *)
         const QPointF centre(8 + slot * (qreal(i) + 0.5), kHeight / 2.0 + shape.bounded(7) - 3);
         painter.translate(centre);
         painter.rotate(shape.bounded(36) - 18);
-        painter.setPen(colors.at(shape.bounded(int(colors.size()))));
+        painter.setPen(anyInk());
         painter.drawText(QRectF(-slot / 2, -kHeight / 2.0, slot, kHeight), Qt::AlignCenter, QString(code.at(i)));
         painter.restore();
     }

@@ -62,6 +62,11 @@ void LoginController::getLocalStorage()
     }
 }
 
+void LoginController::signInScreenShown()
+{
+    captchaController.refresh();
+}
+
 void LoginController::clearInput()
 {
     accountController.clear();

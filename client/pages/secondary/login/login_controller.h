@@ -34,6 +34,10 @@ public:
     bool isSigningIn() const { return m_signingIn; }
 
     void getLocalStorage();
+    // The sign-in screen is shown (again): a new captcha code. The one drawn
+    // at the last visit was checked and kept by that sign-in, and has most
+    // likely expired in the time the user worked since.
+    void signInScreenShown();
     void loginBtnDidClick();
     void clearInput();
     // "立即注册": the registration card at its first step, fields as left.

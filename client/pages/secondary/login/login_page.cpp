@@ -19,6 +19,8 @@ LoginPage::LoginPage(QWidget *parent)
 {
     setObjectName(QStringLiteral("loginScreen"));
     RegionPickerDialog::ensureInstalled();
+    // Every arrival at "/login" builds this screen anew.
+    m_controller->signInScreenShown();
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "pages/primary/booking/booking_controller.h"
 #include "theme/kit_theme.h"
 #include "theme/theme_data.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/scroll_bar_shell.h"
 
@@ -216,7 +217,7 @@ void BookingCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     }
     if (info.selected)
         checkBadge(painter, rect);
-    if ((option.state & QStyle::State_HasFocus) && body->hasFocus()) {
+    if ((option.state & QStyle::State_HasFocus) && KitFocus::showsRing(body)) {
         painter->setPen(QPen(KitTheme::focusRing, KitTheme::focusRingWidth));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
@@ -398,7 +399,7 @@ void BookingGridHeader::paintSection(QPainter *painter, const QRect &rect, int l
         const QRectF icon = imageBox(
             pixmap, QPointF(rect.left() + kGroundIconInset, rect.top() + kGroundIconInset), kGroundIconWidth);
         image(painter, pixmap, icon);
-        if (hasFocus() && logicalIndex == m_focusRow) {
+        if (KitFocus::showsRing(this) && logicalIndex == m_focusRow) {
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(QPen(KitTheme::focusRing, KitTheme::focusRingWidth));
             painter->setBrush(Qt::NoBrush);

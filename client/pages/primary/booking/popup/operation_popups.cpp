@@ -10,7 +10,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -112,7 +115,8 @@ void showCancelConfirm(QWidget *context, BookingController *c)
     const std::optional<QString> prompt = c->cancelPrompt();
     if (!prompt)
         return;
-    AlertDialogUtil::show(*prompt, context, [c] { c->cancelBooking(); });
+    auto dialog = std::make_shared<QPointer<DialogLayer>>();
+    *dialog = AlertDialogUtil::show(*prompt, context, [c, dialog] { c->cancelBooking(dialog->data()); });
 }
 
 DialogLayer *showCheckout(QWidget *context, BookingController *c)
@@ -125,26 +129,37 @@ DialogLayer *showCheckout(QWidget *context, BookingController *c)
     auto *text = label(QStringLiteral("结账"), TextStyle {QStringLiteral("PF-B"), 14, Qt::white});
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     params.child = text;
-    params.onPressed = [c] { c->checkOut(); };
+    QWidget *content = paymentPopView(c);
+    params.onPressed = [c, content] { c->checkOut(content); };
     auto *footer = new QWidget;
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
     auto *button = new CommonButton(std::move(params));
     button->setObjectName(QStringLiteral("checkoutButton"));
     row->addWidget(button, 0, Qt::AlignCenter);
-    return AlertDialogUtil::showPopView(paymentPopView(c), context, 396, 800, {}, {}, footer, QStringLiteral("结账"));
+    DialogLayer *dialog
+        = AlertDialogUtil::showPopView(content, context, 396, 800, {}, {}, footer, QStringLiteral("结账"));
+    dialog->setPrimaryButton(button);
+    return dialog;
 }
 
 DialogLayer *showLock(QWidget *context, BookingController *c)
 {
+    QWidget *content = lockGroundPopView(c);
     return AlertDialogUtil::showPopView(
-        lockGroundPopView(c), context, 199, 700, {},
-        [context, c] {
+        content, context, 199, 700, {},
+        [context, c, content] {
+            // While the lock it sent is on its way, the dialog waits for the
+            // answer that closes it rather than asking again.
+            if (c->isLockingSelection())
+                return;
             // The question closes itself before the lock is sent; the lock
             // dialog under it closes once the service has locked.
-            AlertDialogUtil::show(kLockQuestion, context, [context, c] {
-                AlertDialogUtil::closeTopmost(context);
-                c->lockOrUnlockGround(QStringLiteral("1"));
+            auto question = std::make_shared<QPointer<DialogLayer>>();
+            *question = AlertDialogUtil::show(kLockQuestion, context, [c, content, question] {
+                if (*question)
+                    (*question)->dismiss();
+                c->lockOrUnlockGround(QStringLiteral("1"), content);
             });
         },
         nullptr, QStringLiteral("锁场"));
@@ -152,16 +167,18 @@ DialogLayer *showLock(QWidget *context, BookingController *c)
 
 DialogLayer *showUnlock(QWidget *context, BookingController *c)
 {
+    QWidget *content = unlockGroundPopView(c);
     return AlertDialogUtil::showPopView(
-        unlockGroundPopView(c), context, 199, 700, {}, [c] { c->lockOrUnlockGround(QStringLiteral("0")); }, nullptr,
+        content, context, 199, 700, {}, [c, content] { c->lockOrUnlockGround(QStringLiteral("0"), content); }, nullptr,
         QStringLiteral("解锁"));
 }
 
 DialogLayer *showExtend(QWidget *context, BookingController *c)
 {
     c->clearExtendCount();
+    QWidget *content = extendTimePopView(c);
     return AlertDialogUtil::showPopView(
-        extendTimePopView(c), context, 199, 350, {}, [c] { c->extendTime(); }, nullptr, QStringLiteral("加时"));
+        content, context, 199, 350, {}, [c, content] { c->extendTime(content); }, nullptr, QStringLiteral("加时"));
 }
 
 DialogLayer *showWholeGroundLock(QWidget *context, BookingController *c, int row)
@@ -171,9 +188,12 @@ DialogLayer *showWholeGroundLock(QWidget *context, BookingController *c, int row
     const bool allLocked = c->groundList().at(row).allLocked;
     const QString groundId = c->groundList().at(row).id;
     // The question stays open while the service locks or unlocks.
-    return AlertDialogUtil::show(allLocked ? kUnlockGroundQuestion : kLockQuestion, context, [c, groundId, allLocked] {
-        c->batchLockGrounds(groundId, allLocked ? QStringLiteral("0") : QStringLiteral("1"));
-    });
+    auto dialog = std::make_shared<QPointer<DialogLayer>>();
+    *dialog = AlertDialogUtil::show(
+        allLocked ? kUnlockGroundQuestion : kLockQuestion, context, [c, groundId, allLocked, dialog] {
+            c->batchLockGrounds(groundId, allLocked ? QStringLiteral("0") : QStringLiteral("1"), dialog->data());
+        });
+    return *dialog;
 }
 
 DialogLayer *showOrderDetail(QWidget *context, BookingController *c)

@@ -6,6 +6,7 @@
 #include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/gesture_tool.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/panel_box.h"
 #include "widget/scroll_bar_shell.h"
@@ -445,7 +446,7 @@ void IndustryNewsPanel::refresh()
         date->setObjectName(QStringLiteral("newsDate"));
         lines->addWidget(date);
         const QString link = item.link.value_or(QString());
-        GestureTool::wrap(card, [controller = m_controller, link] { controller->linkToBroswer(link); });
+        GestureTool::wrap(card, [controller = m_controller, link] { controller->linkToBrowser(link); });
         m_cards->addWidget(card, 0, Qt::AlignHCenter);
         card->show();
     }
@@ -515,7 +516,7 @@ void AdvertisementBox::paintEvent(QPaintEvent *)
     const QRectF source((scaled.width() - width()) / 2 / factor, (scaled.height() - height()) / 2 / factor,
         width() / factor, height() / factor);
     painter.drawImage(QRectF(rect()), m_image, source);
-    if (hasFocus()) {
+    if (KitFocus::showsRing(this)) {
         painter.setPen(QPen(KitTheme::focusRing, KitTheme::focusRingWidth));
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
@@ -524,7 +525,7 @@ void AdvertisementBox::paintEvent(QPaintEvent *)
 void AdvertisementBox::open()
 {
     if (!m_link.isEmpty())
-        m_controller->linkToBroswer(m_link);
+        m_controller->linkToBrowser(m_link);
 }
 
 void AdvertisementBox::mouseReleaseEvent(QMouseEvent *event)

@@ -224,6 +224,8 @@ QWidget *buildEditForm(MemberController *c)
         remarkRow(QStringLiteral("editRemark"), &c->editRemarkInput, 500, kEditLabelWidth, kEditFieldWidth));
     column->addStretch(1);
     auto *buttons = new QHBoxLayout;
+    // As a dialog's footer has them: 10 px apart (the form's column has none).
+    buttons->setSpacing(10);
     buttons->addStretch(1);
     buttons->addWidget(textButton(
         QStringLiteral("customerEditBack"), QStringLiteral("返回"), 80, false, [c] { c->setCustomerEditing(false); }));

@@ -19,9 +19,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <memory>
 
 CustomerTableModel::CustomerTableModel(MemberController *controller, QObject *parent)
     : QAbstractTableModel(parent), m_controller(controller), m_rows(controller->customerList())
@@ -184,10 +187,12 @@ void CustomerTable::confirmDelete(int row)
 {
     const CustomerModel customer = m_model->record(row);
     MemberController *c = m_controller;
-    AlertDialogUtil::show(
+    auto dialog = std::make_shared<QPointer<DialogLayer>>();
+    *dialog = AlertDialogUtil::show(
         QStringLiteral("确定删除客户") + customer.realname + QStringLiteral("吗?"), this,
-        [c, id = customer.id] {
-            AlertDialogUtil::closeTopmost();
+        [c, id = customer.id, dialog] {
+            if (*dialog)
+                (*dialog)->dismiss();
             c->deleteCustomer(id);
         },
         QStringLiteral("删除客户"));

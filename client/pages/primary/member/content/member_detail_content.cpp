@@ -268,7 +268,7 @@ QWidget *buildEditMemberInfoView(MemberController *c)
 
     FormSelect *birthday = birthdaySelect(
         QStringLiteral("editMemberBirthday"), c->editBirthday(), [c](const QString &day) { c->setEditBirthday(day); },
-        kEditLabelWidth, kEditFieldWidth);
+        kEditLabelWidth, kEditFieldWidth, QStringLiteral("请选择"));
     column->addWidget(birthday);
 
     column->addWidget(

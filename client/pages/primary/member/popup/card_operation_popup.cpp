@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kLabelWidth = 70;
 constexpr int kFieldWidth = 180;
+// Between two rows. The dialogs' heights are given; the forms' usual 20 px
+// under every row would push the remark with its counter under the footer.
+constexpr int kRowGap = 12;
 
 QWidget *dialogBody(const QString &name)
 {
@@ -27,7 +30,7 @@ QWidget *dialogBody(const QString &name)
     body->setObjectName(name);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 4, 0, 0);
-    column->setSpacing(0);
+    column->setSpacing(kRowGap);
     return body;
 }
 
@@ -36,11 +39,20 @@ void addRow(QWidget *body, QWidget *row)
     static_cast<QVBoxLayout *>(body->layout())->addWidget(row);
 }
 
+// The remark closes every dialog; what room is left stays under it.
+void addRemark(QWidget *body, const QString &name, TextController *text)
+{
+    auto *column = static_cast<QVBoxLayout *>(body->layout());
+    column->addWidget(remarkRow(name, text, 500, kLabelWidth, kFieldWidth, false));
+    column->addStretch(1);
+}
+
 // A row showing the card's value in a disabled field.
 FormInput *readOnlyRow(const QString &label, const QString &value, const QString &unit = QString())
 {
     return new FormInput({.label = label,
         .labelWidth = kLabelWidth,
+        .bottomSpace = false,
         .placeholder = value,
         .unit = unit,
         .width = kFieldWidth,
@@ -53,6 +65,7 @@ FormInput *inputRow(const QString &name, const QString &label, TextController *i
     auto *row = new FormInput({.label = label,
         .labelWidth = kLabelWidth,
         .required = required,
+        .bottomSpace = false,
         .textController = input,
         .inputFormatters = std::move(formatters),
         .unit = unit,
@@ -73,6 +86,7 @@ FormSelect *paymentRow(MemberController *c, const QString &name, bool required, 
         .value = face(),
         .items = QList<SelectItem> {},
         .width = kFieldWidth,
+        .bottomSpace = false,
         .required = required});
     row->select()->setObjectName(name);
     followPaymentTypes(row->select(), [picked, choose] {
@@ -121,8 +135,7 @@ QWidget *buildCardRechargePopView(MemberController *c, const CardModel &card)
         paymentRow(
             c, QStringLiteral("rechargePaymentSelect"), true, [c] { return c->rechargePaymentLabel(); },
             [c](const QString &name, const QString &id) { c->chooseRechargePayment(name, id); }));
-    addRow(
-        body, remarkRow(QStringLiteral("rechargeRemarkInput"), &c->rechargeRemarkInput, 500, kLabelWidth, kFieldWidth));
+    addRemark(body, QStringLiteral("rechargeRemarkInput"), &c->rechargeRemarkInput);
     return body;
 }
 
@@ -142,7 +155,7 @@ QWidget *buildCardExtendPopView(MemberController *c, const CardModel &card)
         paymentRow(
             c, QStringLiteral("extendPaymentSelect"), false, [c] { return c->extendPaymentLabel(); },
             [c](const QString &name, const QString &id) { c->chooseExtendPayment(name, id); }));
-    addRow(body, remarkRow(QStringLiteral("extendRemarkInput"), &c->extendRemarkInput, 500, kLabelWidth, kFieldWidth));
+    addRemark(body, QStringLiteral("extendRemarkInput"), &c->extendRemarkInput);
     return body;
 }
 
@@ -159,7 +172,7 @@ QWidget *buildReturnCardPopView(MemberController *c, const CardModel &card)
         paymentRow(
             c, QStringLiteral("returnPaymentSelect"), false, [c] { return c->returnPaymentLabel(); },
             [c](const QString &name, const QString &id) { c->chooseReturnPayment(name, id); }));
-    addRow(body, remarkRow(QStringLiteral("returnRemarkInput"), &c->returnRemarkInput, 500, kLabelWidth, kFieldWidth));
+    addRemark(body, QStringLiteral("returnRemarkInput"), &c->returnRemarkInput);
     return body;
 }
 
@@ -174,7 +187,7 @@ QWidget *buildAccountChangePopView(MemberController *c, const CardModel &card)
     addRow(body,
         inputRow(QStringLiteral("newLeftInput"), QStringLiteral("变动后剩余"), &c->newLeftInput, card.unit, true,
             {formatter}, 10));
-    addRow(body, remarkRow(QStringLiteral("changeRemarkInput"), &c->changeRemarkInput, 500, kLabelWidth, kFieldWidth));
+    addRemark(body, QStringLiteral("changeRemarkInput"), &c->changeRemarkInput);
     return body;
 }
 

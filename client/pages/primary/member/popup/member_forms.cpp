@@ -124,7 +124,8 @@ QWidget *buildCardBlock(MemberController *c)
 
 } // namespace
 
-QWidget *remarkRow(const QString &objectName, TextController *text, int maxLength, int labelWidth, int width)
+QWidget *remarkRow(
+    const QString &objectName, TextController *text, int maxLength, int labelWidth, int width, bool bottomSpace)
 {
     auto *field = new CommonTextField({.textController = text,
         .placeholder = QStringLiteral("选填（%1字符）").arg(maxLength),
@@ -137,6 +138,7 @@ QWidget *remarkRow(const QString &objectName, TextController *text, int maxLengt
     auto *row = new FormCustomerWidget({.label = QStringLiteral("备注"),
         .labelWidth = labelWidth,
         .children = {field},
+        .bottomSpace = bottomSpace,
         .crossAxisAlignment = Qt::AlignTop});
     row->setObjectName(objectName + QStringLiteral("Row"));
     return row;
@@ -145,13 +147,13 @@ QWidget *remarkRow(const QString &objectName, TextController *text, int maxLengt
 // The birthday select: its face shows the form's "MM-dd"; a click opens the
 // month-and-day picker on today.
 FormSelect *birthdaySelect(const QString &objectName, const QString &value, std::function<void(const QString &)> write,
-    int labelWidth, int width)
+    int labelWidth, int width, const QString &placeholder)
 {
     auto holder = std::make_shared<QPointer<CommonSelectButton>>();
     auto *row = new FormSelect({.label = QStringLiteral("生日"),
         .labelWidth = labelWidth,
         .value = value,
-        .placeholder = QStringLiteral("选择生日"),
+        .placeholder = placeholder,
         .width = width,
         .leadingImage = kitImage(QStringLiteral("assets/images/calendar.png")),
         .onTap = [holder, write] {

@@ -17,9 +17,11 @@ QWidget *addMemberView(MemberController *controller);
 // "issueCardForm".
 QWidget *issueCardView(MemberController *controller);
 
-// The forms' shared rows. 生日: a select whose face shows "MM-dd" and whose
-// click opens the month-and-day picker on today; a pick is written through
-// `write`. 备注: a multi-line field with a counter of `maxLength`.
+// The forms' shared rows. 生日: a select whose face shows "MM-dd" (or
+// `placeholder` while none is picked) and whose click opens the month-and-day
+// picker on today; a pick is written through `write`. 备注: a multi-line field
+// with a counter of `maxLength`.
 FormSelect *birthdaySelect(const QString &objectName, const QString &value, std::function<void(const QString &)> write,
-    int labelWidth, int width);
-QWidget *remarkRow(const QString &objectName, TextController *text, int maxLength, int labelWidth, int width);
+    int labelWidth, int width, const QString &placeholder = QStringLiteral("选择生日"));
+QWidget *remarkRow(
+    const QString &objectName, TextController *text, int maxLength, int labelWidth, int width, bool bottomSpace = true);

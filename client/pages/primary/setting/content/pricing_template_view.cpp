@@ -279,18 +279,20 @@ void PricingTemplateForm::refreshGrounds()
         inner->setPalette(white);
         auto *innerColumn = new QVBoxLayout(inner);
         innerColumn->setContentsMargins(0, 0, 0, 0);
-        innerColumn->setSpacing(2);
+        innerColumn->setSpacing(kGroundLineGap);
         auto *all = new CheckChoice(QStringLiteral("全选"), c->allGroundsSelected());
         all->setObjectName(QStringLiteral("templateAllGrounds"));
+        all->setFixedHeight(kGroundLineHeight);
         connect(all, &QAbstractButton::clicked, c, [c] { c->toggleAllGrounds(); });
         innerColumn->addWidget(all);
         auto *grid = new QGridLayout;
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setHorizontalSpacing(20);
-        grid->setVerticalSpacing(2);
+        grid->setVerticalSpacing(kGroundLineGap);
         for (int i = 0; i < grounds.size(); ++i) {
             auto *ground = new CheckChoice(grounds.at(i).groundName, grounds.at(i).select);
             ground->setObjectName(QStringLiteral("templateGround%1").arg(i));
+            ground->setFixedHeight(kGroundLineHeight);
             connect(ground, &QAbstractButton::clicked, c, [c, i] { c->toggleGround(i); });
             grid->addWidget(ground, i / kGroundsPerRow, i % kGroundsPerRow, Qt::AlignLeft);
         }

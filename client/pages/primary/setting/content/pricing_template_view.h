@@ -38,6 +38,10 @@ class PricingTemplateForm : public SettingScreen {
 public:
     static constexpr int kGroundsPerRow = 3;
     static constexpr int kGroundAreaWidth = 440;
+    // "全选" and one line of grounds fill the 41 px of up to three grounds
+    // exactly, so that no scrollbar shows for nothing to scroll.
+    static constexpr int kGroundLineHeight = 20;
+    static constexpr int kGroundLineGap = 1;
 
     explicit PricingTemplateForm(SettingController *controller, QWidget *parent = nullptr);
 

@@ -272,7 +272,10 @@ public:
         QSizePolicy keep = sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         setSizePolicy(keep);
-        setVisible(shown);
+        // Only hidden here: showing a widget that has no parent yet would
+        // open it as a window of its own for a moment.
+        if (!shown)
+            hide();
     }
 
 protected:
@@ -509,13 +512,19 @@ void DepartmentPanel::refresh()
         desc->setWordWrap(true);
         desc->setAlignment(Qt::AlignCenter);
         desc->setMaximumHeight(2 * metrics.lineSpacing() + 2);
+        // The cell is the row's height; the two lines at most stand in its
+        // middle, as the other cells' texts do.
+        auto *descCell = new QWidget;
+        auto *descColumn = new QVBoxLayout(descCell);
+        descColumn->setContentsMargins(0, 0, 0, 0);
+        descColumn->addWidget(desc, 0, Qt::AlignVCenter);
         QWidget *edit = SettingViews::link(
             QStringLiteral("编辑"), [this, c, department] { showEditDepartmentDialog(this, c, department); },
             QStringLiteral("editDepartmentLink"));
         QWidget *remove = SettingViews::link(
             QStringLiteral("删除"), [this, c, department] { showDeleteDepartmentDialog(this, c, department); },
             QStringLiteral("deleteDepartmentLink"));
-        auto *row = new TableRow(kDepartmentColumns, {tableCellText(department.name), desc, links({edit, remove})});
+        auto *row = new TableRow(kDepartmentColumns, {tableCellText(department.name), descCell, links({edit, remove})});
         row->setObjectName(QStringLiteral("departmentRow%1").arg(index++));
         rows.append(row);
     }

@@ -288,8 +288,8 @@ void showMemberPriceDialog(QWidget *context, SettingController *controller, int 
     QObject::connect(controller, &SettingController::memberPriceTabChanged, body, refresh);
 
     AlertDialogUtil::showPopView(
-        body, context, 366, 700, {}, [controller, position] { controller->confirmMemberPrices(position); }, nullptr,
-        QStringLiteral("会员价设置"));
+        body, context, 366, 700, {}, [controller, position, body] { controller->confirmMemberPrices(position, body); },
+        nullptr, QStringLiteral("会员价设置"));
 }
 
 void showRemoveRuleDialog(QWidget *context, SettingController *controller, const PriceRuleModel &rule)

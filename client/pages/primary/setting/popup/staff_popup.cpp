@@ -125,9 +125,8 @@ EmployeeFormPanel::EmployeeFormPanel(SettingController *controller, bool editFor
         [controller](QWidget *anchor) {
             // A birthday picker starts at today.
             MonthDayPicker::open(anchor, calendarToday(), [controller](int month, int day) {
-                controller->setEmployeeBirthday(QStringLiteral("%1-%2")
-                                                    .arg(month, 2, 10, QLatin1Char('0'))
-                                                    .arg(day, 2, 10, QLatin1Char('0')));
+                controller->setEmployeeBirthday(
+                    QStringLiteral("%1-%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0')));
             });
         },
         QStringLiteral("employeeBirthdaySelect"));
@@ -249,8 +248,8 @@ void showAvatarDialog(QWidget *context, SettingController *controller, bool edit
         picker->setMarked(editForm ? controller->editAvatarIndex() : controller->addAvatarIndex());
     });
     AlertDialogUtil::showPopView(
-        body, context, 300, 700, {}, [controller, editForm] { controller->confirmAvatar(editForm); }, nullptr,
-        QStringLiteral("选择头像"));
+        body, context, 300, 700, {}, [controller, editForm, body] { controller->confirmAvatar(editForm, body); },
+        nullptr, QStringLiteral("选择头像"));
 }
 
 void showRoleDialog(QWidget *context, SettingController *controller, const EmployeeModel &employee)

@@ -190,7 +190,7 @@ void showCustomProjectTypeDialog(QWidget *context, SettingController *controller
         QStringLiteral("customProjectTypeField"));
     QWidget *body = formBody(QStringLiteral("customProjectTypeDialog"), {name});
     AlertDialogUtil::showPopView(
-        body, context, 200, 500, {}, [controller] { controller->addCustomProjectType(); }, nullptr,
+        body, context, 200, 500, {}, [controller, body] { controller->addCustomProjectType(body); }, nullptr,
         QStringLiteral("自定义项目类型"));
 }
 
