@@ -7,10 +7,10 @@
 // every cell of the day once through the same delegate.
 #include "api/network_tool.h"
 #include "common/clock.h"
-#include "common/controller_registry.h"
 #include "median_reporter.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/content/booking_grid_view.h"
+#include "session/controller_registry.h"
 #include "theme/theme_data.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,5 @@
 #include "common/feedback.h"
 
-#include "api/base_entity.h"
-
 namespace {
 
 class SilentFeedback final : public Feedback {
@@ -24,15 +22,4 @@ Feedback &Feedback::current()
 void Feedback::install(Feedback *feedback)
 {
     installed = feedback;
-}
-
-bool Feedback::accepted(const std::optional<BaseEntity> &reply)
-{
-    if (!reply)
-        return false;
-    if (!reply->isSuccess()) {
-        error(reply->message());
-        return false;
-    }
-    return true;
 }

@@ -4,9 +4,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
-
-class BaseEntity;
+#include <utility>
 
 // How controllers speak to the user without touching a widget: the window
 // installs the real implementation, tests install a recorder.
@@ -30,10 +30,6 @@ public:
     static void success(const QString &message) { current().toast(ToastKind::Success, message); }
     static void warning(const QString &message) { current().toast(ToastKind::Warning, message); }
     static void error(const QString &message) { current().toast(ToastKind::Error, message); }
-
-    // Whether the service took a command. Its refusal is shown as an error;
-    // an exchange that failed shows nothing (the network layer has said so).
-    static bool accepted(const std::optional<BaseEntity> &reply);
 };
 
 // The dialog a command was sent from (the dialog itself or its content), kept
@@ -42,14 +38,21 @@ public:
 // click opening a second question), or the user may have closed it.
 class CommandDialog {
 public:
-    explicit CommandDialog(const QObject *dialog = nullptr) : m_dialog(dialog) { }
+    CommandDialog() = default;
+    explicit CommandDialog(const QObject *dialog) : m_dialog(dialog) { }
+    // A dialog the view closes itself (one that the command's answer may find
+    // closed already; `close` must then do nothing).
+    explicit CommandDialog(std::function<void()> close) : m_close(std::move(close)) { }
 
     void close() const
     {
-        if (m_dialog)
+        if (m_close)
+            m_close();
+        else if (m_dialog)
             Feedback::current().closeDialog(m_dialog.data());
     }
 
 private:
     QPointer<const QObject> m_dialog;
+    std::function<void()> m_close;
 };

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QObject>
+#include "common/account_input.h"
 
 // The state of a list's numbered page bar, held by the page controller. The
 // pager shows `page()` and reports what `setPage` asks for; `resetSilently`
 // moves the bar back to the first page without a report, for the places
 // where the list is reloaded by other means.
-class PageBarController : public QObject {
+class PageBarController : public AccountInput {
     Q_OBJECT
 public:
-    explicit PageBarController(QObject *parent = nullptr) : QObject(parent) { }
+    explicit PageBarController(QObject *parent = nullptr) : AccountInput(parent) { }
 
     int page() const { return m_page; }
 
@@ -28,6 +28,8 @@ public:
         Q_EMIT pageMovedSilently(page);
     }
     void resetSilently() { setPageSilently(0); }
+
+    void resetForNextAccount() override { resetSilently(); }
 
 Q_SIGNALS:
     void pageRequested(int page);

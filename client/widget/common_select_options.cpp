@@ -1,6 +1,6 @@
 #include "widget/common_select_options.h"
 
-#include "common/shell_caches.h"
+#include "session/venue_catalogue.h"
 
 namespace {
 void setBoth(
@@ -16,17 +16,15 @@ void setBoth(
 void followPaymentTypes(CommonSelectButton *select, const std::function<QList<SelectItem>()> &items)
 {
     select->setItems(items());
-    if (ShellCaches *caches = ShellCaches::current())
-        QObject::connect(
-            caches, &ShellCaches::paymentTypeListChanged, select, [select, items] { select->setItems(items()); });
+    QObject::connect(&VenueCatalogue::instance(), &VenueCatalogue::availablePaymentMethodsChanged, select,
+        [select, items] { select->setItems(items()); });
 }
 
 void followCardTypes(CommonSelectButton *select, const std::function<QList<SelectItem>()> &items)
 {
     select->setItems(items());
-    if (ShellCaches *caches = ShellCaches::current())
-        QObject::connect(
-            caches, &ShellCaches::cardTypeListChanged, select, [select, items] { select->setItems(items()); });
+    QObject::connect(&VenueCatalogue::instance(), &VenueCatalogue::enabledCardTypesChanged, select,
+        [select, items] { select->setItems(items()); });
 }
 
 QList<SelectItem> getAllPaymentTypes(
@@ -40,10 +38,7 @@ QList<SelectItem> getAllPaymentTypes(
                               onChanged();
                       }});
     }
-    const ShellCaches *caches = ShellCaches::current();
-    if (!caches)
-        return items;
-    for (const PaymentPatternModel &method : caches->paymentTypeList()) {
+    for (const PaymentPatternModel &method : VenueCatalogue::instance().availablePaymentMethods()) {
         items.append({method.typeName, method.typeName, [=] {
                           setBoth(selectedName, selectedId, method.typeName, method.id);
                           if (onChanged)
@@ -65,10 +60,7 @@ QList<SelectItem> getAllCardTypeItems(SelectTextSetter selectedName, SelectTextS
                                   QString(), QString(), QString(), QString()));
                       }});
     }
-    const ShellCaches *caches = ShellCaches::current();
-    if (!caches)
-        return items;
-    for (const CardTypeModel &type : caches->cardTypeList()) {
+    for (const CardTypeModel &type : VenueCatalogue::instance().enabledCardTypes()) {
         if (!type.cardTypeName)
             continue;
         const QString name = *type.cardTypeName;

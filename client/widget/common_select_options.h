@@ -8,12 +8,11 @@
 
 #include <functional>
 
-// Drop-down entries built from the shell's caches (ShellCaches) of available
-// payment methods and enabled card types, anew on every call (a view calls
-// them again when the caches report a change). Choosing an entry writes the
-// name through `selectedName`, then the id through `selectedId`, then runs
-// `onChanged`. Before the shell has installed its caches only the all-entry
-// is offered.
+// Drop-down entries built from the venue catalogue's available payment
+// methods and enabled card types, anew on every call (a view calls them again
+// when the catalogue reports a change). Choosing an entry writes the name
+// through `selectedName`, then the id through `selectedId`, then runs
+// `onChanged`. Before the lists have come only the all-entry is offered.
 using SelectTextSetter = std::function<void(const QString &)>;
 
 // The label of the all-entry of getAllPaymentTypes.
@@ -23,9 +22,9 @@ inline const QString kAllCardTypes = QStringLiteral("全部卡种");
 QList<SelectItem> getAllPaymentTypes(
     SelectTextSetter selectedName, SelectTextSetter selectedId, std::function<void()> onChanged, bool hasAll = true);
 
-// Gives `select` the entries `items` builds, now and again whenever the cached
-// payment methods (card types) change while `select` lives: a form opened
-// before the caches arrived offers them once they are in.
+// Gives `select` the entries `items` builds, now and again whenever the
+// available payment methods (enabled card types) change while `select` lives:
+// a form opened before the lists arrived offers them once they are in.
 void followPaymentTypes(CommonSelectButton *select, const std::function<QList<SelectItem>()> &items);
 void followCardTypes(CommonSelectButton *select, const std::function<QList<SelectItem>()> &items);
 

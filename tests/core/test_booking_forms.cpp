@@ -1,7 +1,6 @@
 #include "api/form_data.h"
 #include "api/network_tool.h"
 #include "common/clock.h"
-#include "common/controller_registry.h"
 #include "common/time_utils.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
@@ -9,6 +8,7 @@
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_form_logic.h"
 #include "pages/primary/booking/slot_logic.h"
+#include "session/controller_registry.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 #include "api/network_tool.h"
 #include "common/clock.h"
-#include "common/controller_registry.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/operate_logic.h"
+#include "session/controller_registry.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 #include "api/network_tool.h"
 #include "common/clock.h"
-#include "common/controller_registry.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
+#include "session/controller_registry.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "common/controller_registry.h"
+#include "session/controller_registry.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 #include "api/network_tool.h"
 #include "common/clock.h"
-#include "common/controller_registry.h"
 #include "common/decimal_text.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/finance/finance_controller.h"
 #include "pages/primary/finance/finance_logic.h"
+#include "session/controller_registry.h"
 
 #include <QTest>
 

@@ -1,5 +1,4 @@
 #include "api/network_tool.h"
-#include "common/controller_registry.h"
 #include "common/link_opener.h"
 #include "common/remote_image.h"
 #include "core/scripted_http_server.h"
@@ -12,6 +11,7 @@
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/secondary/navigation/navigation_controller.h"
+#include "session/controller_registry.h"
 #include "tools/storage_keys.h"
 
 #include <QTest>

@@ -3,9 +3,9 @@
 
 #include "api/network_tool.h"
 #include "common/clock.h"
-#include "common/controller_registry.h"
 #include "common/random_source.h"
 #include "pages/secondary/login/login_controller.h"
+#include "session/controller_registry.h"
 #include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 

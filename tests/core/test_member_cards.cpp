@@ -2,12 +2,12 @@
 #include "api/loading_host.h"
 #include "api/network_tool.h"
 #include "common/clock.h"
-#include "common/controller_registry.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/member/card_logic.h"
 #include "pages/primary/member/member_controller.h"
+#include "session/controller_registry.h"
 #include "tools/storage_keys.h"
 
 #include <QSignalSpy>

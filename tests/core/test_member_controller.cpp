@@ -1,13 +1,13 @@
 #include "api/form_data.h"
 #include "api/loading_host.h"
 #include "api/network_tool.h"
-#include "common/controller_registry.h"
-#include "common/shell_caches.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/secondary/navigation/navigation_controller.h"
+#include "session/controller_registry.h"
+#include "session/venue_catalogue.h"
 #include "tools/storage_keys.h"
 
 #include <QSignalSpy>
@@ -330,7 +330,7 @@ void TestMemberController::addClosesClearsTellsThenReloadsListAndCache()
     QCOMPARE(m_feedback->toasts.first().kind, Feedback::ToastKind::Success);
     QCOMPARE(m_feedback->toasts.first().message, QStringLiteral("新增成功"));
     QCOMPARE(c->cardTypeKind(), 1);
-    QTRY_COMPARE(ShellCaches::current()->cardTypeList().size(), 2);
+    QTRY_COMPARE(VenueCatalogue::instance().enabledCardTypes().size(), 2);
     QCOMPARE(asked("/member/get_card_type_list").size(), 3);
 }
 

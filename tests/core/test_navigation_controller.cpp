@@ -1,5 +1,4 @@
 #include "api/network_tool.h"
-#include "common/controller_registry.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
@@ -11,6 +10,7 @@
 #include "pages/primary/statement/statement_controller.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/secondary/navigation/navigation_logic.h"
+#include "session/controller_registry.h"
 #include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 

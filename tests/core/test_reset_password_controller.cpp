@@ -2,9 +2,9 @@
 #include "core/test_env.h"
 
 #include "api/network_tool.h"
-#include "common/controller_registry.h"
 #include "common/random_source.h"
 #include "pages/secondary/password/reset_password_controller.h"
+#include "session/controller_registry.h"
 
 #include <QTest>
 #include <QTimer>

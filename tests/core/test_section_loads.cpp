@@ -1,6 +1,5 @@
 #include "api/network_tool.h"
 #include "common/clock.h"
-#include "common/controller_registry.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
@@ -10,6 +9,7 @@
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/statement/statement_controller.h"
+#include "session/controller_registry.h"
 #include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 
@@ -79,7 +79,13 @@ private Q_SLOTS:
         NetworkTool::instance().setBaseUrlForTesting(m_server->url());
     }
 
-    void cleanup() { m_server.reset(); }
+    void cleanup()
+    {
+        QVERIFY(settle());
+        // The venue catalogue the sections share starts afresh for each test.
+        ControllerRegistry::resetForTesting();
+        m_server.reset();
+    }
 
     // What a section's first load asks, with its keys and empty filters. The
     // requests travel over parallel connections, so their arrival order is

@@ -1,11 +1,11 @@
 #include "api/network_tool.h"
-#include "common/controller_registry.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/staff_logic.h"
 #include "pages/secondary/navigation/navigation_controller.h"
+#include "session/controller_registry.h"
 #include "tools/code_utils.h"
 #include "tools/storage_keys.h"
 

@@ -1,11 +1,11 @@
 #include "api/form_data.h"
 #include "api/network_tool.h"
-#include "common/controller_registry.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/statement/statement_controller.h"
 #include "pages/primary/statement/statement_logic.h"
+#include "session/controller_registry.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

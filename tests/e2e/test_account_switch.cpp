@@ -1,8 +1,6 @@
 #include "api/network_tool.h"
 #include "app/main_window.h"
 #include "app/my_program.h"
-#include "common/controller_registry.h"
-#include "common/shell_caches.h"
 #include "core/recording_proxy.h"
 #include "core/settle.h"
 #include "core/test_env.h"
@@ -15,6 +13,8 @@
 #include "pages/secondary/navigation/navigation_view.h"
 #include "router/router.h"
 #include "service_fixture.h"
+#include "session/controller_registry.h"
+#include "session/venue_catalogue.h"
 #include "tools/storage_keys.h"
 #include "widget/common_select_options.h"
 
@@ -181,9 +181,9 @@ private Q_SLOTS:
         QVERIFY(booking && members);
         QTRY_COMPARE(booking->currentProjectId(), m_projectA);
         QTRY_VERIFY(!members->customerList().empty());
-        QTRY_VERIFY(!ShellCaches::current()->cardTypeList().isEmpty());
+        QTRY_VERIFY(!VenueCatalogue::instance().enabledCardTypes().isEmpty());
         const QString tokenA = StorageKeys::token.value();
-        const QString cardTypeA = ShellCaches::current()->cardTypeList().first().id;
+        const QString cardTypeA = VenueCatalogue::instance().enabledCardTypes().first().id;
         // Choices of A's user: a filter, a search, a tab, another day.
         members->cardTypeFilterId = cardTypeA;
         members->customerSearchInput.setText(QStringLiteral("张"));

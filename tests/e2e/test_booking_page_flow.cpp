@@ -1,7 +1,6 @@
 #include "api/network_tool.h"
 #include "app/main_window.h"
 #include "app/my_program.h"
-#include "common/controller_registry.h"
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "gui/screenshots.h"
@@ -11,6 +10,7 @@
 #include "pages/primary/booking/booking_view.h"
 #include "pages/primary/booking/content/booking_grid_view.h"
 #include "service_fixture.h"
+#include "session/controller_registry.h"
 
 #include <QLabel>
 #include <QMetaEnum>

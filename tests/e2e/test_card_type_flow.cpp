@@ -1,8 +1,6 @@
 #include "api/network_tool.h"
 #include "app/main_window.h"
 #include "app/my_program.h"
-#include "common/controller_registry.h"
-#include "common/shell_caches.h"
 #include "core/recording_proxy.h"
 #include "core/settle.h"
 #include "core/test_env.h"
@@ -17,6 +15,8 @@
 #include "pages/secondary/navigation/navigation_view.h"
 #include "router/router.h"
 #include "service_fixture.h"
+#include "session/controller_registry.h"
+#include "session/venue_catalogue.h"
 #include "tools/storage_keys.h"
 #include "venue_registration.h"
 #include "widget/common_button.h"
@@ -94,7 +94,7 @@ private:
 
     bool cached(const QString &name) const
     {
-        for (const CardTypeModel &type : ShellCaches::current()->cardTypeList()) {
+        for (const CardTypeModel &type : VenueCatalogue::instance().enabledCardTypes()) {
             if (type.cardTypeName == name)
                 return true;
         }
@@ -212,7 +212,7 @@ private Q_SLOTS:
         // Switched off, it stays in the cache until the cache is next loaded.
         QVERIFY(cached(QStringLiteral("VIP12")));
         ControllerRegistry::find<NavigationController>()->getAllCardTypeList();
-        QTRY_VERIFY(!ShellCaches::current()->cardTypeList().isEmpty());
+        QTRY_VERIFY(!VenueCatalogue::instance().enabledCardTypes().isEmpty());
         QVERIFY(!cached(QStringLiteral("VIP12")));
         QTRY_VERIFY_WITH_TIMEOUT(!m_ui.find("toastLayer"), 10000);
         QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("member_card_types_window.png"))));

@@ -1,6 +1,5 @@
 #include "api/network_tool.h"
 #include "common/clock.h"
-#include "common/controller_registry.h"
 #include "common/link_opener.h"
 #include "core/settle.h"
 #include "core/test_env.h"
@@ -16,6 +15,7 @@
 #include "pages/secondary/navigation/navigation_view.h"
 #include "report_ledger.h"
 #include "service_fixture.h"
+#include "session/controller_registry.h"
 #include "tools/storage_keys.h"
 #include "widget/trend_chart.h"
 

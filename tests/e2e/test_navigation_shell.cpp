@@ -1,5 +1,4 @@
 #include "api/network_tool.h"
-#include "common/controller_registry.h"
 #include "core/recording_proxy.h"
 #include "core/settle.h"
 #include "core/test_env.h"
@@ -16,6 +15,7 @@
 #include "pages/secondary/navigation/navigation_view.h"
 #include "service_fixture.h"
 #include "service_sign_in.h"
+#include "session/controller_registry.h"
 #include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 #include "widget/common_select_options.h"

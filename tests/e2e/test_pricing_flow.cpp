@@ -1,5 +1,4 @@
 #include "api/network_tool.h"
-#include "common/controller_registry.h"
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
@@ -7,6 +6,7 @@
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "service_fixture.h"
 #include "service_sign_in.h"
+#include "session/controller_registry.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

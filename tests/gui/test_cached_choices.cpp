@@ -1,7 +1,7 @@
-#include "common/shell_caches.h"
 #include "core/test_env.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/member/popup/card_operation_popup.h"
+#include "session/venue_catalogue.h"
 #include "widget/common_select_button.h"
 
 #include <QTest>
@@ -46,26 +46,26 @@ private Q_SLOTS:
     {
         QFETCH(Builder, build);
         QFETCH(QString, select);
-        ShellCaches caches;
-        ShellCaches::install(&caches);
+        VenueCatalogue &caches = VenueCatalogue::instance();
         MemberController members;
         std::unique_ptr<QWidget> body(build(&members, CardModel {}));
         auto *choice = body->findChild<CommonSelectButton *>(select);
         QVERIFY(choice);
         QVERIFY(labels(choice).isEmpty());
 
-        caches.setPaymentTypeList({{QStringLiteral("1"), QStringLiteral("现金"), QStringLiteral("1")},
+        caches.setAvailablePaymentMethodsForTesting({{QStringLiteral("1"), QStringLiteral("现金"), QStringLiteral("1")},
             {QStringLiteral("2"), QStringLiteral("微信"), QStringLiteral("1")}});
         QCOMPARE(labels(choice), (QStringList {"现金", "微信"}));
         // Choosing the entry that arrived late picks it.
         choice->params().items->last().onChosen();
         QCOMPARE(choice->faceText(), QStringLiteral("微信"));
 
-        caches.setPaymentTypeList({{QStringLiteral("1"), QStringLiteral("现金"), QStringLiteral("1")}});
+        caches.setAvailablePaymentMethodsForTesting(
+            {{QStringLiteral("1"), QStringLiteral("现金"), QStringLiteral("1")}});
         QCOMPARE(labels(choice), QStringList {"现金"});
         body.reset();
         // A dialog gone follows nothing.
-        caches.setPaymentTypeList({});
+        caches.setAvailablePaymentMethodsForTesting({});
     }
 };
 

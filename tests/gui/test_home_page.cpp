@@ -1,5 +1,4 @@
 #include "api/network_tool.h"
-#include "common/controller_registry.h"
 #include "common/link_opener.h"
 #include "common/remote_image.h"
 #include "core/scripted_http_server.h"
@@ -16,6 +15,7 @@
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/statement/content/statement_table.h"
 #include "pages/secondary/navigation/navigation_controller.h"
+#include "session/controller_registry.h"
 #include "widget/common_button.h"
 #include "widget/my_segment.h"
 #include "widget/my_tab.h"

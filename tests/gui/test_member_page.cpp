@@ -1,5 +1,4 @@
 #include "api/network_tool.h"
-#include "common/controller_registry.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
@@ -8,6 +7,7 @@
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/member/member_view.h"
 #include "pages/secondary/navigation/navigation_view.h"
+#include "session/controller_registry.h"
 #include "theme/theme_data.h"
 #include "tools/storage_keys.h"
 #include "widget/common_button.h"

@@ -1,6 +1,4 @@
 #include "api/network_tool.h"
-#include "common/controller_registry.h"
-#include "common/shell_caches.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
@@ -10,6 +8,8 @@
 #include "pages/primary/statement/content/statement_table.h"
 #include "pages/primary/statement/statement_controller.h"
 #include "pages/primary/statement/statement_view.h"
+#include "session/controller_registry.h"
+#include "session/venue_catalogue.h"
 #include "theme/kit_theme.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
@@ -134,7 +134,6 @@ private:
 
     std::unique_ptr<ScriptedHttpServer> m_server;
     std::unique_ptr<QWidget> m_window;
-    std::unique_ptr<ShellCaches> m_caches;
     std::unique_ptr<RecordingFeedback> m_feedback;
     StatementIndexPage *m_page = nullptr;
 };
@@ -146,9 +145,7 @@ void TestStatementPage::init()
     NetworkTool::instance().setBaseUrlForTesting(m_server->url());
     m_server->setScript(ScriptedHttpServer::answer(200, kEmpty));
     answerAll(true);
-    m_caches = std::make_unique<ShellCaches>();
-    m_caches->setCardTypeList({cardType("1", "500元储值卡"), cardType("3", "10次卡")});
-    ShellCaches::install(m_caches.get());
+    VenueCatalogue::instance().setEnabledCardTypesForTesting({cardType("1", "500元储值卡"), cardType("3", "10次卡")});
     m_feedback = std::make_unique<RecordingFeedback>();
 
     m_window = std::make_unique<QWidget>();
@@ -166,7 +163,6 @@ void TestStatementPage::cleanup()
     QVERIFY(settle());
     ControllerRegistry::resetForTesting();
     m_feedback.reset();
-    m_caches.reset();
     m_server.reset();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/controller_registry.h"
 #include "gui/window_driver.h"
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/navigation/navigation_view.h"
 #include "router/router.h"
+#include "session/controller_registry.h"
 
 #include <QString>
 #include <QTest>

@@ -8,6 +8,7 @@
 #include "model/record_list.h"
 #include "model/record_reader.h"
 #include "pages/primary/booking/booking_form_logic.h"
+#include "session/venue_catalogue.h"
 
 #include <QSet>
 
@@ -69,6 +70,15 @@ void BookingController::onInit()
 {
     Controller::onInit();
     initialController();
+    // What settings change reaches the grid while booking is part of the shell.
+    connect(&VenueCatalogue::instance(), &VenueCatalogue::changed, this, [this](const VenueChange &change) {
+        if (!isSectionShown())
+            return;
+        if (change.kind == VenueChange::Kind::ProjectAdded)
+            loadProjectList();
+        else if (change.kind == VenueChange::Kind::PricingEdited)
+            loadData();
+    });
 }
 
 void BookingController::initialController()

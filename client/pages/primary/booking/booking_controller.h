@@ -1,7 +1,6 @@
 #pragma once
 
 #include "api/base_entity.h"
-#include "common/controller_registry.h"
 #include "common/json.h"
 #include "common/text_controller.h"
 #include "model/customer_model.h"
@@ -14,6 +13,7 @@
 #include "pages/primary/booking/project_logic.h"
 #include "pages/primary/booking/selection_logic.h"
 #include "pages/primary/booking/slot_logic.h"
+#include "session/controller_registry.h"
 
 #include <QList>
 #include <QObject>

@@ -170,7 +170,7 @@ void BookingController::payAndBookingGround(bool pay)
         return;
     }
     auto handler = command(kSingleBooking, [this](std::optional<BaseEntity> reply) {
-        if (!Feedback::accepted(reply))
+        if (!accepted(reply))
             return;
         Feedback::success(reply->message());
         setDrawerOpen(false);
@@ -213,7 +213,7 @@ void BookingController::batchBooking(bool pay)
         return;
     }
     auto handler = command(kBatchBooking, [this](std::optional<BaseEntity> reply) {
-        if (!Feedback::accepted(reply))
+        if (!accepted(reply))
             return;
         setDrawerOpen(false);
         Feedback::success(reply->message());

@@ -28,7 +28,7 @@ void BookingController::sendOperation(
 {
     auto handler = command(
         kind, [this, sender = CommandDialog(dialog), done = std::move(done)](std::optional<BaseEntity> reply) {
-            if (!Feedback::accepted(reply))
+            if (!accepted(reply))
                 return;
             sender.close();
             Feedback::success(reply->message());

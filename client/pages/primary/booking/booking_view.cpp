@@ -1,6 +1,5 @@
 #include "pages/primary/booking/booking_view.h"
 
-#include "common/controller_registry.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/content/booking_grid_view.h"
 #include "pages/primary/booking/content/bottom_bar.h"
@@ -8,7 +7,8 @@
 #include "pages/primary/booking/popup/booking_drawers.h"
 #include "pages/primary/booking/popup/operation_popups.h"
 #include "pages/secondary/navigation/navigation_content.h"
-#include "pages/secondary/navigation/navigation_controller.h"
+#include "session/controller_registry.h"
+#include "session/shell_links.h"
 #include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "widget/common_button.h"
@@ -48,8 +48,7 @@ QWidget *noProjectPrompt()
     params.onPressed = [] {
         // Selects the settings section when the role shows it, without
         // reloading it.
-        if (auto *navigation = ControllerRegistry::find<NavigationController>())
-            navigation->selectModule(6);
+        ShellLinks::current().selectModule(6);
     };
     auto *button = new CommonButton(std::move(params));
     button->setObjectName(QStringLiteral("bookingCreateProject"));

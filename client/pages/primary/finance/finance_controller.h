@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/controller_registry.h"
 #include "common/json.h"
 #include "common/page_bar_controller.h"
 #include "common/range_report.h"
 #include "model/bill_model.h"
+#include "session/controller_registry.h"
 
 #include <QList>
 #include <QString>

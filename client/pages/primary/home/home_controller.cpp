@@ -3,11 +3,9 @@
 #include "api/network_tool.h"
 #include "common/link_opener.h"
 #include "model/record_list.h"
-#include "pages/primary/finance/finance_controller.h"
 #include "pages/primary/finance/finance_logic.h"
-#include "pages/primary/member/member_controller.h"
-#include "pages/primary/setting/setting_controller.h"
-#include "pages/secondary/navigation/navigation_controller.h"
+#include "session/shell_links.h"
+#include "session/venue_catalogue.h"
 
 namespace {
 std::optional<Json> listAt(const Json &map, std::string_view key)
@@ -17,9 +15,24 @@ std::optional<Json> listAt(const Json &map, std::string_view key)
 }
 } // namespace
 
+HomeController::HomeController()
+{
+    VenueCatalogue &catalogue = VenueCatalogue::instance();
+    connect(&catalogue, &VenueCatalogue::settingStepChanged, this, &HomeController::changed);
+    // A new project may complete the first set-up step.
+    connect(&catalogue, &VenueCatalogue::changed, this, [this](const VenueChange &change) {
+        if (change.kind == VenueChange::Kind::ProjectAdded && isSectionShown())
+            getSettingStep();
+    });
+}
+
+int HomeController::settingStep() const
+{
+    return VenueCatalogue::instance().settingStep();
+}
+
 void HomeController::clearAccountState()
 {
-    m_settingStep = 3;
     m_messageRemindList = Json::array();
     m_industryNewsList.clear();
     m_advertisement = emptyAdvertisement();
@@ -44,14 +57,7 @@ void HomeController::loadData()
 
 void HomeController::getSettingStep()
 {
-    NetworkTool::instance().get(QStringLiteral("/home/get_setting_step"), this,
-        latest(QStringLiteral("settingStep"), [this](std::optional<BaseEntity> reply) {
-            const Json *step = successInfo(reply);
-            if (!step || step->type() != JsonView::Type::Integer)
-                return;
-            m_settingStep = int(step->toInt64());
-            Q_EMIT changed();
-        }));
+    VenueCatalogue::instance().loadSettingStep();
 }
 
 void HomeController::getIndustryNews()
@@ -119,31 +125,6 @@ bool HomeController::linkToBrowser(const QString &link)
 
 void HomeController::jump(HomeLogic::Jump jump)
 {
-    const HomeLogic::JumpTarget target = HomeLogic::jumpTarget(jump, m_settingStep);
-    auto *navigation = ControllerRegistry::find<NavigationController>();
-    // A section the role does not show has no page and no controller.
-    if (!navigation || !navigation->moduleList().contains(target.module))
-        return;
-    navigation->selectModule(target.module);
-    if (!target.tabIndex)
-        return;
-    switch (target.module) {
-    case 3:
-        if (auto *members = ControllerRegistry::find<MemberController>())
-            members->setTabIndex(*target.tabIndex);
-        break;
-    case 5:
-        if (auto *finance = ControllerRegistry::find<FinanceController>())
-            finance->setTabIndex(*target.tabIndex);
-        break;
-    case 6:
-        if (auto *settings = ControllerRegistry::find<SettingController>()) {
-            settings->setTabIndex(*target.tabIndex);
-            if (target.venueSegmentIndex)
-                settings->setVenueSegmentIndex(*target.venueSegmentIndex);
-        }
-        break;
-    default:
-        break;
-    }
+    const HomeLogic::JumpTarget target = HomeLogic::jumpTarget(jump, settingStep());
+    ShellLinks::current().openSection(target.module, target.tabIndex, target.venueSegmentIndex);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/controller_registry.h"
 #include "common/json.h"
 #include "common/range_report.h"
 #include "model/industry_news_model.h"
 #include "pages/primary/home/home_logic.h"
+#include "session/controller_registry.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +14,7 @@
 class HomeController : public Controller {
     Q_OBJECT
 public:
-    HomeController() = default;
+    HomeController();
 
     // Starts the dashboard's five loads without waiting for any.
     void loadData();
@@ -36,7 +36,7 @@ public:
     void jump(HomeLogic::Jump jump);
 
     // Completed set-up steps, 0 to 3.
-    int settingStep() const { return m_settingStep; }
+    int settingStep() const;
     // Two counts: members whose cards end within 30 days, then within 7.
     const Json &messageRemindList() const { return m_messageRemindList; }
     const QList<IndustryNewsModel> &industryNewsList() const { return m_industryNewsList; }
@@ -59,7 +59,6 @@ protected:
     void clearAccountState() override;
 
 private:
-    int m_settingStep = 3;
     Json m_messageRemindList = Json::array();
     QList<IndustryNewsModel> m_industryNewsList;
     IndustryNewsModel m_advertisement = emptyAdvertisement();

@@ -1,9 +1,9 @@
 #include "pages/primary/home/home_view.h"
 
-#include "common/controller_registry.h"
 #include "pages/primary/home/content/dashboard_panels.h"
 #include "pages/primary/home/home_controller.h"
 #include "pages/secondary/navigation/navigation_content.h"
+#include "session/controller_registry.h"
 #include "theme/kit_theme.h"
 #include "widget/common_button.h"
 #include "widget/kit_painting.h"

@@ -5,7 +5,7 @@
 #include "common/feedback.h"
 #include "model/record_list.h"
 #include "model/record_reader.h"
-#include "pages/secondary/navigation/navigation_controller.h"
+#include "session/venue_catalogue.h"
 #include "tools/storage_keys.h"
 
 namespace {
@@ -381,7 +381,7 @@ void MemberController::editCustomerInfo()
         return;
     }
     auto handler = command(QStringLiteral("editCustomer"), [this](std::optional<BaseEntity> reply) {
-        if (!Feedback::accepted(reply))
+        if (!accepted(reply))
             return;
         Feedback::success(reply->message());
         closeCustomerPanel();
@@ -397,7 +397,7 @@ void MemberController::editCustomerInfo()
 void MemberController::deleteCustomer(const QString &id)
 {
     auto handler = command(QStringLiteral("deleteCustomer/") + id, [this](std::optional<BaseEntity> reply) {
-        if (!Feedback::accepted(reply))
+        if (!accepted(reply))
             return;
         getCustomerListData();
         Feedback::success(reply->message());
@@ -491,7 +491,7 @@ void MemberController::createCustomer()
         return;
     }
     auto handler = command(QStringLiteral("createMember"), [this](std::optional<BaseEntity> reply) {
-        if (!Feedback::accepted(reply))
+        if (!accepted(reply))
             return;
         setDrawerOpen(false);
         clearAddMemberInput();
@@ -568,7 +568,7 @@ void MemberController::openCardBtnDidClick()
         return;
     }
     auto handler = command(QStringLiteral("openCard"), [this](std::optional<BaseEntity> reply) {
-        if (!Feedback::accepted(reply))
+        if (!accepted(reply))
             return;
         setDrawerOpen(false);
         clearIssuingInput();
@@ -806,7 +806,7 @@ void MemberController::rechargeCard(const CardModel &card, std::function<void()>
         return;
     }
     auto handler = command(QStringLiteral("rechargeCard"), [this, closeDialog](std::optional<BaseEntity> reply) {
-        if (!Feedback::accepted(reply))
+        if (!accepted(reply))
             return;
         if (closeDialog)
             closeDialog();
@@ -832,7 +832,7 @@ void MemberController::extendCard(const CardModel &card, std::function<void()> c
         return;
     }
     auto handler = command(QStringLiteral("extendCard"), [this, closeDialog](std::optional<BaseEntity> reply) {
-        if (!Feedback::accepted(reply))
+        if (!accepted(reply))
             return;
         if (closeDialog)
             closeDialog();
@@ -853,7 +853,7 @@ void MemberController::returnCard(const CardModel &card, std::function<void()> c
         return;
     }
     auto handler = command(QStringLiteral("returnCard"), [this, closeDialog](std::optional<BaseEntity> reply) {
-        if (!Feedback::accepted(reply))
+        if (!accepted(reply))
             return;
         if (closeDialog)
             closeDialog();
@@ -880,7 +880,7 @@ void MemberController::accountChange(std::function<void()> closeDialog)
         // Refused or not, the dialog goes; the drawer only on success.
         if (closeDialog)
             closeDialog();
-        if (!Feedback::accepted(reply))
+        if (!accepted(reply))
             return;
         Feedback::success(reply->message());
         setDrawerOpen(false);
@@ -899,7 +899,7 @@ void MemberController::deleteCard(const CardModel &card, std::function<void()> c
             return;
         if (closeDialog)
             closeDialog();
-        if (!Feedback::accepted(reply))
+        if (!accepted(reply))
             return;
         getCardListData();
         Feedback::success(reply->message());
@@ -978,7 +978,7 @@ void MemberController::changeCardTypeStatus(const CardTypeModel &row)
     // would ask for the same status again.
     const QString kind = QStringLiteral("cardTypeStatus/") + id;
     auto handler = command(kind, [this, id, status](std::optional<BaseEntity> reply) {
-        if (!Feedback::accepted(reply))
+        if (!accepted(reply))
             return;
         Feedback::success(reply->message());
         // The status asked for, not a flip of what the row shows now: a
@@ -1061,8 +1061,8 @@ void MemberController::cancelCardTypeForm()
 
 void MemberController::refreshShellCardTypes()
 {
-    if (auto *shell = ControllerRegistry::find<NavigationController>())
-        shell->getAllCardTypeList();
+    // Every card-type select offers the catalogue's enabled card types.
+    VenueCatalogue::instance().changedBy(VenueChange::of(VenueChange::Kind::CardTypesEdited));
 }
 
 void MemberController::addNewCardType()
@@ -1073,7 +1073,7 @@ void MemberController::addNewCardType()
         return;
     }
     auto handler = command(kCreateCardType, [this](std::optional<BaseEntity> reply) {
-        if (!Feedback::accepted(reply))
+        if (!accepted(reply))
             return;
         setDrawerOpen(false);
         clearCardTypeInput();
@@ -1097,7 +1097,7 @@ void MemberController::editCardTypeBtnDidClick()
         return;
     }
     auto handler = command(kEditCardType, [this](std::optional<BaseEntity> reply) {
-        if (!Feedback::accepted(reply))
+        if (!accepted(reply))
             return;
         setDrawerOpen(false);
         Feedback::success(reply->message());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/controller_registry.h"
 #include "common/json.h"
 #include "common/page_bar_controller.h"
 #include "common/text_controller.h"
@@ -10,6 +9,7 @@
 #include "pages/primary/member/card_logic.h"
 #include "pages/primary/member/card_type_logic.h"
 #include "pages/primary/member/customer_logic.h"
+#include "session/controller_registry.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,5 @@
 #include "pages/primary/member/member_view.h"
 
-#include "common/controller_registry.h"
 #include "pages/primary/member/content/card_content.h"
 #include "pages/primary/member/content/card_type_content.h"
 #include "pages/primary/member/content/customer_content.h"
@@ -9,6 +8,7 @@
 #include "pages/primary/member/popup/card_type_form.h"
 #include "pages/primary/member/popup/member_forms.h"
 #include "pages/secondary/navigation/navigation_content.h"
+#include "session/controller_registry.h"
 #include "widget/content_mask.h"
 #include "widget/kit_focus.h"
 #include "widget/my_drawer.h"

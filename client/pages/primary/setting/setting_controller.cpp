@@ -4,10 +4,8 @@
 #include "common/feedback.h"
 #include "common/form_check.h"
 #include "model/record_list.h"
-#include "pages/primary/booking/booking_controller.h"
-#include "pages/primary/home/home_controller.h"
 #include "pages/secondary/login/region_logic.h"
-#include "pages/secondary/navigation/navigation_controller.h"
+#include "session/venue_catalogue.h"
 #include "tools/storage_keys.h"
 
 namespace {
@@ -312,30 +310,10 @@ void SettingController::addProject(const QObject *dialog)
         return;
     const FormData body = SettingLogic::createProjectBody(
         {m_projectType, m_boardScale, m_boardStartTime, m_boardEndTime, m_projectMinNum, projectSortController.text()});
-    sendCommand(
-        QStringLiteral("createProject"), QStringLiteral("/setting/create_project"), body,
-        [this] {
-            getOrgProjectList();
-            tellOtherSectionsOfNewProject();
-        },
-        dialog);
-}
-
-void SettingController::tellOtherSectionsOfNewProject()
-{
-    const NavigationController *navigation = ControllerRegistry::find<NavigationController>();
-    if (!navigation)
-        return;
-    // A section's controller is there only when the section is part of the
-    // shell; it is never made from here.
-    if (navigation->moduleList().contains(1)) {
-        if (HomeController *home = ControllerRegistry::find<HomeController>())
-            home->getSettingStep();
-    }
-    if (navigation->moduleList().contains(2)) {
-        if (BookingController *booking = ControllerRegistry::find<BookingController>())
-            booking->loadProjectList();
-    }
+    // Through the catalogue: the dashboard's set-up steps and booking's
+    // projects follow it.
+    VenueCatalogue::instance().write(VenueChange::of(VenueChange::Kind::ProjectAdded), QStringLiteral("createProject"),
+        QStringLiteral("/setting/create_project"), body, CommandDialog(dialog), [this] { getOrgProjectList(); });
 }
 
 void SettingController::resetGroundForm()
@@ -497,12 +475,12 @@ void SettingController::editVenue()
         {QStringLiteral("distinct"), m_orgDistrict},
         {QStringLiteral("address"), orgAddressController.text()},
     };
-    sendCommand(QStringLiteral("editVenue"), QStringLiteral("/setting/edit_org_info"), body, [name] {
-        // The next start shows the saved name before anything is loaded.
-        StorageKeys::orgName.set(name);
-        if (NavigationController *navigation = ControllerRegistry::find<NavigationController>())
-            navigation->setOrgName(name);
-    });
+    // The shell follows the catalogue's change with the new name.
+    VenueCatalogue::instance().write(VenueChange::organisation(name), QStringLiteral("editVenue"),
+        QStringLiteral("/setting/edit_org_info"), body, CommandDialog(), [name] {
+            // The next start shows the saved name before anything is loaded.
+            StorageKeys::orgName.set(name);
+        });
 }
 
 // ---- payment methods ----
@@ -527,12 +505,13 @@ void SettingController::editPaymentPatternStatus(const PaymentPatternModel &meth
         {QStringLiteral("status"), SettingLogic::switchedPaymentStatus(method.status)},
     };
     // One change at a time per method; the switches of others stay free.
-    sendCommand(
-        QStringLiteral("paymentStatus:") + method.id, QStringLiteral("/setting/edit_payment_status"), body, [this] {
+    // The catalogue asks again for the available methods that every payment
+    // select offers.
+    VenueCatalogue::instance().write(VenueChange::of(VenueChange::Kind::PaymentMethodsEdited),
+        QStringLiteral("paymentStatus:") + method.id, QStringLiteral("/setting/edit_payment_status"), body,
+        CommandDialog(), [this] {
             // The switch moves when the reloaded list says so.
             getPaymentPatternListData();
-            if (NavigationController *navigation = ControllerRegistry::find<NavigationController>())
-                navigation->getAllPaymentTypeList();
         });
 }
 
@@ -542,13 +521,13 @@ void SettingController::addPaymentPattern()
     if (!passesChecks({{!name.isEmpty(), QStringLiteral("请输入支付名称")}}))
         return;
     const FormData body {{QStringLiteral("paymentTypeName"), name}};
-    sendCommand(QStringLiteral("addPaymentPattern"), QStringLiteral("/setting/create_payment_pattern"), body, [this] {
-        getPaymentPatternListData();
-        if (NavigationController *navigation = ControllerRegistry::find<NavigationController>())
-            navigation->getAllPaymentTypeList();
-        paymentNameController.clear();
-        // Back to the list, unless the user closed the panels meanwhile.
-        if (m_drawerOpen && m_drawerIndex == NewPaymentMethodPanel)
-            openSidePanel(PaymentMethodsPanel);
-    });
+    VenueCatalogue::instance().write(VenueChange::of(VenueChange::Kind::PaymentMethodsEdited),
+        QStringLiteral("addPaymentPattern"), QStringLiteral("/setting/create_payment_pattern"), body, CommandDialog(),
+        [this] {
+            getPaymentPatternListData();
+            paymentNameController.clear();
+            // Back to the list, unless the user closed the panels meanwhile.
+            if (m_drawerOpen && m_drawerIndex == NewPaymentMethodPanel)
+                openSidePanel(PaymentMethodsPanel);
+        });
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/controller_registry.h"
 #include "common/json.h"
 #include "common/page_bar_controller.h"
 #include "common/text_controller.h"
@@ -10,6 +9,7 @@
 #include "pages/primary/setting/pricing_logic.h"
 #include "pages/primary/setting/setting_logic.h"
 #include "pages/primary/setting/staff_logic.h"
+#include "session/controller_registry.h"
 
 #include <QList>
 #include <QString>
@@ -411,9 +411,6 @@ private:
     void notify(void (SettingController::*signal)());
     void setCurrentProject(const QString &name, qint64 id);
     void setRegion(const QString &province, const QString &city, const QString &district);
-    // After a project was created: the dashboard's set-up steps and booking's
-    // projects, each only when its section is part of the shell.
-    void tellOtherSectionsOfNewProject();
 
     int m_tabIndex = 0;
     int m_venueSegmentIndex = 0;

@@ -6,9 +6,8 @@
 #include "common/feedback.h"
 #include "common/form_check.h"
 #include "model/record_list.h"
-#include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/setting/setting_controller.h"
-#include "pages/secondary/navigation/navigation_controller.h"
+#include "session/venue_catalogue.h"
 
 #include <algorithm>
 
@@ -273,15 +272,11 @@ void SettingController::createPriceTemplate()
         return;
     const FormData body = createTemplateBody({templateNameController.text(), m_templateWeekList, m_templateProjectId,
         m_templateGroundList, m_templateRuleId, m_templateStatus, templateSortController.text()});
-    sendCommand(QStringLiteral("createPriceTemplate"), QStringLiteral("/setting/create_template"), body, [this] {
-        closeSidePanel();
-        getPriceTemplateList();
-        // The grid takes up the new prices; booking's controller is there
-        // only while its section is part of the shell, and is never made here.
-        const NavigationController *navigation = ControllerRegistry::find<NavigationController>();
-        if (navigation && navigation->moduleList().contains(2)) {
-            if (BookingController *booking = ControllerRegistry::find<BookingController>())
-                booking->loadData();
-        }
-    });
+    // Through the catalogue: the booking grid follows it with the new prices.
+    VenueCatalogue::instance().write(VenueChange::of(VenueChange::Kind::PricingEdited),
+        QStringLiteral("createPriceTemplate"), QStringLiteral("/setting/create_template"), body, CommandDialog(),
+        [this] {
+            closeSidePanel();
+            getPriceTemplateList();
+        });
 }

@@ -6,7 +6,7 @@
 #include "common/feedback.h"
 #include "common/form_check.h"
 #include "model/record_list.h"
-#include "pages/secondary/navigation/navigation_controller.h"
+#include "session/shell_links.h"
 #include "tools/check_validity.h"
 #include "tools/storage_keys.h"
 
@@ -321,12 +321,11 @@ void SettingController::updateEmployee()
             // before the edit, so a new number of one's own still counts.
             const QString stored = StorageKeys::userMobile.value();
             const bool ownRecord = !stored.isEmpty() && listed.mobile == stored;
-            NavigationController *navigation = ControllerRegistry::find<NavigationController>();
-            if (ownRecord && navigation) {
+            if (ownRecord) {
                 if (avatar != StaffLogic::kAvatarPlaceholder)
-                    navigation->setUserIcon(avatar);
+                    ShellLinks::current().showOwnAvatar(avatar);
                 if (name != listed.employeeName)
-                    navigation->setUserName(name);
+                    ShellLinks::current().showOwnName(name);
             }
             getEmpList();
         });

@@ -1,10 +1,10 @@
 #include "pages/primary/setting/setting_view.h"
 
-#include "common/controller_registry.h"
 #include "pages/primary/setting/content/setting_screens.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/secondary/login/region_picker_dialog.h"
 #include "pages/secondary/navigation/navigation_content.h"
+#include "session/controller_registry.h"
 #include "widget/content_mask.h"
 #include "widget/my_drawer.h"
 #include "widget/my_tab.h"

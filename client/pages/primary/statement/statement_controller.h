@@ -1,7 +1,6 @@
 #pragma once
 
 #include "api/form_data.h"
-#include "common/controller_registry.h"
 #include "common/page_bar_controller.h"
 #include "common/text_controller.h"
 #include "model/account_change_model.h"
@@ -10,6 +9,7 @@
 #include "model/issuing_card_model.h"
 #include "model/recharge_card_model.h"
 #include "model/return_card_model.h"
+#include "session/controller_registry.h"
 
 #include <QList>
 #include <QString>

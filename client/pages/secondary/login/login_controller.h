@@ -1,11 +1,11 @@
 #pragma once
 
 #include "api/base_entity.h"
-#include "common/controller_registry.h"
 #include "common/text_controller.h"
 #include "pages/secondary/login/captcha_logic.h"
 #include "pages/secondary/login/email_code_logic.h"
 #include "pages/secondary/login/region_logic.h"
+#include "session/controller_registry.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "pages/secondary/login/login_page.h"
 
-#include "common/controller_registry.h"
 #include "pages/secondary/login/login_content.h"
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/login/region_picker_dialog.h"
+#include "session/controller_registry.h"
 #include "theme/kit_theme.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"

@@ -1,66 +1,92 @@
 #include "pages/secondary/navigation/navigation_controller.h"
 
-#include "api/network_tool.h"
 #include "common/feedback.h"
-#include "model/record_list.h"
 #include "pages/secondary/navigation/navigation_logic.h"
+#include "session/venue_catalogue.h"
 #include "tools/storage_keys.h"
+
+namespace {
+
+// Gives `field` the value; whether it changed (and so is to be announced).
+template<class T> bool change(T &field, const T &value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
 
 NavigationController::NavigationController()
 {
-    connect(&m_caches, &ShellCaches::cardTypeListChanged, this, &NavigationController::cardTypeListChanged);
-    connect(&m_caches, &ShellCaches::paymentTypeListChanged, this, &NavigationController::paymentTypeListChanged);
+    VenueCatalogue &catalogue = VenueCatalogue::instance();
+    connect(&catalogue, &VenueCatalogue::enabledCardTypesChanged, this, &NavigationController::cardTypeListChanged);
+    connect(&catalogue, &VenueCatalogue::availablePaymentMethodsChanged, this,
+        &NavigationController::paymentTypeListChanged);
+    // A saved profile renames the organisation in the app bar at once.
+    connect(&catalogue, &VenueCatalogue::changed, this, [this](const VenueChange &change) {
+        if (change.kind == VenueChange::Kind::OrganisationEdited)
+            setOrgName(change.organisationName);
+    });
+}
+
+NavigationController::~NavigationController()
+{
+    if (&ShellLinks::current() == this)
+        ShellLinks::install(nullptr);
+}
+
+const QList<CardTypeModel> &NavigationController::cardTypeList() const
+{
+    return VenueCatalogue::instance().enabledCardTypes();
+}
+
+const QList<PaymentPatternModel> &NavigationController::paymentTypeList() const
+{
+    return VenueCatalogue::instance().availablePaymentMethods();
 }
 
 void NavigationController::setOrgName(const QString &name)
 {
-    if (name == m_orgName)
-        return;
-    m_orgName = name;
-    Q_EMIT orgNameChanged();
+    if (change(m_state.orgName, name))
+        Q_EMIT orgNameChanged();
 }
 
 void NavigationController::setSelectedIndex(int index)
 {
-    if (index == m_selectedIndex)
-        return;
-    m_selectedIndex = index;
-    Q_EMIT selectedIndexChanged();
+    if (change(m_state.selectedIndex, index))
+        Q_EMIT selectedIndexChanged();
 }
 
 void NavigationController::setUserName(const QString &name)
 {
-    if (name == m_userName)
-        return;
-    m_userName = name;
-    Q_EMIT userNameChanged();
+    if (change(m_state.userName, name))
+        Q_EMIT userNameChanged();
 }
 
 void NavigationController::setUserIcon(const QString &icon)
 {
-    if (icon == m_userIcon)
-        return;
-    m_userIcon = icon;
-    Q_EMIT userIconChanged();
+    if (change(m_state.userIcon, icon))
+        Q_EMIT userIconChanged();
 }
 
 void NavigationController::setModuleList(const QList<int> &modules)
 {
-    m_sectionsCurrent = true;
-    if (modules != m_moduleList) {
-        m_moduleList = modules;
+    m_state.sectionsCurrent = true;
+    NavigationSections::markShown(modules);
+    if (change(m_state.moduleList, modules))
         Q_EMIT moduleListChanged();
-    }
-    if (m_sectionLoadPending) {
-        m_sectionLoadPending = false;
+    if (m_state.sectionLoadPending) {
+        m_state.sectionLoadPending = false;
         loadSections();
     }
 }
 
 void NavigationController::onInit()
 {
-    // Only the registered controller's caches are the run's.
-    ShellCaches::install(&m_caches);
+    // Only the registered controller speaks for the shell.
+    ShellLinks::install(this);
     // The full load reloads both caches itself.
     loadData();
 }
@@ -70,24 +96,21 @@ void NavigationController::loadData()
     setOrgName(StorageKeys::orgName.value());
     setUserIcon(StorageKeys::userIcon.value());
     setUserName(StorageKeys::userName.value());
-
-    // Every full load follows a sign-in (or a start already signed in), and the
-    // account may be another one than before: its caches must not show the
-    // previous account's card types and payment methods, also when one of the
-    // reloads fails.
-    if (!paymentTypeList().isEmpty())
-        m_caches.setPaymentTypeList({});
+    // Every full load follows a sign-in (or a start signed in already): the
+    // payment methods on offer are the new account's or none, also when
+    // their reload fails.
+    VenueCatalogue::instance().clearAvailablePaymentMethods();
     fresh();
 
-    if (m_sectionsCurrent)
+    if (m_state.sectionsCurrent)
         loadSections();
     else
-        m_sectionLoadPending = true;
+        m_state.sectionLoadPending = true;
 }
 
 void NavigationController::loadSections()
 {
-    for (int module : m_moduleList)
+    for (int module : m_state.moduleList)
         NavigationSections::loadSection(module);
 }
 
@@ -99,49 +122,39 @@ void NavigationController::fresh()
 
 void NavigationController::getAllCardTypeList()
 {
-    if (!cardTypeList().isEmpty())
-        m_caches.setCardTypeList({});
-    const FormData query {
-        {QStringLiteral("cardType"), ""},
-        {QStringLiteral("status"), "1"},
-        {QStringLiteral("cardTypeName"), ""},
-        {QStringLiteral("page"), 0},
-        {QStringLiteral("pageSize"), 9999},
-    };
-    NetworkTool::instance().get(QStringLiteral("/member/get_card_type_list"), query, this,
-        latest(QStringLiteral("cardTypes"), [this](std::optional<BaseEntity> reply) {
-            const Json *list = successList(reply);
-            if (!list || list->empty())
-                return;
-            m_caches.setCardTypeList(listFromJson<CardTypeModel>(*list));
-        }));
+    // The shell's cache is emptied while it is asked for again.
+    VenueCatalogue::instance().clearEnabledCardTypes();
+    VenueCatalogue::instance().loadEnabledCardTypes();
 }
 
 void NavigationController::getAllPaymentTypeList()
 {
-    const FormData query {{QStringLiteral("availableOnly"), "1"}};
-    NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), query, this,
-        latest(QStringLiteral("payments"), [this](std::optional<BaseEntity> reply) {
-            const Json *list = successList(reply);
-            if (!list)
-                return;
-            m_caches.setPaymentTypeList(listFromJson<PaymentPatternModel>(*list));
-        }));
+    VenueCatalogue::instance().loadAvailablePaymentMethods();
 }
 
 void NavigationController::selectModule(int module)
 {
-    const qsizetype position = m_moduleList.indexOf(module);
+    const qsizetype position = m_state.moduleList.indexOf(module);
     if (position >= 0)
         setSelectedIndex(int(position));
 }
 
+void NavigationController::openSection(int module, std::optional<int> tab, std::optional<int> segment)
+{
+    // A section the role does not show has no page to show.
+    if (!m_state.moduleList.contains(module))
+        return;
+    selectModule(module);
+    if (tab)
+        NavigationSections::showTab(module, *tab, segment);
+}
+
 void NavigationController::selectSection(int position)
 {
-    if (position < 0 || position >= m_moduleList.size())
+    if (position < 0 || position >= m_state.moduleList.size())
         return;
     setSelectedIndex(position);
-    NavigationSections::loadSection(m_moduleList.at(position));
+    NavigationSections::loadSection(m_state.moduleList.at(position));
 }
 
 void NavigationController::signOut()
@@ -150,7 +163,6 @@ void NavigationController::signOut()
     // The signed-out session's credential is not kept, nor sent along with
     // the next sign-in.
     StorageKeys::token.remove();
-    m_sectionsCurrent = false;
     setSelectedIndex(0);
     ControllerRegistry::clearAccountState();
     Feedback::current().go(QStringLiteral("/login"));
@@ -158,16 +170,14 @@ void NavigationController::signOut()
 
 void NavigationController::clearAccountState()
 {
-    m_sectionLoadPending = false;
-    setOrgName(QString());
-    setUserName(QStringLiteral("--"));
-    setUserIcon(QString());
-    if (!m_moduleList.isEmpty()) {
-        m_moduleList.clear();
+    // Told one by one: the app bar may still be on screen.
+    const State before = std::exchange(m_state, State());
+    if (before.orgName != m_state.orgName)
+        Q_EMIT orgNameChanged();
+    if (before.userName != m_state.userName)
+        Q_EMIT userNameChanged();
+    if (before.userIcon != m_state.userIcon)
+        Q_EMIT userIconChanged();
+    if (before.moduleList != m_state.moduleList)
         Q_EMIT moduleListChanged();
-    }
-    if (!cardTypeList().isEmpty())
-        m_caches.setCardTypeList({});
-    if (!paymentTypeList().isEmpty())
-        m_caches.setPaymentTypeList({});
 }

@@ -1,34 +1,41 @@
 #pragma once
 
-#include "common/controller_registry.h"
-#include "common/shell_caches.h"
+#include "model/card_type_model.h"
+#include "model/payment_pattern_model.h"
+#include "session/controller_registry.h"
+#include "session/shell_links.h"
 
 #include <QList>
 #include <QString>
 
-// The shell's state: the app bar's values, the selected section, the modules
-// the signed-in role shows, and the two caches that forms all over the client
-// read (enabled card types, available payment methods), which it installs as
-// the ShellCaches of the run.
-class NavigationController : public Controller {
+#include <optional>
+
+// The shell's state: the app bar's values, the selected section and the
+// modules the signed-in role shows. Its two caches, which forms all over the
+// client offer (enabled card types, available payment methods), are the venue
+// catalogue's lists: the shell loads them and follows them. It is the run's
+// ShellLinks, through which sections ask for another section or for the app
+// bar to show a new name.
+class NavigationController : public Controller, public ShellLinks {
     Q_OBJECT
 public:
     NavigationController();
+    ~NavigationController() override;
 
-    const QString &orgName() const { return m_orgName; }
+    const QString &orgName() const { return m_state.orgName; }
     void setOrgName(const QString &name);
-    int selectedIndex() const { return m_selectedIndex; }
+    int selectedIndex() const { return m_state.selectedIndex; }
     void setSelectedIndex(int index);
-    const QString &userName() const { return m_userName; }
+    const QString &userName() const { return m_state.userName; }
     void setUserName(const QString &name);
-    const QString &userIcon() const { return m_userIcon; }
+    const QString &userIcon() const { return m_state.userIcon; }
     void setUserIcon(const QString &icon);
 
-    const QList<CardTypeModel> &cardTypeList() const { return m_caches.cardTypeList(); }
-    const QList<PaymentPatternModel> &paymentTypeList() const { return m_caches.paymentTypeList(); }
+    const QList<CardTypeModel> &cardTypeList() const;
+    const QList<PaymentPatternModel> &paymentTypeList() const;
 
     // Module numbers of the sections shown, in pane order.
-    const QList<int> &moduleList() const { return m_moduleList; }
+    const QList<int> &moduleList() const { return m_state.moduleList; }
     // Called by the shell each time it has built its section list; a full load
     // that was waiting for the list of the user signed in now goes on here.
     void setModuleList(const QList<int> &modules);
@@ -43,7 +50,11 @@ public:
     void getAllPaymentTypeList();
 
     // Selects the section of `module` when the role shows it; loads nothing.
-    void selectModule(int module);
+    void selectModule(int module) override;
+    // The same, and that page's tab (and settings' venue segment) shown.
+    void openSection(int module, std::optional<int> tab, std::optional<int> segment) override;
+    void showOwnName(const QString &name) override { setUserName(name); }
+    void showOwnAvatar(const QString &icon) override { setUserIcon(icon); }
     // A click on the pane item at `position`, also the selected one: selects it
     // and reloads that section.
     void selectSection(int position);
@@ -68,15 +79,17 @@ protected:
 private:
     void loadSections();
 
-    QString m_orgName;
-    int m_selectedIndex = 0;
-    QString m_userName = QStringLiteral("--");
-    QString m_userIcon;
-    ShellCaches m_caches;
-    QList<int> m_moduleList;
-
-    // The section list was built for the user signed in now (false until the
-    // shell first builds it, and again after a sign-out).
-    bool m_sectionsCurrent = false;
-    bool m_sectionLoadPending = false;
+    // Everything the shell holds of the account signed in.
+    struct State {
+        QString orgName;
+        int selectedIndex = 0;
+        QString userName = QStringLiteral("--");
+        QString userIcon;
+        QList<int> moduleList;
+        // The section list was built for the user signed in now (false until
+        // the shell first builds it, and again after a sign-out).
+        bool sectionsCurrent = false;
+        bool sectionLoadPending = false;
+    };
+    State m_state;
 };

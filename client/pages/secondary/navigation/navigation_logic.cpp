@@ -43,4 +43,31 @@ void loadSection(int module)
     });
 }
 
+void markShown(const QList<int> &modules)
+{
+    std::unordered_set<std::type_index> shown;
+    forEach([&modules, &shown](const auto &section) {
+        using Controller = typename std::decay_t<decltype(section)>::Controller;
+        if (modules.contains(section.module))
+            shown.insert(std::type_index(typeid(Controller)));
+    });
+    ControllerRegistry::setShownSections(std::move(shown));
+}
+
+void showTab(int module, int tab, std::optional<int> segment)
+{
+    withModule(module, [tab, segment](const auto &section) {
+        using Controller = typename std::decay_t<decltype(section)>::Controller;
+        Controller *controller = ControllerRegistry::find<Controller>();
+        if (!controller)
+            return;
+        if constexpr (requires { controller->setTabIndex(tab); })
+            controller->setTabIndex(tab);
+        if constexpr (requires { controller->setVenueSegmentIndex(0); }) {
+            if (segment)
+                controller->setVenueSegmentIndex(*segment);
+        }
+    });
+}
+
 } // namespace NavigationSections

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "common/controller_registry.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/finance/finance_controller.h"
 #include "pages/primary/home/home_controller.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/statement/statement_controller.h"
+#include "session/controller_registry.h"
 
 #include <QList>
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <type_traits>
 
 // The pages are widgets: only the shell's view builds them, so the core knows
@@ -81,6 +82,15 @@ QList<int> modulesForRole(const QString &roleId);
 // Starts the reload of one section: the registered controller of that module
 // gets loadData(); a section whose controller is not registered is skipped.
 void loadSection(int module);
+
+// Tells the registry which section controllers belong to `modules`, the
+// sections the shell shows now.
+void markShown(const QList<int> &modules);
+
+// Shows tab `tab` of the section of `module` (and, for the settings, venue
+// segment `segment`) without loading anything; a section without tabs, or
+// whose controller is not registered, is left alone.
+void showTab(int module, int tab, std::optional<int> segment);
 
 } // namespace NavigationSections
 

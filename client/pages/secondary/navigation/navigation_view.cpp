@@ -1,6 +1,5 @@
 #include "pages/secondary/navigation/navigation_view.h"
 
-#include "common/controller_registry.h"
 #include "pages/primary/booking/booking_view.h"
 #include "pages/primary/finance/finance_view.h"
 #include "pages/primary/home/home_view.h"
@@ -10,6 +9,7 @@
 #include "pages/secondary/navigation/navigation_content.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/secondary/navigation/navigation_logic.h"
+#include "session/controller_registry.h"
 #include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "tools/storage_keys.h"

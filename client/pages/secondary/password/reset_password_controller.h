@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/controller_registry.h"
 #include "common/text_controller.h"
 #include "pages/secondary/login/email_code_logic.h"
+#include "session/controller_registry.h"
 
 #include <QString>
 

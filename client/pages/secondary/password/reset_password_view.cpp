@@ -1,8 +1,8 @@
 #include "pages/secondary/password/reset_password_view.h"
 
-#include "common/controller_registry.h"
 #include "pages/secondary/login/auth_form_parts.h"
 #include "pages/secondary/password/reset_password_controller.h"
+#include "session/controller_registry.h"
 #include "theme/kit_theme.h"
 #include "tools/check_validity.h"
 #include "widget/common_button.h"

@@ -1,6 +1,5 @@
 #include "pages/primary/member/content/card_content.h"
 
-#include "common/shell_caches.h"
 #include "pages/primary/member/card_logic.h"
 #include "pages/primary/member/content/card_table.h"
 #include "pages/primary/member/member_controller.h"
@@ -37,14 +36,10 @@ QWidget *buildOperateRow(MemberController *c, QWidget **lastControl)
             [picked](const QString &id) { picked->second = id; },
             [c, picked](const CardTypeModel &) { c->chooseCardTypeFilter(picked->first, picked->second); });
     };
-    auto *type = new CommonSelectButton({.width = kSelectWidth,
-        .value = c->cardTypeFilterLabel(),
-        .placeholder = QStringLiteral("卡种"),
-        .items = typeItems()});
+    auto *type = new CommonSelectButton(
+        {.width = kSelectWidth, .value = c->cardTypeFilterLabel(), .placeholder = QStringLiteral("卡种")});
     type->setObjectName(QStringLiteral("cardTypeFilterSelect"));
-    if (ShellCaches *caches = ShellCaches::current())
-        QObject::connect(
-            caches, &ShellCaches::cardTypeListChanged, type, [type, typeItems] { type->setItems(typeItems()); });
+    followCardTypes(type, typeItems);
 
     QList<SelectItem> statusItems;
     for (const FilterChoice &choice : cardStatusChoices())

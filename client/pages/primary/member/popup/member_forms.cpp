@@ -1,7 +1,6 @@
 #include "pages/primary/member/popup/member_forms.h"
 
 #include "common/avatars.h"
-#include "common/shell_caches.h"
 #include "pages/primary/member/member_controller.h"
 #include "theme/kit_theme.h"
 #include "widget/avatar_dialog.h"

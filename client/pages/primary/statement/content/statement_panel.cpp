@@ -1,7 +1,7 @@
 #include "pages/primary/statement/content/statement_panel.h"
 
-#include "common/shell_caches.h"
 #include "pages/primary/statement/content/statement_table.h"
+#include "session/venue_catalogue.h"
 #include "widget/condition_search_bar.h"
 #include "widget/dialog_utils.h"
 #include "widget/range_date_selector.h"
@@ -76,11 +76,10 @@ StatementPanel::StatementPanel(Params params, QWidget *parent) : QWidget(parent)
         if (changed == m_params.which)
             showRows();
     });
-    // The card-type choices follow the shell's cache of card types.
-    if (ShellCaches *caches = ShellCaches::current();
-        caches && m_params.selectItems && m_params.which != StatementList::VenueBooking) {
-        connect(
-            caches, &ShellCaches::cardTypeListChanged, this, [this] { m_select->setItems(m_params.selectItems()); });
+    // The card-type choices follow the catalogue's enabled card types.
+    if (m_params.selectItems && m_params.which != StatementList::VenueBooking) {
+        connect(&VenueCatalogue::instance(), &VenueCatalogue::enabledCardTypesChanged, this,
+            [this] { m_select->setItems(m_params.selectItems()); });
     }
     showRows();
 }

@@ -1,34 +1,51 @@
 #pragma once
 
+#include "api/form_data.h"
 #include "common/command_gate.h"
+#include "common/feedback.h"
 #include "common/reply_tickets.h"
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
+
+struct BaseEntity;
 
 // A page's controller: owns the page's state and signals every change of it.
 //
 // State that belongs to the signed-in account (ids, lists, selections, form
-// inputs, filters, pages) lives and dies with that account: a controller
-// stays registered for the whole run, but clearAccountState() puts all of it
-// back as it was at construction when the user signs out, and the answers
-// still on their way for that account are dropped.
+// inputs, filters, pages) lives and dies with that account. A controller
+// stays registered for the whole run; at every sign-out the answers still on
+// their way are dropped, every input it owns (an AccountInput child: text
+// boxes, page bars) goes back to how it was made, and clearAccountState()
+// replaces the rest, which a controller keeps in one value for the purpose,
+// with a fresh one.
 class Controller : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
+    // Whether the controller's section is part of the shell of the account
+    // signed in now (ControllerRegistry::setShownSections). A section that is
+    // not shown loads nothing in answer to what others change.
+    bool isSectionShown() const;
+
+Q_SIGNALS:
+    // The account signed out and the controller holds nothing of it any more.
+    void accountStateCleared();
+
 protected:
     // Runs once, when the controller is first put into the registry.
     virtual void onInit() { }
-    // Runs at every sign-out: forget everything learnt for the account signed
-    // in until now and tell the views (a controller with such state must
-    // override it; one that keeps only what outlives accounts need not).
+    // Runs at every sign-out, after the inputs have been reset: replaces the
+    // value that holds the rest of the account's state with a fresh one.
     virtual void clearAccountState() { }
 
     // The reply handler of a load of `kind`, run only while no newer load of
@@ -57,7 +74,22 @@ protected:
         return m_commands.once(kind, latest(kind, std::move(handler)));
     }
 
+    // Posts a command of `kind` to `path`, once while it is on its way. On the
+    // service's yes (code 200) it closes `sender`, the dialog it was sent from,
+    // shows the service's text as a success and runs `done`; a refusal is
+    // shown as an error and leaves the dialog; no answer shows nothing.
+    void sendCommand(const QString &kind, const QString &path, const FormData &body, CommandDialog sender = {},
+        std::function<void()> done = {});
+
+    // Whether the service took a command. Its refusal is shown as an error;
+    // an exchange that failed shows nothing (the network layer has said so).
+    static bool accepted(const std::optional<BaseEntity> &reply);
+
 private:
+    // The sign-out, in this order: answers dropped, inputs reset, the rest
+    // replaced, then whatever the resets sent on its way dropped as well.
+    void forgetAccount();
+
     ReplyTickets m_replies;
     CommandGate m_commands;
 
@@ -102,27 +134,45 @@ public:
     }
 
     // The sign-out: every registered controller drops the answers on their way
-    // and forgets what it held for the account (Controller::clearAccountState).
+    // and forgets what it held for the account (Controller::forgetAccount).
     // The controllers themselves stay registered.
     static void clearAccountState()
     {
         std::vector<Controller *> controllers;
         for (auto &entry : map())
             controllers.push_back(entry.second.get());
-        for (Controller *controller : controllers) {
-            controller->m_replies.dropAll();
-            controller->m_commands.clear();
-            controller->clearAccountState();
-        }
+        shownSections().clear();
+        for (Controller *controller : controllers)
+            controller->forgetAccount();
     }
 
+    // The controller types of the sections the shell shows now; the shell
+    // says so each time it builds its sections, a sign-out forgets them.
+    static void setShownSections(std::unordered_set<std::type_index> types) { shownSections() = std::move(types); }
+    static bool isShown(std::type_index type) { return shownSections().contains(type); }
+
     // Tests only: forgets (and deletes) every controller.
-    static void resetForTesting() { map().clear(); }
+    static void resetForTesting()
+    {
+        map().clear();
+        shownSections().clear();
+    }
 
 private:
+    static std::unordered_set<std::type_index> &shownSections()
+    {
+        static std::unordered_set<std::type_index> types;
+        return types;
+    }
+
     static std::unordered_map<std::type_index, std::unique_ptr<Controller>> &map()
     {
         static std::unordered_map<std::type_index, std::unique_ptr<Controller>> entries;
         return entries;
     }
 };
+
+inline bool Controller::isSectionShown() const
+{
+    return ControllerRegistry::isShown(std::type_index(typeid(*this)));
+}
