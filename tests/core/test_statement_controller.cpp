@@ -547,27 +547,27 @@ void TestStatementController::bookingRows_data()
     QTest::addRow("paid, by card") << "2"
                                    << "KV0001"
                                    << ""
-                                   << "已付款" << int(StatementTone::Paid) << cancel << "KV0001"
+                                   << "已付款" << int(CellTone::Paid) << cancel << "KV0001"
                                    << "会员卡";
     QTest::addRow("unpaid walk-in") << "1"
                                     << ""
                                     << "微信"
-                                    << "未支付" << int(StatementTone::Unpaid) << cancel << "--"
+                                    << "未支付" << int(CellTone::Unpaid) << cancel << "--"
                                     << "微信";
     QTest::addRow("extension unpaid") << "3"
                                       << ""
                                       << "现金"
-                                      << "未支付" << int(StatementTone::Unpaid) << cancel << "--"
+                                      << "未支付" << int(CellTone::Unpaid) << cancel << "--"
                                       << "现金";
     QTest::addRow("any other status") << "7"
                                       << ""
                                       << "现金"
-                                      << "未支付" << int(StatementTone::Unpaid) << cancel << "--"
+                                      << "未支付" << int(CellTone::Unpaid) << cancel << "--"
                                       << "现金";
     QTest::addRow("cancelled: no action") << "-1"
                                           << ""
                                           << "现金"
-                                          << "已取消" << int(StatementTone::Cancelled) << QStringList() << "--"
+                                          << "已取消" << int(CellTone::Cancelled) << QStringList() << "--"
                                           << "现金";
 }
 
@@ -592,9 +592,9 @@ void TestStatementController::bookingRows()
     record.payType = payType;
     record.operatorName = QStringLiteral("管理员");
     record.statusId = statusId;
-    const StatementRow row = StatementRules::row(record);
+    const RecordRow row = StatementRules::row(record);
     QCOMPARE(row.size(), StatementRules::columns(StatementList::VenueBooking).size());
-    QCOMPARE(row.at(3), (StatementCell {"张三", "13911112222", StatementTone::Link, {}}));
+    QCOMPARE(row.at(3), (RecordCell {"张三", "13911112222", CellTone::Link, {}}));
     QCOMPARE(row.at(4).text, cardShown);
     QCOMPARE(row.at(5).text, QStringLiteral("40.00元"));
     QCOMPARE(row.at(6).text, payShown);
@@ -656,7 +656,7 @@ void TestStatementController::cardOperationRows()
     QFETCH(QStringList, cells);
     const std::optional<Json> parsed = JsonUtils::parse(json);
     QVERIFY(parsed);
-    StatementRow row;
+    RecordRow row;
     switch (which) {
     case StatementList::Issuing:
         row = StatementRules::row(IssuingCardModel::fromJson(*parsed).value());
@@ -678,11 +678,11 @@ void TestStatementController::cardOperationRows()
     }
     QCOMPARE(row.size(), StatementRules::columns(which).size());
     QStringList texts;
-    for (const StatementCell &cell : row)
+    for (const RecordCell &cell : row)
         if (cell.actions.isEmpty())
             texts.append(cell.text);
     QCOMPARE(texts, cells);
-    QCOMPARE(row.first().tone, StatementTone::Link);
+    QCOMPARE(row.first().tone, CellTone::Link);
     QCOMPARE(row.first().secondLine, QStringLiteral("139"));
     if (which == StatementList::Extend)
         QCOMPARE(row.last().actions, QStringList({"撤销", "详情"}));
@@ -710,7 +710,7 @@ void TestStatementController::extensionDetailsAndQuestions()
 
 void TestStatementController::tableModelIsSound()
 {
-    StatementTableModel model(StatementRules::columns(StatementList::Extend));
+    RowTableModel model(StatementRules::columns(StatementList::Extend));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     ExtendCardModel record;
     record.realName = QStringLiteral("张三");
@@ -720,8 +720,8 @@ void TestStatementController::tableModelIsSound()
     QCOMPARE(model.columnCount(), 9);
     QCOMPARE(model.headerData(8, Qt::Horizontal).toString(), QStringLiteral("管理"));
     QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("张三"));
-    QCOMPARE(model.index(1, 0).data(StatementTableModel::SecondLineRole).toString(), QStringLiteral("139"));
-    QCOMPARE(model.index(1, 8).data(StatementTableModel::ActionsRole).toStringList(), QStringList({"撤销", "详情"}));
+    QCOMPARE(model.index(1, 0).data(RowTableModel::SecondLineRole).toString(), QStringLiteral("139"));
+    QCOMPARE(model.index(1, 8).data(RowTableModel::ActionsRole).toStringList(), QStringList({"撤销", "详情"}));
     model.setRows({});
     QCOMPARE(model.rowCount(), 0);
 }

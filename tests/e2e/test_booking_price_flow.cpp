@@ -10,7 +10,6 @@
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_view.h"
 #include "pages/primary/booking/content/booking_grid_view.h"
-#include "pages/primary/statement/content/statement_table.h"
 #include "service_fixture.h"
 #include "session/controller_registry.h"
 #include "widget/common_button.h"
@@ -19,6 +18,7 @@
 #include "widget/kit_popup_list.h"
 #include "widget/my_drawer.h"
 #include "widget/my_tab.h"
+#include "widget/row_table.h"
 
 #include <QLabel>
 #include <QSqlDatabase>
@@ -105,7 +105,7 @@ private:
     QList<QStringList> shownRows()
     {
         QList<QStringList> rows;
-        auto *table = m_ui.find<StatementTable>(QStringLiteral("statementTableBox"));
+        auto *table = m_ui.find<RowTable>(QStringLiteral("statementTableBox"));
         if (!table || !table->isVisible())
             return rows;
         const QAbstractItemModel *model = table->model();

@@ -10,13 +10,13 @@
 #include "pages/primary/home/content/dashboard_panels.h"
 #include "pages/primary/home/home_controller.h"
 #include "pages/primary/home/home_view.h"
-#include "pages/primary/statement/content/statement_table.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/secondary/navigation/navigation_view.h"
 #include "report_ledger.h"
 #include "service_fixture.h"
 #include "session/controller_registry.h"
 #include "tools/storage_keys.h"
+#include "widget/row_table.h"
 #include "widget/trend_chart.h"
 
 #include <QLabel>

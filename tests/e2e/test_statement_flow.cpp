@@ -5,7 +5,6 @@
 #include "core/test_env.h"
 #include "gui/screenshots.h"
 #include "gui/window_driver.h"
-#include "pages/primary/statement/content/statement_table.h"
 #include "pages/primary/statement/statement_controller.h"
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/navigation/navigation_view.h"
@@ -17,6 +16,7 @@
 #include "widget/my_segment.h"
 #include "widget/my_tab.h"
 #include "widget/no_data_list.h"
+#include "widget/row_table.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -103,7 +103,7 @@ private:
     WindowDriver m_ui {[this] { return static_cast<QWidget *>(m_window.get()); }};
 
     StatementController *statements() const { return ControllerRegistry::find<StatementController>(); }
-    StatementTable *table() const { return m_ui.find<StatementTable>(QStringLiteral("statementTableBox")); }
+    RowTable *table() const { return m_ui.find<RowTable>(QStringLiteral("statementTableBox")); }
 
     void confirmTopmost()
     {

@@ -13,13 +13,13 @@
 #include "pages/primary/home/home_controller.h"
 #include "pages/primary/home/home_view.h"
 #include "pages/primary/setting/setting_controller.h"
-#include "pages/primary/statement/content/statement_table.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "session/controller_registry.h"
 #include "widget/common_button.h"
 #include "widget/my_segment.h"
 #include "widget/my_tab.h"
 #include "widget/no_data_list.h"
+#include "widget/row_table.h"
 #include "widget/trend_chart.h"
 
 #include <QLabel>

@@ -5,7 +5,6 @@
 #include "gui/screenshots.h"
 #include "pages/primary/statement/content/card_operate_content.h"
 #include "pages/primary/statement/content/statement_panel.h"
-#include "pages/primary/statement/content/statement_table.h"
 #include "pages/primary/statement/statement_controller.h"
 #include "pages/primary/statement/statement_view.h"
 #include "session/controller_registry.h"
@@ -22,6 +21,7 @@
 #include "widget/no_data_list.h"
 #include "widget/paginator.h"
 #include "widget/range_date_selector.h"
+#include "widget/row_table.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -123,7 +123,7 @@ private Q_SLOTS:
 
 private:
     QWidget *panel(const QString &name) const { return m_window->findChild<QWidget *>(name); }
-    StatementTable *tableOf(const QString &panelName) const;
+    RowTable *tableOf(const QString &panelName) const;
     void answerAll(bool withRows);
     void loadAndSettle();
     void clickTab(int index);
@@ -184,10 +184,10 @@ void TestStatementPage::loadAndSettle()
     QTRY_VERIFY(answered.count() >= 6);
 }
 
-StatementTable *TestStatementPage::tableOf(const QString &panelName) const
+RowTable *TestStatementPage::tableOf(const QString &panelName) const
 {
     QWidget *box = panel(panelName);
-    return box ? box->findChild<StatementTable *>() : nullptr;
+    return box ? box->findChild<RowTable *>() : nullptr;
 }
 
 void TestStatementPage::clickTab(int index)
@@ -212,11 +212,11 @@ void TestStatementPage::clickSegment(int index)
 
 void TestStatementPage::clickLink(const QString &panelName, int row, const QString &action)
 {
-    StatementTable *table = tableOf(panelName);
+    RowTable *table = tableOf(panelName);
     QVERIFY(table);
     // Asked again each time: a refresh of the rows puts new links in.
-    QTRY_VERIFY2(table->link(row, action) && table->link(row, action)->isVisible(),
-        qPrintable(StatementTable::linkName(action, row)));
+    QTRY_VERIFY2(
+        table->link(row, action) && table->link(row, action)->isVisible(), qPrintable(table->linkName(action, row)));
     QTest::mouseClick(table->link(row, action), Qt::LeftButton);
 }
 
@@ -250,7 +250,7 @@ void TestStatementPage::opensOnCardOperationsWithTheChosenBodyOnly()
     for (const char *other : {"rechargePanel", "returnCardPanel", "accountChangePanel", "extendPanel"})
         QVERIFY2(!panel(QString::fromLatin1(other)), other);
     // Before the first load: empty, 共0条, one page.
-    StatementTable *table = tableOf(QStringLiteral("issuingPanel"));
+    RowTable *table = tableOf(QStringLiteral("issuingPanel"));
     QVERIFY(table->noDataList()->isVisible());
     QCOMPARE(table->paginator()->totalLabel()->text(), QStringLiteral("共0条"));
     QCOMPARE(table->paginator()->pages(), 1);
@@ -333,7 +333,7 @@ void TestStatementPage::cardTypeChoiceAtPageThree()
     m_server->setScript(path, ScriptedHttpServer::answer(200, kIssuing)); // 61 rows: four pages
     loadAndSettle();
     clickSegment(segment);
-    StatementTable *table = tableOf(panelName);
+    RowTable *table = tableOf(panelName);
     const qsizetype loads = m_server->requestsTo(path).size();
     QTest::mouseClick(table->paginator()->pageBar()->pageButton(2), Qt::LeftButton);
     QTRY_COMPARE(m_server->requestsTo(path).size(), loads + 1);
@@ -385,7 +385,7 @@ void TestStatementPage::bookingRowsFollowTheirRules()
 {
     clickTab(1);
     QVERIFY(settle());
-    StatementTable *table = tableOf(QStringLiteral("venueBookingPanel"));
+    RowTable *table = tableOf(QStringLiteral("venueBookingPanel"));
     QCOMPARE(table->model()->rowCount(), 4);
     QCOMPARE(table->model()->columnCount(), 10);
     const auto cell = [table](int row, int column) { return table->model()->index(row, column); };
@@ -394,11 +394,11 @@ void TestStatementPage::bookingRowsFollowTheirRules()
     QCOMPARE(cell(1, 4).data().toString(), QStringLiteral("--"));
     QCOMPARE(cell(0, 6).data().toString(), QStringLiteral("会员卡"));
     QCOMPARE(cell(3, 5).data().toString(), QStringLiteral("120.50元"));
-    QCOMPARE(StatementCellDelegate::toneColor(StatementTone(cell(0, 8).data(StatementTableModel::ToneRole).toInt())),
+    QCOMPARE(RowCellDelegate::toneColor(CellTone(cell(0, 8).data(RowTableModel::ToneRole).toInt())),
         QColor(0xFF, 0x00, 0x00));
-    QCOMPARE(StatementCellDelegate::toneColor(StatementTone(cell(2, 8).data(StatementTableModel::ToneRole).toInt())),
+    QCOMPARE(RowCellDelegate::toneColor(CellTone(cell(2, 8).data(RowTableModel::ToneRole).toInt())),
         QColor(0x00, 0x6E, 0xF8));
-    QCOMPARE(StatementCellDelegate::toneColor(StatementTone(cell(3, 8).data(StatementTableModel::ToneRole).toInt())),
+    QCOMPARE(RowCellDelegate::toneColor(CellTone(cell(3, 8).data(RowTableModel::ToneRole).toInt())),
         QColor(0x33, 0x33, 0x33));
     // "取消" on every booking but the cancelled one.
     QVERIFY(table->link(0, QStringLiteral("取消")));
@@ -411,7 +411,7 @@ void TestStatementPage::cardRowsShowTheirUnits()
 {
     loadAndSettle();
     clickSegment(3);
-    StatementTable *table = tableOf(QStringLiteral("accountChangePanel"));
+    RowTable *table = tableOf(QStringLiteral("accountChangePanel"));
     const auto cell = [&table](int row, int column) { return table->model()->index(row, column).data().toString(); };
     QCOMPARE(cell(0, 3), QStringLiteral("-20.00元"));
     QCOMPARE(cell(0, 4), QStringLiteral("80.00元"));
@@ -419,8 +419,7 @@ void TestStatementPage::cardRowsShowTheirUnits()
     QCOMPARE(cell(2, 3), QStringLiteral("+0.00元"));
     // No member name: an empty name line above the mobile number.
     QCOMPARE(cell(2, 0), QString());
-    QCOMPARE(table->model()->index(2, 0).data(StatementTableModel::SecondLineRole).toString(),
-        QStringLiteral("13900000000"));
+    QCOMPARE(table->model()->index(2, 0).data(RowTableModel::SecondLineRole).toString(), QStringLiteral("13900000000"));
     clickSegment(1);
     table = tableOf(QStringLiteral("rechargePanel"));
     QCOMPARE(cell(0, 3), QStringLiteral("10次"));
@@ -506,7 +505,7 @@ void TestStatementPage::linksAreReachedWithTab()
 {
     loadAndSettle();
     clickSegment(4);
-    StatementTable *table = tableOf(QStringLiteral("extendPanel"));
+    RowTable *table = tableOf(QStringLiteral("extendPanel"));
     QWidget *revoke = table->link(0, QStringLiteral("撤销"));
     QWidget *details = table->link(0, QStringLiteral("详情"));
     QTRY_VERIFY(revoke->isVisible());

@@ -6,19 +6,19 @@ namespace StatementRules {
 
 namespace {
 
-StatementCell text(const QString &value)
+RecordCell text(const QString &value)
 {
-    return StatementCell {value, {}, StatementTone::Ordinary, {}};
+    return RecordCell {value, {}, CellTone::Ordinary, {}};
 }
 
-StatementCell member(const QString &name, const QString &mobile)
+RecordCell member(const QString &name, const QString &mobile)
 {
-    return StatementCell {name, mobile, StatementTone::Link, {}};
+    return RecordCell {name, mobile, CellTone::Link, {}};
 }
 
-StatementCell actions(QStringList links)
+RecordCell actions(QStringList links)
 {
-    return StatementCell {{}, {}, StatementTone::Ordinary, std::move(links)};
+    return RecordCell {{}, {}, CellTone::Ordinary, std::move(links)};
 }
 
 QList<TableHeaderModel> centred(std::initializer_list<std::pair<const char16_t *, int>> titles)
@@ -75,27 +75,27 @@ QString dateLabel(StatementList which)
     return QStringLiteral("预定日期");
 }
 
-StatementRow row(const IssuingCardModel &r)
+RecordRow row(const IssuingCardModel &r)
 {
     return {member(r.realname, r.mobile), text(r.cardId), text(r.cardTypeName), text(r.price),
         text(r.initialNum + r.leftnumUnits), text(r.paymentType), text(r.datetimeStart), text(r.creator),
         text(r.remark)};
 }
 
-StatementRow row(const RechargeCardModel &r)
+RecordRow row(const RechargeCardModel &r)
 {
     return {member(r.realName, r.mobile), text(r.cardId), text(r.cardTypeName), text(r.rechargeNum + r.unit),
         text(r.balanceAfter + r.unit), text(r.expiredDate), text(r.paymentType), text(r.createTime), text(r.creator),
         text(r.remark)};
 }
 
-StatementRow row(const ReturnCardModel &r)
+RecordRow row(const ReturnCardModel &r)
 {
     return {member(r.realName, r.mobile), text(r.cardId), text(r.cardTypeName), text(r.returnNum + r.unit),
         text(r.returnMoney + QStringLiteral("元")), text(r.returnTime), text(r.operatorName), text(r.remark)};
 }
 
-StatementRow row(const AccountChangeModel &r)
+RecordRow row(const AccountChangeModel &r)
 {
     // A change without a member name keeps its name line, empty.
     return {member(r.realName.value_or(QString()), r.mobile), text(r.cardId), text(r.cardTypeName),
@@ -103,22 +103,22 @@ StatementRow row(const AccountChangeModel &r)
         text(r.remark)};
 }
 
-StatementRow row(const ExtendCardModel &r)
+RecordRow row(const ExtendCardModel &r)
 {
     return {member(r.realName, r.mobile), text(r.cardId), text(r.cardTypeName),
         text(u'+' + r.delayDays + QStringLiteral("天")), text(r.expirydateAfter), text(r.money), text(r.createTime),
         text(r.cratetor), actions({kRevokeExtension, kExtensionDetails})};
 }
 
-StatementRow row(const BookingStatementModel &r)
+RecordRow row(const BookingStatementModel &r)
 {
-    StatementCell status;
+    RecordCell status;
     if (r.statusId == QLatin1String("2"))
-        status = StatementCell {QStringLiteral("已付款"), {}, StatementTone::Paid, {}};
+        status = RecordCell {QStringLiteral("已付款"), {}, CellTone::Paid, {}};
     else if (r.statusId == QLatin1String("-1"))
-        status = StatementCell {QStringLiteral("已取消"), {}, StatementTone::Cancelled, {}};
+        status = RecordCell {QStringLiteral("已取消"), {}, CellTone::Cancelled, {}};
     else
-        status = StatementCell {QStringLiteral("未支付"), {}, StatementTone::Unpaid, {}};
+        status = RecordCell {QStringLiteral("未支付"), {}, CellTone::Unpaid, {}};
     const bool cancelled = r.statusId == QLatin1String("-1");
     return {text(r.groundName), text(r.projectName), text(r.bookingPeriod), member(r.realName, r.mobile),
         text(r.cardId.isEmpty() ? QStringLiteral("--") : r.cardId), text(r.realPrice + QStringLiteral("元")),
@@ -154,57 +154,3 @@ ExtensionDetails extensionDetails(const ExtendCardModel &r)
 }
 
 } // namespace StatementRules
-
-StatementTableModel::StatementTableModel(QList<TableHeaderModel> columns, QObject *parent)
-    : QAbstractTableModel(parent), m_columns(std::move(columns))
-{
-}
-
-void StatementTableModel::setRows(QList<StatementRow> rows)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-int StatementTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int StatementTableModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
-
-QVariant StatementTableModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const StatementRow &row = m_rows.at(index.row());
-    // A row shorter than the header leaves its last cells empty.
-    if (index.column() >= row.size())
-        return {};
-    const StatementCell &cell = row.at(index.column());
-    switch (role) {
-    case Qt::DisplayRole:
-        return cell.text;
-    case SecondLineRole:
-        return cell.secondLine;
-    case ToneRole:
-        return int(cell.tone);
-    case ActionsRole:
-        return cell.actions;
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    default:
-        return {};
-    }
-}
-
-QVariant StatementTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
-        return {};
-    return m_columns.at(section).title;
-}

@@ -7,6 +7,7 @@
 #include "model/recharge_card_model.h"
 #include "model/return_card_model.h"
 #include "model/table_header_model.h"
+#include "model/table_rows_model.h"
 #include "pages/primary/statement/statement_controller.h"
 
 #include <QAbstractTableModel>
@@ -14,29 +15,6 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
-
-// What a statement cell says; how it looks is the delegate's business.
-enum class StatementTone {
-    Ordinary,
-    // The member's name and mobile number.
-    Link,
-    // Booking status words.
-    Paid,
-    Cancelled,
-    Unpaid,
-};
-
-struct StatementCell {
-    QString text;
-    // The mobile number under the name; empty for a one-line cell.
-    QString secondLine;
-    StatementTone tone = StatementTone::Ordinary;
-    // The links of an action cell, in order ("取消"; "撤销" and "详情").
-    QStringList actions;
-
-    bool operator==(const StatementCell &) const = default;
-};
-using StatementRow = QList<StatementCell>;
 
 namespace StatementRules {
 
@@ -49,16 +27,16 @@ QList<TableHeaderModel> columns(StatementList which);
 // The label of a list's date range.
 QString dateLabel(StatementList which);
 
-StatementRow row(const IssuingCardModel &record);
-StatementRow row(const RechargeCardModel &record);
-StatementRow row(const ReturnCardModel &record);
-StatementRow row(const AccountChangeModel &record);
-StatementRow row(const ExtendCardModel &record);
-StatementRow row(const BookingStatementModel &record);
+RecordRow row(const IssuingCardModel &record);
+RecordRow row(const RechargeCardModel &record);
+RecordRow row(const ReturnCardModel &record);
+RecordRow row(const AccountChangeModel &record);
+RecordRow row(const ExtendCardModel &record);
+RecordRow row(const BookingStatementModel &record);
 
-template<class Record> QList<StatementRow> rows(const QList<Record> &records)
+template<class Record> QList<RecordRow> rows(const QList<Record> &records)
 {
-    QList<StatementRow> result;
+    QList<RecordRow> result;
     result.reserve(records.size());
     for (const Record &record : records)
         result.append(row(record));
@@ -87,30 +65,3 @@ struct ExtensionDetails {
 ExtensionDetails extensionDetails(const ExtendCardModel &record);
 
 } // namespace StatementRules
-
-// The rows of one statement table as a Qt model: one column per header
-// column, the cell's texts, tone and links in their roles.
-class StatementTableModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    enum Role {
-        SecondLineRole = Qt::UserRole + 1,
-        ToneRole, // StatementTone as an int
-        ActionsRole, // QStringList
-    };
-
-    explicit StatementTableModel(QList<TableHeaderModel> columns, QObject *parent = nullptr);
-
-    void setRows(QList<StatementRow> rows);
-    const QList<StatementRow> &rows() const { return m_rows; }
-    const QList<TableHeaderModel> &columns() const { return m_columns; }
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<TableHeaderModel> m_columns;
-    QList<StatementRow> m_rows;
-};

@@ -2,11 +2,11 @@
 
 #include "pages/primary/finance/finance_controller.h"
 #include "pages/primary/finance/finance_logic.h"
-#include "pages/primary/statement/content/statement_table.h"
 #include "theme/kit_theme.h"
 #include "widget/kit_painting.h"
 #include "widget/my_segment.h"
 #include "widget/range_date_selector.h"
+#include "widget/row_table.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,7 +60,7 @@ BillContentView::BillContentView(FinanceController *controller, QWidget *parent)
     column->addLayout(totals);
     column->addSpacing(15);
 
-    StatementTable::Params table;
+    RowTable::Params table;
     table.columns = FinanceLogic::billColumns();
     table.highlightRows = true;
     table.pager.total = 0;
@@ -68,7 +68,7 @@ BillContentView::BillContentView(FinanceController *controller, QWidget *parent)
     table.pager.pageBarController = &controller->billPager();
     table.pager.writeCurrentPage = [controller](int page) { controller->setBillPagerIndex(page); };
     table.pager.onPageChange = [controller](int page) { controller->chooseBillPage(page); };
-    m_table = new StatementTable(std::move(table));
+    m_table = new RowTable(std::move(table));
     column->addWidget(m_table, 1);
     refresh();
 }
@@ -79,12 +79,12 @@ void BillContentView::refresh()
     m_range->setDates(m_controller->billStartDate(), m_controller->billEndDate());
     m_income->setText(QStringLiteral("收入：%1元").arg(m_controller->billIncome()));
     m_expend->setText(QStringLiteral("支出：%1元").arg(m_controller->billExpend()));
-    QList<StatementRow> rows;
+    QList<RecordRow> rows;
     rows.reserve(m_controller->billList().size());
     for (const BillListModel &bill : m_controller->billList()) {
-        StatementRow row;
+        RecordRow row;
         for (const QString &text : FinanceLogic::billCells(bill))
-            row.append(StatementCell {text, {}, StatementTone::Ordinary, {}});
+            row.append(RecordCell {text, {}, CellTone::Ordinary, {}});
         rows.append(std::move(row));
     }
     m_table->refresh(std::move(rows), m_controller->billTotal(), m_controller->billPagerIndex());

@@ -1,10 +1,10 @@
 #include "pages/primary/statement/content/statement_panel.h"
 
-#include "pages/primary/statement/content/statement_table.h"
 #include "session/venue_catalogue.h"
 #include "widget/condition_search_bar.h"
 #include "widget/dialog_utils.h"
 #include "widget/range_date_selector.h"
+#include "widget/row_table.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -57,15 +57,20 @@ StatementPanel::StatementPanel(Params params, QWidget *parent) : QWidget(parent)
     column->addLayout(filters);
     column->addSpacing(15);
 
-    StatementTable::Params table;
+    RowTable::Params table;
     table.columns = StatementRules::columns(which);
     table.onAction = m_params.onAction;
+    table.linkNames = {
+        {StatementRules::kCancelBooking, QStringLiteral("cancelBookingLink")},
+        {StatementRules::kRevokeExtension, QStringLiteral("revokeExtensionLink")},
+        {StatementRules::kExtensionDetails, QStringLiteral("extensionDetailsLink")},
+    };
     table.pager.total = int(qMin<qint64>(list.total, std::numeric_limits<int>::max()));
     table.pager.currentPage = list.pagerIndex;
     table.pager.pageBarController = &list.pager;
     table.pager.writeCurrentPage = [controller, which](int page) { controller->setPagerIndex(which, page); };
     table.pager.onPageChange = [controller, which](int page) { controller->choosePage(which, page); };
-    m_table = new StatementTable(std::move(table));
+    m_table = new RowTable(std::move(table));
     column->addWidget(m_table, 1);
 
     connect(controller, &StatementController::filtersChanged, this, [this](StatementList changed) {
@@ -95,7 +100,7 @@ void StatementPanel::showFilters()
 void StatementPanel::showRows()
 {
     const StatementListState &list = m_params.controller->state(m_params.which);
-    m_table->refresh(m_params.rows ? m_params.rows() : QList<StatementRow>(), list.total, list.pagerIndex);
+    m_table->refresh(m_params.rows ? m_params.rows() : QList<RecordRow>(), list.total, list.pagerIndex);
 }
 
 void confirmStatementCommand(

@@ -10,7 +10,7 @@
 
 class ConditionSearchBar;
 class RangeDateSelector;
-class StatementTable;
+class RowTable;
 
 // One statement list on screen: its filter row (a select, the date range and
 // the condition search) above its table and pager. It shows the list's state
@@ -29,7 +29,7 @@ public:
         std::function<QString()> selectValue {};
         std::function<QList<SelectItem>()> selectItems {};
         // The rows of the list as the table shows them.
-        std::function<QList<StatementRow>()> rows {};
+        std::function<QList<RecordRow>()> rows {};
         std::function<void(int row, const QString &action)> onAction {};
     };
 
@@ -42,7 +42,7 @@ public:
     CommonSelectButton *filterSelect() const { return m_select; }
     RangeDateSelector *dateRange() const { return m_range; }
     ConditionSearchBar *searchBar() const { return m_search; }
-    StatementTable *table() const { return m_table; }
+    RowTable *table() const { return m_table; }
 
 private:
     void showFilters();
@@ -52,7 +52,7 @@ private:
     CommonSelectButton *m_select = nullptr;
     RangeDateSelector *m_range = nullptr;
     ConditionSearchBar *m_search = nullptr;
-    StatementTable *m_table = nullptr;
+    RowTable *m_table = nullptr;
 };
 
 // The confirmation of a statement command: `message`, "取消" and "确定".

@@ -1,4 +1,4 @@
-#include "pages/primary/statement/content/statement_table.h"
+#include "widget/row_table.h"
 
 #include "theme/kit_theme.h"
 #include "theme/theme_data.h"
@@ -24,38 +24,29 @@ namespace {
 constexpr int kCellPadding = 5;
 constexpr int kTextSize = 12;
 
-QString linkKey(const QString &action)
-{
-    if (action == StatementRules::kCancelBooking)
-        return QStringLiteral("cancelBookingLink");
-    if (action == StatementRules::kRevokeExtension)
-        return QStringLiteral("revokeExtensionLink");
-    return QStringLiteral("extensionDetailsLink");
-}
-
 } // namespace
 
-QColor StatementCellDelegate::toneColor(StatementTone tone)
+QColor RowCellDelegate::toneColor(CellTone tone)
 {
     switch (tone) {
-    case StatementTone::Link:
+    case CellTone::Link:
         return KitTheme::blue;
-    case StatementTone::Paid:
+    case CellTone::Paid:
         return QColor(0xFF, 0x00, 0x00);
-    case StatementTone::Cancelled:
+    case CellTone::Cancelled:
         return KitTheme::tabBlue;
-    case StatementTone::Unpaid:
-    case StatementTone::Ordinary:
+    case CellTone::Unpaid:
+    case CellTone::Ordinary:
         break;
     }
     return KitTheme::text;
 }
 
-void StatementCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void RowCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     painter->save();
     const QRect cell = option.rect;
-    const auto *view = qobject_cast<const StatementTableView *>(option.widget);
+    const auto *view = qobject_cast<const RowTableView *>(option.widget);
     const bool hovered = view && view->hoveredRow() == index.row();
     painter->fillRect(cell, hovered ? KitTheme::rowChosen : QColor(Qt::white));
     // The row's lines: at its foot, and down the table's two outer edges.
@@ -65,16 +56,16 @@ void StatementCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     if (index.column() == index.model()->columnCount() - 1)
         painter->fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), KitTheme::line);
 
-    const auto tone = StatementTone(index.data(StatementTableModel::ToneRole).toInt());
+    const auto tone = CellTone(index.data(RowTableModel::ToneRole).toInt());
     const QString text = index.data(Qt::DisplayRole).toString();
     const QFont font = appFont(QStringLiteral("PF-R"), kTextSize);
     painter->setFont(font);
     painter->setPen(toneColor(tone));
     const QRect area = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
     const QFontMetrics metrics(font);
-    if (tone == StatementTone::Link) {
+    if (tone == CellTone::Link) {
         // The name above the mobile number, each line on its own.
-        const QString mobile = index.data(StatementTableModel::SecondLineRole).toString();
+        const QString mobile = index.data(RowTableModel::SecondLineRole).toString();
         const int lineHeight = metrics.height();
         const int top = area.top() + (area.height() - 2 * lineHeight - 2) / 2;
         painter->drawText(QRect(area.left(), top, area.width(), lineHeight), Qt::AlignCenter,
@@ -87,12 +78,12 @@ void StatementCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     painter->restore();
 }
 
-QSize StatementCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize RowCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), StatementTableView::kRowHeight);
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), RowTableView::kRowHeight);
 }
 
-StatementTableView::StatementTableView(QWidget *parent) : QTableView(parent)
+RowTableView::RowTableView(QWidget *parent) : QTableView(parent)
 {
     setObjectName(QStringLiteral("statementTable"));
     horizontalHeader()->hide();
@@ -109,13 +100,13 @@ StatementTableView::StatementTableView(QWidget *parent) : QTableView(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
-    setItemDelegate(new StatementCellDelegate(this));
+    setItemDelegate(new RowCellDelegate(this));
     // Below the last row the page shows through; each cell paints its own white.
     setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"));
     viewport()->setAutoFillBackground(false);
 }
 
-void StatementTableView::setHighlightRows(bool highlight)
+void RowTableView::setHighlightRows(bool highlight)
 {
     m_highlightRows = highlight;
     setMouseTracking(highlight);
@@ -124,7 +115,7 @@ void StatementTableView::setHighlightRows(bool highlight)
         setHoveredRow(-1);
 }
 
-void StatementTableView::setHoveredRow(int row)
+void RowTableView::setHoveredRow(int row)
 {
     if (row == m_hoveredRow)
         return;
@@ -132,28 +123,28 @@ void StatementTableView::setHoveredRow(int row)
     viewport()->update();
 }
 
-void StatementTableView::mouseMoveEvent(QMouseEvent *event)
+void RowTableView::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_highlightRows)
         setHoveredRow(indexAt(event->position().toPoint()).row());
     QTableView::mouseMoveEvent(event);
 }
 
-void StatementTableView::leaveEvent(QEvent *event)
+void RowTableView::leaveEvent(QEvent *event)
 {
     setHoveredRow(-1);
     QTableView::leaveEvent(event);
 }
 
-void StatementTableView::resizeEvent(QResizeEvent *event)
+void RowTableView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     fitColumns();
 }
 
-void StatementTableView::fitColumns()
+void RowTableView::fitColumns()
 {
-    auto *statements = qobject_cast<StatementTableModel *>(model());
+    auto *statements = qobject_cast<RowTableModel *>(model());
     if (!statements)
         return;
     QList<int> flexes;
@@ -164,7 +155,7 @@ void StatementTableView::fitColumns()
         setColumnWidth(i, spans[i].second);
 }
 
-StatementTable::StatementTable(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
+RowTable::RowTable(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
     setObjectName(QStringLiteral("statementTableBox"));
     auto *column = new QVBoxLayout(this);
@@ -176,8 +167,8 @@ StatementTable::StatementTable(Params params, QWidget *parent) : QWidget(parent)
     m_headerRow->addWidget(new TableHeader({m_params.columns, true}));
     column->addLayout(m_headerRow);
 
-    m_model = new StatementTableModel(m_params.columns, this);
-    m_view = new StatementTableView;
+    m_model = new RowTableModel(m_params.columns, this);
+    m_view = new RowTableView;
     m_view->setModel(m_model);
     m_view->setHighlightRows(m_params.highlightRows);
     m_shell = new ScrollBarShell({m_view});
@@ -191,7 +182,7 @@ StatementTable::StatementTable(Params params, QWidget *parent) : QWidget(parent)
     refresh({}, m_params.pager.total, m_params.pager.currentPage);
 }
 
-void StatementTable::refresh(QList<StatementRow> rows, qint64 total, int currentPage)
+void RowTable::refresh(QList<RecordRow> rows, qint64 total, int currentPage)
 {
     const bool empty = rows.isEmpty();
     m_model->setRows(std::move(rows));
@@ -204,24 +195,24 @@ void StatementTable::refresh(QList<StatementRow> rows, qint64 total, int current
     placeLinks();
 }
 
-QString StatementTable::linkName(const QString &action, int row)
+QString RowTable::linkName(const QString &action, int row) const
 {
-    return linkKey(action) + QString::number(row);
+    return m_params.linkNames.value(action, QStringLiteral("actionLink")) + QString::number(row);
 }
 
-QWidget *StatementTable::link(int row, const QString &action) const
+QWidget *RowTable::link(int row, const QString &action) const
 {
     return m_links.value(linkName(action, row));
 }
 
-void StatementTable::placeLinks()
+void RowTable::placeLinks()
 {
     m_links.clear();
     bool placed = false;
     for (int row = 0; row < m_model->rowCount(); ++row) {
         for (int col = 0; col < m_model->columnCount(); ++col) {
             const QModelIndex index = m_model->index(row, col);
-            const QStringList actions = index.data(StatementTableModel::ActionsRole).toStringList();
+            const QStringList actions = index.data(RowTableModel::ActionsRole).toStringList();
             if (actions.isEmpty())
                 continue;
             auto *box = new QWidget;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/primary/statement/statement_logic.h"
+#include "model/table_rows_model.h"
 #include "widget/paginator.h"
 
 #include <QHash>
@@ -15,28 +15,28 @@ class NoDataList;
 class ScrollBarShell;
 class QHBoxLayout;
 
-// Paints a statement cell: centred texts cut with an ellipsis, the name and
+// Paints a cell of a table of records: centred texts cut with an ellipsis, the name and
 // mobile lines in the link blue, the booking status in its colour, and the
-// row's lines. Action cells hold link widgets of their own (StatementTable).
-class StatementCellDelegate : public QStyledItemDelegate {
+// row's lines. Action cells hold link widgets of their own (RowTable).
+class RowCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    static QColor toneColor(StatementTone tone);
+    static QColor toneColor(CellTone tone);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
-// The rows of a statement: fixed-height rows whose columns split the width
+// The rows of a table of records: fixed-height rows whose columns split the width
 // as the header's weights do. Rows are not clickable.
-class StatementTableView : public QTableView {
+class RowTableView : public QTableView {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 50;
 
-    explicit StatementTableView(QWidget *parent = nullptr);
+    explicit RowTableView(QWidget *parent = nullptr);
 
     // Tints the row under the pointer (the bills' rows, which only
     // highlight); off unless asked for.
@@ -57,12 +57,12 @@ private:
     int m_hoveredRow = -1;
 };
 
-// A statement's table: its header, then its rows (or "未查询到数据"), then
-// its pager. The links of action cells run `onAction` with the row and the
-// link's text. Object names: "statementTable" (the view), "noDataList",
-// "paginator"; links "cancelBookingLink<row>", "revokeExtensionLink<row>",
-// "extensionDetailsLink<row>".
-class StatementTable : public QWidget {
+// A table of records (the statements, the bills): its header, then its rows
+// (or "未查询到数据"), then its pager. The links of action cells run
+// `onAction` with the row and the link's text. Object names: "statementTable"
+// (the view), "noDataList", "paginator"; links as `linkNames` says, followed
+// by the row.
+class RowTable : public QWidget {
     Q_OBJECT
 public:
     struct Params {
@@ -70,28 +70,30 @@ public:
         Paginator::Params pager {};
         std::function<void(int row, const QString &action)> onAction {};
         bool highlightRows = false;
+        // The object name of each action's links, before the row number.
+        QHash<QString, QString> linkNames {};
     };
 
-    explicit StatementTable(Params params, QWidget *parent = nullptr);
+    explicit RowTable(Params params, QWidget *parent = nullptr);
 
     // The page just loaded and what the pager shows.
-    void refresh(QList<StatementRow> rows, qint64 total, int currentPage);
+    void refresh(QList<RecordRow> rows, qint64 total, int currentPage);
 
-    StatementTableModel *model() const { return m_model; }
-    StatementTableView *view() const { return m_view; }
+    RowTableModel *model() const { return m_model; }
+    RowTableView *view() const { return m_view; }
     NoDataList *noDataList() const { return m_noData; }
     Paginator *paginator() const { return m_paginator; }
     // The link of `action` in row `row`, or nullptr.
     QWidget *link(int row, const QString &action) const;
-    static QString linkName(const QString &action, int row);
+    QString linkName(const QString &action, int row) const;
 
 private:
     void placeLinks();
 
     Params m_params;
     QHBoxLayout *m_headerRow = nullptr;
-    StatementTableModel *m_model = nullptr;
-    StatementTableView *m_view = nullptr;
+    RowTableModel *m_model = nullptr;
+    RowTableView *m_view = nullptr;
     ScrollBarShell *m_shell = nullptr;
     // The links of the rows shown (the view deletes the old ones later).
     QHash<QString, QPointer<QWidget>> m_links;
