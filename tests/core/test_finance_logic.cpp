@@ -352,7 +352,7 @@ private Q_SLOTS:
         finance->chooseBusinessRange("2026-03-01", "2026-03-02");
         finance->chooseTrendRange("2026-03-01", "");
         finance->chooseRatioMode(1);
-        QTRY_COMPARE(finance->incomeList().size(), std::size_t(1));
+        QTRY_COMPARE(finance->incomeList().size(), qsizetype(1));
         QCOMPARE(finance->axisStep(), 200.0);
         ControllerRegistry::clearAccountState();
         QCOMPARE(finance->tabIndex(), 0);
@@ -361,7 +361,7 @@ private Q_SLOTS:
         QCOMPARE(finance->trendType(), 0);
         QVERIFY(finance->trendEndDate().isEmpty());
         QCOMPARE(finance->ratioMode(), 0);
-        QVERIFY(finance->incomeList().empty());
+        QVERIFY(finance->incomeList().isEmpty());
         QCOMPARE(finance->axisStep(), 1000.0);
         QCOMPARE(finance->cardIncomeAmount(), QStringLiteral("0.0"));
         ControllerRegistry::resetForTesting();

@@ -186,7 +186,8 @@ void FinanceController::getBusinessTendencyData()
     NetworkTool::instance().get(QStringLiteral("/home/range_report"),
         FinanceLogic::trendQuery(m_trendType, m_trendStartDate, m_trendEndDate), this,
         latest(QStringLiteral("trend"), [this](std::optional<BaseEntity> reply) {
-            if (RangeReport::apply(reply, m_trend))
+            const Json *info = successObject(reply);
+            if (info && RangeReport::apply(*info, m_trend))
                 Q_EMIT changed();
         }));
 }

@@ -2,8 +2,8 @@
 
 #include "common/json.h"
 #include "common/page_bar_controller.h"
-#include "common/range_report.h"
 #include "model/bill_model.h"
+#include "model/trend_series.h"
 #include "session/controller_registry.h"
 
 #include <QList>
@@ -67,8 +67,8 @@ public:
     int trendType() const { return m_trendType; }
     const QString &trendStartDate() const { return m_trendStartDate; }
     const QString &trendEndDate() const { return m_trendEndDate; }
-    const Json &incomeList() const { return m_trend.incomeList; }
-    const Json &bookingList() const { return m_trend.bookingList; }
+    const QList<IncomePoint> &incomeList() const { return m_trend.income; }
+    const QList<BookingPoint> &bookingList() const { return m_trend.bookings; }
     double axisStep() const { return m_trend.axisStep; }
     const TrendSeries &trend() const { return m_trend; }
 

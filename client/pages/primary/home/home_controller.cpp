@@ -113,7 +113,8 @@ void HomeController::getHomepageRangeReportInfo()
     const FormData query {{QStringLiteral("type"), 0}};
     NetworkTool::instance().get(QStringLiteral("/home/range_report"), query, this,
         latest(QStringLiteral("range"), [this](std::optional<BaseEntity> reply) {
-            if (RangeReport::apply(reply, m_trend))
+            const Json *info = successObject(reply);
+            if (info && RangeReport::apply(*info, m_trend))
                 Q_EMIT changed();
         }));
 }

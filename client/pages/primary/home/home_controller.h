@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/json.h"
-#include "common/range_report.h"
 #include "model/industry_news_model.h"
+#include "model/trend_series.h"
 #include "pages/primary/home/home_logic.h"
 #include "session/controller_registry.h"
 
@@ -47,8 +47,8 @@ public:
     const QString &todayCardIncome() const { return m_todayCardIncome; }
     const QString &todayCardConsume() const { return m_todayCardConsume; }
     const QString &todayRefunds() const { return m_todayRefunds; }
-    const Json &incomeList() const { return m_trend.incomeList; }
-    const Json &bookingList() const { return m_trend.bookingList; }
+    const QList<IncomePoint> &incomeList() const { return m_trend.income; }
+    const QList<BookingPoint> &bookingList() const { return m_trend.bookings; }
     double axisStep() const { return m_trend.axisStep; }
     const TrendSeries &trend() const { return m_trend; }
 
