@@ -4,6 +4,7 @@
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "model/report_figures.h"
 #include "pages/primary/finance/finance_controller.h"
 #include "pages/primary/finance/finance_logic.h"
 #include "pages/primary/home/home_controller.h"
@@ -183,15 +184,17 @@ private Q_SLOTS:
         QFETCH(QByteArray, counts);
         QFETCH(QString, within30);
         QFETCH(QString, within7);
-        const std::optional<HomeLogic::ReminderLines> lines = HomeLogic::reminderLines(*JsonUtils::parse(counts));
-        QVERIFY(lines);
-        QCOMPARE(lines->within30, within30);
-        QCOMPARE(lines->within7, within7);
-        QVERIFY(!HomeLogic::reminderLines(*JsonUtils::parse(QByteArray("[]"))));
+        const std::optional<MessageRemindModel> read = MessageRemindModel::fromJson(*JsonUtils::parse(counts));
+        QVERIFY(read);
+        const HomeLogic::ReminderLines lines = HomeLogic::reminderLines(*read);
+        QCOMPARE(lines.within30, within30);
+        QCOMPARE(lines.within7, within7);
+        QVERIFY(!MessageRemindModel::fromJson(*JsonUtils::parse(QByteArray("[]"))));
     }
 
-    // Today's figures: counts as sent, amounts with two decimals from their
-    // text; the seven-day request asks for "type" 0 alone.
+    // Today's figures: counts as whole numbers, amounts to the cent from
+    // their text, shown with two decimals; the seven-day request asks for
+    // "type" 0 alone.
     void loadsApplyTheirReplies()
     {
         m_server->setScript("/home/today_report",
@@ -199,16 +202,19 @@ private Q_SLOTS:
                 R"({"code":200,"info":{"bookingNum":7,"addMemberNum":"2","addCustomerNum":0,"cardIncome":12,"cardConsume":"12.5","return":1.005}})"));
         m_server->setScript("/home/message_remind", ScriptedHttpServer::answer(200, R"({"code":200,"info":[3,1]})"));
         HomeController home;
-        QCOMPARE(home.todayCardIncome(), QStringLiteral("0.00"));
-        QCOMPARE(home.todayBookings(), QStringLiteral("0"));
+        QCOMPARE(home.todayCardIncome().toString(), QStringLiteral("0.00"));
+        QCOMPARE(home.todayBookings(), qint64(0));
+        QVERIFY(!home.messageRemindList());
         home.loadData();
-        QTRY_COMPARE(home.todayBookings(), QStringLiteral("7"));
-        QCOMPARE(home.todayNewMembers(), QStringLiteral("2"));
-        QCOMPARE(home.todayWalkIns(), QStringLiteral("0"));
-        QCOMPARE(home.todayCardIncome(), QStringLiteral("12.00"));
-        QCOMPARE(home.todayCardConsume(), QStringLiteral("12.50"));
-        QCOMPARE(home.todayRefunds(), QStringLiteral("1.01"));
-        QTRY_COMPARE(home.messageRemindList().size(), std::size_t(2));
+        QTRY_COMPARE(home.todayBookings(), qint64(7));
+        QCOMPARE(home.todayNewMembers(), qint64(2));
+        QCOMPARE(home.todayWalkIns(), qint64(0));
+        QCOMPARE(home.todayCardIncome().toString(), QStringLiteral("12.00"));
+        QCOMPARE(home.todayCardConsume().toString(), QStringLiteral("12.50"));
+        QCOMPARE(home.todayRefunds().toString(), QStringLiteral("1.01"));
+        QTRY_VERIFY(home.messageRemindList());
+        QCOMPARE(home.messageRemindList()->within30Days, qint64(3));
+        QCOMPARE(home.messageRemindList()->within7Days, qint64(1));
         QCOMPARE(m_server->requestsTo("/home/range_report").constFirst().query, QByteArray("type=0"));
     }
 

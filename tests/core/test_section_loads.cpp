@@ -234,9 +234,9 @@ private Q_SLOTS:
         home.loadData();
         finance.loadData();
         QTRY_COMPARE(home.settingStep(), 1);
-        QTRY_COMPARE(home.todayCardIncome(), QStringLiteral("128.50"));
-        QCOMPARE(home.todayBookings(), QStringLiteral("4"));
-        QCOMPARE(home.todayCardConsume(), QStringLiteral("3.00"));
+        QTRY_COMPARE(home.todayCardIncome().toString(), QStringLiteral("128.50"));
+        QCOMPARE(home.todayBookings(), qint64(4));
+        QCOMPARE(home.todayCardConsume().toString(), QStringLiteral("3.00"));
         QTRY_COMPARE(finance.cardIncomeAmount(), QStringLiteral("7.50"));
         QCOMPARE(finance.bookingIncomeAmount(), QStringLiteral("12.00"));
     }
