@@ -38,6 +38,18 @@ std::optional<TodayReportModel> TodayReportModel::fromJson(const JsonView &objec
     };
 }
 
+std::optional<BusinessDataModel> BusinessDataModel::fromJson(const JsonView &object)
+{
+    if (!object.isObject())
+        return std::nullopt;
+    return BusinessDataModel {
+        amountAt(object, "cardIncome"),
+        amountAt(object, "bookingIncome"),
+        amountAt(object, "cardConsume"),
+        amountAt(object, "returnCard"),
+    };
+}
+
 std::optional<MessageRemindModel> MessageRemindModel::fromJson(const JsonView &counts)
 {
     if (!counts.isArray() || counts.empty())

@@ -36,6 +36,19 @@ struct TodayReportModel {
     static std::optional<TodayReportModel> fromJson(const JsonView &object);
 };
 
+// The operating figures of "/finance/business_data" for the period asked.
+struct BusinessDataModel {
+    Money cardIncome;
+    Money bookingIncome;
+    Money cardConsume;
+    Money refunds; // "returnCard"
+
+    bool operator==(const BusinessDataModel &) const = default;
+
+    // Nothing when `object` is not a map; a field it lacks reads as nought.
+    static std::optional<BusinessDataModel> fromJson(const JsonView &object);
+};
+
 // The two counts of "/home/message_remind": members whose cards end within 30
 // days, then within 7.
 struct MessageRemindModel {

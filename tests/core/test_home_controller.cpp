@@ -15,9 +15,13 @@
 #include "session/controller_registry.h"
 #include "tools/storage_keys.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // The dashboard's controller: its banner and jump tables, its loads and
 // what they keep, the reminder wordings, the link rule, the promotional
@@ -27,6 +31,7 @@ namespace {
 const QByteArray kRefused = R"({"code":500,"info":"服务异常"})";
 
 using HomeLogic::Jump;
+using HomeAct = std::function<void(HomeController &)>;
 
 struct Controllers {
     NavigationController *navigation;
@@ -39,6 +44,7 @@ struct Controllers {
 } // namespace
 
 Q_DECLARE_METATYPE(Jump)
+Q_DECLARE_METATYPE(HomeAct)
 Q_DECLARE_METATYPE(QList<int>)
 
 class TestHomeController : public QObject {
@@ -216,6 +222,61 @@ private Q_SLOTS:
         QCOMPARE(home.messageRemindList()->within30Days, qint64(3));
         QCOMPARE(home.messageRemindList()->within7Days, qint64(1));
         QCOMPARE(m_server->requestsTo("/home/range_report").constFirst().query, QByteArray("type=0"));
+    }
+
+    // Each answer tells the panel that shows it, and no other; a sign-out
+    // tells every panel.
+    void eachAnswerTellsItsPanel_data()
+    {
+        QTest::addColumn<HomeAct>("act");
+        QTest::addColumn<QStringList>("told");
+        QTest::addRow("the set-up steps")
+            << HomeAct([](HomeController &h) { h.getSettingStep(); }) << QStringList {"settingStep"};
+        QTest::addRow("the news") << HomeAct([](HomeController &h) { h.getIndustryNews(); })
+                                  << QStringList {"news", "advertisement"};
+        QTest::addRow("the reminders") << HomeAct([](HomeController &h) { h.getMessageRemindList(); })
+                                       << QStringList {"reminders"};
+        QTest::addRow("today's figures") << HomeAct([](HomeController &h) { h.getTodayReportInfo(); })
+                                         << QStringList {"todayReport"};
+        QTest::addRow("the seven days") << HomeAct([](HomeController &h) { h.getHomepageRangeReportInfo(); })
+                                        << QStringList {"trend"};
+        QTest::addRow("a sign-out") << HomeAct([](HomeController &) {
+            ControllerRegistry::clearAccountState();
+        }) << QStringList {"settingStep", "news", "advertisement", "reminders", "todayReport", "trend"};
+    }
+    void eachAnswerTellsItsPanel()
+    {
+        QFETCH(HomeAct, act);
+        QFETCH(QStringList, told);
+        m_server->setScript("/home/get_setting_step", ScriptedHttpServer::answer(200, R"({"code":200,"info":2})"));
+        m_server->setScript("/home/industry_news",
+            ScriptedHttpServer::answer(
+                200, R"({"code":200,"info":{"news":[{"title":"一"}],"ad":[{"title":"广告"}]}})"));
+        m_server->setScript("/home/message_remind", ScriptedHttpServer::answer(200, R"({"code":200,"info":[1,0]})"));
+        m_server->setScript("/home/today_report",
+            ScriptedHttpServer::answer(200, R"({"code":200,"info":{"bookingNum":1,"cardIncome":2}})"));
+        m_server->setScript("/home/range_report",
+            ScriptedHttpServer::answer(200, R"({"code":200,"info":{"income":[{"value":5}],"booking":[]}})"));
+        auto *home = ControllerRegistry::put(std::make_unique<HomeController>());
+        std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
+        const auto spy = [&spies, home](const QString &name, auto signal) {
+            spies.emplace_back(name, std::make_unique<QSignalSpy>(home, signal));
+        };
+        spy("settingStep", &HomeController::settingStepChanged);
+        spy("news", &HomeController::newsChanged);
+        spy("advertisement", &HomeController::advertisementChanged);
+        spy("reminders", &HomeController::remindersChanged);
+        spy("todayReport", &HomeController::todayReportChanged);
+        spy("trend", &HomeController::trendChanged);
+        act(*home);
+        QVERIFY(settle());
+        QStringList fired;
+        for (const auto &[name, signalSpy] : spies) {
+            QVERIFY2(signalSpy->count() <= 1, qPrintable(name));
+            if (signalSpy->count() > 0)
+                fired.append(name);
+        }
+        QCOMPARE(fired, told);
     }
 
     // Loading the dashboard twice with the same news shows each item once;
@@ -405,8 +466,8 @@ private Q_SLOTS:
         FinanceController finance;
         finance.getBillList();
         QTRY_COMPARE(finance.billTotal(), qint64(41));
-        QCOMPARE(finance.billIncome(), QStringLiteral("15.00"));
-        QCOMPARE(finance.billExpend(), QStringLiteral("20.50"));
+        QCOMPARE(finance.billIncome().toString(), QStringLiteral("15.00"));
+        QCOMPARE(finance.billExpend().toString(), QStringLiteral("20.50"));
         QCOMPARE(finance.billList().size(), qsizetype(2));
         QCOMPARE(FinanceLogic::billCells(finance.billList().at(0)),
             (QStringList {

@@ -148,11 +148,13 @@ private Q_SLOTS:
         QVERIFY(m_page->tiles().first()->isSelected());
 
         // Each shown section takes an answer of the full load (the dashboard
-        // its today's figures).
+        // its today's figures, finance its operating figures).
         const auto answered = [](int module) {
             switch (module) {
             case 1:
                 return SIGNAL(todayReportChanged());
+            case 5:
+                return SIGNAL(businessDataChanged());
             default:
                 return SIGNAL(changed());
             }
