@@ -99,15 +99,13 @@ QString bookingLabel(double value, double step)
     return QString::number(std::llround(value / step));
 }
 
-QStringList dayLabels(const Json &bookingList, qsizetype slots)
+QStringList dayLabels(const QStringList &dates, qsizetype slots)
 {
     QStringList labels;
-    for (const Json point : bookingList) {
+    for (const QString &date : dates) {
         if (labels.size() == slots)
             break;
-        const std::optional<JsonView> date = point.find("date");
-        const QString text = date ? JsonUtils::toText(*date) : QString();
-        labels.append(text.size() >= 10 ? text.mid(5, 5) : QString());
+        labels.append(date.size() >= 10 ? date.mid(5, 5) : QString());
     }
     while (labels.size() < slots)
         labels.append(QString());

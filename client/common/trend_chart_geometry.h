@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/json.h"
-
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
@@ -85,11 +83,10 @@ QList<double> gridValues(const Axis &axis, int maxLines);
 QString incomeLabel(double value);
 // The right label: the bookings at that height (the value over the step).
 QString bookingLabel(double value, double step);
-// The day labels under `slots` slots: characters six to ten of the "date"
-// of the booking point at the same position ("2024-03-15" gives "03-15");
-// empty where there is no such point or its date is shorter than ten
-// characters.
-QStringList dayLabels(const Json &bookingList, qsizetype slots);
+// The day labels under `slots` slots: characters six to ten of the date of
+// the booking point at the same position ("2024-03-15" gives "03-15"); empty
+// where there is no such point or its date is shorter than ten characters.
+QStringList dayLabels(const QStringList &dates, qsizetype slots);
 
 struct Input {
     TrendChartSettings settings {};

@@ -190,11 +190,14 @@ void TrendChartFrame::rebuild()
     input.settings = m_settings;
     input.windowWidth = window()->width();
     input.viewWidth = m_room->width();
-    for (const Json point : m_series.incomeList)
-        input.income.append(RangeReport::pointValue(point));
-    for (const Json point : m_series.bookingList)
-        input.bookings.append(RangeReport::pointValue(point));
-    input.dayLabels = TrendChartGeometry::dayLabels(m_series.bookingList, input.income.size());
+    for (const IncomePoint &point : m_series.income)
+        input.income.append(double(point.value.cents()) / 100);
+    QStringList dates;
+    for (const BookingPoint &point : m_series.bookings) {
+        input.bookings.append(double(point.value));
+        dates.append(point.date);
+    }
+    input.dayLabels = TrendChartGeometry::dayLabels(dates, input.income.size());
     input.axisStep = m_series.axisStep;
     const QFontMetricsF metrics(TrendChart::labelFont());
     input.textWidth = [metrics](const QString &text) { return metrics.horizontalAdvance(text); };

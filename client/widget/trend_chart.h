@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/range_report.h"
 #include "common/trend_chart_geometry.h"
+#include "model/trend_series.h"
 
 #include <QFont>
 #include <QPointer>

@@ -40,11 +40,6 @@ QList<double> points(int n, double value = 100)
     return QList<double>(n, value);
 }
 
-Json parsed(const char *text)
-{
-    return *JsonUtils::parse(QByteArray(text));
-}
-
 bool finite(const QRectF &rect)
 {
     return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
@@ -338,24 +333,21 @@ private Q_SLOTS:
 
     void dayLabelsFromTheBookingSeries_data()
     {
-        QTest::addColumn<QByteArray>("bookings");
+        QTest::addColumn<QStringList>("dates");
         QTest::addColumn<QStringList>("labels");
-        QTest::addRow("dates") << QByteArray(R"([{"date":"2024-03-15"},{"date":"2024-03-16"}])")
-                               << QStringList {"03-15", "03-16", ""};
-        QTest::addRow("a date with its time")
-            << QByteArray(R"([{"date":"2024-03-05 00:00:00"}])") << QStringList {"03-05", "", ""};
+        QTest::addRow("dates") << QStringList {"2024-03-15", "2024-03-16"} << QStringList {"03-15", "03-16", ""};
+        QTest::addRow("a date with its time") << QStringList {"2024-03-05 00:00:00"} << QStringList {"03-05", "", ""};
         QTest::addRow("a date under ten characters")
-            << QByteArray(R"([{"date":"2024-3-5"},{"date":"2024-03-06"}])") << QStringList {"", "03-06", ""};
-        QTest::addRow("no date") << QByteArray(R"([{"value":1},{"date":null}])") << QStringList {"", "", ""};
-        QTest::addRow("more bookings than slots") << QByteArray(
-            R"([{"date":"2024-03-01"},{"date":"2024-03-02"},{"date":"2024-03-03"},{"date":"2024-03-04"}])")
-                                                  << QStringList {"03-01", "03-02", "03-03"};
+            << QStringList {"2024-3-5", "2024-03-06"} << QStringList {"", "03-06", ""};
+        QTest::addRow("no date") << QStringList {"", ""} << QStringList {"", "", ""};
+        QTest::addRow("more bookings than slots") << QStringList {"2024-03-01", "2024-03-02", "2024-03-03",
+            "2024-03-04"} << QStringList {"03-01", "03-02", "03-03"};
     }
     void dayLabelsFromTheBookingSeries()
     {
-        QFETCH(QByteArray, bookings);
+        QFETCH(QStringList, dates);
         QFETCH(QStringList, labels);
-        QCOMPARE(dayLabels(parsed(bookings.constData()), 3), labels);
+        QCOMPARE(dayLabels(dates, 3), labels);
     }
 
     // The booking line is smooth but never swings past the points it joins,

@@ -4,14 +4,19 @@
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "model/record_list.h"
+#include "model/report_figures.h"
 #include "pages/primary/finance/finance_controller.h"
 #include "pages/primary/finance/finance_logic.h"
 #include "session/controller_registry.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // The finance page's rules: the income ratio's weights and labels, the
 // trend's range choice, the ranking's texts, and what each control of the
@@ -21,6 +26,11 @@ namespace {
 Json element(const QByteArray &json)
 {
     return *JsonUtils::parse(json);
+}
+
+IncomeElementModel incomeElement(const QByteArray &json)
+{
+    return *IncomeElementModel::fromJson(element(json));
 }
 
 const QByteArray kRefused = R"({"code":500,"info":"服务异常"})";
@@ -48,7 +58,11 @@ private Q_SLOTS:
         m_server->setScript(ScriptedHttpServer::answer(200, kRefused));
         NetworkTool::instance().setBaseUrlForTesting(m_server->url());
     }
-    void cleanup() { m_server.reset(); }
+    void cleanup()
+    {
+        ControllerRegistry::resetForTesting();
+        m_server.reset();
+    }
 
     // The percent label moves the point of the decimal text: no binary
     // multiplication leaves its 7.000000000000001.
@@ -74,7 +88,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, element);
         QFETCH(QString, label);
-        QCOMPARE(FinanceLogic::incomePercentLabel(::element(element)), label);
+        QCOMPARE(FinanceLogic::incomePercentLabel(incomeElement(element)), label);
     }
 
     void shiftedDecimals_data()
@@ -99,7 +113,8 @@ private Q_SLOTS:
         QCOMPARE(DecimalText::shift(decimal, places), shifted);
     }
 
-    // Amounts are rounded from their digits, as a person reads them.
+    // Amounts are rounded from their digits, as a person reads them, and
+    // shown with two decimals.
     void roundedAmounts_data()
     {
         QTest::addColumn<QByteArray>("figures");
@@ -120,7 +135,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, figures);
         QFETCH(QString, shown);
-        QCOMPARE(FinanceLogic::amountText(element(figures), "a"), shown);
+        QCOMPARE(ReportFigures::amountAt(element(figures), "a").toString(), shown);
     }
 
     void incomeWeights_data()
@@ -142,8 +157,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, element);
         QFETCH(double, weight);
         QFETCH(QString, valueLabel);
-        QCOMPARE(FinanceLogic::incomeWeight(::element(element)), weight);
-        QCOMPARE(FinanceLogic::incomeValueLabel(::element(element)), valueLabel);
+        QCOMPARE(FinanceLogic::incomeWeight(incomeElement(element)), weight);
+        QCOMPARE(FinanceLogic::incomeValueLabel(incomeElement(element)), valueLabel);
     }
 
     // The parts of the doughnut follow the elements and the mode; elements
@@ -151,8 +166,9 @@ private Q_SLOTS:
     void incomeSlices()
     {
         // (moc misreads a "#" inside a raw string, so these are plain strings.)
-        const Json elements = element("[{\"value\":170,\"percent\":0.2208,\"color\":\"#0966F0\"},"
-                                      "{\"value\":0,\"percent\":0,\"color\":\"#6E7CF7\"}]");
+        const QList<IncomeElementModel> elements
+            = listFromJson<IncomeElementModel>(element("[{\"value\":170,\"percent\":0.2208,\"color\":\"#0966F0\"},"
+                                                       "{\"value\":0,\"percent\":0,\"color\":\"#6E7CF7\"}]"));
         const QList<DoughnutSlice> values = FinanceLogic::incomeSlices(elements, 0);
         QCOMPARE(values.size(), 2);
         QCOMPARE(values[0].label, QStringLiteral("170"));
@@ -160,8 +176,9 @@ private Q_SLOTS:
         QCOMPARE(values[1].weight, 1.0);
         QCOMPARE(FinanceLogic::incomeSlices(elements, 1)[1].label, QStringLiteral("0.0%"));
 
-        const Json noughts = element("[{\"value\":\"0\",\"percent\":0,\"color\":\"#0966F0\"},"
-                                     "{\"value\":\"0\",\"percent\":0,\"color\":\"#6E7CF7\"}]");
+        const QList<IncomeElementModel> noughts
+            = listFromJson<IncomeElementModel>(element("[{\"value\":\"0\",\"percent\":0,\"color\":\"#0966F0\"},"
+                                                       "{\"value\":\"0\",\"percent\":0,\"color\":\"#6E7CF7\"}]"));
         const DoughnutGeometry::Layout ring = DoughnutGeometry::layout(
             FinanceLogic::incomeSlices(noughts, 1), QSizeF(260, 180), [](const QString &) { return 30.0; }, 16);
         QVERIFY(ring.segments.isEmpty());
@@ -194,7 +211,7 @@ private Q_SLOTS:
         QFETCH(int, type);
         QFETCH(QString, startDate);
         QFETCH(QString, endDate);
-        const FinanceLogic::TrendPeriod period = FinanceLogic::trendPeriodForRange(start, end, QDate(2026, 3, 18));
+        const FinanceLogic::Period period = FinanceLogic::trendPeriodForRange(start, end, QDate(2026, 3, 18));
         QCOMPARE(period.type, type);
         QCOMPARE(period.startDate, startDate);
         QCOMPARE(period.endDate, endDate);
@@ -214,7 +231,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, ground);
         QFETCH(QString, span);
-        QCOMPARE(FinanceLogic::venueSpan(element(ground)), span);
+        const std::optional<VenueRankModel> read = VenueRankModel::fromJson(element(ground));
+        QVERIFY(read);
+        QCOMPARE(FinanceLogic::venueSpan(*read), span);
     }
 
     void rankColours()
@@ -309,6 +328,95 @@ private Q_SLOTS:
         QCOMPARE(finance.tabIndex(), 1);
     }
 
+    // Each answer and each choice tells the panels that show it, and no other;
+    // a sign-out tells every panel.
+    void eachChangeTellsItsPanels_data()
+    {
+        using Act = FinanceAct;
+        QTest::addColumn<Act>("prepare");
+        QTest::addColumn<Act>("act");
+        QTest::addColumn<QStringList>("told");
+        const Act nothing = [](FinanceController &) {};
+        QTest::addRow("the operating figures")
+            << nothing << Act([](FinanceController &c) { c.getBusinessData(); }) << QStringList {"businessData"};
+        QTest::addRow("a period of the operating data")
+            << nothing << Act([](FinanceController &c) { c.chooseBusinessPeriod(1); })
+            << QStringList {"businessPeriod", "businessData"};
+        QTest::addRow("the income elements")
+            << nothing << Act([](FinanceController &c) { c.getIncomeElement(); }) << QStringList {"incomeElements"};
+        QTest::addRow("百分比") << nothing << Act([](FinanceController &c) { c.chooseRatioMode(1); })
+                                << QStringList {"ratioMode", "incomeElements"};
+        QTest::addRow("the trend") << nothing << Act([](FinanceController &c) { c.getBusinessTendencyData(); })
+                                   << QStringList {"trend"};
+        QTest::addRow("a range of the trend")
+            << nothing << Act([](FinanceController &c) { c.chooseTrendRange("2026-03-01", "2026-03-05"); })
+            << QStringList {"trendPeriod", "trend"};
+        QTest::addRow("the ranking") << nothing << Act([](FinanceController &c) { c.getVenueBookingRankList(); })
+                                     << QStringList {"venueRank"};
+        QTest::addRow("a page of bills") << nothing << Act([](FinanceController &c) { c.chooseBillPage(1); })
+                                         << QStringList {"billList"};
+        QTest::addRow("the page bar moved")
+            << nothing << Act([](FinanceController &c) { c.setBillPagerIndex(2); }) << QStringList {"billPagerIndex"};
+        QTest::addRow("a bill period from a later page") << Act([](FinanceController &c) { c.setBillPagerIndex(2); })
+                                                         << Act([](FinanceController &c) { c.chooseBillPeriod(2); })
+                                                         << QStringList {"billPeriod", "billPagerIndex", "billList"};
+        QTest::addRow("the other tab") << nothing << Act([](FinanceController &c) {
+            c.chooseTab(1);
+        }) << QStringList {"tabIndex", "businessData", "trend", "incomeElements", "venueRank", "billList"};
+        QTest::addRow("the tab shown: a reload only")
+            << nothing << Act([](FinanceController &c) { c.chooseTab(0); })
+            << QStringList {"businessData", "trend", "incomeElements", "venueRank", "billList"};
+        QTest::addRow("a sign-out") << nothing
+                                    << Act([](FinanceController &) { ControllerRegistry::clearAccountState(); })
+                                    << QStringList {"tabIndex", "businessPeriod", "businessData", "trendPeriod",
+                                           "trend", "ratioMode", "incomeElements", "venueRank", "billPeriod",
+                                           "billPagerIndex", "billList"};
+    }
+    void eachChangeTellsItsPanels()
+    {
+        using Act = FinanceAct;
+        QFETCH(Act, prepare);
+        QFETCH(Act, act);
+        QFETCH(QStringList, told);
+        m_server->setScript("/finance/business_data",
+            ScriptedHttpServer::answer(200, R"({"code":200,"info":{"cardIncome":7,"bookingIncome":1}})"));
+        m_server->setScript("/finance/income_element",
+            ScriptedHttpServer::answer(200, "{\"code\":200,\"info\":[{\"value\":1,\"color\":\"#0966F0\"}]}"));
+        m_server->setScript("/home/range_report",
+            ScriptedHttpServer::answer(200, R"({"code":200,"info":{"income":[{"value":5}],"booking":[{"value":1}]}})"));
+        m_server->setScript(
+            "/finance/venue_rank", ScriptedHttpServer::answer(200, R"({"code":200,"info":{"top3":[],"last3":[]}})"));
+        m_server->setScript("/finance/get_bill_list",
+            ScriptedHttpServer::answer(200, R"({"code":200,"total":0,"info":{"income":0,"expend":0,"list":[]}})"));
+        FinanceController &finance = *ControllerRegistry::put(std::make_unique<FinanceController>());
+        prepare(finance);
+        QVERIFY(settle());
+        std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
+        const auto spy = [&spies, &finance](const QString &name, auto signal) {
+            spies.emplace_back(name, std::make_unique<QSignalSpy>(&finance, signal));
+        };
+        spy("tabIndex", &FinanceController::tabIndexChanged);
+        spy("businessPeriod", &FinanceController::businessPeriodChanged);
+        spy("businessData", &FinanceController::businessDataChanged);
+        spy("trendPeriod", &FinanceController::trendPeriodChanged);
+        spy("trend", &FinanceController::trendChanged);
+        spy("ratioMode", &FinanceController::ratioModeChanged);
+        spy("incomeElements", &FinanceController::incomeElementsChanged);
+        spy("venueRank", &FinanceController::venueRankChanged);
+        spy("billPeriod", &FinanceController::billPeriodChanged);
+        spy("billPagerIndex", &FinanceController::billPagerIndexChanged);
+        spy("billList", &FinanceController::billListChanged);
+        act(finance);
+        QVERIFY(settle());
+        QStringList fired;
+        for (const auto &[name, signalSpy] : spies) {
+            QVERIFY2(signalSpy->count() <= 1, qPrintable(name));
+            if (signalSpy->count() > 0)
+                fired.append(name);
+        }
+        QCOMPARE(fired, told);
+    }
+
     void repliesFillTheirPanels()
     {
         m_server->setScript("/finance/venue_rank", ScriptedHttpServer::answer(200, R"({"code":200,"info":{
@@ -320,25 +428,28 @@ private Q_SLOTS:
         m_server->setScript("/finance/business_data",
             ScriptedHttpServer::answer(200,
                 R"({"code":200,"info":{"cardIncome":7,"bookingIncome":"7.5","cardConsume":"0","returnCard":12.345}})"));
+        using FinanceLogic::figureText;
         FinanceController finance;
-        QCOMPARE(finance.cardIncomeAmount(), QStringLiteral("0.0"));
-        QCOMPARE(finance.refundAmount(), QStringLiteral("0.0"));
+        QCOMPARE(figureText(finance.cardIncomeAmount()), QStringLiteral("0.0"));
+        QCOMPARE(figureText(finance.refundAmount()), QStringLiteral("0.0"));
         finance.loadData();
-        QTRY_COMPARE(finance.topVenueList().size(), std::size_t(2));
-        QTRY_COMPARE(finance.incomeElementList().size(), std::size_t(1));
-        QTRY_COMPARE(finance.cardIncomeAmount(), QStringLiteral("7.00"));
-        QCOMPARE(finance.bookingIncomeAmount(), QStringLiteral("7.50"));
-        QCOMPARE(finance.cardConsumeAmount(), QStringLiteral("0.00"));
-        QCOMPARE(finance.refundAmount(), QStringLiteral("12.35"));
-        QVERIFY(finance.lastVenueList().empty());
+        QTRY_COMPARE(finance.topVenueList().size(), qsizetype(2));
+        QCOMPARE(finance.topVenueList().at(1).groundName, QStringLiteral("2号场"));
+        QCOMPARE(finance.topVenueList().at(0).endTime, qint64(39600));
+        QTRY_COMPARE(finance.incomeElementList().size(), qsizetype(1));
+        QTRY_COMPARE(figureText(finance.cardIncomeAmount()), QStringLiteral("7.00"));
+        QCOMPARE(figureText(finance.bookingIncomeAmount()), QStringLiteral("7.50"));
+        QCOMPARE(figureText(finance.cardConsumeAmount()), QStringLiteral("0.00"));
+        QCOMPARE(figureText(finance.refundAmount()), QStringLiteral("12.35"));
+        QVERIFY(finance.lastVenueList().isEmpty());
 
         // A refused reload keeps what was shown.
         m_server->setScript("/finance/venue_rank", ScriptedHttpServer::answer(200, kRefused));
         m_server->setScript("/finance/business_data", ScriptedHttpServer::answer(200, kRefused));
         finance.loadData();
         QVERIFY(settle());
-        QCOMPARE(finance.topVenueList().size(), std::size_t(2));
-        QCOMPARE(finance.cardIncomeAmount(), QStringLiteral("7.00"));
+        QCOMPARE(finance.topVenueList().size(), qsizetype(2));
+        QCOMPARE(figureText(finance.cardIncomeAmount()), QStringLiteral("7.00"));
     }
 
     // Signing out puts every choice and figure of the page back.
@@ -352,7 +463,7 @@ private Q_SLOTS:
         finance->chooseBusinessRange("2026-03-01", "2026-03-02");
         finance->chooseTrendRange("2026-03-01", "");
         finance->chooseRatioMode(1);
-        QTRY_COMPARE(finance->incomeList().size(), std::size_t(1));
+        QTRY_COMPARE(finance->incomeList().size(), qsizetype(1));
         QCOMPARE(finance->axisStep(), 200.0);
         ControllerRegistry::clearAccountState();
         QCOMPARE(finance->tabIndex(), 0);
@@ -361,9 +472,9 @@ private Q_SLOTS:
         QCOMPARE(finance->trendType(), 0);
         QVERIFY(finance->trendEndDate().isEmpty());
         QCOMPARE(finance->ratioMode(), 0);
-        QVERIFY(finance->incomeList().empty());
+        QVERIFY(finance->incomeList().isEmpty());
         QCOMPARE(finance->axisStep(), 1000.0);
-        QCOMPARE(finance->cardIncomeAmount(), QStringLiteral("0.0"));
+        QCOMPARE(FinanceLogic::figureText(finance->cardIncomeAmount()), QStringLiteral("0.0"));
         ControllerRegistry::resetForTesting();
     }
 

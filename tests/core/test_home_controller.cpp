@@ -4,6 +4,7 @@
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "model/report_figures.h"
 #include "pages/primary/finance/finance_controller.h"
 #include "pages/primary/finance/finance_logic.h"
 #include "pages/primary/home/home_controller.h"
@@ -14,9 +15,13 @@
 #include "session/controller_registry.h"
 #include "tools/storage_keys.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // The dashboard's controller: its banner and jump tables, its loads and
 // what they keep, the reminder wordings, the link rule, the promotional
@@ -26,6 +31,7 @@ namespace {
 const QByteArray kRefused = R"({"code":500,"info":"服务异常"})";
 
 using HomeLogic::Jump;
+using HomeAct = std::function<void(HomeController &)>;
 
 struct Controllers {
     NavigationController *navigation;
@@ -38,6 +44,7 @@ struct Controllers {
 } // namespace
 
 Q_DECLARE_METATYPE(Jump)
+Q_DECLARE_METATYPE(HomeAct)
 Q_DECLARE_METATYPE(QList<int>)
 
 class TestHomeController : public QObject {
@@ -183,15 +190,17 @@ private Q_SLOTS:
         QFETCH(QByteArray, counts);
         QFETCH(QString, within30);
         QFETCH(QString, within7);
-        const std::optional<HomeLogic::ReminderLines> lines = HomeLogic::reminderLines(*JsonUtils::parse(counts));
-        QVERIFY(lines);
-        QCOMPARE(lines->within30, within30);
-        QCOMPARE(lines->within7, within7);
-        QVERIFY(!HomeLogic::reminderLines(*JsonUtils::parse(QByteArray("[]"))));
+        const std::optional<MessageRemindModel> read = MessageRemindModel::fromJson(*JsonUtils::parse(counts));
+        QVERIFY(read);
+        const HomeLogic::ReminderLines lines = HomeLogic::reminderLines(*read);
+        QCOMPARE(lines.within30, within30);
+        QCOMPARE(lines.within7, within7);
+        QVERIFY(!MessageRemindModel::fromJson(*JsonUtils::parse(QByteArray("[]"))));
     }
 
-    // Today's figures: counts as sent, amounts with two decimals from their
-    // text; the seven-day request asks for "type" 0 alone.
+    // Today's figures: counts as whole numbers, amounts to the cent from
+    // their text, shown with two decimals; the seven-day request asks for
+    // "type" 0 alone.
     void loadsApplyTheirReplies()
     {
         m_server->setScript("/home/today_report",
@@ -199,17 +208,75 @@ private Q_SLOTS:
                 R"({"code":200,"info":{"bookingNum":7,"addMemberNum":"2","addCustomerNum":0,"cardIncome":12,"cardConsume":"12.5","return":1.005}})"));
         m_server->setScript("/home/message_remind", ScriptedHttpServer::answer(200, R"({"code":200,"info":[3,1]})"));
         HomeController home;
-        QCOMPARE(home.todayCardIncome(), QStringLiteral("0.00"));
-        QCOMPARE(home.todayBookings(), QStringLiteral("0"));
+        QCOMPARE(home.todayCardIncome().toString(), QStringLiteral("0.00"));
+        QCOMPARE(home.todayBookings(), qint64(0));
+        QVERIFY(!home.messageRemindList());
         home.loadData();
-        QTRY_COMPARE(home.todayBookings(), QStringLiteral("7"));
-        QCOMPARE(home.todayNewMembers(), QStringLiteral("2"));
-        QCOMPARE(home.todayWalkIns(), QStringLiteral("0"));
-        QCOMPARE(home.todayCardIncome(), QStringLiteral("12.00"));
-        QCOMPARE(home.todayCardConsume(), QStringLiteral("12.50"));
-        QCOMPARE(home.todayRefunds(), QStringLiteral("1.01"));
-        QTRY_COMPARE(home.messageRemindList().size(), std::size_t(2));
+        QTRY_COMPARE(home.todayBookings(), qint64(7));
+        QCOMPARE(home.todayNewMembers(), qint64(2));
+        QCOMPARE(home.todayWalkIns(), qint64(0));
+        QCOMPARE(home.todayCardIncome().toString(), QStringLiteral("12.00"));
+        QCOMPARE(home.todayCardConsume().toString(), QStringLiteral("12.50"));
+        QCOMPARE(home.todayRefunds().toString(), QStringLiteral("1.01"));
+        QTRY_VERIFY(home.messageRemindList());
+        QCOMPARE(home.messageRemindList()->within30Days, qint64(3));
+        QCOMPARE(home.messageRemindList()->within7Days, qint64(1));
         QCOMPARE(m_server->requestsTo("/home/range_report").constFirst().query, QByteArray("type=0"));
+    }
+
+    // Each answer tells the panel that shows it, and no other; a sign-out
+    // tells every panel.
+    void eachAnswerTellsItsPanel_data()
+    {
+        QTest::addColumn<HomeAct>("act");
+        QTest::addColumn<QStringList>("told");
+        QTest::addRow("the set-up steps")
+            << HomeAct([](HomeController &h) { h.getSettingStep(); }) << QStringList {"settingStep"};
+        QTest::addRow("the news") << HomeAct([](HomeController &h) { h.getIndustryNews(); })
+                                  << QStringList {"news", "advertisement"};
+        QTest::addRow("the reminders") << HomeAct([](HomeController &h) { h.getMessageRemindList(); })
+                                       << QStringList {"reminders"};
+        QTest::addRow("today's figures") << HomeAct([](HomeController &h) { h.getTodayReportInfo(); })
+                                         << QStringList {"todayReport"};
+        QTest::addRow("the seven days") << HomeAct([](HomeController &h) { h.getHomepageRangeReportInfo(); })
+                                        << QStringList {"trend"};
+        QTest::addRow("a sign-out") << HomeAct([](HomeController &) {
+            ControllerRegistry::clearAccountState();
+        }) << QStringList {"settingStep", "news", "advertisement", "reminders", "todayReport", "trend"};
+    }
+    void eachAnswerTellsItsPanel()
+    {
+        QFETCH(HomeAct, act);
+        QFETCH(QStringList, told);
+        m_server->setScript("/home/get_setting_step", ScriptedHttpServer::answer(200, R"({"code":200,"info":2})"));
+        m_server->setScript("/home/industry_news",
+            ScriptedHttpServer::answer(
+                200, R"({"code":200,"info":{"news":[{"title":"一"}],"ad":[{"title":"广告"}]}})"));
+        m_server->setScript("/home/message_remind", ScriptedHttpServer::answer(200, R"({"code":200,"info":[1,0]})"));
+        m_server->setScript("/home/today_report",
+            ScriptedHttpServer::answer(200, R"({"code":200,"info":{"bookingNum":1,"cardIncome":2}})"));
+        m_server->setScript("/home/range_report",
+            ScriptedHttpServer::answer(200, R"({"code":200,"info":{"income":[{"value":5}],"booking":[]}})"));
+        auto *home = ControllerRegistry::put(std::make_unique<HomeController>());
+        std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
+        const auto spy = [&spies, home](const QString &name, auto signal) {
+            spies.emplace_back(name, std::make_unique<QSignalSpy>(home, signal));
+        };
+        spy("settingStep", &HomeController::settingStepChanged);
+        spy("news", &HomeController::newsChanged);
+        spy("advertisement", &HomeController::advertisementChanged);
+        spy("reminders", &HomeController::remindersChanged);
+        spy("todayReport", &HomeController::todayReportChanged);
+        spy("trend", &HomeController::trendChanged);
+        act(*home);
+        QVERIFY(settle());
+        QStringList fired;
+        for (const auto &[name, signalSpy] : spies) {
+            QVERIFY2(signalSpy->count() <= 1, qPrintable(name));
+            if (signalSpy->count() > 0)
+                fired.append(name);
+        }
+        QCOMPARE(fired, told);
     }
 
     // Loading the dashboard twice with the same news shows each item once;
@@ -399,8 +466,8 @@ private Q_SLOTS:
         FinanceController finance;
         finance.getBillList();
         QTRY_COMPARE(finance.billTotal(), qint64(41));
-        QCOMPARE(finance.billIncome(), QStringLiteral("15.00"));
-        QCOMPARE(finance.billExpend(), QStringLiteral("20.50"));
+        QCOMPARE(finance.billIncome().toString(), QStringLiteral("15.00"));
+        QCOMPARE(finance.billExpend().toString(), QStringLiteral("20.50"));
         QCOMPARE(finance.billList().size(), qsizetype(2));
         QCOMPARE(FinanceLogic::billCells(finance.billList().at(0)),
             (QStringList {

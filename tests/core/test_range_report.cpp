@@ -1,8 +1,9 @@
+#include "api/base_entity.h"
 #include "api/network_tool.h"
-#include "common/range_report.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "model/trend_series.h"
 #include "pages/primary/finance/finance_controller.h"
 #include "pages/primary/finance/finance_logic.h"
 #include "pages/primary/home/home_controller.h"
@@ -11,10 +12,11 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 // The income and booking trend as both its panels load it: the step of the
 // income axis, what a reply of "/home/range_report" must be to be applied,
-// and the queries of the two callers.
+// how its points read, and the queries of the two callers.
 namespace {
 
 std::optional<BaseEntity> envelope(const QByteArray &body)
@@ -23,19 +25,39 @@ std::optional<BaseEntity> envelope(const QByteArray &body)
     return parsed ? BaseEntity::fromJson(*parsed) : std::nullopt;
 }
 
+// A reply applied as both controllers apply it: the info of a successful
+// reply that is a map, then the series' own rule.
+bool applyReply(const QByteArray &body, TrendSeries &series)
+{
+    const std::optional<BaseEntity> reply = envelope(body);
+    const Json *info = successObject(reply);
+    return info && RangeReport::apply(*info, series);
+}
+
 // A series whose step was set by an earlier reply.
 TrendSeries earlierSeries()
 {
     TrendSeries series;
-    RangeReport::apply(envelope(R"({"code":200,"info":{"income":[{"value":300,"date":"2024-03-01"}],
-        "booking":[{"value":2,"date":"2024-03-01"}]}})"),
+    applyReply(R"({"code":200,"info":{"income":[{"value":300,"date":"2024-03-01"}],
+        "booking":[{"value":2,"date":"2024-03-01"}]}})",
         series);
     return series;
 }
 
-QString compact(const Json &value)
+// The points as "date value" pairs (the value alone without a date), amounts
+// with two decimals.
+template<class Value> QString described(const QList<TrendPoint<Value>> &points)
 {
-    return JsonUtils::toJson(value);
+    QStringList pairs;
+    for (const TrendPoint<Value> &point : points) {
+        QString value;
+        if constexpr (std::is_same_v<Value, Money>)
+            value = point.value.toString();
+        else
+            value = QString::number(point.value);
+        pairs.append(point.date.isEmpty() ? value : point.date + QLatin1Char(' ') + value);
+    }
+    return pairs.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -89,8 +111,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("income");
         QTest::addColumn<QString>("booking");
         QTest::addColumn<double>("step");
-        const QString before = R"([{"value":300,"date":"2024-03-01"}])";
-        const QString beforeBookings = R"([{"value":2,"date":"2024-03-01"}])";
+        const QString before = QStringLiteral("2024-03-01 300.00");
+        const QString beforeBookings = QStringLiteral("2024-03-01 2");
         QTest::addRow("another code") << QByteArray(R"({"code":500,"info":{"income":[],"booking":[]}})") << false
                                       << before << beforeBookings << 100.0;
         QTest::addRow("no code") << QByteArray(R"({"info":{"income":[],"booking":[]}})") << false << before
@@ -106,15 +128,15 @@ private Q_SLOTS:
         QTest::addRow("numbers and numeric texts, whole")
             << QByteArray(R"({"code":200,"info":{"income":[{"value":7,"date":"a"},{"value":"4800","date":"b"},
                 {"value":7.5,"date":"c"}],"booking":[{"value":3,"date":"b"}]}})")
-            << true << R"([{"value":7,"date":"a"},{"value":"4800","date":"b"},{"value":7.5,"date":"c"}])"
-            << R"([{"value":3,"date":"b"}])" << 1000.0;
+            << true << "a 7.00, b 4800.00, c 7.50"
+            << "b 3" << 1000.0;
         QTest::addRow("an empty income list: both replaced, the step kept")
-            << QByteArray(R"({"code":200,"info":{"income":[],"booking":[{"value":1,"date":"x"}]}})") << true << "[]"
-            << R"([{"value":1,"date":"x"}])" << 100.0;
+            << QByteArray(R"({"code":200,"info":{"income":[],"booking":[{"value":1,"date":"x"}]}})") << true << ""
+            << "x 1" << 100.0;
         QTest::addRow("a period without income keeps the step")
             << QByteArray(R"({"code":200,"info":{"income":[{"value":0},{"value":"0.5"}],"booking":[]}})") << true
-            << R"([{"value":0},{"value":"0.5"}])"
-            << "[]" << 100.0;
+            << "0.00, 0.50"
+            << "" << 100.0;
     }
     void applyingAReply()
     {
@@ -125,44 +147,64 @@ private Q_SLOTS:
         QFETCH(double, step);
         TrendSeries series = earlierSeries();
         QCOMPARE(series.axisStep, 100.0);
-        QCOMPARE(RangeReport::apply(envelope(reply), series), applied);
-        QCOMPARE(compact(series.incomeList), income);
-        QCOMPARE(compact(series.bookingList), booking);
+        QCOMPARE(applyReply(reply, series), applied);
+        QCOMPARE(described(series.income), income);
+        QCOMPARE(described(series.bookings), booking);
         QCOMPARE(series.axisStep, step);
     }
 
     void noReplyChangesNothing()
     {
         TrendSeries series = earlierSeries();
-        QVERIFY(!RangeReport::apply(std::nullopt, series));
-        QCOMPARE(series.incomeList.size(), std::size_t(1));
+        QVERIFY(!successObject(std::nullopt));
+        QVERIFY(!applyReply("not json", series));
+        QCOMPARE(series.income.size(), qsizetype(1));
     }
 
     void aFreshSeriesStepsBy1000()
     {
         TrendSeries series;
         QCOMPARE(series.axisStep, 1000.0);
-        QVERIFY(RangeReport::apply(envelope(R"({"code":200,"info":{"income":[{"value":0.5}],"booking":[]}})"), series));
+        QVERIFY(applyReply(R"({"code":200,"info":{"income":[{"value":0.5}],"booking":[]}})", series));
         QCOMPARE(series.axisStep, 1000.0);
     }
 
+    // Every element makes a point: an income to the cent, a booking count a
+    // whole number, each nought when it reads as none.
     void pointValues_data()
     {
         QTest::addColumn<QByteArray>("point");
-        QTest::addColumn<double>("value");
-        QTest::addRow("integer") << QByteArray(R"({"value":7})") << 7.0;
-        QTest::addRow("real") << QByteArray(R"({"value":7.5})") << 7.5;
-        QTest::addRow("numeric text") << QByteArray(R"({"value":"7.5"})") << 7.5;
-        QTest::addRow("text with blanks") << QByteArray(R"({"value":" 12 "})") << 12.0;
-        QTest::addRow("no number") << QByteArray(R"({"value":"abc"})") << 0.0;
-        QTest::addRow("missing") << QByteArray(R"({"date":"2024-03-01"})") << 0.0;
-        QTest::addRow("not a map") << QByteArray("[7]") << 0.0;
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<qint64>("incomeCents");
+        QTest::addColumn<qint64>("bookings");
+        QTest::addRow("integer") << QByteArray(R"({"value":7,"date":"2024-03-01"})") << "2024-03-01" << qint64(700)
+                                 << qint64(7);
+        QTest::addRow("whole real") << QByteArray(R"({"value":3.0})") << "" << qint64(300) << qint64(3);
+        QTest::addRow("real: an amount, no count") << QByteArray(R"({"value":7.5})") << "" << qint64(750) << qint64(0);
+        QTest::addRow("numeric text") << QByteArray(R"({"value":"7.5"})") << "" << qint64(750) << qint64(0);
+        QTest::addRow("whole text") << QByteArray(R"({"value":"12"})") << "" << qint64(1200) << qint64(12);
+        QTest::addRow("text with blanks") << QByteArray(R"({"value":" 12.5 "})") << "" << qint64(1250) << qint64(0);
+        QTest::addRow("to the cent") << QByteArray(R"({"value":1.005})") << "" << qint64(101) << qint64(0);
+        QTest::addRow("no number") << QByteArray(R"({"value":"abc"})") << "" << qint64(0) << qint64(0);
+        QTest::addRow("missing") << QByteArray(R"({"date":"2024-03-01"})") << "2024-03-01" << qint64(0) << qint64(0);
+        QTest::addRow("a date with its time") << QByteArray(R"({"value":1,"date":"2024-03-05 00:00:00"})")
+                                              << "2024-03-05 00:00:00" << qint64(100) << qint64(1);
+        QTest::addRow("a null date") << QByteArray(R"({"value":1,"date":null})") << "" << qint64(100) << qint64(1);
+        QTest::addRow("not a map") << QByteArray("[7]") << "" << qint64(0) << qint64(0);
     }
     void pointValues()
     {
         QFETCH(QByteArray, point);
-        QFETCH(double, value);
-        QCOMPARE(RangeReport::pointValue(*JsonUtils::parse(point)), value);
+        QFETCH(QString, date);
+        QFETCH(qint64, incomeCents);
+        QFETCH(qint64, bookings);
+        const Json parsed = *JsonUtils::parse(point);
+        const IncomePoint income = RangeReport::incomePoint(parsed);
+        const BookingPoint booking = RangeReport::bookingPoint(parsed);
+        QCOMPARE(income.date, date);
+        QCOMPARE(income.value.cents(), incomeCents);
+        QCOMPARE(booking.date, date);
+        QCOMPARE(booking.value, bookings);
     }
 
     // The trend query of the finance page: "stardDate" spelt as the service
@@ -209,12 +251,12 @@ private Q_SLOTS:
         HomeController home;
         finance.getBusinessTendencyData();
         home.getHomepageRangeReportInfo();
-        QTRY_COMPARE(finance.incomeList().size(), std::size_t(2));
-        QTRY_COMPARE(home.incomeList().size(), std::size_t(2));
+        QTRY_COMPARE(finance.incomeList().size(), qsizetype(2));
+        QTRY_COMPARE(home.incomeList().size(), qsizetype(2));
         for (const TrendSeries *series : {&finance.trend(), &home.trend()}) {
             QCOMPARE(series->axisStep, 1000.0);
-            QCOMPARE(compact(series->bookingList),
-                QStringLiteral(R"([{"value":3,"date":"2024-03-04"},{"value":0,"date":"2024-03-05"}])"));
+            QCOMPARE(described(series->income), QStringLiteral("2024-03-04 4800.00, 2024-03-05 120.50"));
+            QCOMPARE(described(series->bookings), QStringLiteral("2024-03-04 3, 2024-03-05 0"));
         }
         QStringList asked;
         for (const auto &request : server.requests())
@@ -228,8 +270,8 @@ private Q_SLOTS:
         finance.getBusinessTendencyData();
         home.getHomepageRangeReportInfo();
         QVERIFY(settle());
-        QCOMPARE(finance.incomeList().size(), std::size_t(2));
-        QCOMPARE(home.incomeList().size(), std::size_t(2));
+        QCOMPARE(finance.incomeList().size(), qsizetype(2));
+        QCOMPARE(home.incomeList().size(), qsizetype(2));
         QCOMPARE(home.axisStep(), 1000.0);
     }
 };

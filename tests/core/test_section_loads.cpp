@@ -5,6 +5,7 @@
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/finance/finance_controller.h"
+#include "pages/primary/finance/finance_logic.h"
 #include "pages/primary/home/home_controller.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/setting/setting_controller.h"
@@ -230,15 +231,15 @@ private Q_SLOTS:
         HomeController home;
         FinanceController finance;
         QCOMPARE(home.settingStep(), 3);
-        QCOMPARE(finance.cardIncomeAmount(), QStringLiteral("0.0"));
+        QCOMPARE(FinanceLogic::figureText(finance.cardIncomeAmount()), QStringLiteral("0.0"));
         home.loadData();
         finance.loadData();
         QTRY_COMPARE(home.settingStep(), 1);
-        QTRY_COMPARE(home.todayCardIncome(), QStringLiteral("128.50"));
-        QCOMPARE(home.todayBookings(), QStringLiteral("4"));
-        QCOMPARE(home.todayCardConsume(), QStringLiteral("3.00"));
-        QTRY_COMPARE(finance.cardIncomeAmount(), QStringLiteral("7.50"));
-        QCOMPARE(finance.bookingIncomeAmount(), QStringLiteral("12.00"));
+        QTRY_COMPARE(home.todayCardIncome().toString(), QStringLiteral("128.50"));
+        QCOMPARE(home.todayBookings(), qint64(4));
+        QCOMPARE(home.todayCardConsume().toString(), QStringLiteral("3.00"));
+        QTRY_COMPARE(FinanceLogic::figureText(finance.cardIncomeAmount()), QStringLiteral("7.50"));
+        QCOMPARE(FinanceLogic::figureText(finance.bookingIncomeAmount()), QStringLiteral("12.00"));
     }
 
     void settingStepMustBeAnInteger()

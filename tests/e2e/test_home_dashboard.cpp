@@ -168,15 +168,10 @@ private Q_SLOTS:
         QTRY_COMPARE(shown(home, "todayCardIncome"), QStringLiteral("200.00"));
         QTRY_COMPARE(shown(home, "remindLine30"), QStringLiteral("有1名会员即将在30天内到期"));
         const auto *home_ = ControllerRegistry::find<HomeController>();
-        QTRY_COMPARE(JsonUtils::field(*home_->incomeList().begin(), "value"), QStringLiteral("0"));
-        JsonView lastIncome;
-        JsonView lastBookings;
-        for (const JsonView point : home_->incomeList())
-            lastIncome = point;
-        for (const JsonView point : home_->bookingList())
-            lastBookings = point;
-        QCOMPARE(JsonUtils::field(lastIncome, "value"), QStringLiteral("280"));
-        QCOMPARE(JsonUtils::field(lastBookings, "value"), QStringLiteral("1"));
+        QTRY_VERIFY(!home_->incomeList().isEmpty() && !home_->bookingList().isEmpty());
+        QCOMPARE(home_->incomeList().constFirst().value.cents(), qint64(0));
+        QCOMPARE(home_->incomeList().constLast().value.toString(), QStringLiteral("280.00"));
+        QCOMPARE(home_->bookingList().constLast().value, qint64(1));
         QCOMPARE(home_->axisStep(), 100.0);
         QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("home_e2e_first_day.png"))));
 

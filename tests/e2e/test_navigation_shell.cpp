@@ -147,10 +147,21 @@ private Q_SLOTS:
         QCOMPARE(m_page->pages()->currentIndex(), 0);
         QVERIFY(m_page->tiles().first()->isSelected());
 
-        // Each shown section takes an answer of the full load.
+        // Each shown section takes an answer of the full load (the dashboard
+        // its today's figures, finance its operating figures).
+        const auto answered = [](int module) {
+            switch (module) {
+            case 1:
+                return SIGNAL(todayReportChanged());
+            case 5:
+                return SIGNAL(businessDataChanged());
+            default:
+                return SIGNAL(changed());
+            }
+        };
         QList<std::shared_ptr<QSignalSpy>> spies;
         for (int module : modules)
-            spies.append(std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(changed())));
+            spies.append(std::make_shared<QSignalSpy>(registeredController(module), answered(module)));
         m_page->controller()->loadData();
         for (const auto &spy : spies)
             QTRY_VERIFY(spy->count() > 0);

@@ -222,7 +222,7 @@ private Q_SLOTS:
         QFETCH(bool, scrolling);
         m_server->setScript("/home/range_report", ScriptedHttpServer::answer(200, trendReply(days, withIncome)));
         m_page->controller()->getBusinessTendencyData();
-        QTRY_COMPARE(m_page->controller()->bookingList().size(), std::size_t(days));
+        QTRY_COMPARE(m_page->controller()->bookingList().size(), qsizetype(days));
         QCOMPARE(chart()->chartLayout().blank, blank);
         QCOMPARE(chart()->chartLayout().scrolling, scrolling);
         if (!blank)

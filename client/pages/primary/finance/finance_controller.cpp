@@ -3,140 +3,112 @@
 #include "api/network_tool.h"
 #include "common/clock.h"
 #include "model/record_list.h"
-#include "pages/primary/finance/finance_logic.h"
 
 namespace {
-using FinanceLogic::amountText;
 
-Json listOrEmpty(const Json &map, std::string_view key)
+// Gives `field` the value; whether it changed (and so is to be announced).
+template<class T> bool change(T &field, const T &value)
 {
-    const std::optional<Json> list = map.find(key);
-    return list && list->isArray() ? *list : Json::array();
+    if (field == value)
+        return false;
+    field = value;
+    return true;
 }
+
 } // namespace
 
 void FinanceController::clearAccountState()
 {
-    m_tabIndex = 0;
-    m_businessType = 0;
-    m_businessStartDate.clear();
-    m_businessEndDate.clear();
-    m_cardIncomeAmount = QStringLiteral("0.0");
-    m_bookingIncomeAmount = QStringLiteral("0.0");
-    m_cardConsumeAmount = QStringLiteral("0.0");
-    m_refundAmount = QStringLiteral("0.0");
-    m_trendType = 0;
-    m_trendStartDate.clear();
-    m_trendEndDate.clear();
-    m_trend = TrendSeries();
-    m_ratioMode = 0;
-    m_incomeElementList = Json::array();
-    m_topVenueList = Json::array();
-    m_lastVenueList = Json::array();
-    m_billType = 1;
-    m_billStartDate.clear();
-    m_billEndDate.clear();
-    m_billList.clear();
-    m_billIncome = QStringLiteral("0.00");
-    m_billExpend = QStringLiteral("0.00");
-    m_billTotal = 0;
-    m_billPage = 0;
-    m_billPagerIndex = 0;
-    m_billPager.resetSilently();
-    Q_EMIT changed();
+    m_state = State();
+    // The page may still be on screen: every panel shows what a fresh one does.
+    Q_EMIT tabIndexChanged();
+    Q_EMIT businessPeriodChanged();
+    Q_EMIT businessDataChanged();
+    Q_EMIT trendPeriodChanged();
+    Q_EMIT trendChanged();
+    Q_EMIT ratioModeChanged();
+    Q_EMIT incomeElementsChanged();
+    Q_EMIT venueRankChanged();
+    Q_EMIT billPeriodChanged();
+    Q_EMIT billPagerIndexChanged();
+    Q_EMIT billListChanged();
 }
 
 void FinanceController::setTabIndex(int index)
 {
-    if (index == m_tabIndex)
-        return;
-    m_tabIndex = index;
-    Q_EMIT changed();
+    if (change(m_state.tabIndex, index))
+        Q_EMIT tabIndexChanged();
 }
 
 void FinanceController::chooseTab(int index)
 {
-    m_tabIndex = index;
-    Q_EMIT changed();
+    setTabIndex(index);
     loadData();
 }
 
 void FinanceController::chooseBusinessPeriod(int type)
 {
-    m_businessType = type;
-    m_businessStartDate.clear();
-    m_businessEndDate.clear();
-    Q_EMIT changed();
+    m_state.business = {type, QString(), QString()};
+    Q_EMIT businessPeriodChanged();
     getBusinessData();
 }
 
 void FinanceController::chooseBusinessRange(const QString &start, const QString &end)
 {
-    m_businessStartDate = start;
-    m_businessEndDate = end;
-    m_businessType = FinanceLogic::kCustomRange;
-    Q_EMIT changed();
+    m_state.business = {FinanceLogic::kCustomRange, start, end};
+    Q_EMIT businessPeriodChanged();
     getBusinessData();
 }
 
 void FinanceController::chooseTrendPeriod(int type)
 {
-    m_trendType = type;
-    m_trendStartDate.clear();
-    m_trendEndDate.clear();
-    Q_EMIT changed();
+    m_state.trendPeriod = {type, QString(), QString()};
+    Q_EMIT trendPeriodChanged();
     getBusinessTendencyData();
 }
 
 void FinanceController::chooseTrendRange(const QString &start, const QString &end)
 {
-    const FinanceLogic::TrendPeriod period = FinanceLogic::trendPeriodForRange(start, end, Clock::now().date());
-    m_trendType = period.type;
-    m_trendStartDate = period.startDate;
-    m_trendEndDate = period.endDate;
-    Q_EMIT changed();
+    m_state.trendPeriod = FinanceLogic::trendPeriodForRange(start, end, Clock::now().date());
+    Q_EMIT trendPeriodChanged();
     getBusinessTendencyData();
 }
 
 void FinanceController::chooseRatioMode(int mode)
 {
-    m_ratioMode = mode;
-    Q_EMIT changed();
+    // The labels change at once; the elements are asked for again.
+    m_state.ratioMode = mode;
+    Q_EMIT ratioModeChanged();
     getIncomeElement();
 }
 
 void FinanceController::chooseBillPeriod(int type)
 {
-    m_billType = type;
+    m_state.billPeriod = {type, QString(), QString()};
     m_billPager.resetSilently();
-    m_billPagerIndex = 0;
-    m_billPage = 0;
-    m_billStartDate.clear();
-    m_billEndDate.clear();
-    Q_EMIT changed();
+    m_state.billPage = 0;
+    Q_EMIT billPeriodChanged();
+    if (change(m_state.billPagerIndex, 0))
+        Q_EMIT billPagerIndexChanged();
     getBillList();
 }
 
 void FinanceController::chooseBillRange(const QString &start, const QString &end)
 {
-    m_billType = FinanceLogic::kCustomRange;
-    m_billStartDate = start;
-    m_billEndDate = end;
-    Q_EMIT changed();
+    m_state.billPeriod = {FinanceLogic::kCustomRange, start, end};
+    Q_EMIT billPeriodChanged();
     getBillList();
 }
 
 void FinanceController::setBillPagerIndex(int index)
 {
-    if (index == m_billPagerIndex)
-        return;
-    m_billPagerIndex = index;
-    Q_EMIT changed();
+    if (change(m_state.billPagerIndex, index))
+        Q_EMIT billPagerIndexChanged();
 }
 
 void FinanceController::chooseBillPage(int page)
 {
-    m_billPage = page;
+    m_state.billPage = page;
     getBillList();
 }
 
@@ -151,21 +123,19 @@ void FinanceController::loadData()
 
 void FinanceController::getBusinessData()
 {
+    const FinanceLogic::Period &period = m_state.business;
     const FormData query {
-        {QStringLiteral("type"), m_businessType},
-        {QStringLiteral("startDate"), m_businessStartDate},
-        {QStringLiteral("endDate"), m_businessEndDate},
+        {QStringLiteral("type"), period.type},
+        {QStringLiteral("startDate"), period.startDate},
+        {QStringLiteral("endDate"), period.endDate},
     };
     NetworkTool::instance().get(QStringLiteral("/finance/business_data"), query, this,
         latest(QStringLiteral("business"), [this](std::optional<BaseEntity> reply) {
             const Json *data = successObject(reply);
             if (!data)
                 return;
-            m_cardIncomeAmount = amountText(*data, "cardIncome");
-            m_bookingIncomeAmount = amountText(*data, "bookingIncome");
-            m_cardConsumeAmount = amountText(*data, "cardConsume");
-            m_refundAmount = amountText(*data, "returnCard");
-            Q_EMIT changed();
+            m_state.businessData = BusinessDataModel::fromJson(*data);
+            Q_EMIT businessDataChanged();
         }));
 }
 
@@ -176,18 +146,20 @@ void FinanceController::getIncomeElement()
             const Json *list = successList(reply);
             if (!list)
                 return;
-            m_incomeElementList = *list;
-            Q_EMIT changed();
+            m_state.incomeElements = listFromJson<IncomeElementModel>(*list);
+            Q_EMIT incomeElementsChanged();
         }));
 }
 
 void FinanceController::getBusinessTendencyData()
 {
+    const FinanceLogic::Period &period = m_state.trendPeriod;
     NetworkTool::instance().get(QStringLiteral("/home/range_report"),
-        FinanceLogic::trendQuery(m_trendType, m_trendStartDate, m_trendEndDate), this,
+        FinanceLogic::trendQuery(period.type, period.startDate, period.endDate), this,
         latest(QStringLiteral("trend"), [this](std::optional<BaseEntity> reply) {
-            if (RangeReport::apply(reply, m_trend))
-                Q_EMIT changed();
+            const Json *info = successObject(reply);
+            if (info && RangeReport::apply(*info, m_state.trend))
+                Q_EMIT trendChanged();
         }));
 }
 
@@ -198,20 +170,26 @@ void FinanceController::getVenueBookingRankList()
             const Json *info = successInfo(reply);
             if (!info)
                 return;
-            m_topVenueList = listOrEmpty(*info, "top3");
-            m_lastVenueList = listOrEmpty(*info, "last3");
-            Q_EMIT changed();
+            // A ranking the reply lacks is shown empty.
+            const auto ranking = [info](std::string_view key) {
+                const std::optional<Json> list = info->find(key);
+                return list ? listFromJson<VenueRankModel>(*list) : QList<VenueRankModel>();
+            };
+            m_state.topVenues = ranking("top3");
+            m_state.lastVenues = ranking("last3");
+            Q_EMIT venueRankChanged();
         }));
 }
 
 void FinanceController::getBillList()
 {
+    const FinanceLogic::Period &period = m_state.billPeriod;
     const FormData query {
-        {QStringLiteral("type"), m_billType},
-        {QStringLiteral("startDate"), m_billStartDate},
-        {QStringLiteral("endDate"), m_billEndDate},
-        {QStringLiteral("page"), m_billPage},
-        {QStringLiteral("pageSize"), m_billPageSize},
+        {QStringLiteral("type"), period.type},
+        {QStringLiteral("startDate"), period.startDate},
+        {QStringLiteral("endDate"), period.endDate},
+        {QStringLiteral("page"), m_state.billPage},
+        {QStringLiteral("pageSize"), kBillPageSize},
     };
     NetworkTool::instance().get(QStringLiteral("/finance/get_bill_list"), query, this,
         latest(QStringLiteral("bills"), [this](std::optional<BaseEntity> reply) {
@@ -221,10 +199,11 @@ void FinanceController::getBillList()
             // A page is taken with its count, or not at all.
             if (!reply->total)
                 return;
-            m_billTotal = *reply->total;
-            m_billIncome = amountText(*info, "income");
-            m_billExpend = amountText(*info, "expend");
-            m_billList = listFromJson<BillListModel>(listOrEmpty(*info, "list"));
-            Q_EMIT changed();
+            m_state.billTotal = *reply->total;
+            m_state.billIncome = ReportFigures::amountAt(*info, "income");
+            m_state.billExpend = ReportFigures::amountAt(*info, "expend");
+            const std::optional<Json> list = info->find("list");
+            m_state.bills = list ? listFromJson<BillListModel>(*list) : QList<BillListModel>();
+            Q_EMIT billListChanged();
         }));
 }

@@ -1,19 +1,28 @@
 #pragma once
 
-#include "common/json.h"
+#include "common/money.h"
 #include "common/page_bar_controller.h"
-#include "common/range_report.h"
 #include "model/bill_model.h"
+#include "model/income_element_model.h"
+#include "model/report_figures.h"
+#include "model/trend_series.h"
+#include "model/venue_rank_model.h"
+#include "pages/primary/finance/finance_logic.h"
 #include "session/controller_registry.h"
 
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The finance page's state: the operating figures, the trend, the venue
-// ranking, the income composition and the bill list.
+// ranking, the income composition and the bill list, each with its signal,
+// and the periods and modes chosen for them, each with its own.
 class FinanceController : public Controller {
     Q_OBJECT
 public:
+    static constexpr int kBillPageSize = 20;
+
     FinanceController() = default;
 
     // Starts the page's five loads without waiting for any.
@@ -25,7 +34,7 @@ public:
     void getVenueBookingRankList();
     void getBillList();
 
-    int tabIndex() const { return m_tabIndex; }
+    int tabIndex() const { return m_state.tabIndex; }
     // Shows the tab without loading (the dashboard's jump).
     void setTabIndex(int index);
 
@@ -56,75 +65,93 @@ public:
     // ...and the load of that page.
     void chooseBillPage(int page);
 
-    int businessType() const { return m_businessType; }
-    const QString &businessStartDate() const { return m_businessStartDate; }
-    const QString &businessEndDate() const { return m_businessEndDate; }
-    const QString &cardIncomeAmount() const { return m_cardIncomeAmount; }
-    const QString &bookingIncomeAmount() const { return m_bookingIncomeAmount; }
-    const QString &cardConsumeAmount() const { return m_cardConsumeAmount; }
-    const QString &refundAmount() const { return m_refundAmount; }
+    int businessType() const { return m_state.business.type; }
+    const QString &businessStartDate() const { return m_state.business.startDate; }
+    const QString &businessEndDate() const { return m_state.business.endDate; }
+    // The operating figures; nothing before the first reply (shown "0.0",
+    // FinanceLogic::figureText).
+    std::optional<Money> cardIncomeAmount() const { return figure(&BusinessDataModel::cardIncome); }
+    std::optional<Money> bookingIncomeAmount() const { return figure(&BusinessDataModel::bookingIncome); }
+    std::optional<Money> cardConsumeAmount() const { return figure(&BusinessDataModel::cardConsume); }
+    std::optional<Money> refundAmount() const { return figure(&BusinessDataModel::refunds); }
 
-    int trendType() const { return m_trendType; }
-    const QString &trendStartDate() const { return m_trendStartDate; }
-    const QString &trendEndDate() const { return m_trendEndDate; }
-    const Json &incomeList() const { return m_trend.incomeList; }
-    const Json &bookingList() const { return m_trend.bookingList; }
-    double axisStep() const { return m_trend.axisStep; }
-    const TrendSeries &trend() const { return m_trend; }
+    int trendType() const { return m_state.trendPeriod.type; }
+    const QString &trendStartDate() const { return m_state.trendPeriod.startDate; }
+    const QString &trendEndDate() const { return m_state.trendPeriod.endDate; }
+    const QList<IncomePoint> &incomeList() const { return m_state.trend.income; }
+    const QList<BookingPoint> &bookingList() const { return m_state.trend.bookings; }
+    double axisStep() const { return m_state.trend.axisStep; }
+    const TrendSeries &trend() const { return m_state.trend; }
 
-    int ratioMode() const { return m_ratioMode; }
-    const Json &incomeElementList() const { return m_incomeElementList; }
-    const Json &topVenueList() const { return m_topVenueList; }
-    const Json &lastVenueList() const { return m_lastVenueList; }
+    int ratioMode() const { return m_state.ratioMode; }
+    const QList<IncomeElementModel> &incomeElementList() const { return m_state.incomeElements; }
+    const QList<VenueRankModel> &topVenueList() const { return m_state.topVenues; }
+    const QList<VenueRankModel> &lastVenueList() const { return m_state.lastVenues; }
 
-    int billType() const { return m_billType; }
-    const QString &billStartDate() const { return m_billStartDate; }
-    const QString &billEndDate() const { return m_billEndDate; }
-    const QList<BillListModel> &billList() const { return m_billList; }
-    const QString &billIncome() const { return m_billIncome; }
-    const QString &billExpend() const { return m_billExpend; }
-    qint64 billTotal() const { return m_billTotal; }
-    int billPage() const { return m_billPage; }
-    int billPageSize() const { return m_billPageSize; }
-    int billPagerIndex() const { return m_billPagerIndex; }
+    int billType() const { return m_state.billPeriod.type; }
+    const QString &billStartDate() const { return m_state.billPeriod.startDate; }
+    const QString &billEndDate() const { return m_state.billPeriod.endDate; }
+    const QList<BillListModel> &billList() const { return m_state.bills; }
+    Money billIncome() const { return m_state.billIncome; }
+    Money billExpend() const { return m_state.billExpend; }
+    qint64 billTotal() const { return m_state.billTotal; }
+    int billPage() const { return m_state.billPage; }
+    int billPageSize() const { return kBillPageSize; }
+    int billPagerIndex() const { return m_state.billPagerIndex; }
     PageBarController &billPager() { return m_billPager; }
 
 Q_SIGNALS:
-    void changed();
+    void tabIndexChanged();
+    // The operating data's period (type and range) and its figures.
+    void businessPeriodChanged();
+    void businessDataChanged();
+    // The trend's period and its two series.
+    void trendPeriodChanged();
+    void trendChanged();
+    // The income ratio's mode and its elements.
+    void ratioModeChanged();
+    void incomeElementsChanged();
+    void venueRankChanged();
+    // The bills' period, the page their bar shows, and the page of bills
+    // with its totals and count.
+    void billPeriodChanged();
+    void billPagerIndexChanged();
+    void billListChanged();
 
 protected:
     void clearAccountState() override;
 
 private:
-    int m_tabIndex = 0;
+    std::optional<Money> figure(Money BusinessDataModel::*field) const
+    {
+        return m_state.businessData ? std::optional<Money>((*m_state.businessData).*field) : std::nullopt;
+    }
 
-    int m_businessType = 0;
-    QString m_businessStartDate;
-    QString m_businessEndDate;
-    QString m_cardIncomeAmount = QStringLiteral("0.0");
-    QString m_bookingIncomeAmount = QStringLiteral("0.0");
-    QString m_cardConsumeAmount = QStringLiteral("0.0");
-    QString m_refundAmount = QStringLiteral("0.0");
+    // Everything the page holds of the account signed in; the bills' page
+    // bar, an input of its own, goes back by itself.
+    struct State {
+        int tabIndex = 0;
 
-    int m_trendType = 0;
-    QString m_trendStartDate;
-    QString m_trendEndDate;
-    TrendSeries m_trend;
+        FinanceLogic::Period business;
+        std::optional<BusinessDataModel> businessData;
 
-    int m_ratioMode = 0;
-    Json m_incomeElementList = Json::array();
-    Json m_topVenueList = Json::array();
-    Json m_lastVenueList = Json::array();
+        FinanceLogic::Period trendPeriod;
+        TrendSeries trend;
 
-    int m_billType = 1;
-    QString m_billStartDate;
-    QString m_billEndDate;
-    QList<BillListModel> m_billList;
-    QString m_billIncome = QStringLiteral("0.00");
-    QString m_billExpend = QStringLiteral("0.00");
-    qint64 m_billTotal = 0;
-    int m_billPage = 0;
-    int m_billPageSize = 20;
-    int m_billPagerIndex = 0;
-    PageBarController m_billPager;
+        int ratioMode = 0;
+        QList<IncomeElementModel> incomeElements;
+        QList<VenueRankModel> topVenues;
+        QList<VenueRankModel> lastVenues;
+
+        // The bills open on this week.
+        FinanceLogic::Period billPeriod {1, QString(), QString()};
+        QList<BillListModel> bills;
+        Money billIncome;
+        Money billExpend;
+        qint64 billTotal = 0;
+        int billPage = 0;
+        int billPagerIndex = 0;
+    };
+    State m_state;
+    PageBarController m_billPager {this};
 };

@@ -18,9 +18,9 @@ FormData trendQuery(int type, const QString &startDate, const QString &endDate)
     };
 }
 
-TrendPeriod trendPeriodForRange(const QString &start, const QString &end, const QDate &today)
+Period trendPeriodForRange(const QString &start, const QString &end, const QDate &today)
 {
-    TrendPeriod period {kCustomRange, start, end};
+    Period period {kCustomRange, start, end};
     if (start.isEmpty() && end.isEmpty())
         period.type = 0;
     else if (!start.isEmpty() && end.isEmpty())
@@ -28,51 +28,49 @@ TrendPeriod trendPeriodForRange(const QString &start, const QString &end, const 
     return period;
 }
 
-double incomeWeight(const JsonView &element)
+QString figureText(const std::optional<Money> &amount)
 {
-    const std::optional<JsonView> value = element.find("value");
-    if (!value)
+    return amount ? amount->toString(2) : QStringLiteral("0.0");
+}
+
+double incomeWeight(const IncomeElementModel &element)
+{
+    if (!element.value)
         return 0;
-    if (value->isNumber() && value->toDouble() == 0)
+    if (element.valueIsNumber && element.value->toDouble() == 0)
         return 1;
     bool ok = false;
-    const double weight = JsonUtils::toText(*value).trimmed().toDouble(&ok);
+    const double weight = element.value->trimmed().toDouble(&ok);
     return ok ? weight : 0;
 }
 
-QString incomeValueLabel(const JsonView &element)
+QString incomeValueLabel(const IncomeElementModel &element)
 {
-    const std::optional<JsonView> value = element.find("value");
-    return value && !value->isNull() ? JsonUtils::toText(*value) : QString();
+    return element.value.value_or(QString());
 }
 
-QString incomePercentLabel(const JsonView &element)
+QString incomePercentLabel(const IncomeElementModel &element)
 {
-    const std::optional<JsonView> percent = element.find("percent");
-    if (!percent || percent->isNull())
+    if (!element.percent)
         return QString();
-    const QString shifted = DecimalText::shift(JsonUtils::toText(*percent), 2);
+    const QString shifted = DecimalText::shift(*element.percent, 2);
     return shifted.isEmpty() ? QString() : shifted + QLatin1Char('%');
 }
 
-QList<DoughnutSlice> incomeSlices(const Json &elements, int ratioMode)
+QList<DoughnutSlice> incomeSlices(const QList<IncomeElementModel> &elements, int ratioMode)
 {
     QList<DoughnutSlice> slices;
-    for (const Json element : elements) {
-        const std::optional<JsonView> color = element.find("color");
-        slices.append({incomeWeight(element), HexColor(color ? JsonUtils::toText(*color) : QString()),
+    slices.reserve(elements.size());
+    for (const IncomeElementModel &element : elements) {
+        slices.append({incomeWeight(element), HexColor(element.color),
             ratioMode == 1 ? incomePercentLabel(element) : incomeValueLabel(element)});
     }
     return slices;
 }
 
-QString venueSpan(const JsonView &ground)
+QString venueSpan(const VenueRankModel &ground)
 {
-    const auto seconds = [&ground](std::string_view key) {
-        const std::optional<JsonView> value = ground.find(key);
-        return value ? JsonUtils::toText(*value).toLongLong() : 0;
-    };
-    return secToTimeString(seconds("startTime")) + QLatin1Char('-') + secToTimeString(seconds("endTime"));
+    return secToTimeString(ground.startTime) + QLatin1Char('-') + secToTimeString(ground.endTime);
 }
 
 QColor rankColor(bool top, qsizetype position)
@@ -83,13 +81,6 @@ QColor rankColor(bool top, qsizetype position)
         QColor(0x09, 0x66, 0xF0), QColor(0x09, 0xA7, 0xF0), QColor(0x7A, 0xE3, 0xF6)};
     const std::size_t at = std::size_t(std::clamp<qsizetype>(position, 0, 2));
     return top ? hot[at] : cold[at];
-}
-
-QString amountText(const JsonView &map, std::string_view key)
-{
-    const std::optional<JsonView> value = map.find(key);
-    const QString rounded = value ? DecimalText::rounded(JsonUtils::toText(*value), 2) : QString();
-    return rounded.isEmpty() ? QStringLiteral("0.00") : rounded;
 }
 
 QList<TableHeaderModel> billColumns()

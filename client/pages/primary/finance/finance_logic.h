@@ -2,22 +2,37 @@
 
 #include "api/form_data.h"
 #include "common/doughnut_geometry.h"
-#include "common/json.h"
+#include "common/money.h"
 #include "model/bill_model.h"
+#include "model/income_element_model.h"
 #include "model/table_header_model.h"
+#include "model/venue_rank_model.h"
 
 #include <QColor>
 #include <QDate>
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The finance page's rules that need no widget: the trend request and the
-// trend panel's range choice, the income ratio's weights and labels, and the
-// venue ranking's texts and colours.
+// trend panel's range choice, the figures' texts, the income ratio's weights
+// and labels, and the venue ranking's texts and colours.
 namespace FinanceLogic {
 
-// Periods of the operating data and of the trend.
+// Periods of the operating data, the trend and the bills.
 inline constexpr int kCustomRange = 10;
+
+// A period as the page's segments and range selectors choose it: its type
+// (kCustomRange for a range) and the range's dates, "yyyy-MM-dd", either
+// possibly empty.
+struct Period {
+    int type = 0;
+    QString startDate;
+    QString endDate;
+
+    bool operator==(const Period &) const = default;
+};
 
 // The query of "/home/range_report" for the trend panel: "type", then
 // "stardDate" (the service's spelling) and "endDate", each date with the
@@ -27,36 +42,31 @@ FormData trendQuery(int type, const QString &startDate, const QString &endDate);
 // What a range picked or reset in the trend panel's selector makes of the
 // period: a custom range; with both ends empty (a reset) the last seven days
 // again; with a start alone, the range up to `today`.
-struct TrendPeriod {
-    int type = 0;
-    QString startDate;
-    QString endDate;
-};
-TrendPeriod trendPeriodForRange(const QString &start, const QString &end, const QDate &today);
+Period trendPeriodForRange(const QString &start, const QString &end, const QDate &today);
+
+// An operating figure as shown: "0.0" before any reply, else the amount with
+// two decimals.
+QString figureText(const std::optional<Money> &amount);
 
 // An income element's weight in the doughnut: 1 when its "value" is the
 // number zero, else "value" read as a decimal from its text form (0 when it
 // reads as no number).
-double incomeWeight(const JsonView &element);
+double incomeWeight(const IncomeElementModel &element);
 // Its label in values mode: "value" as sent.
-QString incomeValueLabel(const JsonView &element);
+QString incomeValueLabel(const IncomeElementModel &element);
 // Its label in percent mode: "percent" times 100 with a point and at least one
 // decimal, and "%": 0.25 gives "25.0%", 0.07 gives "7.0%" (the point moved in
 // the text, DecimalText::shift). Empty when "percent" is no number.
-QString incomePercentLabel(const JsonView &element);
+QString incomePercentLabel(const IncomeElementModel &element);
 // The doughnut's parts: one per element, in order, labelled by `ratioMode`
 // (0 values, 1 percentages), coloured by "color".
-QList<DoughnutSlice> incomeSlices(const Json &elements, int ratioMode);
+QList<DoughnutSlice> incomeSlices(const QList<IncomeElementModel> &elements, int ratioMode);
 
-// A ranked ground's time span: "startTime" and "endTime" as HH:mm joined by "-".
-QString venueSpan(const JsonView &ground);
+// A ranked ground's time span: its start and end as HH:mm joined by "-".
+QString venueSpan(const VenueRankModel &ground);
 // The rank's colour of row `position` (from 0) of the most booked grounds
 // (`top`) or of the least booked; rows from the third on share the third colour.
 QColor rankColor(bool top, qsizetype position);
-
-// The amount under `key`, read as a decimal from its text form, with exactly
-// two decimals, rounded; "0.00" when it is missing or no number.
-QString amountText(const JsonView &map, std::string_view key);
 
 // The bill list's nine columns, their titles centred.
 QList<TableHeaderModel> billColumns();

@@ -37,13 +37,12 @@ FinanceIndexPage::FinanceIndexPage(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new NavigationContent(content));
-    connect(m_controller, &FinanceController::changed, this, &FinanceIndexPage::refresh);
-    refresh();
+    connect(m_controller, &FinanceController::tabIndexChanged, this, &FinanceIndexPage::refreshTab);
+    refreshTab();
 }
 
-void FinanceIndexPage::refresh()
+void FinanceIndexPage::refreshTab()
 {
     m_tabs->setCurrentIndex(m_controller->tabIndex());
     m_pages->setCurrentIndex(m_controller->tabIndex() == 1 ? 1 : 0);
-    m_bills->refresh();
 }

@@ -24,7 +24,7 @@ public:
     BillContentView *billView() const { return m_bills; }
 
 private:
-    void refresh();
+    void refreshTab();
 
     FinanceController *m_controller;
     MyTab *m_tabs = nullptr;

@@ -3,7 +3,6 @@
 #include "api/network_tool.h"
 #include "common/link_opener.h"
 #include "model/record_list.h"
-#include "pages/primary/finance/finance_logic.h"
 #include "session/shell_links.h"
 #include "session/venue_catalogue.h"
 
@@ -18,7 +17,7 @@ std::optional<Json> listAt(const Json &map, std::string_view key)
 HomeController::HomeController()
 {
     VenueCatalogue &catalogue = VenueCatalogue::instance();
-    connect(&catalogue, &VenueCatalogue::settingStepChanged, this, &HomeController::changed);
+    connect(&catalogue, &VenueCatalogue::settingStepChanged, this, &HomeController::settingStepChanged);
     // A new project may complete the first set-up step.
     connect(&catalogue, &VenueCatalogue::changed, this, [this](const VenueChange &change) {
         if (change.kind == VenueChange::Kind::ProjectAdded && isSectionShown())
@@ -33,17 +32,13 @@ int HomeController::settingStep() const
 
 void HomeController::clearAccountState()
 {
-    m_messageRemindList = Json::array();
-    m_industryNewsList.clear();
-    m_advertisement = emptyAdvertisement();
-    m_todayBookings = QStringLiteral("0");
-    m_todayNewMembers = QStringLiteral("0");
-    m_todayWalkIns = QStringLiteral("0");
-    m_todayCardIncome = QStringLiteral("0.00");
-    m_todayCardConsume = QStringLiteral("0.00");
-    m_todayRefunds = QStringLiteral("0.00");
-    m_trend = TrendSeries();
-    Q_EMIT changed();
+    m_state = State();
+    // The dashboard may still be on screen: every panel shows nought again.
+    Q_EMIT newsChanged();
+    Q_EMIT advertisementChanged();
+    Q_EMIT remindersChanged();
+    Q_EMIT todayReportChanged();
+    Q_EMIT trendChanged();
 }
 
 void HomeController::loadData()
@@ -69,13 +64,16 @@ void HomeController::getIndustryNews()
                 return;
             // The news replace the list shown; the first promotional item
             // replaces the one shown unless there is none.
-            if (const std::optional<Json> news = listAt(*info, "news"))
-                m_industryNewsList = listFromJson<IndustryNewsModel>(*news);
-            if (const std::optional<Json> ads = listAt(*info, "ad"); ads && !ads->empty()) {
-                if (std::optional<IndustryNewsModel> ad = IndustryNewsModel::fromJson(ads->front()))
-                    m_advertisement = std::move(*ad);
+            if (const std::optional<Json> news = listAt(*info, "news")) {
+                m_state.news = listFromJson<IndustryNewsModel>(*news);
+                Q_EMIT newsChanged();
             }
-            Q_EMIT changed();
+            if (const std::optional<Json> ads = listAt(*info, "ad"); ads && !ads->empty()) {
+                if (std::optional<IndustryNewsModel> ad = IndustryNewsModel::fromJson(ads->front())) {
+                    m_state.advertisement = std::move(*ad);
+                    Q_EMIT advertisementChanged();
+                }
+            }
         }));
 }
 
@@ -86,8 +84,8 @@ void HomeController::getMessageRemindList()
             const Json *list = successList(reply);
             if (!list)
                 return;
-            m_messageRemindList = *list;
-            Q_EMIT changed();
+            m_state.reminders = MessageRemindModel::fromJson(*list);
+            Q_EMIT remindersChanged();
         }));
 }
 
@@ -98,13 +96,10 @@ void HomeController::getTodayReportInfo()
             const Json *report = successObject(reply);
             if (!report)
                 return;
-            m_todayBookings = JsonUtils::field(*report, "bookingNum");
-            m_todayNewMembers = JsonUtils::field(*report, "addMemberNum");
-            m_todayWalkIns = JsonUtils::field(*report, "addCustomerNum");
-            m_todayCardIncome = FinanceLogic::amountText(*report, "cardIncome");
-            m_todayCardConsume = FinanceLogic::amountText(*report, "cardConsume");
-            m_todayRefunds = FinanceLogic::amountText(*report, "return");
-            Q_EMIT changed();
+            if (std::optional<TodayReportModel> today = TodayReportModel::fromJson(*report)) {
+                m_state.today = *today;
+                Q_EMIT todayReportChanged();
+            }
         }));
 }
 
@@ -113,8 +108,9 @@ void HomeController::getHomepageRangeReportInfo()
     const FormData query {{QStringLiteral("type"), 0}};
     NetworkTool::instance().get(QStringLiteral("/home/range_report"), query, this,
         latest(QStringLiteral("range"), [this](std::optional<BaseEntity> reply) {
-            if (RangeReport::apply(reply, m_trend))
-                Q_EMIT changed();
+            const Json *info = successObject(reply);
+            if (info && RangeReport::apply(*info, m_state.trend))
+                Q_EMIT trendChanged();
         }));
 }
 

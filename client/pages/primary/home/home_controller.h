@@ -1,16 +1,18 @@
 #pragma once
 
-#include "common/json.h"
-#include "common/range_report.h"
 #include "model/industry_news_model.h"
+#include "model/report_figures.h"
+#include "model/trend_series.h"
 #include "pages/primary/home/home_logic.h"
 #include "session/controller_registry.h"
 
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The home dashboard's state. The shell registers it when the role shows
-// module 1; the dashboard page registers nothing.
+// module 1; the dashboard page registers nothing. Each panel has its signal.
 class HomeController : public Controller {
     Q_OBJECT
 public:
@@ -37,42 +39,45 @@ public:
 
     // Completed set-up steps, 0 to 3.
     int settingStep() const;
-    // Two counts: members whose cards end within 30 days, then within 7.
-    const Json &messageRemindList() const { return m_messageRemindList; }
-    const QList<IndustryNewsModel> &industryNewsList() const { return m_industryNewsList; }
-    const IndustryNewsModel &advertisement() const { return m_advertisement; }
-    const QString &todayBookings() const { return m_todayBookings; }
-    const QString &todayNewMembers() const { return m_todayNewMembers; }
-    const QString &todayWalkIns() const { return m_todayWalkIns; }
-    const QString &todayCardIncome() const { return m_todayCardIncome; }
-    const QString &todayCardConsume() const { return m_todayCardConsume; }
-    const QString &todayRefunds() const { return m_todayRefunds; }
-    const Json &incomeList() const { return m_trend.incomeList; }
-    const Json &bookingList() const { return m_trend.bookingList; }
-    double axisStep() const { return m_trend.axisStep; }
-    const TrendSeries &trend() const { return m_trend; }
+    // The member reminders' two counts; nothing before a reply that has them
+    // and after one whose list is empty.
+    const std::optional<MessageRemindModel> &messageRemindList() const { return m_state.reminders; }
+    const QList<IndustryNewsModel> &industryNewsList() const { return m_state.news; }
+    const IndustryNewsModel &advertisement() const { return m_state.advertisement; }
+    // Today's figures, nought before the first reply.
+    const TodayReportModel &todayReport() const { return m_state.today; }
+    qint64 todayBookings() const { return m_state.today.bookings; }
+    qint64 todayNewMembers() const { return m_state.today.newMembers; }
+    qint64 todayWalkIns() const { return m_state.today.walkIns; }
+    Money todayCardIncome() const { return m_state.today.cardIncome; }
+    Money todayCardConsume() const { return m_state.today.cardConsume; }
+    Money todayRefunds() const { return m_state.today.refunds; }
+    const QList<IncomePoint> &incomeList() const { return m_state.trend.income; }
+    const QList<BookingPoint> &bookingList() const { return m_state.trend.bookings; }
+    double axisStep() const { return m_state.trend.axisStep; }
+    const TrendSeries &trend() const { return m_state.trend; }
 
 Q_SIGNALS:
-    void changed();
+    void settingStepChanged();
+    void newsChanged();
+    void advertisementChanged();
+    void remindersChanged();
+    void todayReportChanged();
+    void trendChanged();
 
 protected:
     void clearAccountState() override;
 
 private:
-    Json m_messageRemindList = Json::array();
-    QList<IndustryNewsModel> m_industryNewsList;
-    IndustryNewsModel m_advertisement = emptyAdvertisement();
-    QString m_todayBookings = QStringLiteral("0");
-    QString m_todayNewMembers = QStringLiteral("0");
-    QString m_todayWalkIns = QStringLiteral("0");
-    QString m_todayCardIncome = QStringLiteral("0.00");
-    QString m_todayCardConsume = QStringLiteral("0.00");
-    QString m_todayRefunds = QStringLiteral("0.00");
-    TrendSeries m_trend;
-
-    // The promotional item before any reply: its five texts empty.
-    static IndustryNewsModel emptyAdvertisement()
-    {
-        return IndustryNewsModel(QString(), QString(), QString(), QString(), QString());
-    }
+    // Everything the dashboard holds of the account signed in; the set-up
+    // steps are the venue catalogue's.
+    struct State {
+        std::optional<MessageRemindModel> reminders;
+        QList<IndustryNewsModel> news;
+        // The promotional item before any reply: its five texts empty.
+        IndustryNewsModel advertisement {QString(), QString(), QString(), QString(), QString()};
+        TodayReportModel today;
+        TrendSeries trend;
+    };
+    State m_state;
 };

@@ -54,25 +54,13 @@ SetupBanner setupBanner(int s)
     return banner;
 }
 
-std::optional<ReminderLines> reminderLines(const Json &counts)
+ReminderLines reminderLines(const MessageRemindModel &counts)
 {
-    if (!counts.isArray() || counts.empty())
-        return std::nullopt;
-    // A count is written as sent: 3 as "3", a text "3" too.
-    const auto count = [](const JsonView &value) { return JsonUtils::toText(value); };
-    const auto above0 = [](const JsonView &value) {
-        return value.isNumber() ? value.toDouble() > 0 : JsonUtils::toText(value).toDouble() > 0;
-    };
-    JsonView last;
-    for (const JsonView element : counts)
-        last = element;
-    const JsonView first = *counts.begin();
-    const QString c30 = count(first);
-    const QString c7 = count(last);
     return ReminderLines {
-        above0(first) ? QStringLiteral("有%1名会员即将在30天内到期").arg(c30)
-                      : QStringLiteral("30天内无即将到期的会员"),
-        above0(last) ? QStringLiteral("有%1名会员即将在7天内到期").arg(c7) : QStringLiteral("7天内无即将到期的会员"),
+        counts.within30Days > 0 ? QStringLiteral("有%1名会员即将在30天内到期").arg(counts.within30Days)
+                                : QStringLiteral("30天内无即将到期的会员"),
+        counts.within7Days > 0 ? QStringLiteral("有%1名会员即将在7天内到期").arg(counts.within7Days)
+                               : QStringLiteral("7天内无即将到期的会员"),
     };
 }
 

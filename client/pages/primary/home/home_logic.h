@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/json.h"
+#include "model/report_figures.h"
 
 #include <QString>
 
@@ -48,13 +48,12 @@ struct SetupBanner {
 };
 SetupBanner setupBanner(int settingStep);
 
-// The two reminder lines from "/home/message_remind"'s counts: the first
-// element (within 30 days), then the last (within 7 days). Empty while the
-// list is empty.
+// The two reminder lines from "/home/message_remind"'s counts (within 30
+// days, then within 7): each names its count, or says there is none.
 struct ReminderLines {
     QString within30;
     QString within7;
 };
-std::optional<ReminderLines> reminderLines(const Json &counts);
+ReminderLines reminderLines(const MessageRemindModel &counts);
 
 } // namespace HomeLogic

@@ -79,8 +79,8 @@ HomeIndexPage::HomeIndexPage(QWidget *parent) : QWidget(parent)
     QWidget *content = m_controller ? buildHomePageContent(m_controller) : new QWidget;
     layout->addWidget(new NavigationContent(content));
     if (m_controller) {
-        connect(m_controller, &HomeController::changed, this, &HomeIndexPage::refresh);
-        refresh();
+        connect(m_controller, &HomeController::settingStepChanged, this, &HomeIndexPage::refreshBannerGap);
+        refreshBannerGap();
     }
 }
 
@@ -125,14 +125,8 @@ QWidget *HomeIndexPage::buildHomePageContent(HomeController *controller)
     return content;
 }
 
-void HomeIndexPage::refresh()
+void HomeIndexPage::refreshBannerGap()
 {
     // The gap goes at once; the banner itself shrinks or grows.
     m_bannerGap->setVisible(HomeLogic::setupBanner(m_controller->settingStep()).shown);
-    m_banner->refresh();
-    m_today->refresh();
-    m_sevenDays->refresh();
-    m_remind->refresh();
-    m_news->refresh();
-    m_ad->refresh();
 }

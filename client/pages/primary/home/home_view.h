@@ -11,7 +11,8 @@ class SevenDaysPanel;
 class TodayInfoPanel;
 
 // The home dashboard's page, built inside the shell's page frame. It registers
-// nothing: the shell registers the HomeController, which it reads and follows.
+// nothing: the shell registers the HomeController, which it reads and whose
+// signals it follows, each panel its own.
 // The left column holds the set-up banner (and the gap under it while it is
 // shown), the three quick-function cards, today's figures and the last seven
 // days; the 340-wide right column the reminders, the news and the
@@ -34,7 +35,7 @@ public:
 
 private:
     QWidget *buildHomePageContent(HomeController *controller);
-    void refresh();
+    void refreshBannerGap();
 
     HomeController *m_controller = nullptr;
     SetupBanner *m_banner = nullptr;

@@ -70,15 +70,29 @@ BillContentView::BillContentView(FinanceController *controller, QWidget *parent)
     table.pager.onPageChange = [controller](int page) { controller->chooseBillPage(page); };
     m_table = new RowTable(std::move(table));
     column->addWidget(m_table, 1);
+    connect(controller, &FinanceController::billPeriodChanged, this, &BillContentView::refreshPeriod);
+    connect(controller, &FinanceController::billListChanged, this, &BillContentView::refreshBills);
+    connect(controller, &FinanceController::billPagerIndexChanged, this,
+        [this] { m_table->paginator()->setCurrentPage(m_controller->billPagerIndex()); });
     refresh();
 }
 
 void BillContentView::refresh()
 {
+    refreshPeriod();
+    refreshBills();
+}
+
+void BillContentView::refreshPeriod()
+{
     m_segment->setCurrentIndex(m_controller->billType());
     m_range->setDates(m_controller->billStartDate(), m_controller->billEndDate());
-    m_income->setText(QStringLiteral("收入：%1元").arg(m_controller->billIncome()));
-    m_expend->setText(QStringLiteral("支出：%1元").arg(m_controller->billExpend()));
+}
+
+void BillContentView::refreshBills()
+{
+    m_income->setText(QStringLiteral("收入：%1元").arg(m_controller->billIncome().toString()));
+    m_expend->setText(QStringLiteral("支出：%1元").arg(m_controller->billExpend().toString()));
     QList<RecordRow> rows;
     rows.reserve(m_controller->billList().size());
     for (const BillListModel &bill : m_controller->billList()) {

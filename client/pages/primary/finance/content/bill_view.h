@@ -26,6 +26,9 @@ public:
     QLabel *expendLabel() const { return m_expend; }
 
 private:
+    void refreshPeriod();
+    void refreshBills();
+
     FinanceController *m_controller;
     MySegment *m_segment = nullptr;
     RangeDateSelector *m_range = nullptr;

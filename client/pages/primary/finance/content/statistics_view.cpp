@@ -114,17 +114,29 @@ OperatingDataPanel::OperatingDataPanel(FinanceController *controller, QWidget *p
         m_values.append(value);
     }
     box->body()->addLayout(figures, 1);
+    connect(controller, &FinanceController::businessPeriodChanged, this, &OperatingDataPanel::refreshPeriod);
+    connect(controller, &FinanceController::businessDataChanged, this, &OperatingDataPanel::refreshFigures);
     refresh();
 }
 
 void OperatingDataPanel::refresh()
 {
+    refreshPeriod();
+    refreshFigures();
+}
+
+void OperatingDataPanel::refreshPeriod()
+{
     m_segment->setCurrentIndex(m_controller->businessType());
     m_range->setDates(m_controller->businessStartDate(), m_controller->businessEndDate());
-    const std::array<QString, 4> amounts {m_controller->cardIncomeAmount(), m_controller->bookingIncomeAmount(),
-        m_controller->cardConsumeAmount(), m_controller->refundAmount()};
+}
+
+void OperatingDataPanel::refreshFigures()
+{
+    const std::array<std::optional<Money>, 4> amounts {m_controller->cardIncomeAmount(),
+        m_controller->bookingIncomeAmount(), m_controller->cardConsumeAmount(), m_controller->refundAmount()};
     for (qsizetype i = 0; i < m_values.size(); ++i)
-        m_values[i]->setText(amounts[std::size_t(i)]);
+        m_values[i]->setText(FinanceLogic::figureText(amounts[std::size_t(i)]));
 }
 
 TrendPanel::TrendPanel(FinanceController *controller, QWidget *parent) : QWidget(parent), m_controller(controller)
@@ -142,6 +154,8 @@ TrendPanel::TrendPanel(FinanceController *controller, QWidget *parent) : QWidget
 
     m_chart = new TrendChartFrame(TrendChartSettings::finance());
     box->body()->addWidget(m_chart, 1);
+    connect(controller, &FinanceController::trendPeriodChanged, this, &TrendPanel::refreshPeriod);
+    connect(controller, &FinanceController::trendChanged, this, &TrendPanel::refreshChart);
     refresh();
 }
 
@@ -161,17 +175,33 @@ RangeDateSelector *TrendPanel::makeRangeSelector()
 
 void TrendPanel::refresh()
 {
+    refreshPeriod();
+    refreshChart();
+}
+
+void TrendPanel::refreshPeriod()
+{
     m_segment->setCurrentIndex(m_controller->trendType());
-    // A page left open past midnight offers the new day too.
-    if (Clock::now().date() != m_lastDay) {
-        RangeDateSelector *old = m_range;
-        m_range = makeRangeSelector();
-        m_header->replaceWidget(old, m_range);
-        old->deleteLater();
-        DragStrip::placeButtonsLastIn(this);
-    }
+    offerToday();
     m_range->setDates(m_controller->trendStartDate(), m_controller->trendEndDate());
+}
+
+void TrendPanel::refreshChart()
+{
+    offerToday();
     m_chart->setSeries(m_controller->trend());
+}
+
+void TrendPanel::offerToday()
+{
+    // A page left open past midnight offers the new day too.
+    if (Clock::now().date() == m_lastDay)
+        return;
+    RangeDateSelector *old = m_range;
+    m_range = makeRangeSelector();
+    m_header->replaceWidget(old, m_range);
+    old->deleteLater();
+    DragStrip::placeButtonsLastIn(this);
 }
 
 VenueRankPanel::VenueRankPanel(FinanceController *controller, QWidget *parent)
@@ -209,20 +239,21 @@ VenueRankPanel::VenueRankPanel(FinanceController *controller, QWidget *parent)
     m_topRows = column(true);
     m_lastRows = column(false);
     box->body()->addLayout(columns, 1);
+    connect(controller, &FinanceController::venueRankChanged, this, &VenueRankPanel::refresh);
     refresh();
 }
 
 void VenueRankPanel::refresh()
 {
-    const auto fill = [](QVBoxLayout *rows, const Json &grounds, bool top, QString &shown) {
-        // The page refreshes on every answer; the rows are built again only
+    const auto fill = [](QVBoxLayout *rows, const QList<VenueRankModel> &grounds, bool top,
+                          std::optional<QList<VenueRankModel>> &shown) {
+        // Every reload answers with a ranking; the rows are built again only
         // when the ranking itself changed.
-        const QString ranking = JsonUtils::toJson(grounds);
-        if (ranking == shown)
+        if (shown == grounds)
             return;
-        shown = ranking;
+        shown = grounds;
         clearLayout(rows);
-        if (grounds.empty()) {
+        if (grounds.isEmpty()) {
             auto *none
                 = kitText(QStringLiteral("暂无数据"), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::textMuted});
             none->setObjectName(QStringLiteral("venueNoData"));
@@ -231,7 +262,7 @@ void VenueRankPanel::refresh()
             return;
         }
         qsizetype position = 0;
-        for (const Json ground : grounds) {
+        for (const VenueRankModel &ground : grounds) {
             auto *row = new QWidget;
             row->setObjectName(QStringLiteral("venueRow%1").arg(position));
             auto *line = new QHBoxLayout(row);
@@ -251,8 +282,7 @@ void VenueRankPanel::refresh()
             span->setObjectName(QStringLiteral("venueSpan"));
             span->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             texts->addWidget(span);
-            auto *name = kitText(JsonUtils::field(ground, "groundName"),
-                TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textSecondary});
+            auto *name = kitText(ground.groundName, TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textSecondary});
             name->setObjectName(QStringLiteral("venueName"));
             name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             texts->addWidget(name);
@@ -306,6 +336,8 @@ IncomeRatioPanel::IncomeRatioPanel(FinanceController *controller, QWidget *paren
     entries->addStretch(1);
     row->addWidget(legend, 1);
     box->body()->addLayout(row, 1);
+    connect(controller, &FinanceController::ratioModeChanged, this, &IncomeRatioPanel::refresh);
+    connect(controller, &FinanceController::incomeElementsChanged, this, &IncomeRatioPanel::refresh);
     refresh();
 }
 
@@ -342,14 +374,4 @@ FinanceStatisticsView::FinanceStatisticsView(FinanceController *controller, QWid
     right->addWidget(m_ratio);
     right->addStretch(1);
     columns->addWidget(rightColumn);
-
-    connect(controller, &FinanceController::changed, this, &FinanceStatisticsView::refresh);
-}
-
-void FinanceStatisticsView::refresh()
-{
-    m_operating->refresh();
-    m_trend->refresh();
-    m_venues->refresh();
-    m_ratio->refresh();
 }

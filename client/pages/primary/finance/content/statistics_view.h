@@ -1,9 +1,13 @@
 #pragma once
 
+#include "model/venue_rank_model.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class DoughnutChart;
 class FinanceController;
@@ -28,6 +32,9 @@ public:
     RangeDateSelector *rangeSelector() const { return m_range; }
 
 private:
+    void refreshPeriod();
+    void refreshFigures();
+
     FinanceController *m_controller;
     MySegment *m_segment = nullptr;
     RangeDateSelector *m_range = nullptr;
@@ -47,6 +54,10 @@ public:
     TrendChartFrame *chartFrame() const { return m_chart; }
 
 private:
+    void refreshPeriod();
+    void refreshChart();
+    // A new selector once the day has changed, so that its calendar ends today.
+    void offerToday();
     RangeDateSelector *makeRangeSelector();
 
     FinanceController *m_controller;
@@ -73,9 +84,9 @@ private:
     FinanceController *m_controller;
     QVBoxLayout *m_topRows = nullptr;
     QVBoxLayout *m_lastRows = nullptr;
-    // The rankings the rows show, as JSON; none at first.
-    QString m_topShown = QStringLiteral("none");
-    QString m_lastShown = QStringLiteral("none");
+    // The rankings the rows show; none before the first refresh.
+    std::optional<QList<VenueRankModel>> m_topShown;
+    std::optional<QList<VenueRankModel>> m_lastShown;
 };
 
 // "收入占比": "数值"/"百分比", the doughnut and the fixed legend. Object name
@@ -98,8 +109,9 @@ private:
 };
 
 // The tab "营业统计": the operating data and the trend in the left column, the
-// venue statistics and the income ratio in the 420-wide right column, all
-// following the controller. Object name "statisticsView".
+// venue statistics and the income ratio in the 420-wide right column, each
+// panel following its own signals of the controller. Object name
+// "statisticsView".
 class FinanceStatisticsView : public QWidget {
     Q_OBJECT
 public:
@@ -113,8 +125,6 @@ public:
     IncomeRatioPanel *incomeRatio() const { return m_ratio; }
 
 private:
-    void refresh();
-
     OperatingDataPanel *m_operating = nullptr;
     TrendPanel *m_trend = nullptr;
     VenueRankPanel *m_venues = nullptr;

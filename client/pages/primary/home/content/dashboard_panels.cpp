@@ -150,6 +150,7 @@ SetupBanner::SetupBanner(HomeController *controller, QWidget *parent) : QWidget(
     new QHBoxLayout(this);
     m_target = HomeLogic::setupBanner(controller->settingStep()).shown ? kHeight : 0;
     setBannerHeight(m_target);
+    connect(controller, &HomeController::settingStepChanged, this, &SetupBanner::refresh);
     refresh();
 }
 
@@ -283,14 +284,16 @@ TodayInfoPanel::TodayInfoPanel(HomeController *controller, QWidget *parent) : QW
         m_values.append(value);
     }
     box->body()->addLayout(row, 1);
+    connect(controller, &HomeController::todayReportChanged, this, &TodayInfoPanel::refresh);
     refresh();
 }
 
 void TodayInfoPanel::refresh()
 {
-    const std::array<QString, 6> values {m_controller->todayBookings(), m_controller->todayNewMembers(),
-        m_controller->todayWalkIns(), m_controller->todayCardIncome(), m_controller->todayCardConsume(),
-        m_controller->todayRefunds()};
+    const TodayReportModel &today = m_controller->todayReport();
+    const std::array<QString, 6> values {QString::number(today.bookings), QString::number(today.newMembers),
+        QString::number(today.walkIns), today.cardIncome.toString(), today.cardConsume.toString(),
+        today.refunds.toString()};
     for (qsizetype i = 0; i < m_values.size(); ++i)
         m_values[i]->setText(values[std::size_t(i)]);
 }
@@ -307,6 +310,7 @@ SevenDaysPanel::SevenDaysPanel(HomeController *controller, QWidget *parent) : QW
     box->headerRow()->addWidget(more);
     m_chart = new TrendChartFrame(TrendChartSettings::home());
     box->body()->addWidget(m_chart, 1);
+    connect(controller, &HomeController::trendChanged, this, &SevenDaysPanel::refresh);
     refresh();
 }
 
@@ -328,19 +332,21 @@ MessageRemindPanel::MessageRemindPanel(HomeController *controller, QWidget *pare
     m_lines->setSpacing(10);
     box->body()->addLayout(m_lines);
     box->body()->addStretch(1);
+    connect(controller, &HomeController::remindersChanged, this, &MessageRemindPanel::refresh);
     refresh();
 }
 
 void MessageRemindPanel::refresh()
 {
-    const QString counts = JsonUtils::toJson(m_controller->messageRemindList());
-    if (counts == m_shown)
+    const std::optional<MessageRemindModel> &counts = m_controller->messageRemindList();
+    if (m_built && counts == m_shown)
         return;
+    m_built = true;
     m_shown = counts;
     clearLayout(m_lines);
-    const std::optional<HomeLogic::ReminderLines> lines = HomeLogic::reminderLines(m_controller->messageRemindList());
-    if (!lines)
+    if (!counts)
         return;
+    const HomeLogic::ReminderLines lines = HomeLogic::reminderLines(*counts);
     const auto addLine = [this](const QString &text, const QString &name) {
         auto *line = new QHBoxLayout;
         line->setSpacing(8);
@@ -357,8 +363,8 @@ void MessageRemindPanel::refresh()
         dot->show();
         label->show();
     };
-    addLine(lines->within30, QStringLiteral("remindLine30"));
-    addLine(lines->within7, QStringLiteral("remindLine7"));
+    addLine(lines.within30, QStringLiteral("remindLine30"));
+    addLine(lines.within7, QStringLiteral("remindLine7"));
     DragStrip::placeButtonsLastIn(this);
 }
 
@@ -389,6 +395,7 @@ IndustryNewsPanel::IndustryNewsPanel(HomeController *controller, QWidget *parent
     roomLayout->setContentsMargins(0, 0, 0, 0);
     roomLayout->addWidget(m_shell);
     box->body()->addWidget(room, 1);
+    connect(controller, &HomeController::newsChanged, this, &IndustryNewsPanel::refresh);
     refresh();
 }
 
@@ -461,6 +468,7 @@ AdvertisementBox::AdvertisementBox(HomeController *controller, QWidget *parent)
 {
     setObjectName(QStringLiteral("advertisementBox"));
     setFixedSize(kWidth, kHeight);
+    connect(controller, &HomeController::advertisementChanged, this, &AdvertisementBox::refresh);
     refresh();
 }
 

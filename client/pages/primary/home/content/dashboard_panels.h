@@ -1,11 +1,14 @@
 #pragma once
 
 #include "model/industry_news_model.h"
+#include "model/report_figures.h"
 
 #include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class HomeController;
 class QLabel;
@@ -87,7 +90,9 @@ public:
 private:
     HomeController *m_controller;
     QVBoxLayout *m_lines = nullptr;
-    QString m_shown = QStringLiteral("none");
+    // The counts the lines show; nothing is built before the first refresh.
+    std::optional<MessageRemindModel> m_shown;
+    bool m_built = false;
 };
 
 // "行业资讯": a card of 300 x 94 per news item, scrolling in the slim
