@@ -7,6 +7,7 @@
 #include "pages/primary/home/home_controller.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/setting/staff_setting_controller.h"
 #include "pages/primary/statement/statement_controller.h"
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/navigation/navigation_content.h"
@@ -52,6 +53,18 @@ QObject *registeredController(int module)
         found = ControllerRegistry::find<typename std::decay_t<decltype(section)>::Controller>();
     });
     return found;
+}
+
+// Watches for a section taking an answer: its controller's changed(), or for
+// the settings, whose screens have controllers of their own, the employee
+// table's (its full load asks for that first).
+std::shared_ptr<QSignalSpy> answerSpy(int module)
+{
+    if (module == 6) {
+        return std::make_shared<QSignalSpy>(
+            ControllerRegistry::find<StaffSettingController>(), &StaffSettingController::employeeListChanged);
+    }
+    return std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(changed()));
 }
 
 // Goes the way the window's router does: "/home" builds the shell at once,
@@ -150,7 +163,7 @@ private Q_SLOTS:
         // Each shown section takes an answer of the full load.
         QList<std::shared_ptr<QSignalSpy>> spies;
         for (int module : modules)
-            spies.append(std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(changed())));
+            spies.append(answerSpy(module));
         m_page->controller()->loadData();
         for (const auto &spy : spies)
             QTRY_VERIFY(spy->count() > 0);

@@ -6,8 +6,11 @@
 #include "gui/screenshots.h"
 #include "gui/window_driver.h"
 #include "pages/primary/setting/content/ground_setting_view.h"
+#include "pages/primary/setting/org_profile_setting_controller.h"
+#include "pages/primary/setting/payment_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/setting_view.h"
+#include "pages/primary/setting/venue_setting_controller.h"
 #include "pages/secondary/login/region_logic.h"
 #include "session/controller_registry.h"
 #include "widget/common_select_button.h"
@@ -112,9 +115,9 @@ private Q_SLOTS:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_page->controller()->loadData();
-        QTRY_COMPARE(m_page->controller()->groundList().size(), std::size_t(2));
-        QTRY_COMPARE(m_page->controller()->paymentPatternList().size(), 4);
-        QTRY_COMPARE(m_page->controller()->industryName(), QStringLiteral("羽毛球"));
+        QTRY_COMPARE(m_page->controller()->venue()->groundList().size(), std::size_t(2));
+        QTRY_COMPARE(m_page->controller()->payments()->paymentPatternList().size(), 4);
+        QTRY_COMPARE(m_page->controller()->orgProfile()->industryName(), QStringLiteral("羽毛球"));
     }
 
     void cleanup()
@@ -210,7 +213,7 @@ void TestSettingPage::projectTapShowsItsGroundsAndServiceTextsStayText()
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->text(), QStringLiteral("<b>网球</b>  (0)"));
     QVERIFY(ui().click("projectRow1"));
-    QCOMPARE(m_page->controller()->currentProjectId(), 9);
+    QCOMPARE(m_page->controller()->venue()->currentProjectId(), QStringLiteral("9"));
     QTRY_COMPARE(screen->groundRows()->count(), 0);
     QTRY_VERIFY(screen->groundRows()->findChild<QWidget *>("noDataList"));
     QTRY_VERIFY(ui().find("projectRow1") && ui().find("projectRow1")->property("current").toBool());
@@ -258,7 +261,7 @@ void TestSettingPage::newProjectDialogPicksHalfHours()
     shoot(QStringLiteral("setting_new_project_time_picker.png"));
     QVERIFY(ui().click("timePickerConfirm"));
     QTRY_COMPARE(start->faceText(), QStringLiteral("08:30"));
-    QCOMPARE(m_page->controller()->boardStartTime(), QStringLiteral("08:30"));
+    QCOMPARE(m_page->controller()->venue()->boardStartTime(), QStringLiteral("08:30"));
 
     // The picker opens at 00:00 again, whatever the button shows.
     QVERIFY(ui().click("boardEndButton"));
@@ -304,7 +307,7 @@ void TestSettingPage::customTypeJoinsTheTypes()
     shoot(QStringLiteral("setting_custom_project_type_dialog.png"));
     QTest::mouseClick(topmost()->findChild<QWidget *>("dialogConfirm"), Qt::LeftButton);
     QTRY_COMPARE(AlertDialogUtil::count(m_window.get()), 1);
-    QCOMPARE(m_page->controller()->projectTypeItems().last(), QStringLiteral("Squash Cou"));
+    QCOMPARE(m_page->controller()->venue()->projectTypeItems().last(), QStringLiteral("Squash Cou"));
 
     auto *type = ui().find<CommonSelectButton>("projectTypeSelect");
     QVERIFY(ui().click("projectTypeSelect"));
@@ -326,7 +329,7 @@ void TestSettingPage::groundDialogs()
     QTRY_VERIFY(project->popup());
     QCOMPARE(popupLabels(project->popup()), QStringList({"羽毛球", "<b>网球</b>"}));
     project->popup()->choose(1);
-    QCOMPARE(m_page->controller()->groundProjectId(), 9);
+    QCOMPARE(m_page->controller()->venue()->groundProjectId(), QStringLiteral("9"));
     shoot(QStringLiteral("setting_add_ground_dialog.png"));
     AlertDialogUtil::closeTopmost(m_window.get());
 
@@ -357,8 +360,10 @@ void TestSettingPage::paymentTabAndItsPanels()
     QVERIFY(ui().click("tab2"));
     QCOMPARE(m_page->controller()->tabIndex(), 2);
     QCOMPARE(m_page->tabScreens()->currentIndex(), 2);
-    // A tab tap reloads the page; so does a tap on the tab already chosen.
+    // A tab tap reloads the page; so does a tap on the tab already chosen,
+    // once the first reload is in (a load on its way serves a second ask).
     QTRY_COMPARE(requestsTo("/setting/get_project"), projectsAsked + 1);
+    QVERIFY(settle());
     QVERIFY(ui().click("tab2"));
     QTRY_COMPARE(requestsTo("/setting/get_project"), projectsAsked + 2);
 
