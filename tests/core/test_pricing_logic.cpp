@@ -85,6 +85,8 @@ private Q_SLOTS:
     void choosingAnEndKeepsTheDayCovered_data();
     void choosingAnEndKeepsTheDayCovered();
     void summaryShowsFirstAndLastSegments();
+    void listedRuleKeepsItsAmounts_data();
+    void listedRuleKeepsItsAmounts();
     void cardAmountsFollowTheirCardTypes();
     void weekdayTaps_data();
     void weekdayTaps();
@@ -200,6 +202,40 @@ void TestPricingLogic::summaryShowsFirstAndLastSegments()
     const ChargeRule three
         = listedRule({segmentJson(0, 8, 60, 50), segmentJson(8, 18, 80, 70), segmentJson(18, 24, 100, 0)}).value();
     QCOMPARE(ruleSummary(three), first + QStringLiteral("\n18:00 至 24:00，散客价每小时100.00元，会员价每小时0.00元"));
+}
+
+void TestPricingLogic::listedRuleKeepsItsAmounts_data()
+{
+    QTest::addColumn<QByteArray>("standardPrice");
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("whole yuan") << QByteArray("60") << qint64(6000) << "60.00";
+    QTest::addRow("a half") << QByteArray("12.5") << qint64(1250) << "12.50";
+    QTest::addRow("as a text") << QByteArray(R"("45.05")") << qint64(4505) << "45.05";
+    QTest::addRow("nought") << QByteArray("0") << qint64(0) << "0.00";
+    // A rule with a price that is no number is not listed at all.
+    QTest::addRow("no number") << QByteArray(R"("免费")") << qint64(-1) << "";
+}
+
+void TestPricingLogic::listedRuleKeepsItsAmounts()
+{
+    QFETCH(QByteArray, standardPrice);
+    QFETCH(qint64, cents);
+    QFETCH(QString, shown);
+    const QByteArray segment
+        = R"({"priceType":2,"startTime":8,"endTime":22,"standardPrice":)" + standardPrice + R"(,"memberPrice":40})";
+    const std::optional<ChargeRule> rule = listedRule({segment});
+    QCOMPARE(rule.has_value(), cents >= 0);
+    if (!rule)
+        return;
+    QCOMPARE(rule->items.size(), 1);
+    const RuleSegment &read = rule->items.first();
+    QCOMPARE(read.startTime, QStringLiteral("08"));
+    QCOMPARE(read.endTime, QStringLiteral("22"));
+    QCOMPARE(read.standardPrice, Money::fromCents(cents));
+    QCOMPARE(read.memberPrice, Money::fromCents(4000));
+    QCOMPARE(read.priceType, QStringLiteral("2"));
+    QCOMPARE(segmentPhrase(read), QStringLiteral("08:00 至 22:00，散客价每小时%1元，会员价每小时40.00元").arg(shown));
 }
 
 void TestPricingLogic::cardAmountsFollowTheirCardTypes()

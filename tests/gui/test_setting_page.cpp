@@ -6,10 +6,13 @@
 #include "gui/screenshots.h"
 #include "gui/window_driver.h"
 #include "pages/primary/setting/content/ground_setting_view.h"
+#include "pages/primary/setting/content/setting_screen.h"
 #include "pages/primary/setting/org_profile_setting_controller.h"
 #include "pages/primary/setting/payment_setting_controller.h"
+#include "pages/primary/setting/pricing_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/setting_view.h"
+#include "pages/primary/setting/staff_setting_controller.h"
 #include "pages/primary/setting/venue_setting_controller.h"
 #include "pages/secondary/login/region_logic.h"
 #include "session/controller_registry.h"
@@ -27,6 +30,7 @@
 #include "widget/toggle_switch.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QStackedWidget>
@@ -128,6 +132,8 @@ private Q_SLOTS:
         ControllerRegistry::resetForTesting();
     }
 
+    void everyScreenShowsARegisteredController_data();
+    void everyScreenShowsARegisteredController();
     void venueTabShowsProjectsBesideGrounds();
     void projectTapShowsItsGroundsAndServiceTextsStayText();
     void newProjectDialogPicksHalfHours();
@@ -168,6 +174,82 @@ private:
     std::unique_ptr<QWidget> m_window;
     SettingIndexPage *m_page = nullptr;
 };
+
+void TestSettingPage::everyScreenShowsARegisteredController_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("widgetName");
+    QTest::addColumn<QString>("controllerClass");
+    QTest::addRow("venue tab") << "场馆设置"
+                               << "venueSettingScreen"
+                               << "SettingController";
+    QTest::addRow("staff tab") << "员工设置"
+                               << "staffSettingScreen"
+                               << "StaffSettingController";
+    QTest::addRow("payment tab") << "支付设置"
+                                 << "paymentSettingScreen"
+                                 << "PaymentSettingController";
+    QTest::addRow("profile tab") << "我的场馆"
+                                 << "orgProfileScreen"
+                                 << "OrgProfileSettingController";
+    QTest::addRow("grounds segment") << "场地设置"
+                                     << "groundSettingScreen"
+                                     << "VenueSettingController";
+    QTest::addRow("rules segment") << "计费规则"
+                                   << "chargeRuleScreen"
+                                   << "PricingSettingController";
+    QTest::addRow("templates segment") << "定价设置"
+                                       << "pricingTemplateScreen"
+                                       << "PricingSettingController";
+    QTest::addRow("panel 1") << "添加定价模版"
+                             << "pricingTemplateForm"
+                             << "PricingSettingController";
+    QTest::addRow("panel 2") << "添加员工"
+                             << "addEmployeePanel"
+                             << "StaffSettingController";
+    QTest::addRow("panel 3") << "支付方式"
+                             << "paymentMethodsPanel"
+                             << "PaymentSettingController";
+    QTest::addRow("panel 4") << "新增支付方式"
+                             << "newPaymentMethodPanel"
+                             << "PaymentSettingController";
+    QTest::addRow("panel 5") << "管理员工"
+                             << "editEmployeePanel"
+                             << "StaffSettingController";
+}
+
+// Each screen is there once, its widget built once and placed in the page,
+// and it shows the registered controller of its kind: the one the sign-out
+// empties.
+void TestSettingPage::everyScreenShowsARegisteredController()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, widgetName);
+    QFETCH(QString, controllerClass);
+    QCOMPARE(m_page->screens().size(), 12);
+    SettingScreen *found = nullptr;
+    for (SettingScreen *screen : m_page->screens()) {
+        if (screen->title() == title) {
+            QVERIFY(!found);
+            found = screen;
+        }
+    }
+    QVERIFY(found);
+    QWidget *widget = found->widget();
+    QCOMPARE(found->widget(), widget);
+    QCOMPARE(widget->objectName(), widgetName);
+    QVERIFY(m_page->isAncestorOf(widget));
+    QCOMPARE(QString::fromLatin1(found->controller()->metaObject()->className()), controllerClass);
+    const QHash<QString, Controller *> registered {
+        {"SettingController", ControllerRegistry::find<SettingController>()},
+        {"VenueSettingController", ControllerRegistry::find<VenueSettingController>()},
+        {"PricingSettingController", ControllerRegistry::find<PricingSettingController>()},
+        {"StaffSettingController", ControllerRegistry::find<StaffSettingController>()},
+        {"PaymentSettingController", ControllerRegistry::find<PaymentSettingController>()},
+        {"OrgProfileSettingController", ControllerRegistry::find<OrgProfileSettingController>()},
+    };
+    QCOMPARE(found->controller(), registered.value(controllerClass));
+}
 
 void TestSettingPage::venueTabShowsProjectsBesideGrounds()
 {
