@@ -1,5 +1,7 @@
 #include "pages/primary/setting/pricing_logic.h"
 
+#include "model/record_list.h"
+
 #include <QTest>
 
 using namespace PricingLogic;
@@ -39,21 +41,26 @@ QStringList spans(const QList<PriceItemModel> &segments)
     return texts;
 }
 
-PriceItemModel readSegment(int start, int end, double standard, double member)
+QByteArray segmentJson(int start, int end, double standard, double member)
 {
-    const QByteArray json
-        = QStringLiteral(R"({"priceType":1,"startTime":%1,"endTime":%2,"standardPrice":%3,"memberPrice":%4})")
-              .arg(start)
-              .arg(end)
-              .arg(standard)
-              .arg(member)
-              .toUtf8();
-    return PriceItemModel::fromJson(JsonUtils::parse(json).value()).value();
+    return QStringLiteral(R"({"priceType":1,"startTime":%1,"endTime":%2,"standardPrice":%3,"memberPrice":%4})")
+        .arg(start)
+        .arg(end)
+        .arg(standard)
+        .arg(member)
+        .toUtf8();
 }
 
-Json cardTypes(const QByteArray &json)
+// A listed rule of these segments, as the rule table reads it.
+std::optional<ChargeRule> listedRule(const QList<QByteArray> &segments)
 {
-    return JsonUtils::parse(json).value();
+    const QByteArray json = R"({"id":5,"ruleName":"平日价","sort":1,"items":[)" + segments.join(',') + "]}";
+    return ChargeRule::fromJson(JsonUtils::parse(json).value());
+}
+
+template<class Record> QList<Record> records(const QByteArray &json)
+{
+    return listFromJson<Record>(JsonUtils::parse(json).value());
 }
 
 QList<bool> ticks(const QList<WeekOption> &options)
@@ -78,6 +85,8 @@ private Q_SLOTS:
     void choosingAnEndKeepsTheDayCovered_data();
     void choosingAnEndKeepsTheDayCovered();
     void summaryShowsFirstAndLastSegments();
+    void listedRuleKeepsItsAmounts_data();
+    void listedRuleKeepsItsAmounts();
     void cardAmountsFollowTheirCardTypes();
     void weekdayTaps_data();
     void weekdayTaps();
@@ -187,25 +196,56 @@ void TestPricingLogic::choosingAnEndKeepsTheDayCovered()
 
 void TestPricingLogic::summaryShowsFirstAndLastSegments()
 {
-    PriceRuleModel rule;
-    QCOMPARE(ruleSummary(rule), QString());
-    rule.items = {readSegment(0, 8, 60, 50)};
+    QCOMPARE(ruleSummary(listedRule({}).value()), QString());
     const QString first = QStringLiteral("00:00 至 08:00，散客价每小时60.00元，会员价每小时50.00元");
-    QCOMPARE(ruleSummary(rule), first);
-    rule.items.append(readSegment(8, 18, 80, 70));
-    rule.items.append(readSegment(18, 24, 100, 0));
-    QCOMPARE(ruleSummary(rule), first + QStringLiteral("\n18:00 至 24:00，散客价每小时100.00元，会员价每小时0.00元"));
+    QCOMPARE(ruleSummary(listedRule({segmentJson(0, 8, 60, 50)}).value()), first);
+    const ChargeRule three
+        = listedRule({segmentJson(0, 8, 60, 50), segmentJson(8, 18, 80, 70), segmentJson(18, 24, 100, 0)}).value();
+    QCOMPARE(ruleSummary(three), first + QStringLiteral("\n18:00 至 24:00，散客价每小时100.00元，会员价每小时0.00元"));
+}
+
+void TestPricingLogic::listedRuleKeepsItsAmounts_data()
+{
+    QTest::addColumn<QByteArray>("standardPrice");
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("whole yuan") << QByteArray("60") << qint64(6000) << "60.00";
+    QTest::addRow("a half") << QByteArray("12.5") << qint64(1250) << "12.50";
+    QTest::addRow("as a text") << QByteArray(R"("45.05")") << qint64(4505) << "45.05";
+    QTest::addRow("nought") << QByteArray("0") << qint64(0) << "0.00";
+    // A rule with a price that is no number is not listed at all.
+    QTest::addRow("no number") << QByteArray(R"("免费")") << qint64(-1) << "";
+}
+
+void TestPricingLogic::listedRuleKeepsItsAmounts()
+{
+    QFETCH(QByteArray, standardPrice);
+    QFETCH(qint64, cents);
+    QFETCH(QString, shown);
+    const QByteArray segment
+        = R"({"priceType":2,"startTime":8,"endTime":22,"standardPrice":)" + standardPrice + R"(,"memberPrice":40})";
+    const std::optional<ChargeRule> rule = listedRule({segment});
+    QCOMPARE(rule.has_value(), cents >= 0);
+    if (!rule)
+        return;
+    QCOMPARE(rule->items.size(), 1);
+    const RuleSegment &read = rule->items.first();
+    QCOMPARE(read.startTime, QStringLiteral("08"));
+    QCOMPARE(read.endTime, QStringLiteral("22"));
+    QCOMPARE(read.standardPrice, Money::fromCents(cents));
+    QCOMPARE(read.memberPrice, Money::fromCents(4000));
+    QCOMPARE(read.priceType, QStringLiteral("2"));
+    QCOMPARE(segmentPhrase(read), QStringLiteral("08:00 至 22:00，散客价每小时%1元，会员价每小时40.00元").arg(shown));
 }
 
 void TestPricingLogic::cardAmountsFollowTheirCardTypes()
 {
-    const Json list = cardTypes(R"([
-        {"id":3,"type":2,"cardTypeName":"10次卡"},
-        {"id":1,"type":1,"cardTypeName":"500元储值卡"},
-        {"id":9,"type":4,"cardTypeName":"未知卡"},
-        {"id":4,"type":3,"cardTypeName":"20小时卡"},
-        {"id":2,"type":1,"cardTypeName":"1000元储值卡"}])");
-    const CardTypeLists lists = sortCardTypes(QList<Json>(list.begin(), list.end()));
+    const CardTypeLists lists = sortCardTypes(records<CardTypeModel>(R"([
+        {"id":3,"type":2,"cardTypeName":"10次卡","value":10},
+        {"id":1,"type":1,"cardTypeName":"500元储值卡","value":500},
+        {"id":9,"type":4,"cardTypeName":"未知卡","value":1},
+        {"id":4,"type":3,"cardTypeName":"20小时卡","value":20},
+        {"id":2,"type":1,"cardTypeName":"1000元储值卡","value":1000}])"));
     QCOMPARE(lists.value.size(), 2);
     QCOMPARE(lists.value.at(1).cardTypeName, QStringLiteral("1000元储值卡"));
     QCOMPARE(lists.count.size(), 1);
@@ -303,7 +343,7 @@ void TestPricingLogic::templateStatusReadsTheNumber()
 {
     QFETCH(QByteArray, entry);
     QFETCH(QString, shown);
-    QCOMPARE(PricingLogic::templateStatusText(*JsonUtils::parse(entry)), shown);
+    QCOMPARE(PricingLogic::templateStatusText(PriceTemplate::fromJson(*JsonUtils::parse(entry)).value()), shown);
 }
 
 void TestPricingLogic::templateBodyCarriesTheTickedChoices()
@@ -313,10 +353,9 @@ void TestPricingLogic::templateBodyCarriesTheTickedChoices()
     form.weeks = weekOptions();
     toggleWeek(form.weeks, 7);
     toggleWeek(form.weeks, 6);
-    form.projectId = 7;
-    form.grounds = groundChoices(JsonUtils::parse(QByteArray(R"([{"id":21,"groundName":"1号场"},
-        {"id":"22","groundName":"2号场"},{"id":23,"groundName":"3号场"}])"))
-                                     .value());
+    form.projectId = QStringLiteral("7");
+    form.grounds = groundChoices(records<GroundModel>(R"([{"id":21,"groundName":"1号场"},
+        {"id":"22","groundName":"2号场"},{"id":23,"groundName":"3号场"}])"));
     form.grounds[2].select = true;
     form.grounds[0].select = true;
     QVERIFY(!allGroundsTicked(form.grounds));

@@ -4,6 +4,7 @@
 #include "core/test_env.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/staff_logic.h"
+#include "pages/primary/setting/staff_setting_controller.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "session/controller_registry.h"
 #include "tools/code_utils.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-using Step = std::function<void(SettingController &)>;
+using Step = std::function<void(StaffSettingController &)>;
 
 const QByteArray kRefused = R"({"code":500,"info":"服务异常"})";
 const QString kListed = QStringLiteral("0a1b2c3d4e5f60718293a4b5c6d7e8f9");
@@ -75,7 +76,7 @@ QByteArray fiveRoles()
 }
 
 // The add form filled so that every check passes.
-void fillForm(SettingController &c)
+void fillForm(StaffSettingController &c)
 {
     c.employeeNameController.setText(QStringLiteral("周前台"));
     c.employeeMobileController.setText(QStringLiteral("13912345678"));
@@ -129,6 +130,7 @@ private Q_SLOTS:
         NetworkTool::instance().setBaseUrlForTesting(m_server->url());
         m_feedback = std::make_unique<RecordingFeedback>();
         m_settings = ControllerRegistry::put(std::make_unique<SettingController>());
+        m_staff = m_settings->staff();
     }
 
     void cleanup()
@@ -186,14 +188,14 @@ private:
     void loadPermissions(const QByteArray &reply)
     {
         m_server->setScript("/setting/get_role_permission", ScriptedHttpServer::answer(200, reply));
-        QSignalSpy loaded(m_settings, &SettingController::rolePermissionsChanged);
-        m_settings->getEmployeePermissionList();
+        QSignalSpy loaded(m_staff, &StaffSettingController::rolePermissionsChanged);
+        m_staff->getEmployeePermissionList();
         QTRY_VERIFY(loaded.count() > 0);
     }
     void loadDepartments()
     {
-        QSignalSpy changed(m_settings, &SettingController::departmentListChanged);
-        m_settings->getDepartmentListData();
+        QSignalSpy changed(m_staff, &StaffSettingController::departmentListChanged);
+        m_staff->getDepartmentListData();
         // Once as it asks, once with the answer.
         QTRY_COMPARE(changed.count(), 2);
     }
@@ -202,6 +204,7 @@ private:
     std::unique_ptr<ScriptedHttpServer> m_server;
     std::unique_ptr<RecordingFeedback> m_feedback;
     SettingController *m_settings = nullptr;
+    StaffSettingController *m_staff = nullptr;
 };
 
 void TestStaffController::formChecksStopAtTheFirst_data()
@@ -209,32 +212,33 @@ void TestStaffController::formChecksStopAtTheFirst_data()
     QTest::addColumn<bool>("edit");
     QTest::addColumn<Step>("spoil");
     QTest::addColumn<QString>("warning");
-    const auto text = [](TextController SettingController::*field, const QString &value) {
-        return Step([field, value](SettingController &c) { (c.*field).setText(value); });
+    const auto text = [](TextController StaffSettingController::*field, const QString &value) {
+        return Step([field, value](StaffSettingController &c) { (c.*field).setText(value); });
     };
     for (const bool edit : {false, true}) {
         const char *form = edit ? "edit" : "add";
         QTest::addRow("%s: no name", form)
-            << edit << text(&SettingController::employeeNameController, {}) << "请输入员工姓名";
+            << edit << text(&StaffSettingController::employeeNameController, {}) << "请输入员工姓名";
         QTest::addRow("%s: no mobile", form)
-            << edit << text(&SettingController::employeeMobileController, {}) << "请输入员工手机号";
+            << edit << text(&StaffSettingController::employeeMobileController, {}) << "请输入员工手机号";
         QTest::addRow("%s: mobile of 10 digits", form)
-            << edit << text(&SettingController::employeeMobileController, "1391234567") << "手机号不正确";
+            << edit << text(&StaffSettingController::employeeMobileController, "1391234567") << "手机号不正确";
         QTest::addRow("%s: no e-mail", form)
-            << edit << text(&SettingController::employeeEmailController, {}) << "请输入员工邮箱";
+            << edit << text(&StaffSettingController::employeeEmailController, {}) << "请输入员工邮箱";
         QTest::addRow("%s: bad e-mail", form)
-            << edit << text(&SettingController::employeeEmailController, "a@b") << "邮箱格式不正确";
+            << edit << text(&StaffSettingController::employeeEmailController, "a@b") << "邮箱格式不正确";
         QTest::addRow("%s: no password", form)
-            << edit << text(&SettingController::employeePasswordController, {}) << "请输入密码";
+            << edit << text(&StaffSettingController::employeePasswordController, {}) << "请输入密码";
         QTest::addRow("%s: password of 5", form)
-            << edit << text(&SettingController::employeePasswordController, "abc12") << "密码长度必须大于6位";
+            << edit << text(&StaffSettingController::employeePasswordController, "abc12") << "密码长度必须大于6位";
         QTest::addRow("%s: password of 6", form)
-            << edit << text(&SettingController::employeePasswordController, "abc123") << QString();
+            << edit << text(&StaffSettingController::employeePasswordController, "abc123") << QString();
         // Only the add form asks for a role.
-        QTest::addRow("%s: no role", form) << edit << Step([](SettingController &c) { c.setFormRoleLabel(QString()); })
-                                           << (edit ? QString() : QStringLiteral("请设置员工角色"));
+        QTest::addRow("%s: no role", form)
+            << edit << Step([](StaffSettingController &c) { c.setFormRoleLabel(QString()); })
+            << (edit ? QString() : QStringLiteral("请设置员工角色"));
     }
-    QTest::addRow("name checked before mobile") << false << Step([](SettingController &c) {
+    QTest::addRow("name checked before mobile") << false << Step([](StaffSettingController &c) {
         c.employeeNameController.clear();
         c.employeeMobileController.clear();
     }) << "请输入员工姓名";
@@ -247,9 +251,9 @@ void TestStaffController::formChecksStopAtTheFirst()
     QFETCH(QString, warning);
     m_server->setScript("/setting/create_employee", ScriptedHttpServer::answer(200, ok("添加成功")));
     m_server->setScript("/setting/edit_employee_info", ScriptedHttpServer::answer(200, ok("修改成功")));
-    fillForm(*m_settings);
-    spoil(*m_settings);
-    edit ? m_settings->updateEmployee() : m_settings->createEmployee();
+    fillForm(*m_staff);
+    spoil(*m_staff);
+    edit ? m_staff->updateEmployee() : m_staff->createEmployee();
     QVERIFY(settle());
     const QByteArray path = edit ? "/setting/edit_employee_info" : "/setting/create_employee";
     if (warning.isEmpty()) {
@@ -303,20 +307,20 @@ void TestStaffController::addRequestInItsOrder()
     QFETCH(QString, day);
     QFETCH(QString, icon);
     m_server->setScript("/setting/create_employee", ScriptedHttpServer::answer(200, ok("添加成功")));
-    m_settings->openAddEmployee();
+    m_staff->openAddEmployee();
     QCOMPARE(m_settings->drawerIndex(), int(SettingController::AddEmployeePanel));
     QVERIFY(m_settings->drawerOpen());
-    fillForm(*m_settings);
-    m_settings->setFormRoleLabel(role);
-    m_settings->setEmployeeBirthday(birthday);
-    m_settings->setEmployeeGender(0);
-    m_settings->setEmployeeJoinDate(QStringLiteral("2024-03-01"));
-    m_settings->chooseFormDepartment({QStringLiteral("前台部"), QStringLiteral("1")});
+    fillForm(*m_staff);
+    m_staff->setFormRoleLabel(role);
+    m_staff->setEmployeeBirthday(birthday);
+    m_staff->setEmployeeGender(0);
+    m_staff->setEmployeeJoinDate(QStringLiteral("2024-03-01"));
+    m_staff->chooseFormDepartment({QStringLiteral("前台部"), QStringLiteral("1")});
     if (avatarTile >= 0) {
-        m_settings->markAvatar(false, avatarTile);
-        m_settings->confirmAvatar(false);
+        m_staff->markAvatar(false, avatarTile);
+        m_staff->confirmAvatar(false);
     }
-    m_settings->createEmployee();
+    m_staff->createEmployee();
     waitForToast();
     const auto body = lastBody("/setting/create_employee");
     QCOMPARE(keysOf(body),
@@ -340,15 +344,15 @@ void TestStaffController::editSendsTheListedPasswordWhileUntouched_data()
     QTest::addColumn<Step>("touch");
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("icon");
-    QTest::addRow("untouched") << Step([](SettingController &) {}) << kListed << "assets/images/avatar2.png";
-    QTest::addRow("typed back") << Step([](SettingController &c) {
+    QTest::addRow("untouched") << Step([](StaffSettingController &) {}) << kListed << "assets/images/avatar2.png";
+    QTest::addRow("typed back") << Step([](StaffSettingController &c) {
         c.employeePasswordController.setText(QStringLiteral("x"));
         c.employeePasswordController.setText(kListed);
     }) << kListed << "assets/images/avatar2.png";
     QTest::addRow("changed") << Step(
-        [](SettingController &c) { c.employeePasswordController.setText(QStringLiteral("newpass1")); })
+        [](StaffSettingController &c) { c.employeePasswordController.setText(QStringLiteral("newpass1")); })
                              << generateMD5(QStringLiteral("newpass1")) << "assets/images/avatar2.png";
-    QTest::addRow("new avatar") << Step([](SettingController &c) {
+    QTest::addRow("new avatar") << Step([](StaffSettingController &c) {
         c.markAvatar(true, 3);
         c.confirmAvatar(true);
     }) << kListed << "assets/images/avatar4.png";
@@ -360,9 +364,9 @@ void TestStaffController::editSendsTheListedPasswordWhileUntouched()
     QFETCH(QString, sent);
     QFETCH(QString, icon);
     m_server->setScript("/setting/edit_employee_info", ScriptedHttpServer::answer(200, ok("修改成功")));
-    m_settings->editEmpBtnDidClick(listed(employeeRow("7", "周前台", "13912345678")));
-    touch(*m_settings);
-    m_settings->updateEmployee();
+    m_staff->editEmpBtnDidClick(listed(employeeRow("7", "周前台", "13912345678")));
+    touch(*m_staff);
+    m_staff->updateEmployee();
     waitForToast();
     const auto body = lastBody("/setting/edit_employee_info");
     QCOMPARE(keysOf(body),
@@ -410,16 +414,16 @@ void TestStaffController::editFillsTheForm()
     QFETCH(QString, birthday);
     QFETCH(QString, joinDate);
     QFETCH(QString, role);
-    m_settings->editEmpBtnDidClick(listed(employeeRow("7", "周前台", "13912345678", extra)));
+    m_staff->editEmpBtnDidClick(listed(employeeRow("7", "周前台", "13912345678", extra)));
     QCOMPARE(m_settings->drawerIndex(), int(SettingController::EditEmployeePanel));
-    QCOMPARE(m_settings->employeeGender(), gender);
-    QCOMPARE(m_settings->employeeBirthday(), birthday);
-    QCOMPARE(m_settings->employeeJoinDate(), joinDate);
-    QCOMPARE(m_settings->formRoleLabel(), role);
-    QCOMPARE(m_settings->formDepartmentLabel(), QStringLiteral("前台部"));
-    QCOMPARE(m_settings->formDepartmentId(), QStringLiteral("1"));
-    QCOMPARE(m_settings->editAvatarIndex(), 1);
-    QCOMPARE(m_settings->editAvatar(), StaffLogic::kAvatarPlaceholder);
+    QCOMPARE(m_staff->employeeGender(), gender);
+    QCOMPARE(m_staff->employeeBirthday(), birthday);
+    QCOMPARE(m_staff->employeeJoinDate(), joinDate);
+    QCOMPARE(m_staff->formRoleLabel(), role);
+    QCOMPARE(m_staff->formDepartmentLabel(), QStringLiteral("前台部"));
+    QCOMPARE(m_staff->formDepartmentId(), QStringLiteral("1"));
+    QCOMPARE(m_staff->editAvatarIndex(), 1);
+    QCOMPARE(m_staff->editAvatar(), StaffLogic::kAvatarPlaceholder);
 }
 
 void TestStaffController::ownRecordUpdatesTheShell_data()
@@ -455,15 +459,15 @@ void TestStaffController::ownRecordUpdatesTheShell()
     const QString nameBefore = shell->userName();
     StorageKeys::userMobile.setData(storedMobile);
     m_server->setScript("/setting/edit_employee_info", ScriptedHttpServer::answer(200, ok("修改成功")));
-    m_settings->editEmpBtnDidClick(listed(employeeRow("7", "周前台", "13912345678")));
-    m_settings->employeeNameController.setText(newName);
+    m_staff->editEmpBtnDidClick(listed(employeeRow("7", "周前台", "13912345678")));
+    m_staff->employeeNameController.setText(newName);
     // A new mobile number of one's own in the same edit still counts.
-    m_settings->employeeMobileController.setText(QStringLiteral("13912340000"));
+    m_staff->employeeMobileController.setText(QStringLiteral("13912340000"));
     if (avatarTile >= 0) {
-        m_settings->markAvatar(true, avatarTile);
-        m_settings->confirmAvatar(true);
+        m_staff->markAvatar(true, avatarTile);
+        m_staff->confirmAvatar(true);
     }
-    m_settings->updateEmployee();
+    m_staff->updateEmployee();
     waitForToast();
     QCOMPARE(shell->userName(), shellName == QLatin1String("=") ? nameBefore : shellName);
     QCOMPARE(shell->userIcon(), shellIcon);
@@ -474,12 +478,12 @@ void TestStaffController::ownRecordUpdatesTheShell()
 void TestStaffController::listKeysInOrderAndFiltersKeepThePage()
 {
     m_server->setScript("/setting/get_employee_list", ScriptedHttpServer::answer(200, employees("", 0)));
-    m_settings->showEmployeePage(2);
-    m_settings->chooseStatusFilter(QStringLiteral("开启"), QStringLiteral("1"));
-    m_settings->chooseRoleFilter(QStringLiteral("前台"), QStringLiteral("3"));
-    m_settings->chooseDepartmentFilter(QStringLiteral("前台部"), QStringLiteral("1"));
-    m_settings->employeeSearchController.setText(QStringLiteral("周 前"));
-    m_settings->getEmpList();
+    m_staff->showEmployeePage(2);
+    m_staff->chooseStatusFilter(QStringLiteral("开启"), QStringLiteral("1"));
+    m_staff->chooseRoleFilter(QStringLiteral("前台"), QStringLiteral("3"));
+    m_staff->chooseDepartmentFilter(QStringLiteral("前台部"), QStringLiteral("1"));
+    m_staff->employeeSearchController.setText(QStringLiteral("周 前"));
+    m_staff->getEmpList();
     QTRY_COMPARE(requestsTo("/setting/get_employee_list").size(), 5);
     const auto sent = requestsTo("/setting/get_employee_list");
     const auto last = fieldsOf(sent.last().query);
@@ -491,8 +495,8 @@ void TestStaffController::listKeysInOrderAndFiltersKeepThePage()
     QCOMPARE(valueOf(last, "roleId"), QStringLiteral("3"));
     QCOMPARE(valueOf(last, "departmentId"), QStringLiteral("1"));
     QCOMPARE(valueOf(last, "search"), QStringLiteral("周 前"));
-    QCOMPARE(m_settings->statusFilterLabel(), QStringLiteral("开启"));
-    QCOMPARE(m_settings->employeePage(), 2);
+    QCOMPARE(m_staff->statusFilterLabel(), QStringLiteral("开启"));
+    QCOMPARE(m_staff->employeePage(), 2);
 }
 
 void TestStaffController::olderEmployeeAnswerIsDropped()
@@ -502,36 +506,36 @@ void TestStaffController::olderEmployeeAnswerIsDropped()
         ScriptedHttpServer::answer(200, employees(employeeRow("1", "旧", "13900000001"), 1), 400));
     m_server->setScript("/setting/get_employee_list?page=0&pageSize=20&status=0&roleId=&departmentId=&search=",
         ScriptedHttpServer::answer(200, employees(employeeRow("2", "新", "13900000002"), 1)));
-    m_settings->chooseStatusFilter(QStringLiteral("开启"), QStringLiteral("1"));
-    m_settings->chooseStatusFilter(QStringLiteral("停用"), QStringLiteral("0"));
+    m_staff->chooseStatusFilter(QStringLiteral("开启"), QStringLiteral("1"));
+    m_staff->chooseStatusFilter(QStringLiteral("停用"), QStringLiteral("0"));
     QTRY_COMPARE(requestsTo("/setting/get_employee_list").size(), 2);
     QVERIFY(settle());
-    QCOMPARE(m_settings->employeeList().size(), 1);
-    QCOMPARE(m_settings->employeeList().first().employeeName, QStringLiteral("新"));
+    QCOMPARE(m_staff->employeeList().size(), 1);
+    QCOMPARE(m_staff->employeeList().first().employeeName, QStringLiteral("新"));
 }
 
 void TestStaffController::statusSwitchWaitsForTheService()
 {
     m_server->setScript("/setting/get_employee_list",
         ScriptedHttpServer::answer(200, employees(employeeRow("7", "周前台", "13912345678"), 1)));
-    m_settings->getEmpList();
-    QTRY_COMPARE(m_settings->employeeList().size(), 1);
+    m_staff->getEmpList();
+    QTRY_COMPARE(m_staff->employeeList().size(), 1);
     const qsizetype loads = requestsTo("/setting/get_employee_list").size();
-    const EmployeeModel row = m_settings->employeeList().first();
+    const EmployeeModel row = m_staff->employeeList().first();
 
     m_server->setScript("/setting/edit_employee_status", ScriptedHttpServer::answer(200, kRefused));
-    m_settings->editEmployeeStatus(row);
+    m_staff->editEmployeeStatus(row);
     waitForToast();
-    QCOMPARE(m_settings->employeeList().first().statusId, QStringLiteral("1"));
+    QCOMPARE(m_staff->employeeList().first().statusId, QStringLiteral("1"));
     QCOMPARE(m_feedback->toasts.last().kind, Feedback::ToastKind::Error);
 
     m_server->setScript("/setting/edit_employee_status", ScriptedHttpServer::answer(200, ok("已停用")));
-    m_settings->editEmployeeStatus(row);
+    m_staff->editEmployeeStatus(row);
     waitForToast(2);
     QVERIFY(settle());
     QCOMPARE(keysOf(lastBody("/setting/edit_employee_status")), QStringList({"statusId", "employeeId"}));
     QCOMPARE(valueOf(lastBody("/setting/edit_employee_status"), "statusId"), QStringLiteral("0"));
-    QCOMPARE(m_settings->employeeList().first().statusId, QStringLiteral("0"));
+    QCOMPARE(m_staff->employeeList().first().statusId, QStringLiteral("0"));
     QCOMPARE(m_feedback->lastToast(), QStringLiteral("已停用"));
     // Changed in place: no reload.
     QCOMPARE(requestsTo("/setting/get_employee_list").size(), loads);
@@ -545,10 +549,10 @@ void TestStaffController::roleDialogOffersFourAndSendsCodes()
     // sends it back unchanged.
     const EmployeeModel admin = listed(
         employeeRow("1", "管理员", "13800138000", R"("gender":1,"role":1,"statusId":1,"birthMonth":0,"birthDay":0)"));
-    m_settings->openRoleDialog(admin);
-    QCOMPARE(m_settings->roleDialogLabel(), QStringLiteral("系统管理员"));
+    m_staff->openRoleDialog(admin);
+    QCOMPARE(m_staff->roleDialogLabel(), QStringLiteral("系统管理员"));
     QObject dialog;
-    m_settings->updateEmployeeRole(admin.employeeId, m_settings->roleDialogLabel(), &dialog);
+    m_staff->updateEmployeeRole(admin.employeeId, m_staff->roleDialogLabel(), &dialog);
     waitForToast();
     QCOMPARE(lastBody("/setting/edit_employee_role"),
         (QList<QPair<QString, QString>> {{"employeeId", "1"}, {"roleId", "1"}}));
@@ -557,8 +561,8 @@ void TestStaffController::roleDialogOffersFourAndSendsCodes()
 
     const EmployeeModel odd = listed(
         employeeRow("3", "某人", "13800138003", R"("gender":1,"role":7,"statusId":1,"birthMonth":0,"birthDay":0)"));
-    m_settings->openRoleDialog(odd);
-    QCOMPARE(m_settings->roleDialogLabel(), QStringLiteral("财务"));
+    m_staff->openRoleDialog(odd);
+    QCOMPARE(m_staff->roleDialogLabel(), QStringLiteral("财务"));
     QCOMPARE(StaffLogic::roleCellText(odd.role), QStringLiteral("--"));
     QCOMPARE(StaffLogic::roleDialogCode(QStringLiteral("其他")), QString());
 }
@@ -568,78 +572,78 @@ void TestStaffController::departmentLoadsDoNotDoubleTheChoices()
     // Two loads on their way together, the first answering last.
     m_server->setScript(
         "/setting/get_department_list?searchName=", ScriptedHttpServer::answer(200, kTwoDepartments, 300));
-    m_settings->getDepartmentListData();
+    m_staff->getDepartmentListData();
     m_server->setScript("/setting/get_department_list?searchName=", ScriptedHttpServer::answer(200, kTwoDepartments));
-    m_settings->getDepartmentListData();
+    m_staff->getDepartmentListData();
     QVERIFY(settle());
-    QCOMPARE(m_settings->formDepartmentItems().size(), 2);
-    QCOMPARE(m_settings->departmentFilterItems().size(), 3);
-    QCOMPARE(m_settings->departmentFilterItems().first(), (DepartmentChoice {QStringLiteral("所有部门"), QString()}));
+    QCOMPARE(m_staff->formDepartmentItems().size(), 2);
+    QCOMPARE(m_staff->departmentFilterItems().size(), 3);
+    QCOMPARE(m_staff->departmentFilterItems().first(), (DepartmentChoice {QStringLiteral("所有部门"), QString()}));
     QCOMPARE(
-        m_settings->departmentFilterItems().at(2), (DepartmentChoice {QStringLiteral("教练部"), QStringLiteral("2")}));
+        m_staff->departmentFilterItems().at(2), (DepartmentChoice {QStringLiteral("教练部"), QStringLiteral("2")}));
 
     // A failed load leaves the choices emptied, the table as it was.
     m_server->setScript("/setting/get_department_list?searchName=", ScriptedHttpServer::answer(200, kRefused));
-    m_settings->getDepartmentListData();
+    m_staff->getDepartmentListData();
     QVERIFY(settle());
-    QVERIFY(m_settings->formDepartmentItems().isEmpty());
-    QCOMPARE(m_settings->departmentFilterItems().size(), 1);
-    QCOMPARE(m_settings->departmentList().size(), 2);
+    QVERIFY(m_staff->formDepartmentItems().isEmpty());
+    QCOMPARE(m_staff->departmentFilterItems().size(), 1);
+    QCOMPARE(m_staff->departmentList().size(), 2);
 }
 
 void TestStaffController::departmentLoadKeepsAShownDepartment()
 {
     m_server->setScript("/setting/get_department_list", ScriptedHttpServer::answer(200, departments("")));
     loadDepartments();
-    m_settings->openAddEmployee();
-    QCOMPARE(m_settings->formDepartmentLabel(), QStringLiteral("暂无可用，前往添加/设置"));
-    m_settings->goToDepartments();
+    m_staff->openAddEmployee();
+    QCOMPARE(m_staff->formDepartmentLabel(), QStringLiteral("暂无可用，前往添加/设置"));
+    m_staff->goToDepartments();
     QVERIFY(!m_settings->drawerOpen());
-    QCOMPARE(m_settings->staffSegmentIndex(), 2);
+    QCOMPARE(m_staff->staffSegmentIndex(), 2);
 
     // Departments found: the link text goes...
     m_server->setScript("/setting/get_department_list", ScriptedHttpServer::answer(200, kTwoDepartments));
     loadDepartments();
-    QCOMPARE(m_settings->formDepartmentLabel(), QString());
+    QCOMPARE(m_staff->formDepartmentLabel(), QString());
     // ... while a department shown stays with its id.
-    m_settings->chooseFormDepartment(m_settings->formDepartmentItems().at(1));
+    m_staff->chooseFormDepartment(m_staff->formDepartmentItems().at(1));
     loadDepartments();
-    QCOMPARE(m_settings->formDepartmentLabel(), QStringLiteral("教练部"));
-    QCOMPARE(m_settings->formDepartmentId(), QStringLiteral("2"));
+    QCOMPARE(m_staff->formDepartmentLabel(), QStringLiteral("教练部"));
+    QCOMPARE(m_staff->formDepartmentId(), QStringLiteral("2"));
 }
 
 void TestStaffController::departmentDescriptionOnAddAndEdit()
 {
     m_server->setScript("/setting/create_department", ScriptedHttpServer::answer(200, ok("添加成功")));
     m_server->setScript("/setting/edit_department", ScriptedHttpServer::answer(200, ok("修改成功")));
-    m_settings->departmentNameController.setText(QStringLiteral(" "));
-    m_settings->departmentDescController.setText(QStringLiteral(" 接待\t来宾\n订场 "));
-    m_settings->addDepartment();
+    m_staff->departmentNameController.setText(QStringLiteral(" "));
+    m_staff->departmentDescController.setText(QStringLiteral(" 接待\t来宾\n订场 "));
+    m_staff->addDepartment();
     waitForToast();
     QCOMPARE(lastBody("/setting/create_department"),
         (QList<QPair<QString, QString>> {{"name", " "}, {"desc", "接待来宾订场"}}));
-    m_settings->editDepartment({QStringLiteral("4"), QStringLiteral("前台部"), QString()});
+    m_staff->editDepartment({QStringLiteral("4"), QStringLiteral("前台部"), QString()});
     waitForToast(2);
     QCOMPARE(lastBody("/setting/edit_department"),
         (QList<QPair<QString, QString>> {{"id", "4"}, {"name", " "}, {"desc", " 接待\t来宾\n订场 "}}));
     // Each success reloads the departments.
     QTRY_COMPARE(requestsTo("/setting/get_department_list").size(), 2);
 
-    m_settings->departmentNameController.clear();
-    m_settings->addDepartment();
+    m_staff->departmentNameController.clear();
+    m_staff->addDepartment();
     QCOMPARE(m_feedback->lastToast(), QStringLiteral("请输入部门名称"));
 }
 
 void TestStaffController::roleStringOfTheExample()
 {
     loadPermissions(fiveRoles());
-    QCOMPARE(m_settings->rolePermissionList().size(), 5);
-    QCOMPARE(m_settings->rolePermissionList().at(3).roleStr, QStringLiteral("老师/教练"));
+    QCOMPARE(m_staff->rolePermissionList().size(), 5);
+    QCOMPARE(m_staff->rolePermissionList().at(3).roleStr, QStringLiteral("老师/教练"));
     const QString group = QStringLiteral("1-1,2-1,3-3,301-1,302-0,303-1,6-0");
     QCOMPARE(
-        StaffLogic::roleString(m_settings->rolePermissionList()), QStringList({group, group, group, group}).join(u'&'));
+        StaffLogic::roleString(m_staff->rolePermissionList()), QStringList({group, group, group, group}).join(u'&'));
     m_server->setScript("/setting/save_role_permission", ScriptedHttpServer::answer(200, ok("保存成功")));
-    m_settings->saveEmployeePermission();
+    m_staff->saveEmployeePermission();
     waitForToast();
     QCOMPARE(valueOf(lastBody("/setting/save_role_permission"), "roleString"),
         QStringList({group, group, group, group}).join(u'&'));
@@ -659,7 +663,7 @@ void TestStaffController::statusesSentAsTexts()
     loadPermissions(R"({"code":200,"info":[)" + roles + "]}");
     const QString group = QStringLiteral("1-1,2-1,3-3,301-1,302-0,303-1,6-0");
     QCOMPARE(
-        StaffLogic::roleString(m_settings->rolePermissionList()), QStringList({group, group, group, group}).join(u'&'));
+        StaffLogic::roleString(m_staff->rolePermissionList()), QStringList({group, group, group, group}).join(u'&'));
 }
 
 void TestStaffController::ticksFollowTheirFunctions_data()
@@ -683,41 +687,41 @@ void TestStaffController::ticksFollowTheirFunctions()
     QFETCH(int, module);
     QFETCH(QString, funcs);
     loadPermissions(fiveRoles());
-    m_settings->selectRole(m_settings->rolePermissionList().at(2));
-    QCOMPARE(m_settings->selectedRoleName(), QStringLiteral("前台"));
+    m_staff->selectRole(m_staff->rolePermissionList().at(2));
+    QCOMPARE(m_staff->selectedRoleName(), QStringLiteral("前台"));
     for (const QChar tap : taps) {
         if (tap == u'm')
-            m_settings->tapModulePermission(2);
+            m_staff->tapModulePermission(2);
         else
-            m_settings->tapFunctionPermission(2, tap.digitValue());
+            m_staff->tapFunctionPermission(2, tap.digitValue());
     }
-    const StaffLogic::ModulePermission &shown = m_settings->rolePermissionList().at(2).modules.at(2);
+    const StaffLogic::ModulePermission &shown = m_staff->rolePermissionList().at(2).modules.at(2);
     QCOMPARE(shown.status, module);
     QString statuses;
     for (const auto &func : shown.funcs)
         statuses += QString::number(func.status);
     QCOMPARE(statuses, funcs);
     // Other roles keep their ticks.
-    QCOMPARE(m_settings->rolePermissionList().at(1).modules.at(2).status, 3);
+    QCOMPARE(m_staff->rolePermissionList().at(1).modules.at(2).status, 3);
 }
 
 void TestStaffController::administratorIsReadOnly()
 {
     loadPermissions(fiveRoles());
-    QCOMPARE(m_settings->selectedRole(), 1);
-    m_settings->tapModulePermission(2);
-    m_settings->tapFunctionPermission(2, 1);
-    QCOMPARE(m_settings->rolePermissionList().at(0).modules.at(2).status, 3);
+    QCOMPARE(m_staff->selectedRole(), 1);
+    m_staff->tapModulePermission(2);
+    m_staff->tapFunctionPermission(2, 1);
+    QCOMPARE(m_staff->rolePermissionList().at(0).modules.at(2).status, 3);
     // Expanders work for every role, but not on the first two modules.
-    m_settings->toggleSubFuncs(2);
-    m_settings->toggleSubFuncs(0);
-    QVERIFY(m_settings->rolePermissionList().at(0).modules.at(2).showSubFuncs);
-    QVERIFY(!m_settings->rolePermissionList().at(0).modules.at(0).showSubFuncs);
+    m_staff->toggleSubFuncs(2);
+    m_staff->toggleSubFuncs(0);
+    QVERIFY(m_staff->rolePermissionList().at(0).modules.at(2).showSubFuncs);
+    QVERIFY(!m_staff->rolePermissionList().at(0).modules.at(0).showSubFuncs);
     // A settings load folds them again and keeps the role chosen.
-    m_settings->selectRole(m_settings->rolePermissionList().at(4));
+    m_staff->selectRole(m_staff->rolePermissionList().at(4));
     loadPermissions(fiveRoles());
-    QVERIFY(!m_settings->rolePermissionList().at(0).modules.at(2).showSubFuncs);
-    QCOMPARE(m_settings->selectedRole(), 5);
+    QVERIFY(!m_staff->rolePermissionList().at(0).modules.at(2).showSubFuncs);
+    QCOMPARE(m_staff->selectedRole(), 5);
 }
 
 void TestStaffController::saveNeedsFiveRolesInOrder_data()
@@ -741,12 +745,12 @@ void TestStaffController::saveNeedsFiveRolesInOrder()
 {
     QFETCH(QByteArray, reply);
     loadPermissions(reply);
-    QVERIFY(!m_settings->rolePermissionList().isEmpty());
+    QVERIFY(!m_staff->rolePermissionList().isEmpty());
     // Taps beyond what the list holds read nothing.
-    m_settings->selectRole({9, QString(), {}});
-    m_settings->tapModulePermission(0);
-    m_settings->toggleSubFuncs(40);
-    m_settings->saveEmployeePermission();
+    m_staff->selectRole({9, QString(), {}});
+    m_staff->tapModulePermission(0);
+    m_staff->toggleSubFuncs(40);
+    m_staff->saveEmployeePermission();
     QVERIFY(settle());
     QVERIFY(requestsTo("/setting/save_role_permission").isEmpty());
     QCOMPARE(m_feedback->toasts.size(), 1);
@@ -755,15 +759,15 @@ void TestStaffController::saveNeedsFiveRolesInOrder()
 
 void TestStaffController::avatarPickedOnlyWhenMarked()
 {
-    m_settings->openAddEmployee();
+    m_staff->openAddEmployee();
     QObject dialog;
-    m_settings->confirmAvatar(false, &dialog);
-    QCOMPARE(m_settings->addAvatar(), QString());
+    m_staff->confirmAvatar(false, &dialog);
+    QCOMPARE(m_staff->addAvatar(), QString());
     // A tile marked and the dialog cancelled: still marked next time.
-    m_settings->markAvatar(false, 2);
-    QCOMPARE(m_settings->addAvatar(), QString());
-    m_settings->confirmAvatar(false, &dialog);
-    QCOMPARE(m_settings->addAvatar(), QStringLiteral("assets/images/avatar3.png"));
+    m_staff->markAvatar(false, 2);
+    QCOMPARE(m_staff->addAvatar(), QString());
+    m_staff->confirmAvatar(false, &dialog);
+    QCOMPARE(m_staff->addAvatar(), QStringLiteral("assets/images/avatar3.png"));
     QCOMPARE(m_feedback->dialogsClosed, 2);
     QCOMPARE(m_feedback->closedDialogs, (QList<const QObject *> {&dialog, &dialog}));
     // The edit form: the tile of the listed avatar's digit, or none for "".
@@ -781,26 +785,26 @@ void TestStaffController::signOutForgetsTheStaff()
         ScriptedHttpServer::answer(200, employees(employeeRow("7", "周前台", "13912345678"), 1)));
     m_server->setScript("/setting/get_department_list", ScriptedHttpServer::answer(200, kTwoDepartments));
     loadPermissions(fiveRoles());
-    m_settings->getEmpList();
+    m_staff->getEmpList();
     loadDepartments();
-    QTRY_COMPARE(m_settings->employeeList().size(), 1);
-    m_settings->chooseRoleFilter(QStringLiteral("前台"), QStringLiteral("3"));
-    m_settings->showEmployeePage(1);
-    m_settings->editEmpBtnDidClick(m_settings->employeeList().first());
-    m_settings->selectRole(m_settings->rolePermissionList().at(2));
-    m_settings->setStaffSegmentIndex(1);
+    QTRY_COMPARE(m_staff->employeeList().size(), 1);
+    m_staff->chooseRoleFilter(QStringLiteral("前台"), QStringLiteral("3"));
+    m_staff->showEmployeePage(1);
+    m_staff->editEmpBtnDidClick(m_staff->employeeList().first());
+    m_staff->selectRole(m_staff->rolePermissionList().at(2));
+    m_staff->setStaffSegmentIndex(1);
     ControllerRegistry::clearAccountState();
-    QVERIFY(m_settings->employeeList().isEmpty());
-    QCOMPARE(m_settings->employeePage(), 0);
-    QCOMPARE(m_settings->employeeRoleFilter, QString());
-    QCOMPARE(m_settings->roleFilterLabel(), QString());
-    QVERIFY(m_settings->employeePasswordController.text().isEmpty());
-    QVERIFY(m_settings->editingEmployee().employeeId.isEmpty());
-    QVERIFY(m_settings->departmentList().isEmpty());
-    QVERIFY(m_settings->departmentFilterItems().isEmpty());
-    QVERIFY(m_settings->rolePermissionList().isEmpty());
-    QCOMPARE(m_settings->selectedRole(), 1);
-    QCOMPARE(m_settings->staffSegmentIndex(), 0);
+    QVERIFY(m_staff->employeeList().isEmpty());
+    QCOMPARE(m_staff->employeePage(), 0);
+    QCOMPARE(m_staff->employeeRoleFilter(), QString());
+    QCOMPARE(m_staff->roleFilterLabel(), QString());
+    QVERIFY(m_staff->employeePasswordController.text().isEmpty());
+    QVERIFY(m_staff->editingEmployee().employeeId.isEmpty());
+    QVERIFY(m_staff->departmentList().isEmpty());
+    QVERIFY(m_staff->departmentFilterItems().isEmpty());
+    QVERIFY(m_staff->rolePermissionList().isEmpty());
+    QCOMPARE(m_staff->selectedRole(), 1);
+    QCOMPARE(m_staff->staffSegmentIndex(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestStaffController)

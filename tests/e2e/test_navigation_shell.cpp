@@ -7,6 +7,7 @@
 #include "pages/primary/home/home_controller.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/setting/staff_setting_controller.h"
 #include "pages/primary/statement/statement_controller.h"
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/navigation/navigation_content.h"
@@ -52,6 +53,25 @@ QObject *registeredController(int module)
         found = ControllerRegistry::find<typename std::decay_t<decltype(section)>::Controller>();
     });
     return found;
+}
+
+// Watches for a section taking an answer of its full load: the dashboard its
+// today's figures, finance its operating figures, the settings (whose screens
+// have controllers of their own) the employee table, the others their
+// controller's changed().
+std::shared_ptr<QSignalSpy> answerSpy(int module)
+{
+    switch (module) {
+    case 1:
+        return std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(todayReportChanged()));
+    case 5:
+        return std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(businessDataChanged()));
+    case 6:
+        return std::make_shared<QSignalSpy>(
+            ControllerRegistry::find<StaffSettingController>(), &StaffSettingController::employeeListChanged);
+    default:
+        return std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(changed()));
+    }
 }
 
 // Goes the way the window's router does: "/home" builds the shell at once,
@@ -147,21 +167,10 @@ private Q_SLOTS:
         QCOMPARE(m_page->pages()->currentIndex(), 0);
         QVERIFY(m_page->tiles().first()->isSelected());
 
-        // Each shown section takes an answer of the full load (the dashboard
-        // its today's figures, finance its operating figures).
-        const auto answered = [](int module) {
-            switch (module) {
-            case 1:
-                return SIGNAL(todayReportChanged());
-            case 5:
-                return SIGNAL(businessDataChanged());
-            default:
-                return SIGNAL(changed());
-            }
-        };
+        // Each shown section takes an answer of the full load.
         QList<std::shared_ptr<QSignalSpy>> spies;
         for (int module : modules)
-            spies.append(std::make_shared<QSignalSpy>(registeredController(module), answered(module)));
+            spies.append(answerSpy(module));
         m_page->controller()->loadData();
         for (const auto &spy : spies)
             QTRY_VERIFY(spy->count() > 0);

@@ -2,7 +2,9 @@
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
+#include "pages/primary/setting/pricing_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/setting/venue_setting_controller.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "service_fixture.h"
 #include "service_sign_in.h"
@@ -93,28 +95,29 @@ private:
 // card type: 70 yuan of the 500 yuan card, 1 visit of the count card.
 void TestPricingFlow::ruleTypedOnTheSeededCardTypesIsStored()
 {
-    m_settings->getCardTypeList();
-    QTRY_VERIFY(!m_settings->valueCardTypeList().isEmpty());
+    m_settings->pricing()->getCardTypeList();
+    QTRY_VERIFY(!m_settings->pricing()->valueCardTypeList().isEmpty());
     const PricingLogic::CardTypeChoice *stored
-        = cardType(m_settings->valueCardTypeList(), QStringLiteral("500元储值卡"));
-    const PricingLogic::CardTypeChoice *visits = cardType(m_settings->countCardTypeList(), QStringLiteral("10次卡"));
+        = cardType(m_settings->pricing()->valueCardTypeList(), QStringLiteral("500元储值卡"));
+    const PricingLogic::CardTypeChoice *visits
+        = cardType(m_settings->pricing()->countCardTypeList(), QStringLiteral("10次卡"));
     QVERIFY(stored && visits);
     // A switched-off card type is not offered.
-    QVERIFY(!cardType(m_settings->countCardTypeList(), QStringLiteral("体验次卡")));
+    QVERIFY(!cardType(m_settings->pricing()->countCardTypeList(), QStringLiteral("体验次卡")));
 
-    m_settings->resetRuleForm();
-    m_settings->ruleNameController.setText(QStringLiteral("会员时段价"));
-    m_settings->ruleSortController.setText(QStringLiteral("0"));
-    m_settings->chooseSegmentEnd(0, QStringLiteral("08:00"));
-    m_settings->ruleItemList().at(0).standardPriceController->setText(QStringLiteral("60"));
-    m_settings->ruleItemList().at(0).memberPriceController->setText(QStringLiteral("50"));
-    m_settings->ruleItemList().at(1).standardPriceController->setText(QStringLiteral("80"));
-    m_settings->chooseSegmentMode(1, QStringLiteral("详细设置"));
-    m_settings->openMemberPrices(1);
+    m_settings->pricing()->resetRuleForm();
+    m_settings->pricing()->ruleNameController.setText(QStringLiteral("会员时段价"));
+    m_settings->pricing()->ruleSortController.setText(QStringLiteral("0"));
+    m_settings->pricing()->chooseSegmentEnd(0, QStringLiteral("08:00"));
+    m_settings->pricing()->ruleItemList().at(0).standardPriceController->setText(QStringLiteral("60"));
+    m_settings->pricing()->ruleItemList().at(0).memberPriceController->setText(QStringLiteral("50"));
+    m_settings->pricing()->ruleItemList().at(1).standardPriceController->setText(QStringLiteral("80"));
+    m_settings->pricing()->chooseSegmentMode(1, QStringLiteral("详细设置"));
+    m_settings->pricing()->openMemberPrices(1);
     stored->tc->setText(QStringLiteral("70"));
     visits->tc->setText(QStringLiteral("1"));
-    m_settings->confirmMemberPrices(1);
-    m_settings->createPriceRule();
+    m_settings->pricing()->confirmMemberPrices(1);
+    m_settings->pricing()->createPriceRule();
     QTRY_COMPARE(m_feedback.lastToast(), QStringLiteral("添加成功"));
     QCOMPARE(m_feedback.toasts.last().kind, Feedback::ToastKind::Success);
 
@@ -130,9 +133,9 @@ void TestPricingFlow::ruleTypedOnTheSeededCardTypesIsStored()
                                 "ORDER BY t.kind")),
         (QStringList {"500元储值卡|70", "10次卡|1"}));
     // The reloaded table lists it, first by its order.
-    QTRY_VERIFY(!m_settings->priceRuleList().isEmpty());
-    QCOMPARE(m_settings->priceRuleList().first().ruleName, QStringLiteral("会员时段价"));
-    QCOMPARE(PricingLogic::ruleSummary(m_settings->priceRuleList().first()),
+    QTRY_VERIFY(!m_settings->pricing()->priceRuleList().isEmpty());
+    QCOMPARE(m_settings->pricing()->priceRuleList().first().ruleName, QStringLiteral("会员时段价"));
+    QCOMPARE(PricingLogic::ruleSummary(m_settings->pricing()->priceRuleList().first()),
         QStringLiteral("00:00 至 08:00，散客价每小时60.00元，会员价每小时50.00元\n"
                        "08:00 至 24:00，散客价每小时80.00元，会员价每小时0.00元"));
 }
@@ -157,22 +160,22 @@ void TestPricingFlow::templateOnTwoGroundsPricesTheGrid()
                            "0)")
                 .arg(projectId.toLongLong())}));
 
-    m_settings->getOrgProjectList();
-    m_settings->getPriceRulesList();
-    QTRY_VERIFY(!m_settings->templateProjectItems().isEmpty());
-    QCOMPARE(m_settings->templateProjectItems().first().label, QStringLiteral("篮球"));
-    QTRY_VERIFY(!m_settings->ruleSelectItems().isEmpty());
-    QCOMPARE(m_settings->ruleSelectItems().first().label, QStringLiteral("会员时段价"));
+    m_settings->venue()->getOrgProjectList();
+    m_settings->pricing()->getPriceRulesList();
+    QTRY_VERIFY(!m_settings->pricing()->templateProjectItems().isEmpty());
+    QCOMPARE(m_settings->pricing()->templateProjectItems().first().projectName, QStringLiteral("篮球"));
+    QTRY_VERIFY(!m_settings->pricing()->ruleSelectItems().isEmpty());
+    QCOMPARE(m_settings->pricing()->ruleSelectItems().first().label, QStringLiteral("会员时段价"));
 
-    m_settings->templateNameController.setText(QStringLiteral("篮球全周"));
-    m_settings->weekListDidChange(0);
-    m_settings->chooseTemplateProject(m_settings->templateProjectItems().first());
-    QTRY_COMPARE(m_settings->templateGroundList().size(), 3);
-    m_settings->toggleGround(0);
-    m_settings->toggleGround(2);
-    m_settings->chooseTemplateRule(m_settings->ruleSelectItems().first());
+    m_settings->pricing()->templateNameController.setText(QStringLiteral("篮球全周"));
+    m_settings->pricing()->weekListDidChange(0);
+    m_settings->pricing()->chooseTemplateProject(m_settings->pricing()->templateProjectItems().first());
+    QTRY_COMPARE(m_settings->pricing()->templateGroundList().size(), 3);
+    m_settings->pricing()->toggleGround(0);
+    m_settings->pricing()->toggleGround(2);
+    m_settings->pricing()->chooseTemplateRule(m_settings->pricing()->ruleSelectItems().first());
     m_settings->openSidePanel(SettingController::PricingTemplatePanel);
-    m_settings->createPriceTemplate();
+    m_settings->pricing()->createPriceTemplate();
     QTRY_COMPARE(m_feedback.lastToast(), QStringLiteral("添加成功"));
     QVERIFY(!m_settings->drawerOpen());
 
@@ -192,16 +195,16 @@ void TestPricingFlow::templateOnTwoGroundsPricesTheGrid()
     QCOMPARE(prices, (QStringList {"￥60.00", "￥80.00", "￥80.00", "￥80.00"}));
 
     QString templateId;
-    QTRY_VERIFY(!m_settings->priceTemplateList().isEmpty());
-    for (const PricingLogic::TemplateGroup &group : m_settings->priceTemplateList()) {
-        for (const Json &entry : group.templates) {
-            if (JsonUtils::field(entry, "templateName") == QStringLiteral("篮球全周"))
-                templateId = JsonUtils::field(entry, "id");
+    QTRY_VERIFY(!m_settings->pricing()->priceTemplateList().isEmpty());
+    for (const PricingLogic::TemplateGroup &group : m_settings->pricing()->priceTemplateList()) {
+        for (const PricingLogic::PriceTemplate &entry : group.templates) {
+            if (entry.templateName == QStringLiteral("篮球全周"))
+                templateId = entry.id;
         }
     }
     QVERIFY(!templateId.isEmpty());
     m_feedback.clear();
-    m_settings->removePriceTemplate(templateId);
+    m_settings->pricing()->removePriceTemplate(templateId);
     QTRY_COMPARE(m_feedback.lastToast(), QStringLiteral("删除成功"));
     m_booking->loadData();
     QTRY_COMPARE(m_booking->rowCount(), 0);
@@ -212,15 +215,15 @@ void TestPricingFlow::templateOnTwoGroundsPricesTheGrid()
 
 void TestPricingFlow::ruleInUseCannotBeDeleted()
 {
-    m_settings->ruleSearchController.setText(QStringLiteral("羽毛球"));
-    m_settings->getPriceRulesList();
-    QTRY_COMPARE(m_settings->priceRuleList().size(), 1);
+    m_settings->pricing()->ruleSearchController.setText(QStringLiteral("羽毛球"));
+    m_settings->pricing()->getPriceRulesList();
+    QTRY_COMPARE(m_settings->pricing()->priceRuleList().size(), 1);
     QObject confirmation;
-    m_settings->removePriceRule(m_settings->priceRuleList().first().id, &confirmation);
+    m_settings->pricing()->removePriceRule(m_settings->pricing()->priceRuleList().first().id, &confirmation);
     QTRY_COMPARE(m_feedback.lastToast(), QStringLiteral("该规则正在被定价模版使用，不能删除"));
     QCOMPARE(m_feedback.toasts.last().kind, Feedback::ToastKind::Error);
     QCOMPARE(m_feedback.dialogsClosed, 0);
-    m_settings->ruleSearchController.clear();
+    m_settings->pricing()->ruleSearchController.clear();
 }
 
 QTEST_MAIN(TestPricingFlow)

@@ -10,8 +10,11 @@
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/home/home_controller.h"
 #include "pages/primary/setting/content/ground_setting_view.h"
+#include "pages/primary/setting/org_profile_setting_controller.h"
+#include "pages/primary/setting/payment_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/setting_view.h"
+#include "pages/primary/setting/venue_setting_controller.h"
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/secondary/navigation/navigation_view.h"
@@ -175,7 +178,7 @@ void TestSettingFlow::projectAndGroundReachSettingsAndBooking()
     QVERIFY(booking && home);
     // The demo organisation starts without projects.
     QTRY_COMPARE(home->settingStep(), 0);
-    QVERIFY(settings()->projectList().empty());
+    QVERIFY(settings()->venue()->projectList().empty());
 
     QVERIFY(m_ui.click("addProjectLink"));
     QTRY_VERIFY(topmost());
@@ -190,7 +193,7 @@ void TestSettingFlow::projectAndGroundReachSettingsAndBooking()
 
     // Settings shows it, current as the organisation's first; booking and
     // the dashboard follow without being opened.
-    QTRY_COMPARE(settings()->currentProjectName(), QStringLiteral("网球"));
+    QTRY_COMPARE(settings()->venue()->currentProjectName(), QStringLiteral("网球"));
     QTRY_VERIFY(m_ui.find("projectRow0"));
     QCOMPARE(m_ui.find("projectRow0")->findChild<QLabel *>("projectRowText")->text(), QStringLiteral("网球  (0)"));
     QTRY_VERIFY(findProject(booking->projectList(), QStringLiteral("网球")));
@@ -199,10 +202,10 @@ void TestSettingFlow::projectAndGroundReachSettingsAndBooking()
     QVERIFY(m_ui.click("addGroundButton"));
     QTRY_VERIFY(topmost());
     QVERIFY(m_ui.type("groundNameField", QStringLiteral("1")));
-    settings()->groundNameController.setText(QStringLiteral("1号场"));
+    settings()->venue()->groundNameController.setText(QStringLiteral("1号场"));
     choose(QStringLiteral("groundProjectSelect"), QStringLiteral("网球"));
     QVERIFY(m_ui.type("groundSortField", QStringLiteral("3a")));
-    QCOMPARE(settings()->groundSortController.text(), QStringLiteral("3"));
+    QCOMPARE(settings()->venue()->groundSortController.text(), QStringLiteral("3"));
     confirmTopmost();
     QTRY_VERIFY(!topmost());
     QTRY_VERIFY(m_ui.find("groundRow0"));
@@ -226,7 +229,7 @@ void TestSettingFlow::groundRefusalsAndScoping()
     // The same name again in the project: refused, and the dialog stays with it.
     QVERIFY(m_ui.click("addGroundButton"));
     QTRY_VERIFY(topmost());
-    settings()->groundNameController.setText(QStringLiteral("1号场"));
+    settings()->venue()->groundNameController.setText(QStringLiteral("1号场"));
     choose(QStringLiteral("groundProjectSelect"), QStringLiteral("网球"));
     confirmTopmost();
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("该项目下已有同名场地"));
@@ -236,18 +239,17 @@ void TestSettingFlow::groundRefusalsAndScoping()
     QTRY_VERIFY(!topmost());
 
     // Another organisation's ground is unknown here.
-    const Json foreign = JsonUtils::parse(
-        QStringLiteral(R"({"id":%1,"groundName":"别家1号场","projectId":1})").arg(m_foreignGround).toUtf8())
-                             .value();
-    settings()->editGroundNameController.setText(QStringLiteral("占用"));
-    settings()->updateGround(foreign);
+    const GroundModel foreign {
+        QString::number(m_foreignGround), QStringLiteral("别家1号场"), QStringLiteral("null"), QStringLiteral("1")};
+    settings()->venue()->editGroundNameController.setText(QStringLiteral("占用"));
+    settings()->venue()->updateGround(foreign);
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("场地不存在"));
 
     // Renamed, then removed through its confirmation.
     QTest::mouseClick(m_ui.find("groundRow0")->findChild<QWidget *>("editGround"), Qt::LeftButton);
     QTRY_VERIFY(topmost());
     QCOMPARE(m_ui.find<CommonTextField>("editGroundProjectField")->params().placeholder, QStringLiteral("网球"));
-    settings()->editGroundNameController.setText(QStringLiteral("中心场"));
+    settings()->venue()->editGroundNameController.setText(QStringLiteral("中心场"));
     confirmTopmost();
     QTRY_VERIFY(!topmost());
     QTRY_COMPARE(m_ui.find("groundRow0")->findChild<QLabel *>("tableCellText")->text(), QStringLiteral("中心场"));
@@ -268,13 +270,13 @@ void TestSettingFlow::profileRenamesTheAppBar()
     QCOMPARE(appBarName->text(), QStringLiteral("星河体育中心"));
 
     // A malformed e-mail is the service's to refuse; nothing is renamed.
-    settings()->orgNameController.setText(QStringLiteral("星河网球中心"));
-    settings()->orgEmailController.setText(QStringLiteral("desk@venue"));
+    settings()->orgProfile()->orgNameController.setText(QStringLiteral("星河网球中心"));
+    settings()->orgProfile()->orgEmailController.setText(QStringLiteral("desk@venue"));
     QVERIFY(m_ui.click("saveOrgProfile"));
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("邮箱格式不正确"));
     QCOMPARE(appBarName->text(), QStringLiteral("星河体育中心"));
 
-    settings()->orgEmailController.setText(QStringLiteral("desk@venue.example"));
+    settings()->orgProfile()->orgEmailController.setText(QStringLiteral("desk@venue.example"));
     choose(QStringLiteral("industrySelect"), QStringLiteral("网球"));
     QVERIFY(m_ui.click("saveOrgProfile"));
     QTRY_COMPARE(appBarName->text(), QStringLiteral("星河网球中心"));
@@ -285,8 +287,8 @@ void TestSettingFlow::profileRenamesTheAppBar()
     // Another tab and back: the stored profile, as saved.
     openTab(0);
     openTab(3);
-    QTRY_COMPARE(settings()->industryName(), QStringLiteral("网球"));
-    QCOMPARE(settings()->orgTypeCode(), QStringLiteral("2"));
+    QTRY_COMPARE(settings()->orgProfile()->industryName(), QStringLiteral("网球"));
+    QCOMPARE(settings()->orgProfile()->orgTypeCode(), QStringLiteral("2"));
     QCOMPARE(m_ui.find<CommonTextField>("orgEmailField")->text(), QStringLiteral("desk@venue.example"));
 }
 
@@ -307,7 +309,7 @@ void TestSettingFlow::switchedOffMethodLeavesThePaymentSelects()
     // The method keeps its tile and its row, switched off.
     QTRY_VERIFY(m_ui.find("paymentMethodRow0")
         && !m_ui.find("paymentMethodRow0")->findChild<ToggleSwitch *>("paymentSwitch")->isOn());
-    QCOMPARE(paymentNames(settings()->paymentPatternList()).first(), QStringLiteral("现金"));
+    QCOMPARE(paymentNames(settings()->payments()->paymentPatternList()).first(), QStringLiteral("现金"));
 
     // A new method is on at once and joins the shell's list.
     QVERIFY(m_ui.click("addPaymentMethod"));
@@ -317,7 +319,7 @@ void TestSettingFlow::switchedOffMethodLeavesThePaymentSelects()
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("添加成功"));
     QTRY_COMPARE(settings()->drawerIndex(), 3);
     QTRY_VERIFY(paymentNames(shell->paymentTypeList()).contains(QStringLiteral("POS")));
-    QTRY_VERIFY(paymentNames(settings()->paymentPatternList()).contains(QStringLiteral("POS")));
+    QTRY_VERIFY(paymentNames(settings()->payments()->paymentPatternList()).contains(QStringLiteral("POS")));
     QVERIFY(settle());
     shoot(QStringLiteral("setting_flow_payment_panel.png"));
 }

@@ -9,6 +9,7 @@
 #include "gui/window_driver.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/setting_view.h"
+#include "pages/primary/setting/staff_setting_controller.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "service_fixture.h"
 #include "session/controller_registry.h"
@@ -106,13 +107,13 @@ private:
                               ->findChild<QWidget *>(QStringLiteral("segment%1").arg(segment));
         QVERIFY(choice);
         QTest::mouseClick(choice, Qt::LeftButton);
-        QTRY_COMPARE(settings()->staffSegmentIndex(), segment);
+        QTRY_COMPARE(settings()->staff()->staffSegmentIndex(), segment);
     }
     // The row of the table that lists `mobile`.
     QWidget *employeeRow(const QString &mobile)
     {
-        for (int i = 0; i < settings()->employeeList().size(); ++i) {
-            if (settings()->employeeList().at(i).mobile == mobile)
+        for (int i = 0; i < settings()->staff()->employeeList().size(); ++i) {
+            if (settings()->staff()->employeeList().at(i).mobile == mobile)
                 return m_ui.find(QStringLiteral("employeeRow%1").arg(i));
         }
         return nullptr;
@@ -183,7 +184,7 @@ void TestStaffFlow::frontDeskAddedSignsInToItsSections()
     shoot(QStringLiteral("staff_flow_employees.png"));
     QVERIFY(m_ui.click("addEmployeeButton"));
     QTRY_VERIFY(m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::AddEmployeePanel)->isOpen());
-    settings()->employeeNameController.setText(QStringLiteral("周前台"));
+    settings()->staff()->employeeNameController.setText(QStringLiteral("周前台"));
     QVERIFY(m_ui.type("employeeMobileField", kDeskMobile));
     QVERIFY(m_ui.type("employeeEmailField", QStringLiteral("zhou@venue.example")));
     QVERIFY(m_ui.type("employeePasswordField", kDeskPassword));
@@ -201,7 +202,7 @@ void TestStaffFlow::frontDeskAddedSignsInToItsSections()
     // The list never holds what the database keeps.
     const QString stored = storedHashOf(kDeskMobile);
     QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
-    for (const EmployeeModel &employee : settings()->employeeList()) {
+    for (const EmployeeModel &employee : settings()->staff()->employeeList()) {
         QVERIFY(!stored.contains(employee.password));
         QVERIFY(!employee.password.startsWith(QStringLiteral("$argon2")));
     }
@@ -220,7 +221,7 @@ void TestStaffFlow::untouchedEditKeepsThePasswordAndOwnNameShowsAtOnce()
     const QString stored = storedHashOf(kDeskMobile);
     QTest::mouseClick(employeeRow(kDeskMobile)->findChild<QWidget *>("manageEmployeeLink"), Qt::LeftButton);
     QTRY_VERIFY(m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::EditEmployeePanel)->isOpen());
-    settings()->employeeNameController.setText(QStringLiteral("周前台二"));
+    settings()->staff()->employeeNameController.setText(QStringLiteral("周前台二"));
     confirmPanel(SettingController::EditEmployeePanel);
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("修改成功"));
     QCOMPARE(storedHashOf(kDeskMobile), stored);
@@ -232,7 +233,7 @@ void TestStaffFlow::untouchedEditKeepsThePasswordAndOwnNameShowsAtOnce()
     QTest::mouseClick(
         employeeRow(m_service.adminAccount())->findChild<QWidget *>("manageEmployeeLink"), Qt::LeftButton);
     QTRY_VERIFY(settings()->drawerOpen());
-    settings()->employeeNameController.setText(QStringLiteral("馆长"));
+    settings()->staff()->employeeNameController.setText(QStringLiteral("馆长"));
     QWidget *editForm = m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::EditEmployeePanel);
     QTest::mouseClick(editForm->findChild<QWidget *>("employeeAvatarRow"), Qt::LeftButton);
     QTRY_VERIFY(topmost());
@@ -262,9 +263,9 @@ void TestStaffFlow::permissionAndRoleReachTheNextSignIn()
 
     signIn(m_service.adminAccount(), m_service.adminPassword());
     openStaff(1);
-    QTRY_COMPARE(settings()->rolePermissionList().size(), 5);
+    QTRY_COMPARE(settings()->staff()->rolePermissionList().size(), 5);
     QVERIFY(m_ui.click("roleRow2"));
-    QTRY_COMPARE(settings()->selectedRoleName(), QStringLiteral("前台"));
+    QTRY_COMPARE(settings()->staff()->selectedRoleName(), QStringLiteral("前台"));
     QCheckBox *members = m_ui.find("moduleLine2")->findChild<QCheckBox *>("moduleCheck");
     QVERIFY(members && members->checkState() == Qt::Checked);
     QTest::mouseClick(members, Qt::LeftButton);
@@ -307,13 +308,13 @@ void TestStaffFlow::departmentsKeepTheirEmployees()
     QTRY_VERIFY(m_ui.find("departmentRow1"));
     QVERIFY(m_ui.click("addDepartmentButton"));
     QTRY_VERIFY(topmost());
-    settings()->departmentNameController.setText(QStringLiteral("保洁部"));
-    settings()->departmentDescController.setText(QStringLiteral("场地 清洁\n与维护"));
+    settings()->staff()->departmentNameController.setText(QStringLiteral("保洁部"));
+    settings()->staff()->departmentDescController.setText(QStringLiteral("场地 清洁\n与维护"));
     shoot(QStringLiteral("staff_flow_add_department.png"));
     confirmTopmost();
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("添加成功"));
     QTRY_VERIFY(m_ui.find("departmentRow2"));
-    QCOMPARE(settings()->departmentList().at(2).desc, QStringLiteral("场地清洁与维护"));
+    QCOMPARE(settings()->staff()->departmentList().at(2).desc, QStringLiteral("场地清洁与维护"));
     // Every text of a row stands in its middle, the description's too.
     QWidget *row = m_ui.find("departmentRow2");
     QTRY_VERIFY(row->isVisible());

@@ -7,7 +7,8 @@
 #include "gui/window_driver.h"
 #include "pages/primary/setting/content/charge_rule_view.h"
 #include "pages/primary/setting/content/pricing_template_view.h"
-#include "pages/primary/setting/content/setting_screen.h"
+#include "pages/primary/setting/content/setting_widgets.h"
+#include "pages/primary/setting/pricing_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/setting_view.h"
 #include "session/controller_registry.h"
@@ -41,8 +42,9 @@ const QByteArray kRules = R"({"code":200,"info":[
         {"id":3,"priceType":2,"startTime":18,"endTime":24,"standardPrice":100,"memberPrice":0}]},
     {"id":6,"ruleName":"<i>周末价</i>","sort":2,"items":[]}]})";
 const QByteArray kCardTypes = R"({"code":200,"info":[
-    {"id":12,"type":1,"cardTypeName":"500元储值卡"},{"id":13,"type":1,"cardTypeName":"1000元储值卡"},
-    {"id":15,"type":2,"cardTypeName":"10次卡"},{"id":16,"type":3,"cardTypeName":"20小时卡"}]})";
+    {"id":12,"type":1,"cardTypeName":"500元储值卡","value":500},
+    {"id":13,"type":1,"cardTypeName":"1000元储值卡","value":1000},
+    {"id":15,"type":2,"cardTypeName":"10次卡","value":10},{"id":16,"type":3,"cardTypeName":"20小时卡","value":20}]})";
 const QByteArray kTemplates = R"({"code":200,"info":[
     {"projectName":"羽毛球","templates":[
         {"id":1,"templateName":"平日全天","weeks":"1_2_3_4_5","ruleName":"平日价","statusId":1},
@@ -79,7 +81,7 @@ private Q_SLOTS:
         m_server.setScript("/member/get_card_type_list", ScriptedHttpServer::answer(200, kCardTypes));
         m_server.setScript("/setting/get_template_list", ScriptedHttpServer::answer(200, kTemplates));
         m_server.setScript("/setting/get_project", ScriptedHttpServer::answer(200, kProjects));
-        m_server.setScript("/setting/get_venue_list?projectid=7", ScriptedHttpServer::answer(200, kGroundsOf7));
+        m_server.setScript("/setting/get_venue_list?projectid=7&search=", ScriptedHttpServer::answer(200, kGroundsOf7));
         m_server.setScript("/setting/get_org_info", ScriptedHttpServer::answer(200, R"({"code":500,"info":""})"));
         NetworkTool::instance().setBaseUrlForTesting(m_server.url());
         Feedback::install(&m_feedback);
@@ -97,10 +99,10 @@ private Q_SLOTS:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_page->controller()->loadData();
-        QTRY_COMPARE(m_page->controller()->priceRuleList().size(), 2);
-        QTRY_COMPARE(m_page->controller()->priceTemplateList().size(), 2);
-        QTRY_COMPARE(m_page->controller()->valueCardTypeList().size(), 2);
-        QTRY_COMPARE(m_page->controller()->templateProjectItems().size(), 2);
+        QTRY_COMPARE(m_page->controller()->pricing()->priceRuleList().size(), 2);
+        QTRY_COMPARE(m_page->controller()->pricing()->priceTemplateList().size(), 2);
+        QTRY_COMPARE(m_page->controller()->pricing()->valueCardTypeList().size(), 2);
+        QTRY_COMPARE(m_page->controller()->pricing()->templateProjectItems().size(), 2);
     }
 
     void cleanup()
@@ -223,7 +225,7 @@ void TestPricingPage::ruleDialogEditsSegments()
     fields(0)->textController()->setText(QStringLiteral("60"));
     fields(1)->textController()->setText(QStringLiteral("80"));
     fields(2)->textController()->setText(QStringLiteral("100"));
-    m_page->controller()->ruleNameController.setText(QStringLiteral("三段价"));
+    m_page->controller()->pricing()->ruleNameController.setText(QStringLiteral("三段价"));
     dialog->findChild<QWidget *>("ruleSegments")->parentWidget()->parentWidget()->setFocus();
     shoot(QStringLiteral("pricing_rule_dialog.png"));
 
@@ -231,7 +233,7 @@ void TestPricingPage::ruleDialogEditsSegments()
     QVERIFY(
         choose(dialog->findChild<QWidget *>("ruleSegment0"), QStringLiteral("segmentEnd"), QStringLiteral("24:00")));
     QTRY_VERIFY(!dialog->findChild<QWidget *>("ruleSegment1"));
-    QCOMPARE(m_page->controller()->ruleItemList().size(), 1);
+    QCOMPARE(m_page->controller()->pricing()->ruleItemList().size(), 1);
 }
 
 void TestPricingPage::memberPriceDialogShowsTheKinds()
@@ -317,7 +319,7 @@ void TestPricingPage::templatePanelTicksDaysAndGrounds()
         QAbstractScrollArea *area = shell ? shell->scrollArea() : nullptr;
         return area && area->verticalScrollBar()->maximum() == 0;
     };
-    m_server.setScript("/setting/get_venue_list?projectid=9",
+    m_server.setScript("/setting/get_venue_list?projectid=9&search=",
         ScriptedHttpServer::answer(200, R"({"code":200,"info":[{"id":31,"groundName":"A场","projectId":9},
             {"id":32,"groundName":"B场","projectId":9}]})"));
     QVERIFY(choose(panel, QStringLiteral("templateProjectSelect"), QStringLiteral("网球")));
@@ -335,11 +337,11 @@ void TestPricingPage::templatePanelTicksDaysAndGrounds()
     QTRY_VERIFY(ui().find<CheckChoice>("templateGround3")->isTicked());
     QVERIFY(ui().find<CheckChoice>("templateAllGrounds")->isTicked());
     QVERIFY(choose(panel, QStringLiteral("templateRuleSelect"), QStringLiteral("平日价")));
-    QCOMPARE(m_page->controller()->templateRuleId(), QStringLiteral("5"));
+    QCOMPARE(m_page->controller()->pricing()->templateRuleId(), QStringLiteral("5"));
     QVERIFY(ui().find<ToggleSwitch>("templateStatusSwitch")->isOn());
     QVERIFY(ui().click("templateStatusSwitch"));
     QVERIFY(!ui().find<ToggleSwitch>("templateStatusSwitch")->isOn());
-    m_page->controller()->templateNameController.setText(QStringLiteral("平日场"));
+    m_page->controller()->pricing()->templateNameController.setText(QStringLiteral("平日场"));
     shoot(QStringLiteral("pricing_template_panel.png"));
 }
 

@@ -6,8 +6,14 @@
 #include "gui/screenshots.h"
 #include "gui/window_driver.h"
 #include "pages/primary/setting/content/ground_setting_view.h"
+#include "pages/primary/setting/content/setting_screen.h"
+#include "pages/primary/setting/org_profile_setting_controller.h"
+#include "pages/primary/setting/payment_setting_controller.h"
+#include "pages/primary/setting/pricing_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/setting_view.h"
+#include "pages/primary/setting/staff_setting_controller.h"
+#include "pages/primary/setting/venue_setting_controller.h"
 #include "pages/secondary/login/region_logic.h"
 #include "session/controller_registry.h"
 #include "widget/common_select_button.h"
@@ -24,6 +30,7 @@
 #include "widget/toggle_switch.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QStackedWidget>
@@ -112,9 +119,9 @@ private Q_SLOTS:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_page->controller()->loadData();
-        QTRY_COMPARE(m_page->controller()->groundList().size(), std::size_t(2));
-        QTRY_COMPARE(m_page->controller()->paymentPatternList().size(), 4);
-        QTRY_COMPARE(m_page->controller()->industryName(), QStringLiteral("羽毛球"));
+        QTRY_COMPARE(m_page->controller()->venue()->groundList().size(), std::size_t(2));
+        QTRY_COMPARE(m_page->controller()->payments()->paymentPatternList().size(), 4);
+        QTRY_COMPARE(m_page->controller()->orgProfile()->industryName(), QStringLiteral("羽毛球"));
     }
 
     void cleanup()
@@ -125,6 +132,8 @@ private Q_SLOTS:
         ControllerRegistry::resetForTesting();
     }
 
+    void everyScreenShowsARegisteredController_data();
+    void everyScreenShowsARegisteredController();
     void venueTabShowsProjectsBesideGrounds();
     void projectTapShowsItsGroundsAndServiceTextsStayText();
     void newProjectDialogPicksHalfHours();
@@ -165,6 +174,82 @@ private:
     std::unique_ptr<QWidget> m_window;
     SettingIndexPage *m_page = nullptr;
 };
+
+void TestSettingPage::everyScreenShowsARegisteredController_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("widgetName");
+    QTest::addColumn<QString>("controllerClass");
+    QTest::addRow("venue tab") << "场馆设置"
+                               << "venueSettingScreen"
+                               << "SettingController";
+    QTest::addRow("staff tab") << "员工设置"
+                               << "staffSettingScreen"
+                               << "StaffSettingController";
+    QTest::addRow("payment tab") << "支付设置"
+                                 << "paymentSettingScreen"
+                                 << "PaymentSettingController";
+    QTest::addRow("profile tab") << "我的场馆"
+                                 << "orgProfileScreen"
+                                 << "OrgProfileSettingController";
+    QTest::addRow("grounds segment") << "场地设置"
+                                     << "groundSettingScreen"
+                                     << "VenueSettingController";
+    QTest::addRow("rules segment") << "计费规则"
+                                   << "chargeRuleScreen"
+                                   << "PricingSettingController";
+    QTest::addRow("templates segment") << "定价设置"
+                                       << "pricingTemplateScreen"
+                                       << "PricingSettingController";
+    QTest::addRow("panel 1") << "添加定价模版"
+                             << "pricingTemplateForm"
+                             << "PricingSettingController";
+    QTest::addRow("panel 2") << "添加员工"
+                             << "addEmployeePanel"
+                             << "StaffSettingController";
+    QTest::addRow("panel 3") << "支付方式"
+                             << "paymentMethodsPanel"
+                             << "PaymentSettingController";
+    QTest::addRow("panel 4") << "新增支付方式"
+                             << "newPaymentMethodPanel"
+                             << "PaymentSettingController";
+    QTest::addRow("panel 5") << "管理员工"
+                             << "editEmployeePanel"
+                             << "StaffSettingController";
+}
+
+// Each screen is there once, its widget built once and placed in the page,
+// and it shows the registered controller of its kind: the one the sign-out
+// empties.
+void TestSettingPage::everyScreenShowsARegisteredController()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, widgetName);
+    QFETCH(QString, controllerClass);
+    QCOMPARE(m_page->screens().size(), 12);
+    SettingScreen *found = nullptr;
+    for (SettingScreen *screen : m_page->screens()) {
+        if (screen->title() == title) {
+            QVERIFY(!found);
+            found = screen;
+        }
+    }
+    QVERIFY(found);
+    QWidget *widget = found->widget();
+    QCOMPARE(found->widget(), widget);
+    QCOMPARE(widget->objectName(), widgetName);
+    QVERIFY(m_page->isAncestorOf(widget));
+    QCOMPARE(QString::fromLatin1(found->controller()->metaObject()->className()), controllerClass);
+    const QHash<QString, Controller *> registered {
+        {"SettingController", ControllerRegistry::find<SettingController>()},
+        {"VenueSettingController", ControllerRegistry::find<VenueSettingController>()},
+        {"PricingSettingController", ControllerRegistry::find<PricingSettingController>()},
+        {"StaffSettingController", ControllerRegistry::find<StaffSettingController>()},
+        {"PaymentSettingController", ControllerRegistry::find<PaymentSettingController>()},
+        {"OrgProfileSettingController", ControllerRegistry::find<OrgProfileSettingController>()},
+    };
+    QCOMPARE(found->controller(), registered.value(controllerClass));
+}
 
 void TestSettingPage::venueTabShowsProjectsBesideGrounds()
 {
@@ -210,7 +295,7 @@ void TestSettingPage::projectTapShowsItsGroundsAndServiceTextsStayText()
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->text(), QStringLiteral("<b>网球</b>  (0)"));
     QVERIFY(ui().click("projectRow1"));
-    QCOMPARE(m_page->controller()->currentProjectId(), 9);
+    QCOMPARE(m_page->controller()->venue()->currentProjectId(), QStringLiteral("9"));
     QTRY_COMPARE(screen->groundRows()->count(), 0);
     QTRY_VERIFY(screen->groundRows()->findChild<QWidget *>("noDataList"));
     QTRY_VERIFY(ui().find("projectRow1") && ui().find("projectRow1")->property("current").toBool());
@@ -258,7 +343,7 @@ void TestSettingPage::newProjectDialogPicksHalfHours()
     shoot(QStringLiteral("setting_new_project_time_picker.png"));
     QVERIFY(ui().click("timePickerConfirm"));
     QTRY_COMPARE(start->faceText(), QStringLiteral("08:30"));
-    QCOMPARE(m_page->controller()->boardStartTime(), QStringLiteral("08:30"));
+    QCOMPARE(m_page->controller()->venue()->boardStartTime(), QStringLiteral("08:30"));
 
     // The picker opens at 00:00 again, whatever the button shows.
     QVERIFY(ui().click("boardEndButton"));
@@ -304,7 +389,7 @@ void TestSettingPage::customTypeJoinsTheTypes()
     shoot(QStringLiteral("setting_custom_project_type_dialog.png"));
     QTest::mouseClick(topmost()->findChild<QWidget *>("dialogConfirm"), Qt::LeftButton);
     QTRY_COMPARE(AlertDialogUtil::count(m_window.get()), 1);
-    QCOMPARE(m_page->controller()->projectTypeItems().last(), QStringLiteral("Squash Cou"));
+    QCOMPARE(m_page->controller()->venue()->projectTypeItems().last(), QStringLiteral("Squash Cou"));
 
     auto *type = ui().find<CommonSelectButton>("projectTypeSelect");
     QVERIFY(ui().click("projectTypeSelect"));
@@ -326,7 +411,7 @@ void TestSettingPage::groundDialogs()
     QTRY_VERIFY(project->popup());
     QCOMPARE(popupLabels(project->popup()), QStringList({"羽毛球", "<b>网球</b>"}));
     project->popup()->choose(1);
-    QCOMPARE(m_page->controller()->groundProjectId(), 9);
+    QCOMPARE(m_page->controller()->venue()->groundProjectId(), QStringLiteral("9"));
     shoot(QStringLiteral("setting_add_ground_dialog.png"));
     AlertDialogUtil::closeTopmost(m_window.get());
 
@@ -357,8 +442,10 @@ void TestSettingPage::paymentTabAndItsPanels()
     QVERIFY(ui().click("tab2"));
     QCOMPARE(m_page->controller()->tabIndex(), 2);
     QCOMPARE(m_page->tabScreens()->currentIndex(), 2);
-    // A tab tap reloads the page; so does a tap on the tab already chosen.
+    // A tab tap reloads the page; so does a tap on the tab already chosen,
+    // once the first reload is in (a load on its way serves a second ask).
     QTRY_COMPARE(requestsTo("/setting/get_project"), projectsAsked + 1);
+    QVERIFY(settle());
     QVERIFY(ui().click("tab2"));
     QTRY_COMPARE(requestsTo("/setting/get_project"), projectsAsked + 2);
 

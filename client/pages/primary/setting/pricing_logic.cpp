@@ -1,5 +1,7 @@
 #include "pages/primary/setting/pricing_logic.h"
 
+#include "model/price_rule_model.h"
+
 #include <algorithm>
 
 namespace PricingLogic {
@@ -103,13 +105,32 @@ FormData createRuleBody(const QString &ruleName, const QString &sort, const QLis
     };
 }
 
-QString segmentPhrase(const PriceItemModel &segment)
+std::optional<ChargeRule> ChargeRule::fromJson(const JsonView &object)
 {
-    return segment.startTime + QStringLiteral(":00 至 ") + segment.endTime + QStringLiteral(":00，散客价每小时")
-        + segment.standardPrice + QStringLiteral("元，会员价每小时") + segment.memberPrice + QStringLiteral("元");
+    // The record checks the rule and reads its prices as texts of two
+    // decimals, which the segments keep as the amounts they are.
+    const std::optional<PriceRuleModel> record = PriceRuleModel::fromJson(object);
+    if (!record)
+        return std::nullopt;
+    ChargeRule rule {record->id, record->ruleName, record->sort, {}};
+    for (const PriceItemModel &item : record->items) {
+        const std::optional<Money> standard = Money::parse(item.standardPrice);
+        const std::optional<Money> member = Money::parse(item.memberPrice);
+        if (!standard || !member)
+            return std::nullopt;
+        rule.items.append({item.startTime, item.endTime, *standard, *member, item.priceType});
+    }
+    return rule;
 }
 
-QString ruleSummary(const PriceRuleModel &rule)
+QString segmentPhrase(const RuleSegment &segment)
+{
+    return segment.startTime + QStringLiteral(":00 至 ") + segment.endTime + QStringLiteral(":00，散客价每小时")
+        + segment.standardPrice.toString() + QStringLiteral("元，会员价每小时") + segment.memberPrice.toString()
+        + QStringLiteral("元");
+}
+
+QString ruleSummary(const ChargeRule &rule)
 {
     if (rule.items.isEmpty())
         return {};
@@ -120,10 +141,9 @@ QString ruleSummary(const PriceRuleModel &rule)
 
 // ---- amounts per card type ----
 
-CardTypeChoice CardTypeChoice::fromJson(const Json &object)
+CardTypeChoice CardTypeChoice::fromCardType(const CardTypeModel &cardType)
 {
-    return {object, JsonUtils::field(object, "id"), JsonUtils::field(object, "type"),
-        JsonUtils::field(object, "cardTypeName"), std::make_shared<TextController>()};
+    return {cardType.id, cardType.type, cardType.cardTypeName.value_or(QString()), std::make_shared<TextController>()};
 }
 
 const QList<CardTypeChoice> *CardTypeLists::ofKind(const QString &type) const
@@ -137,19 +157,17 @@ const QList<CardTypeChoice> *CardTypeLists::ofKind(const QString &type) const
     return nullptr;
 }
 
-CardTypeLists sortCardTypes(const QList<Json> &cardTypes)
+QList<CardTypeChoice> *CardTypeLists::ofKind(const QString &type)
+{
+    return const_cast<QList<CardTypeChoice> *>(std::as_const(*this).ofKind(type));
+}
+
+CardTypeLists sortCardTypes(const QList<CardTypeModel> &cardTypes)
 {
     CardTypeLists lists;
-    for (const Json &object : cardTypes) {
-        // The kind is compared as a number: 1, 2 or 3.
-        const auto kind = object.find("type");
-        const QString type = kind && kind->isInteger() ? JsonUtils::toText(*kind) : QString();
-        QList<CardTypeChoice> *list = type == QLatin1String("1") ? &lists.value
-            : type == QLatin1String("2")                         ? &lists.count
-            : type == QLatin1String("3")                         ? &lists.hour
-                                                                 : nullptr;
-        if (list)
-            list->append(CardTypeChoice::fromJson(object));
+    for (const CardTypeModel &cardType : cardTypes) {
+        if (QList<CardTypeChoice> *list = lists.ofKind(cardType.type))
+            list->append(CardTypeChoice::fromCardType(cardType));
     }
     return lists;
 }
@@ -254,13 +272,11 @@ QString weeksText(const QString &weeks)
     return text;
 }
 
-QList<GroundChoice> groundChoices(const Json &grounds)
+QList<GroundChoice> groundChoices(const QList<GroundModel> &grounds)
 {
     QList<GroundChoice> choices;
-    for (const Json &ground : grounds) {
-        if (ground.isObject())
-            choices.append({ground, JsonUtils::field(ground, "id"), JsonUtils::field(ground, "groundName"), false});
-    }
+    for (const GroundModel &ground : grounds)
+        choices.append({ground.id, ground.groundName, false});
     return choices;
 }
 
@@ -297,17 +313,26 @@ FormData createTemplateBody(const TemplateForm &form)
     };
 }
 
-QList<TemplateGroup> templateGroups(const Json &groups, const QList<TemplateGroup> &previous)
+std::optional<PriceTemplate> PriceTemplate::fromJson(const JsonView &object)
+{
+    if (!object.isObject())
+        return std::nullopt;
+    const std::optional<JsonView> status = object.find("statusId");
+    return PriceTemplate {JsonUtils::field(object, "id"), JsonUtils::field(object, "templateName"),
+        JsonUtils::field(object, "weeks"), JsonUtils::field(object, "ruleName"),
+        status && JsonUtils::wholeNumber(*status) == 1};
+}
+
+QList<TemplateGroup> templateGroups(const JsonView &groups, const QList<TemplateGroup> &previous)
 {
     QList<TemplateGroup> result;
-    for (const Json &group : groups) {
+    for (const JsonView group : groups) {
         TemplateGroup entry;
-        entry.map = group;
         entry.projectName = JsonUtils::field(group, "projectName");
-        if (const std::optional<Json> templates = group.find("templates")) {
-            for (const Json &object : *templates) {
-                if (object.isObject())
-                    entry.templates.append(object);
+        if (const std::optional<JsonView> templates = group.find("templates")) {
+            for (const JsonView object : *templates) {
+                if (std::optional<PriceTemplate> priceTemplate = PriceTemplate::fromJson(object))
+                    entry.templates.append(std::move(*priceTemplate));
             }
         }
         result.append(entry);
@@ -318,11 +343,9 @@ QList<TemplateGroup> templateGroups(const Json &groups, const QList<TemplateGrou
     return result;
 }
 
-QString templateStatusText(const JsonView &templateObject)
+QString templateStatusText(const PriceTemplate &priceTemplate)
 {
-    const std::optional<JsonView> status = templateObject.find("statusId");
-    const bool enabled = status && JsonUtils::wholeNumber(*status) == 1;
-    return enabled ? QStringLiteral("启用") : QStringLiteral("停用");
+    return priceTemplate.enabled ? QStringLiteral("启用") : QStringLiteral("停用");
 }
 
 } // namespace PricingLogic

@@ -2,16 +2,19 @@
 
 #include "api/form_data.h"
 #include "common/json.h"
+#include "common/money.h"
 #include "common/text_controller.h"
+#include "model/card_type_model.h"
+#include "model/ground_model.h"
 #include "model/price_rule_item_card_model.h"
 #include "model/price_rule_item_model.h"
-#include "model/price_rule_model.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // The pure rules of the charge rules and pricing templates of the settings
 // page: the segment editor, the text that carries a rule's segments, the
@@ -62,11 +65,33 @@ QString priceStr(const QList<PriceItemModel> &segments);
 // "/setting/create_rules".
 FormData createRuleBody(const QString &ruleName, const QString &sort, const QList<PriceItemModel> &segments);
 
+// A segment of a listed rule: its whole hours as the service wrote them,
+// padded to two digits ("08"), and its prices per hour.
+struct RuleSegment {
+    QString startTime;
+    QString endTime;
+    Money standardPrice;
+    Money memberPrice;
+    QString priceType;
+};
+
+// A rule of "/setting/get_rules_list" with its segments in the service's order.
+struct ChargeRule {
+    QString id;
+    QString ruleName;
+    QString sort;
+    QList<RuleSegment> items;
+
+    // Nothing unless the rule is whole: a map whose "items" are absent or a
+    // list of segments that each have both prices as numbers.
+    static std::optional<ChargeRule> fromJson(const JsonView &object);
+};
+
 // "08:00 至 12:00，散客价每小时50.00元，会员价每小时40.00元".
-QString segmentPhrase(const PriceItemModel &segment);
+QString segmentPhrase(const RuleSegment &segment);
 // The table's summary: the first segment's phrase and, for two or more, a
 // line break and the last one's. A rule without segments shows nothing.
-QString ruleSummary(const PriceRuleModel &rule);
+QString ruleSummary(const ChargeRule &rule);
 
 // ---- amounts per card type ----
 
@@ -74,13 +99,13 @@ QString ruleSummary(const PriceRuleModel &rule);
 // amount being typed for it. The input belongs to the card type: the dialog
 // of every segment uses it in turn.
 struct CardTypeChoice {
-    Json map;
     QString id;
     QString type;
     QString cardTypeName;
     std::shared_ptr<TextController> tc;
 
-    static CardTypeChoice fromJson(const Json &object);
+    // With a new empty input.
+    static CardTypeChoice fromCardType(const CardTypeModel &cardType);
 };
 
 // The card types of the three kinds, in the order the dialog's tabs show them.
@@ -91,11 +116,12 @@ struct CardTypeLists {
 
     // The list of card kind "1", "2" or "3"; nothing for another kind.
     const QList<CardTypeChoice> *ofKind(const QString &type) const;
+    QList<CardTypeChoice> *ofKind(const QString &type);
 };
 
 // Sorts the enabled card types into their kinds; a type of another kind is
 // dropped. Each gets a new empty input.
-CardTypeLists sortCardTypes(const QList<Json> &cardTypes);
+CardTypeLists sortCardTypes(const QList<CardTypeModel> &cardTypes);
 
 // Opening the dialog for a segment: every input emptied, then each of the
 // segment's amounts put into the input of its card type of its kind.
@@ -133,13 +159,13 @@ QString weeksText(const QString &weeks);
 
 // A ground of the template form's project and whether it is ticked.
 struct GroundChoice {
-    Json map;
     QString id;
     QString groundName;
     bool select = false;
 };
 
-QList<GroundChoice> groundChoices(const Json &grounds);
+// The grounds in their order, none ticked.
+QList<GroundChoice> groundChoices(const QList<GroundModel> &grounds);
 // True when no ground is left unticked.
 bool allGroundsTicked(const QList<GroundChoice> &grounds);
 bool anyGroundTicked(const QList<GroundChoice> &grounds);
@@ -150,7 +176,7 @@ QString groundIdsParam(const QList<GroundChoice> &grounds);
 struct TemplateForm {
     QString priceName;
     QList<WeekOption> weeks;
-    qint64 projectId = 0;
+    QString projectId;
     QList<GroundChoice> grounds;
     QString ruleId;
     bool status = true;
@@ -160,20 +186,33 @@ struct TemplateForm {
 // "/setting/create_template".
 FormData createTemplateBody(const TemplateForm &form);
 
+// A template of the list; a text the service left out is "null".
+struct PriceTemplate {
+    QString id;
+    QString templateName;
+    // "1_3_5".
+    QString weeks;
+    QString ruleName;
+    // "statusId" is 1, sent as a number or as a text.
+    bool enabled = false;
+
+    // Nothing for anything but a map.
+    static std::optional<PriceTemplate> fromJson(const JsonView &object);
+};
+
 // One project's templates in the list, and whether the group is expanded.
 struct TemplateGroup {
-    Json map;
     QString projectName;
-    QList<Json> templates;
+    QList<PriceTemplate> templates;
     bool showDetail = false;
 };
 
 // The groups of a reply. Expanded groups stay expanded, position by
 // position, when the reply has as many groups as `previous`; with another
 // number of groups every one is collapsed.
-QList<TemplateGroup> templateGroups(const Json &groups, const QList<TemplateGroup> &previous);
+QList<TemplateGroup> templateGroups(const JsonView &groups, const QList<TemplateGroup> &previous);
 
-// "启用" when "statusId" is 1, sent as a number or as a text, else "停用".
-QString templateStatusText(const JsonView &templateObject);
+// "启用" or "停用".
+QString templateStatusText(const PriceTemplate &priceTemplate);
 
 } // namespace PricingLogic

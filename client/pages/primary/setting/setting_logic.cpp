@@ -21,14 +21,42 @@ QString industryCode(const QString &name)
     return code < 0 ? QString() : QString::number(code);
 }
 
-std::optional<QString> industryName(const JsonView &orgType)
+std::optional<QString> industryName(std::int64_t code)
 {
-    if (!orgType.isInteger())
-        return std::nullopt;
-    const std::int64_t code = orgType.toInt64();
-    if (orgType.type() == JsonView::Type::Unsigned || code < 0 || code >= kIndustryNameList.size())
+    if (code < 0 || code >= kIndustryNameList.size())
         return std::nullopt;
     return kIndustryNameList.at(qsizetype(code));
+}
+
+namespace {
+
+// A text of the profile map: "" for a missing key or JSON null.
+QString profileText(const JsonView &profile, std::string_view key)
+{
+    return JsonUtils::optionalField(profile, key).value_or(QString());
+}
+
+} // namespace
+
+std::optional<OrgProfile> OrgProfile::fromJson(const JsonView &info)
+{
+    if (!info.isObject())
+        return std::nullopt;
+    OrgProfile profile;
+    profile.orgName = profileText(info, "orgName");
+    if (const std::optional<JsonView> type = info.find("orgType"); type && !type->isNull()) {
+        profile.orgTypeCode = JsonUtils::toText(*type);
+        // An unsigned value lies beyond every signed code: it names nothing.
+        if (type->isInteger() && type->type() != JsonView::Type::Unsigned)
+            profile.industryName = SettingLogic::industryName(type->toInt64()).value_or(QString());
+    }
+    profile.tel = profileText(info, "tel");
+    profile.email = profileText(info, "email");
+    profile.province = profileText(info, "province");
+    profile.city = profileText(info, "city");
+    profile.district = profileText(info, "distinct");
+    profile.address = profileText(info, "address");
+    return profile;
 }
 
 QString regionText(const QString &province, const QString &city, const QString &district)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 // The settings page's pure rules: choices it offers, texts it shows and the
@@ -27,10 +28,30 @@ QStringList industryChoices();
 // The code of an industry name as the service takes it ("0" to "19"), or ""
 // for a name that is none.
 QString industryCode(const QString &name);
-// The industry name of a profile's "orgType", or nothing when it is not a
-// whole number from 0 to 19: such a code names no industry and must never be
-// used as a position in the table.
-std::optional<QString> industryName(const JsonView &orgType);
+// The industry name of a code, or nothing outside 0 to 19: such a code names
+// no industry and must never be used as a position in the table.
+std::optional<QString> industryName(std::int64_t code);
+
+// The organisation profile of "/setting/get_org_info"; a text the service
+// left out or sent as null is "".
+struct OrgProfile {
+    QString orgName;
+    // "orgType" as it came, to be sent back unchanged until the user picks an
+    // industry ("" for none).
+    QString orgTypeCode;
+    // Its industry: "" unless "orgType" is a whole number (not a text) that
+    // names one.
+    QString industryName;
+    QString tel;
+    QString email;
+    QString province;
+    QString city;
+    QString district;
+    QString address;
+
+    // Nothing for anything but a map.
+    static std::optional<OrgProfile> fromJson(const JsonView &info);
+};
 
 // "province/city/district", as the "所在地" face shows a place.
 QString regionText(const QString &province, const QString &city, const QString &district);

@@ -1,6 +1,5 @@
 #include "pages/primary/setting/setting_view.h"
 
-#include "pages/primary/setting/content/setting_screens.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/secondary/login/region_picker_dialog.h"
 #include "pages/secondary/navigation/navigation_content.h"
@@ -15,7 +14,8 @@
 #include <memory>
 
 SettingIndexPage::SettingIndexPage(QWidget *parent)
-    : QWidget(parent), m_controller(ControllerRegistry::put(std::make_unique<SettingController>()))
+    : QWidget(parent), m_controller(ControllerRegistry::put(std::make_unique<SettingController>())),
+      m_screens(settingScreens(*m_controller))
 {
     setObjectName(QStringLiteral("settingPage"));
     // "所在地" of the profile picks a place with the registration's picker.
@@ -26,8 +26,22 @@ SettingIndexPage::SettingIndexPage(QWidget *parent)
 
     connect(m_controller, &SettingController::tabIndexChanged, this, &SettingIndexPage::showTab);
     connect(m_controller, &SettingController::drawerChanged, this, &SettingIndexPage::showPanels);
+    for (SettingScreen *screen : screens())
+        screen->load();
     showTab();
     showPanels();
+}
+
+QList<SettingScreen *> SettingIndexPage::screens() const
+{
+    QList<SettingScreen *> all;
+    for (const std::unique_ptr<SettingScreen> &tab : m_screens.tabs)
+        all.append(tab.get());
+    for (const std::unique_ptr<SettingScreen> &segment : m_screens.venueSegments)
+        all.append(segment.get());
+    for (const SettingPanel &panel : m_screens.panels)
+        all.append(panel.screen.get());
+    return all;
 }
 
 QWidget *SettingIndexPage::buildArea()
@@ -41,9 +55,9 @@ QWidget *SettingIndexPage::buildArea()
     QStringList titles;
     m_tabScreens = new QStackedWidget;
     m_tabScreens->setObjectName(QStringLiteral("settingTabScreens"));
-    for (const SettingTab &tab : settingTabs()) {
-        titles.append(tab.title);
-        m_tabScreens->addWidget(tab.make(m_controller));
+    for (const std::unique_ptr<SettingScreen> &tab : m_screens.tabs) {
+        titles.append(tab->title());
+        m_tabScreens->addWidget(tab->widget());
     }
     SettingController *controller = m_controller;
     m_tabBar = new MyTab({titles, controller->tabIndex(), [controller](int index) { controller->tapTab(index); }});
@@ -66,16 +80,15 @@ QWidget *SettingIndexPage::buildArea()
                                          controller->closeSidePanel();
                                  }},
         area);
-    for (const SettingPanel &plan : settingPanels()) {
-        SettingScreen *body = plan.make(controller);
+    for (const SettingPanel &plan : m_screens.panels) {
         MyDrawer::Params params;
-        params.title = plan.title;
-        params.content = body;
+        params.title = plan.screen->title();
+        params.content = plan.screen->widget();
         params.showCancel = plan.hasFooter;
         params.showConfirm = plan.hasFooter;
         params.onClose = [controller] { controller->closeSidePanel(); };
-        if (plan.onConfirm)
-            params.onConfirm = [confirm = plan.onConfirm, controller, body] { confirm(controller, body); };
+        if (plan.confirm)
+            params.onConfirm = plan.confirm;
         params.width = plan.width;
         auto *drawer = new MyDrawer(std::move(params), area);
         drawer->setObjectName(QStringLiteral("settingPanel%1").arg(plan.number));

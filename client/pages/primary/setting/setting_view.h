@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/primary/setting/content/setting_screens.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -11,7 +13,8 @@ class SettingController;
 
 // The setting section's page, built inside the shell's page frame. Its
 // constructor registers a SettingController unless one is registered
-// already, and keeps the registered one.
+// already, and keeps the registered one; it owns the page's screens
+// (settingScreens), each bound to that controller's screen controllers.
 //
 // Top to bottom: the tab bar "场馆设置" / "员工设置" / "支付设置" / "我的场馆",
 // its separator and the chosen tab's screen; over all of it the content mask
@@ -31,6 +34,8 @@ public:
     ContentMask *mask() const { return m_mask; }
     // Side panel `number` (1 to 5), or nullptr.
     MyDrawer *panel(int number) const;
+    // Every screen of the page: the tabs, the venue tab's segments, the panels.
+    QList<SettingScreen *> screens() const;
 
 private:
     QWidget *buildArea();
@@ -38,6 +43,7 @@ private:
     void showPanels();
 
     SettingController *m_controller;
+    SettingScreens m_screens;
     MyTab *m_tabBar = nullptr;
     QStackedWidget *m_tabScreens = nullptr;
     ContentMask *m_mask = nullptr;

@@ -1,7 +1,8 @@
 #include "pages/primary/setting/content/charge_rule_view.h"
 
+#include "pages/primary/setting/content/setting_widgets.h"
 #include "pages/primary/setting/popup/pricing_popup.h"
-#include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/setting/pricing_setting_controller.h"
 #include "theme/kit_theme.h"
 #include "widget/common_button.h"
 #include "widget/common_search_bar.h"
@@ -31,7 +32,8 @@ QWidget *centredLink(QWidget *link)
 
 } // namespace
 
-ChargeRuleScreen::ChargeRuleScreen(SettingController *controller, QWidget *parent) : SettingScreen(controller, parent)
+ChargeRuleScreen::ChargeRuleScreen(PricingSettingController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("chargeRuleScreen"));
     auto *column = new QVBoxLayout(this);
@@ -66,16 +68,15 @@ ChargeRuleScreen::ChargeRuleScreen(SettingController *controller, QWidget *paren
     tableColumn->addWidget(new ScrollBarShell({m_ruleRows}), 1);
     column->addWidget(table, 1);
 
-    connect(controller, &SettingController::priceRuleListChanged, this, &ChargeRuleScreen::refreshRules);
-    refreshRules();
+    connect(controller, &PricingSettingController::priceRuleListChanged, this, &ChargeRuleScreen::load);
 }
 
-void ChargeRuleScreen::refreshRules()
+void ChargeRuleScreen::load()
 {
-    SettingController *c = controller();
+    PricingSettingController *c = m_controller;
     QList<QWidget *> rows;
     int index = 0;
-    for (const PriceRuleModel &rule : c->priceRuleList()) {
+    for (const PricingLogic::ChargeRule &rule : c->priceRuleList()) {
         // Two lines at most: the first segment and, for more, the last.
         QLabel *summary = SettingViews::plainText(
             PricingLogic::ruleSummary(rule), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::text});

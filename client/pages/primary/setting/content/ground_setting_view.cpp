@@ -1,7 +1,8 @@
 #include "pages/primary/setting/content/ground_setting_view.h"
 
+#include "pages/primary/setting/content/setting_widgets.h"
 #include "pages/primary/setting/popup/venue_popup.h"
-#include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/setting/venue_setting_controller.h"
 #include "theme/kit_theme.h"
 #include "widget/common_button.h"
 #include "widget/common_search_bar.h"
@@ -60,11 +61,10 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), KitTheme::lineSoft); }
 };
 
-QWidget *projectRow(SettingController *controller, const Json &project, int index)
+QWidget *projectRow(VenueSettingController *controller, const ProjectRecord &project, int index)
 {
-    const bool current = JsonUtils::field(project, "id").toLongLong() == controller->currentProjectId();
-    QLabel *text = SettingViews::plainText(SettingLogic::projectRowText(JsonUtils::field(project, "projectName"),
-                                               JsonUtils::field(project, "groundCount")),
+    const bool current = project.id == controller->currentProjectId();
+    QLabel *text = SettingViews::plainText(SettingLogic::projectRowText(project.projectName, project.groundCount),
         TextStyle {QStringLiteral("PF-R"), 12, current ? KitTheme::blue : KitTheme::text});
     text->setObjectName(QStringLiteral("projectRowText"));
     text->setContentsMargins(20, 0, 20, 0);
@@ -83,7 +83,7 @@ QWidget *projectRow(SettingController *controller, const Json &project, int inde
     return row;
 }
 
-QWidget *groundLinks(QWidget *screen, SettingController *controller, const Json &ground)
+QWidget *groundLinks(QWidget *screen, VenueSettingController *controller, const GroundModel &ground)
 {
     auto *links = new QWidget;
     auto *row = new QHBoxLayout(links);
@@ -102,8 +102,8 @@ QWidget *groundLinks(QWidget *screen, SettingController *controller, const Json 
 
 } // namespace
 
-GroundSettingScreen::GroundSettingScreen(SettingController *controller, QWidget *parent)
-    : SettingScreen(controller, parent)
+GroundSettingScreen::GroundSettingScreen(VenueSettingController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("groundSettingScreen"));
     auto *column = new QVBoxLayout(this);
@@ -130,12 +130,13 @@ GroundSettingScreen::GroundSettingScreen(SettingController *controller, QWidget 
     body->addWidget(buildGroundTable(), 1);
     column->addLayout(body, 1);
 
-    connect(controller, &SettingController::projectListChanged, this, &GroundSettingScreen::refreshProjects);
-    connect(controller, &SettingController::currentProjectChanged, this, [this] {
-        refreshProjects();
-        refreshGrounds();
-    });
-    connect(controller, &SettingController::groundListChanged, this, &GroundSettingScreen::refreshGrounds);
+    connect(controller, &VenueSettingController::projectListChanged, this, &GroundSettingScreen::refreshProjects);
+    connect(controller, &VenueSettingController::currentProjectChanged, this, &GroundSettingScreen::load);
+    connect(controller, &VenueSettingController::groundListChanged, this, &GroundSettingScreen::refreshGrounds);
+}
+
+void GroundSettingScreen::load()
+{
     refreshProjects();
     refreshGrounds();
 }
@@ -168,7 +169,7 @@ QWidget *GroundSettingScreen::buildProjectColumn()
         = SettingViews::plainText(QStringLiteral("添加项目"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::blue});
     addText->setAttribute(Qt::WA_TransparentForMouseEvents);
     addRow->addWidget(addText);
-    SettingController *c = controller();
+    VenueSettingController *c = m_controller;
     GestureTool::wrap(add, [this, c] { showNewProjectDialog(this, c); });
     headerRow->addWidget(add);
     column->addWidget(header);
@@ -200,21 +201,21 @@ void GroundSettingScreen::refreshProjects()
 {
     QList<QWidget *> rows;
     int index = 0;
-    for (const Json &project : controller()->projectList())
-        rows.append(projectRow(controller(), project, index++));
+    for (const ProjectRecord &project : m_controller->projectList())
+        rows.append(projectRow(m_controller, project, index++));
     m_projectRows->replace(rows);
 }
 
 void GroundSettingScreen::refreshGrounds()
 {
-    SettingController *c = controller();
+    VenueSettingController *c = m_controller;
     QList<QWidget *> rows;
     int index = 0;
-    for (const Json &ground : c->groundList()) {
+    for (const GroundModel &ground : c->groundList()) {
         // Every row names the current project, whatever its own "projectId".
         auto *row = new TableRow(kGroundColumns,
-            {tableCellText(JsonUtils::field(ground, "groundName")), tableCellText(JsonUtils::field(ground, "sort")),
-                tableCellText(c->currentProjectName()), groundLinks(this, c, ground)});
+            {tableCellText(ground.groundName), tableCellText(ground.sort), tableCellText(c->currentProjectName()),
+                groundLinks(this, c, ground)});
         row->setObjectName(QStringLiteral("groundRow%1").arg(index++));
         rows.append(row);
     }

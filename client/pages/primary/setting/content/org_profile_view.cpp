@@ -1,6 +1,7 @@
 #include "pages/primary/setting/content/org_profile_view.h"
 
-#include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/setting/content/setting_widgets.h"
+#include "pages/primary/setting/org_profile_setting_controller.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
@@ -17,7 +18,8 @@ using SettingViews::kFormLabelWidth;
 
 } // namespace
 
-OrgProfileScreen::OrgProfileScreen(SettingController *controller, QWidget *parent) : SettingScreen(controller, parent)
+OrgProfileScreen::OrgProfileScreen(OrgProfileSettingController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("orgProfileScreen"));
     auto *column = new QVBoxLayout(this);
@@ -77,11 +79,11 @@ OrgProfileScreen::OrgProfileScreen(SettingController *controller, QWidget *paren
     column->addWidget(save);
     column->addStretch(1);
 
-    connect(controller, &SettingController::orgProfileChanged, this, &OrgProfileScreen::refresh);
+    connect(controller, &OrgProfileSettingController::orgProfileChanged, this, &OrgProfileScreen::load);
 }
 
-void OrgProfileScreen::refresh()
+void OrgProfileScreen::load()
 {
-    m_industry->setValue(controller()->industryName());
-    m_region->setValue(controller()->regionText());
+    m_industry->setValue(m_controller->industryName());
+    m_region->setValue(m_controller->regionText());
 }

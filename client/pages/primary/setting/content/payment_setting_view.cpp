@@ -1,5 +1,7 @@
 #include "pages/primary/setting/content/payment_setting_view.h"
 
+#include "pages/primary/setting/content/setting_widgets.h"
+#include "pages/primary/setting/payment_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "theme/kit_theme.h"
 #include "widget/common_button.h"
@@ -99,7 +101,7 @@ protected:
     }
 };
 
-QWidget *plusTile(SettingController *controller)
+QWidget *plusTile(SettingController *page)
 {
     CommonButton::Params params;
     params.child = kitText(QStringLiteral("+"), TextStyle {QStringLiteral("PF-R"), 30, KitTheme::textMuted});
@@ -107,21 +109,21 @@ QWidget *plusTile(SettingController *controller)
     params.showBorder = true;
     params.borderSide = BorderSide {KitTheme::line, 1};
     params.radius = KitTheme::cornerRadius;
-    params.onPressed = [controller] { controller->openSidePanel(SettingController::PaymentMethodsPanel); };
+    params.onPressed = [page] { page->openSidePanel(SettingController::PaymentMethodsPanel); };
     auto *tile = new CommonButton(std::move(params));
     tile->setObjectName(QStringLiteral("addPaymentTile"));
     return tile;
 }
 
-QWidget *addButton(SettingController *controller)
+QWidget *addButton(SettingController *page)
 {
     CommonButton *add = textButton({QStringLiteral("添加"), 80, 30, true,
-        [controller] { controller->setDrawerIndex(SettingController::NewPaymentMethodPanel); }});
+        [page] { page->setDrawerIndex(SettingController::NewPaymentMethodPanel); }});
     add->setObjectName(QStringLiteral("addPaymentMethod"));
     return add;
 }
 
-QWidget *methodRow(SettingController *controller, const PaymentPatternModel &method, int index)
+QWidget *methodRow(PaymentSettingController *controller, const PaymentPatternModel &method, int index)
 {
     auto *holder = new QWidget;
     auto *centred = new QHBoxLayout(holder);
@@ -139,8 +141,9 @@ QWidget *methodRow(SettingController *controller, const PaymentPatternModel &met
 
 } // namespace
 
-PaymentSettingScreen::PaymentSettingScreen(SettingController *controller, QWidget *parent)
-    : SettingScreen(controller, parent)
+PaymentSettingScreen::PaymentSettingScreen(
+    PaymentSettingController *controller, SettingController *page, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_page(page)
 {
     setObjectName(QStringLiteral("paymentSettingScreen"));
     auto *column = new QVBoxLayout(this);
@@ -157,25 +160,24 @@ PaymentSettingScreen::PaymentSettingScreen(SettingController *controller, QWidge
     column->addWidget(m_tiles);
     column->addStretch(1);
 
-    connect(controller, &SettingController::paymentPatternListChanged, this, &PaymentSettingScreen::refresh);
-    refresh();
+    connect(controller, &PaymentSettingController::paymentPatternListChanged, this, &PaymentSettingScreen::load);
 }
 
-void PaymentSettingScreen::refresh()
+void PaymentSettingScreen::load()
 {
     QList<QWidget *> tiles;
     int index = 0;
-    for (const PaymentPatternModel &method : controller()->paymentPatternList()) {
+    for (const PaymentPatternModel &method : m_controller->paymentPatternList()) {
         auto *tile = new MethodTile(method.typeName);
         tile->setObjectName(QStringLiteral("paymentTile%1").arg(index++));
         tiles.append(tile);
     }
-    tiles.append(plusTile(controller()));
+    tiles.append(plusTile(m_page));
     static_cast<TileGrid *>(m_tiles)->setTiles(tiles);
 }
 
-PaymentMethodsPanel::PaymentMethodsPanel(SettingController *controller, QWidget *parent)
-    : SettingScreen(controller, parent)
+PaymentMethodsPanel::PaymentMethodsPanel(PaymentSettingController *controller, SettingController *page, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("paymentMethodsPanel"));
     auto *outer = new QVBoxLayout(this);
@@ -202,29 +204,27 @@ PaymentMethodsPanel::PaymentMethodsPanel(SettingController *controller, QWidget 
     column->addWidget(m_table);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(addButton(controller));
+    buttons->addWidget(addButton(page));
     buttons->addStretch(1);
     column->addLayout(buttons);
     column->addStretch(1);
     outer->addWidget(new ScrollBarShell({content}));
 
-    connect(controller, &SettingController::paymentPatternListChanged, this, &PaymentMethodsPanel::refresh);
-    refresh();
+    connect(controller, &PaymentSettingController::paymentPatternListChanged, this, &PaymentMethodsPanel::load);
 }
 
-void PaymentMethodsPanel::refresh()
+void PaymentMethodsPanel::load()
 {
-    const QList<PaymentPatternModel> &methods = controller()->paymentPatternList();
+    const QList<PaymentPatternModel> &methods = m_controller->paymentPatternList();
     QList<QWidget *> rows;
     for (qsizetype i = 0; i < methods.size(); ++i)
-        rows.append(methodRow(controller(), methods.at(i), int(i)));
+        rows.append(methodRow(m_controller, methods.at(i), int(i)));
     m_rows->replace(rows);
     // With no method the panel offers only "添加".
     m_table->setVisible(!methods.isEmpty());
 }
 
-NewPaymentMethodPanel::NewPaymentMethodPanel(SettingController *controller, QWidget *parent)
-    : SettingScreen(controller, parent)
+NewPaymentMethodPanel::NewPaymentMethodPanel(PaymentSettingController *controller, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("newPaymentMethodPanel"));
     auto *column = new QVBoxLayout(this);

@@ -1,24 +1,27 @@
 #pragma once
 
-#include "pages/primary/setting/content/setting_screen.h"
+#include <QWidget>
 
-class QWidget;
+class PaymentSettingController;
+class SettingController;
 class SettingRows;
 
 // "支付设置": the heading, the hint and one square tile per payment method,
-// 15 a row and 10 apart, then the "+" tile that opens panel 3. Object names:
-// "paymentTiles", tiles "paymentTile<i>", "addPaymentTile".
-class PaymentSettingScreen : public SettingScreen {
+// 15 a row and 10 apart, then the "+" tile that opens panel 3 of `page`.
+// Object names: "paymentTiles", tiles "paymentTile<i>", "addPaymentTile".
+class PaymentSettingScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kTilesPerRow = 15;
     static constexpr int kTileGap = 10;
 
-    explicit PaymentSettingScreen(SettingController *controller, QWidget *parent = nullptr);
+    PaymentSettingScreen(PaymentSettingController *controller, SettingController *page, QWidget *parent = nullptr);
+
+    void load();
 
 private:
-    void refresh();
-
+    PaymentSettingController *m_controller;
+    SettingController *m_page;
     QWidget *m_tiles = nullptr;
 };
 
@@ -26,21 +29,25 @@ private:
 // which puts panel 4 in its place; only "添加" while there is no method.
 // Object names: "paymentMethodTable", rows "paymentMethodRow<i>" with their
 // "paymentSwitch", and "addPaymentMethod".
-class PaymentMethodsPanel : public SettingScreen {
+class PaymentMethodsPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit PaymentMethodsPanel(SettingController *controller, QWidget *parent = nullptr);
+    PaymentMethodsPanel(PaymentSettingController *controller, SettingController *page, QWidget *parent = nullptr);
+
+    void load();
 
 private:
-    void refresh();
-
+    PaymentSettingController *m_controller;
     QWidget *m_table = nullptr;
     SettingRows *m_rows = nullptr;
 };
 
 // Panel 4, "新增支付方式": the one row "支付名称" ("paymentNameField").
-class NewPaymentMethodPanel : public SettingScreen {
+class NewPaymentMethodPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit NewPaymentMethodPanel(SettingController *controller, QWidget *parent = nullptr);
+    explicit NewPaymentMethodPanel(PaymentSettingController *controller, QWidget *parent = nullptr);
+
+    // Nothing to show but the input, which shows its own text.
+    void load() { }
 };

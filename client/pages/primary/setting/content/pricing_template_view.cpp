@@ -1,6 +1,8 @@
 #include "pages/primary/setting/content/pricing_template_view.h"
 
+#include "pages/primary/setting/content/setting_widgets.h"
 #include "pages/primary/setting/popup/pricing_popup.h"
+#include "pages/primary/setting/pricing_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "theme/kit_theme.h"
 #include "widget/check_choice.h"
@@ -62,7 +64,7 @@ private:
     bool m_down;
 };
 
-QWidget *groupRow(SettingController *controller, const TemplateGroup &group, int index)
+QWidget *groupRow(PricingSettingController *controller, const TemplateGroup &group, int index)
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("templateGroup%1").arg(index));
@@ -98,8 +100,9 @@ InputFormatter digitsOnly()
 
 } // namespace
 
-PricingTemplateScreen::PricingTemplateScreen(SettingController *controller, QWidget *parent)
-    : SettingScreen(controller, parent)
+PricingTemplateScreen::PricingTemplateScreen(
+    PricingSettingController *controller, SettingController *page, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("pricingTemplateScreen"));
     auto *column = new QVBoxLayout(this);
@@ -111,7 +114,7 @@ PricingTemplateScreen::PricingTemplateScreen(SettingController *controller, QWid
     tools->addStretch(1);
     // The form shows as it was left: nothing is reset for it.
     CommonButton *add = textButton({QStringLiteral("添加定价模版"), 120, 30, true,
-        [controller] { controller->openSidePanel(SettingController::PricingTemplatePanel); }});
+        [page] { page->openSidePanel(SettingController::PricingTemplatePanel); }});
     add->setObjectName(QStringLiteral("addTemplateButton"));
     tools->addWidget(add);
     column->addLayout(tools);
@@ -127,13 +130,12 @@ PricingTemplateScreen::PricingTemplateScreen(SettingController *controller, QWid
     listColumn->addWidget(new ScrollBarShell({m_groups}), 1);
     column->addWidget(list, 1);
 
-    connect(controller, &SettingController::priceTemplateListChanged, this, &PricingTemplateScreen::refresh);
-    refresh();
+    connect(controller, &PricingSettingController::priceTemplateListChanged, this, &PricingTemplateScreen::load);
 }
 
-void PricingTemplateScreen::refresh()
+void PricingTemplateScreen::load()
 {
-    SettingController *c = controller();
+    PricingSettingController *c = m_controller;
     QList<QWidget *> rows;
     for (int i = 0; i < c->priceTemplateList().size(); ++i) {
         const TemplateGroup &group = c->priceTemplateList().at(i);
@@ -148,13 +150,12 @@ void PricingTemplateScreen::refresh()
             {QStringLiteral("操作"), 2, false},
         }}));
         for (int j = 0; j < group.templates.size(); ++j) {
-            const Json &object = group.templates.at(j);
+            const PriceTemplate &entry = group.templates.at(j);
             auto *row = new TableRow(kTemplateColumns,
-                {tableCellText(JsonUtils::field(object, "templateName")),
-                    tableCellText(weeksText(JsonUtils::field(object, "weeks"))),
-                    tableCellText(JsonUtils::field(object, "ruleName")), tableCellText(templateStatusText(object)),
+                {tableCellText(entry.templateName), tableCellText(weeksText(entry.weeks)),
+                    tableCellText(entry.ruleName), tableCellText(templateStatusText(entry)),
                     centred(SettingViews::link(
-                        QStringLiteral("删除"), [this, c, object] { showRemoveTemplateDialog(this, c, object); },
+                        QStringLiteral("删除"), [this, c, entry] { showRemoveTemplateDialog(this, c, entry); },
                         QStringLiteral("removeTemplate")))});
             row->setObjectName(QStringLiteral("templateRow%1_%2").arg(i).arg(j));
             rows.append(row);
@@ -163,8 +164,8 @@ void PricingTemplateScreen::refresh()
     m_groups->replace(rows);
 }
 
-PricingTemplateForm::PricingTemplateForm(SettingController *controller, QWidget *parent)
-    : SettingScreen(controller, parent)
+PricingTemplateForm::PricingTemplateForm(PricingSettingController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("pricingTemplateForm"));
     auto *column = new QVBoxLayout(this);
@@ -228,21 +229,21 @@ PricingTemplateForm::PricingTemplateForm(SettingController *controller, QWidget 
         QStringLiteral("templateSortField")));
     column->addStretch(1);
 
-    connect(controller, &SettingController::templateFormChanged, this, &PricingTemplateForm::refresh);
-    connect(controller, &SettingController::projectListChanged, this, &PricingTemplateForm::refresh);
-    connect(controller, &SettingController::priceRuleListChanged, this, &PricingTemplateForm::refresh);
-    refresh();
+    connect(controller, &PricingSettingController::templateFormChanged, this, &PricingTemplateForm::load);
+    connect(controller, &PricingSettingController::templateProjectsChanged, this, &PricingTemplateForm::load);
+    connect(controller, &PricingSettingController::priceRuleListChanged, this, &PricingTemplateForm::load);
 }
 
-void PricingTemplateForm::refresh()
+void PricingTemplateForm::load()
 {
-    SettingController *c = controller();
+    PricingSettingController *c = m_controller;
     for (int i = 0; i < m_weeks.size() && i < c->templateWeekList().size(); ++i)
         m_weeks.at(i)->setTicked(c->templateWeekList().at(i).select);
 
     QList<SelectItem> projects;
-    for (const ProjectItem &project : c->templateProjectItems())
-        projects.append({project.label, project.label, [c, project] { c->chooseTemplateProject(project); }});
+    for (const ProjectRecord &project : c->templateProjectItems())
+        projects.append(
+            {project.projectName, project.projectName, [c, project] { c->chooseTemplateProject(project); }});
     m_project->select()->setItems(projects);
     m_project->select()->setValue(c->templateProjectName());
 
@@ -258,7 +259,7 @@ void PricingTemplateForm::refresh()
 
 void PricingTemplateForm::refreshGrounds()
 {
-    SettingController *c = controller();
+    PricingSettingController *c = m_controller;
     if (m_grounds) {
         m_grounds->hide();
         m_grounds->deleteLater();

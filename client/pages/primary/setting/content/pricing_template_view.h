@@ -1,29 +1,32 @@
 #pragma once
 
-#include "pages/primary/setting/content/setting_screen.h"
+#include "pages/primary/setting/content/setting_widgets.h"
+
+#include <QList>
+#include <QWidget>
 
 class CheckChoice;
-class CommonSelectButton;
 class FormSelect;
+class PricingSettingController;
 class QVBoxLayout;
-class SettingRows;
+class SettingController;
 class ToggleSwitch;
 
-// "定价设置", the third panel of the venue tab: "添加定价模版" (side panel 1)
-// above the templates grouped by project; a group's row expands or collapses
-// it. Object names: "addTemplateButton", "templateGroups", group rows
-// "templateGroup<i>" (property "expanded"), template rows "templateRow<i>_<j>"
-// with the link "removeTemplate".
-class PricingTemplateScreen : public SettingScreen {
+// "定价设置", the third panel of the venue tab: "添加定价模版" (side panel 1
+// of `page`) above the templates grouped by project; a group's row expands
+// or collapses it. Object names: "addTemplateButton", "templateGroups",
+// group rows "templateGroup<i>" (property "expanded"), template rows
+// "templateRow<i>_<j>" with the link "removeTemplate".
+class PricingTemplateScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit PricingTemplateScreen(SettingController *controller, QWidget *parent = nullptr);
+    PricingTemplateScreen(PricingSettingController *controller, SettingController *page, QWidget *parent = nullptr);
 
     SettingRows *groupRows() const { return m_groups; }
+    void load();
 
 private:
-    void refresh();
-
+    PricingSettingController *m_controller;
     SettingRows *m_groups = nullptr;
 };
 
@@ -33,7 +36,7 @@ private:
 // "templateGrounds" ("templateNoGrounds" while there are none), "templateAllGrounds",
 // "templateGround<i>", "templateRuleSelect", "templateStatusSwitch",
 // "templateSortField".
-class PricingTemplateForm : public SettingScreen {
+class PricingTemplateForm : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kGroundsPerRow = 3;
@@ -43,12 +46,14 @@ public:
     static constexpr int kGroundLineHeight = 20;
     static constexpr int kGroundLineGap = 1;
 
-    explicit PricingTemplateForm(SettingController *controller, QWidget *parent = nullptr);
+    explicit PricingTemplateForm(PricingSettingController *controller, QWidget *parent = nullptr);
+
+    void load();
 
 private:
-    void refresh();
     void refreshGrounds();
 
+    PricingSettingController *m_controller;
     QList<CheckChoice *> m_weeks;
     FormSelect *m_project = nullptr;
     QVBoxLayout *m_groundHolder = nullptr;

@@ -1,74 +1,41 @@
 #pragma once
 
-#include "theme/theme_data.h"
-#include "widget/form_input.h"
-#include "widget/form_select.h"
-
 #include <QString>
-#include <QWidget>
 
 #include <functional>
+#include <memory>
 
-class QLabel;
-class SettingController;
+class Controller;
+class QWidget;
 
-// One screen of the settings page: a tab's body, a panel of the venue tab's
-// segment or a side panel's body. A screen is built once with the page's one
-// SettingController, reads it, and keeps itself current from the
-// controller's signals; the page's frame only decides which screen shows.
-// Adding a screen is a line in the frame's tables (setting_screens.cpp).
-class SettingScreen : public QWidget {
-    Q_OBJECT
+// One screen of the settings page: the body of a tab, of a segment of the
+// venue tab or of a side panel. The page owns every screen; it asks each for
+// its widget, puts the widget in place (the widget tree owns it from then
+// on), then has the screen load. From there on the widget follows the
+// signals of the screen's controller by itself.
+class SettingScreen {
 public:
-    explicit SettingScreen(SettingController *controller, QWidget *parent = nullptr)
-        : QWidget(parent), m_controller(controller)
-    {
-    }
+    virtual ~SettingScreen() = default;
 
-    SettingController *controller() const { return m_controller; }
-
-private:
-    SettingController *m_controller;
+    // The title of its tab, segment or panel.
+    virtual QString title() const = 0;
+    // The controller whose state the screen shows and whose operations it
+    // offers; it is the registered one, so a sign-out empties what it shows.
+    virtual Controller *controller() const = 0;
+    // Built on the first call; the same widget afterwards.
+    virtual QWidget *widget() = 0;
+    // Shows the controller's state as it stands (nothing is asked of the
+    // service: the page's loads are its controller's).
+    virtual void load() = 0;
 };
 
-// How the frame makes a screen.
-using SettingScreenFactory = std::function<SettingScreen *(SettingController *)>;
-
-// A screen whose content comes with a later part of the settings page: it
-// shows nothing and asks for nothing.
-SettingScreen *makeEmptySettingScreen(SettingController *controller);
-
-// The rows of a list or table, top to bottom, replaced as a whole when the
-// list they show changes. Empty, it shows `empty` when one is given (the
-// table's "未查询到数据").
-class SettingRows : public QWidget {
-    Q_OBJECT
-public:
-    explicit SettingRows(std::function<QWidget *()> makeEmpty = {}, QWidget *parent = nullptr);
-
-    // Takes ownership of `rows`.
-    void replace(const QList<QWidget *> &rows);
-    int count() const { return int(m_rows.size()); }
-    QWidget *row(int index) const { return m_rows.value(index); }
-
-private:
-    std::function<QWidget *()> m_makeEmpty;
-    QList<QWidget *> m_rows;
-    QWidget *m_empty = nullptr;
+// A screen shown in a side panel, with what the page needs to place it.
+struct SettingPanel {
+    int number;
+    int width;
+    // "取消" and the confirm button under the body.
+    bool hasFooter;
+    std::unique_ptr<SettingScreen> screen;
+    // What the footer's "确定" runs; none leaves the button inert.
+    std::function<void()> confirm {};
 };
-
-namespace SettingViews {
-
-// A text of the page, never read as markup (service texts show as typed).
-QLabel *plainText(const QString &text, const TextStyle &style);
-// A blue link ("修改", "删除", "自定义") reached with Tab and worked with
-// Space or Enter.
-QWidget *link(const QString &text, std::function<void()> onTap, const QString &objectName = QString());
-// The label width of the settings forms.
-inline constexpr int kFormLabelWidth = 100;
-// A row of the settings forms (in their label width unless `params` gives
-// one), its field or its select named `controlName` for tests.
-FormInput *formInput(FormInput::Params params, const QString &controlName);
-FormSelect *formSelect(FormSelect::Params params, const QString &controlName);
-
-} // namespace SettingViews

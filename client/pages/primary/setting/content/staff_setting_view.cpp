@@ -1,7 +1,8 @@
 #include "pages/primary/setting/content/staff_setting_view.h"
 
+#include "pages/primary/setting/content/setting_widgets.h"
 #include "pages/primary/setting/popup/staff_popup.h"
-#include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/setting/staff_setting_controller.h"
 #include "theme/kit_theme.h"
 #include "widget/common_button.h"
 #include "widget/common_search_bar.h"
@@ -125,8 +126,8 @@ CommonSelectButton *filterSelect(const QString &placeholder, const QString &obje
 
 // ---- the tab ----
 
-StaffSettingScreen::StaffSettingScreen(SettingController *controller, QWidget *parent)
-    : SettingScreen(controller, parent)
+StaffSettingScreen::StaffSettingScreen(StaffSettingController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("staffSettingScreen"));
     auto *column = new QVBoxLayout(this);
@@ -134,25 +135,39 @@ StaffSettingScreen::StaffSettingScreen(SettingController *controller, QWidget *p
     column->setSpacing(20);
     m_panels = new QStackedWidget;
     m_panels->setObjectName(QStringLiteral("staffPanels"));
-    m_panels->addWidget(new EmployeePanel(controller));
-    m_panels->addWidget(new RolePermissionPanel(controller));
-    m_panels->addWidget(new DepartmentPanel(controller));
+    m_employees = new EmployeePanel(controller);
+    m_permissions = new RolePermissionPanel(controller);
+    m_departments = new DepartmentPanel(controller);
+    m_panels->addWidget(m_employees);
+    m_panels->addWidget(m_permissions);
+    m_panels->addWidget(m_departments);
     m_segment = new MySegment({{QStringLiteral("员工管理"), QStringLiteral("角色权限"), QStringLiteral("部门管理")},
         controller->staffSegmentIndex(), {}, [controller](int index) { controller->setStaffSegmentIndex(index); }});
     m_segment->setObjectName(QStringLiteral("staffSegment"));
     column->addWidget(m_segment, 0, Qt::AlignLeft);
     column->addWidget(m_panels, 1);
-    m_panels->setCurrentIndex(controller->staffSegmentIndex());
     // Also when a form's link goes to "部门管理".
-    connect(controller, &SettingController::staffSegmentChanged, this, [this, controller] {
-        m_segment->setCurrentIndex(controller->staffSegmentIndex());
-        m_panels->setCurrentIndex(controller->staffSegmentIndex());
-    });
+    connect(controller, &StaffSettingController::staffSegmentChanged, this, &StaffSettingScreen::showSegment);
+}
+
+void StaffSettingScreen::load()
+{
+    showSegment();
+    m_employees->load();
+    m_permissions->load();
+    m_departments->load();
+}
+
+void StaffSettingScreen::showSegment()
+{
+    m_segment->setCurrentIndex(m_controller->staffSegmentIndex());
+    m_panels->setCurrentIndex(m_controller->staffSegmentIndex());
 }
 
 // ---- employees ----
 
-EmployeePanel::EmployeePanel(SettingController *controller, QWidget *parent) : SettingScreen(controller, parent)
+EmployeePanel::EmployeePanel(StaffSettingController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("employeePanel"));
     auto *column = new QVBoxLayout(this);
@@ -192,16 +207,20 @@ EmployeePanel::EmployeePanel(SettingController *controller, QWidget *parent) : S
     m_pager->setObjectName(QStringLiteral("employeePager"));
     column->addWidget(m_pager);
 
-    connect(controller, &SettingController::employeeListChanged, this, &EmployeePanel::refreshRows);
-    connect(controller, &SettingController::employeeFiltersChanged, this, &EmployeePanel::refreshFilters);
-    connect(controller, &SettingController::departmentListChanged, this, &EmployeePanel::refreshFilters);
+    connect(controller, &StaffSettingController::employeeListChanged, this, &EmployeePanel::refreshRows);
+    connect(controller, &StaffSettingController::employeeFiltersChanged, this, &EmployeePanel::refreshFilters);
+    connect(controller, &StaffSettingController::departmentListChanged, this, &EmployeePanel::refreshFilters);
+}
+
+void EmployeePanel::load()
+{
     refreshFilters();
     refreshRows();
 }
 
 void EmployeePanel::refreshFilters()
 {
-    SettingController *c = controller();
+    StaffSettingController *c = m_controller;
     QList<SelectItem> status;
     const QList<QPair<QString, QString>> statuses {{QStringLiteral("全部状态"), QString()},
         {QStringLiteral("开启"), QStringLiteral("1")}, {QStringLiteral("停用"), QStringLiteral("0")}};
@@ -230,7 +249,7 @@ void EmployeePanel::refreshFilters()
 
 void EmployeePanel::refreshRows()
 {
-    SettingController *c = controller();
+    StaffSettingController *c = m_controller;
     m_count->setText(QStringLiteral("共有") + QString::number(c->employeeTotal()) + QStringLiteral("名员工"));
     QList<QWidget *> rows;
     int index = 0;
@@ -332,7 +351,7 @@ Qt::CheckState checkState(StaffLogic::TickState state)
     return Qt::PartiallyChecked;
 }
 
-QWidget *roleRow(SettingController *c, const StaffLogic::RolePermission &role, int index)
+QWidget *roleRow(StaffSettingController *c, const StaffLogic::RolePermission &role, int index)
 {
     const bool chosen = role.role == c->selectedRole();
     QLabel *text = SettingViews::plainText(
@@ -353,8 +372,8 @@ QWidget *roleRow(SettingController *c, const StaffLogic::RolePermission &role, i
 
 } // namespace
 
-RolePermissionPanel::RolePermissionPanel(SettingController *controller, QWidget *parent)
-    : SettingScreen(controller, parent)
+RolePermissionPanel::RolePermissionPanel(StaffSettingController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("rolePermissionPanel"));
     auto *column = new QVBoxLayout(this);
@@ -401,13 +420,12 @@ RolePermissionPanel::RolePermissionPanel(SettingController *controller, QWidget 
     save->setObjectName(QStringLiteral("savePermissionButton"));
     column->addWidget(save, 0, Qt::AlignHCenter);
 
-    connect(controller, &SettingController::rolePermissionsChanged, this, &RolePermissionPanel::refresh);
-    refresh();
+    connect(controller, &StaffSettingController::rolePermissionsChanged, this, &RolePermissionPanel::load);
 }
 
-void RolePermissionPanel::refresh()
+void RolePermissionPanel::load()
 {
-    SettingController *c = controller();
+    StaffSettingController *c = m_controller;
     const QList<StaffLogic::RolePermission> &list = c->rolePermissionList();
     QList<QWidget *> roleRows;
     for (int i = 0; i < list.size(); ++i)
@@ -467,7 +485,8 @@ void RolePermissionPanel::refresh()
 
 // ---- departments ----
 
-DepartmentPanel::DepartmentPanel(SettingController *controller, QWidget *parent) : SettingScreen(controller, parent)
+DepartmentPanel::DepartmentPanel(StaffSettingController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("departmentPanel"));
     auto *column = new QVBoxLayout(this);
@@ -494,13 +513,12 @@ DepartmentPanel::DepartmentPanel(SettingController *controller, QWidget *parent)
                           m_rows, QStringLiteral("departmentTable")),
         1);
 
-    connect(controller, &SettingController::departmentListChanged, this, &DepartmentPanel::refresh);
-    refresh();
+    connect(controller, &StaffSettingController::departmentListChanged, this, &DepartmentPanel::load);
 }
 
-void DepartmentPanel::refresh()
+void DepartmentPanel::load()
 {
-    SettingController *c = controller();
+    StaffSettingController *c = m_controller;
     m_count->setText(QStringLiteral("共有") + QString::number(c->departmentList().size()) + QStringLiteral("个部门"));
     QList<QWidget *> rows;
     int index = 0;

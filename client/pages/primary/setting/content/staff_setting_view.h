@@ -1,25 +1,38 @@
 #pragma once
 
-#include "pages/primary/setting/content/setting_screen.h"
+#include "pages/primary/setting/content/setting_widgets.h"
+
+#include <QWidget>
 
 class CommonSelectButton;
+class DepartmentPanel;
+class EmployeePanel;
 class MySegment;
 class Paginator;
 class QLabel;
 class QStackedWidget;
-class SettingRows;
+class RolePermissionPanel;
+class StaffSettingController;
 
 // "员工设置": the segment "员工管理" / "角色权限" / "部门管理" over its three
 // panels. Object names: "staffSettingScreen", "staffSegment",
 // "staffPanels".
-class StaffSettingScreen : public SettingScreen {
+class StaffSettingScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit StaffSettingScreen(SettingController *controller, QWidget *parent = nullptr);
+    explicit StaffSettingScreen(StaffSettingController *controller, QWidget *parent = nullptr);
 
     QStackedWidget *panels() const { return m_panels; }
+    // The segment and each of its panels.
+    void load();
 
 private:
+    void showSegment();
+
+    StaffSettingController *m_controller;
+    EmployeePanel *m_employees = nullptr;
+    RolePermissionPanel *m_permissions = nullptr;
+    DepartmentPanel *m_departments = nullptr;
     MySegment *m_segment = nullptr;
     QStackedWidget *m_panels = nullptr;
 };
@@ -29,17 +42,19 @@ private:
 // "roleFilter", "employeeSearch", "addEmployeeButton", "employeeCount",
 // rows "employeeRow<i>" with "employeeSwitch", "roleSettingLink" and
 // "manageEmployeeLink", and "employeePager".
-class EmployeePanel : public SettingScreen {
+class EmployeePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit EmployeePanel(SettingController *controller, QWidget *parent = nullptr);
+    explicit EmployeePanel(StaffSettingController *controller, QWidget *parent = nullptr);
 
     SettingRows *rows() const { return m_rows; }
+    void load();
 
 private:
     void refreshFilters();
     void refreshRows();
 
+    StaffSettingController *m_controller;
     CommonSelectButton *m_status = nullptr;
     CommonSelectButton *m_department = nullptr;
     CommonSelectButton *m_role = nullptr;
@@ -52,14 +67,15 @@ private:
 // Object names: "roleRow<i>", "roleMatrixTitle", module lines
 // "moduleLine<i>" with "moduleExpander" and "moduleCheck", function checks
 // "functionCheck<j>", and "savePermissionButton".
-class RolePermissionPanel : public SettingScreen {
+class RolePermissionPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit RolePermissionPanel(SettingController *controller, QWidget *parent = nullptr);
+    explicit RolePermissionPanel(StaffSettingController *controller, QWidget *parent = nullptr);
+
+    void load();
 
 private:
-    void refresh();
-
+    StaffSettingController *m_controller;
     SettingRows *m_roles = nullptr;
     QLabel *m_title = nullptr;
     SettingRows *m_matrix = nullptr;
@@ -68,14 +84,15 @@ private:
 // "部门管理": the search and "添加部门", "共有N个部门" and the table. Object
 // names: "departmentSearch", "addDepartmentButton", "departmentCount", rows
 // "departmentRow<i>" with "editDepartmentLink" and "deleteDepartmentLink".
-class DepartmentPanel : public SettingScreen {
+class DepartmentPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit DepartmentPanel(SettingController *controller, QWidget *parent = nullptr);
+    explicit DepartmentPanel(StaffSettingController *controller, QWidget *parent = nullptr);
+
+    void load();
 
 private:
-    void refresh();
-
+    StaffSettingController *m_controller;
     QLabel *m_count = nullptr;
     SettingRows *m_rows = nullptr;
 };

@@ -1,7 +1,8 @@
 #include "pages/primary/setting/popup/pricing_popup.h"
 
-#include "pages/primary/setting/content/setting_screen.h"
-#include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/setting/content/setting_widgets.h"
+#include "pages/primary/setting/pricing_setting_controller.h"
+#include "pages/primary/setting/setting_logic.h"
 #include "theme/kit_theme.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
@@ -74,7 +75,7 @@ CommonSelectButton *select(const QString &value, std::optional<QList<SelectItem>
 // One segment of the editor, left to right: the start (fixed), "至", the end
 // select, the standard price, the member-price mode and, by mode, the member
 // price or the amounts per card type.
-QWidget *segmentRow(QWidget *dialogContext, SettingController *controller, int position)
+QWidget *segmentRow(QWidget *dialogContext, PricingSettingController *controller, int position)
 {
     const PriceItemModel &segment = controller->ruleItemList().at(position);
     auto *rowWidget = new QWidget;
@@ -129,7 +130,7 @@ QWidget *formBody(const QString &objectName, const QList<QWidget *> &rows)
 
 // The three card-kind tabs of "会员价设置": the chosen one in the kit's blue,
 // underlined as wide as its title.
-QWidget *cardKindTabs(SettingController *controller)
+QWidget *cardKindTabs(PricingSettingController *controller)
 {
     auto *tabs = new QWidget;
     tabs->setObjectName(QStringLiteral("memberPriceTabs"));
@@ -207,7 +208,7 @@ QWidget *cardTypeRow(const CardTypeChoice &cardType, int kind)
 
 } // namespace
 
-void showNewRuleDialog(QWidget *context, SettingController *controller)
+void showNewRuleDialog(QWidget *context, PricingSettingController *controller)
 {
     controller->resetRuleForm();
     FormInput *name = SettingViews::formInput(
@@ -239,9 +240,9 @@ void showNewRuleDialog(QWidget *context, SettingController *controller)
         segments->replace(rows);
     };
     rebuild();
-    QObject::connect(controller, &SettingController::ruleFormChanged, body, rebuild);
+    QObject::connect(controller, &PricingSettingController::ruleFormChanged, body, rebuild);
     // A segment appended by an end choice is scrolled into view once laid out.
-    QObject::connect(controller, &SettingController::ruleSegmentAppended, body, [segments, area] {
+    QObject::connect(controller, &PricingSettingController::ruleSegmentAppended, body, [segments, area] {
         QTimer::singleShot(0, area, [segments, area] {
             auto *scroll = qobject_cast<QScrollArea *>(area->scrollArea());
             if (scroll && segments->count() > 0)
@@ -254,7 +255,7 @@ void showNewRuleDialog(QWidget *context, SettingController *controller)
         QStringLiteral("新增计费规则"));
 }
 
-void showMemberPriceDialog(QWidget *context, SettingController *controller, int position)
+void showMemberPriceDialog(QWidget *context, PricingSettingController *controller, int position)
 {
     controller->openMemberPrices(position);
     auto *body = new QWidget;
@@ -285,25 +286,24 @@ void showMemberPriceDialog(QWidget *context, SettingController *controller, int 
         rows->replace(shown);
     };
     refresh();
-    QObject::connect(controller, &SettingController::memberPriceTabChanged, body, refresh);
+    QObject::connect(controller, &PricingSettingController::memberPriceTabChanged, body, refresh);
 
     AlertDialogUtil::showPopView(
         body, context, 366, 700, {}, [controller, position, body] { controller->confirmMemberPrices(position, body); },
         nullptr, QStringLiteral("会员价设置"));
 }
 
-void showRemoveRuleDialog(QWidget *context, SettingController *controller, const PriceRuleModel &rule)
+void showRemoveRuleDialog(QWidget *context, PricingSettingController *controller, const ChargeRule &rule)
 {
     auto dialog = std::make_shared<QPointer<DialogLayer>>();
     *dialog = AlertDialogUtil::show(SettingLogic::deletePrompt(rule.ruleName), context,
         [controller, id = rule.id, dialog] { controller->removePriceRule(id, dialog->data()); });
 }
 
-void showRemoveTemplateDialog(QWidget *context, SettingController *controller, const Json &priceTemplate)
+void showRemoveTemplateDialog(
+    QWidget *context, PricingSettingController *controller, const PriceTemplate &priceTemplate)
 {
     auto dialog = std::make_shared<QPointer<DialogLayer>>();
-    *dialog = AlertDialogUtil::show(SettingLogic::deletePrompt(JsonUtils::field(priceTemplate, "templateName")),
-        context, [controller, id = JsonUtils::field(priceTemplate, "id"), dialog] {
-            controller->removePriceTemplate(id, dialog->data());
-        });
+    *dialog = AlertDialogUtil::show(SettingLogic::deletePrompt(priceTemplate.templateName), context,
+        [controller, id = priceTemplate.id, dialog] { controller->removePriceTemplate(id, dialog->data()); });
 }

@@ -1,6 +1,8 @@
 #include "pages/primary/setting/popup/staff_popup.h"
 
-#include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/setting/content/setting_widgets.h"
+#include "pages/primary/setting/setting_logic.h"
+#include "pages/primary/setting/staff_setting_controller.h"
 #include "theme/kit_theme.h"
 #include "widget/avatar_picker.h"
 #include "widget/common_select_button.h"
@@ -76,8 +78,8 @@ QWidget *formBody(const QString &objectName, const QList<QWidget *> &rows)
 
 } // namespace
 
-EmployeeFormPanel::EmployeeFormPanel(SettingController *controller, bool editForm, QWidget *parent)
-    : SettingScreen(controller, parent), m_editForm(editForm)
+EmployeeFormPanel::EmployeeFormPanel(StaffSettingController *controller, bool editForm, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_editForm(editForm)
 {
     setObjectName(editForm ? QStringLiteral("editEmployeePanel") : QStringLiteral("addEmployeePanel"));
     auto *content = new QWidget;
@@ -202,14 +204,13 @@ EmployeeFormPanel::EmployeeFormPanel(SettingController *controller, bool editFor
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new ScrollBarShell({content}));
 
-    connect(controller, &SettingController::employeeFormChanged, this, &EmployeeFormPanel::refresh);
-    connect(controller, &SettingController::departmentListChanged, this, &EmployeeFormPanel::refresh);
-    refresh();
+    connect(controller, &StaffSettingController::employeeFormChanged, this, &EmployeeFormPanel::load);
+    connect(controller, &StaffSettingController::departmentListChanged, this, &EmployeeFormPanel::load);
 }
 
-void EmployeeFormPanel::refresh()
+void EmployeeFormPanel::load()
 {
-    SettingController *c = controller();
+    StaffSettingController *c = m_controller;
     const QString image = m_editForm ? StaffLogic::editAvatarShown(c->editAvatar(), c->editingEmployee().employeeIcon)
                                      : (c->addAvatar().isEmpty() ? StaffLogic::kAvatarPlaceholder : c->addAvatar());
     m_avatar->setPixmap(avatarPixmap(image));
@@ -228,23 +229,13 @@ void EmployeeFormPanel::refresh()
     m_role->setValue(c->formRoleLabel());
 }
 
-SettingScreen *makeAddEmployeePanel(SettingController *controller)
-{
-    return new EmployeeFormPanel(controller, false);
-}
-
-SettingScreen *makeEditEmployeePanel(SettingController *controller)
-{
-    return new EmployeeFormPanel(controller, true);
-}
-
-void showAvatarDialog(QWidget *context, SettingController *controller, bool editForm)
+void showAvatarDialog(QWidget *context, StaffSettingController *controller, bool editForm)
 {
     auto *picker = new AvatarPicker({editForm ? controller->editAvatarIndex() : controller->addAvatarIndex(),
         [controller, editForm](int index) { controller->markAvatar(editForm, index); }});
     QWidget *body = formBody(QStringLiteral("avatarDialog"), {picker});
     body->layout()->setContentsMargins(0, 40, 0, 0);
-    QObject::connect(controller, &SettingController::employeeFormChanged, picker, [controller, editForm, picker] {
+    QObject::connect(controller, &StaffSettingController::employeeFormChanged, picker, [controller, editForm, picker] {
         picker->setMarked(editForm ? controller->editAvatarIndex() : controller->addAvatarIndex());
     });
     AlertDialogUtil::showPopView(
@@ -252,7 +243,7 @@ void showAvatarDialog(QWidget *context, SettingController *controller, bool edit
         nullptr, QStringLiteral("选择头像"));
 }
 
-void showRoleDialog(QWidget *context, SettingController *controller, const EmployeeModel &employee)
+void showRoleDialog(QWidget *context, StaffSettingController *controller, const EmployeeModel &employee)
 {
     controller->openRoleDialog(employee);
     CommonSelectButton::Params params;
@@ -272,7 +263,7 @@ void showRoleDialog(QWidget *context, SettingController *controller, const Emplo
     column->setContentsMargins(0, 10, 0, 0);
     column->addWidget(select, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    QObject::connect(controller, &SettingController::roleDialogChanged, select,
+    QObject::connect(controller, &StaffSettingController::roleDialogChanged, select,
         [controller, select] { select->setValue(controller->roleDialogLabel()); });
     const QString id = employee.employeeId;
     AlertDialogUtil::showPopView(
@@ -283,8 +274,8 @@ void showRoleDialog(QWidget *context, SettingController *controller, const Emplo
 
 namespace {
 
-void showDepartmentDialog(
-    QWidget *context, SettingController *controller, const QString &title, std::function<void(const QObject *)> confirm)
+void showDepartmentDialog(QWidget *context, StaffSettingController *controller, const QString &title,
+    std::function<void(const QObject *)> confirm)
 {
     FormInput *name = SettingViews::formInput({.label = QStringLiteral("部门名称"),
                                                   .required = true,
@@ -311,21 +302,21 @@ void showDepartmentDialog(
 
 } // namespace
 
-void showAddDepartmentDialog(QWidget *context, SettingController *controller)
+void showAddDepartmentDialog(QWidget *context, StaffSettingController *controller)
 {
     controller->resetDepartmentForm();
     showDepartmentDialog(context, controller, QStringLiteral("添加部门"),
         [controller](const QObject *dialog) { controller->addDepartment(dialog); });
 }
 
-void showEditDepartmentDialog(QWidget *context, SettingController *controller, const DepartmentModel &department)
+void showEditDepartmentDialog(QWidget *context, StaffSettingController *controller, const DepartmentModel &department)
 {
     controller->fillDepartmentForm(department);
     showDepartmentDialog(context, controller, QStringLiteral("编辑部门"),
         [controller, department](const QObject *dialog) { controller->editDepartment(department, dialog); });
 }
 
-void showDeleteDepartmentDialog(QWidget *context, SettingController *controller, const DepartmentModel &department)
+void showDeleteDepartmentDialog(QWidget *context, StaffSettingController *controller, const DepartmentModel &department)
 {
     auto dialog = std::make_shared<QPointer<DialogLayer>>();
     *dialog = AlertDialogUtil::show(SettingLogic::deletePrompt(department.name), context,

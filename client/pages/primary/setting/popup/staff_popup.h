@@ -2,12 +2,13 @@
 
 #include "model/department_model.h"
 #include "model/employee_model.h"
-#include "pages/primary/setting/content/setting_screen.h"
+
+#include <QWidget>
 
 class CommonSelectButton;
-class FormSelect;
 class QLabel;
 class RadioGroup;
+class StaffSettingController;
 
 // The body of side panel 2 "添加员工" (`editForm` false) or 5 "管理员工":
 // 头像, 姓名, 性别, 生日, 手机号, 邮箱, 密码, 入职时间, 部门 and 角色 over the
@@ -17,14 +18,15 @@ class RadioGroup;
 // "employeePasswordField", "employeeJoinDateSelect",
 // "employeeDepartmentSelect", "employeeDepartmentLink",
 // "employeeRoleSelect".
-class EmployeeFormPanel : public SettingScreen {
+class EmployeeFormPanel : public QWidget {
     Q_OBJECT
 public:
-    EmployeeFormPanel(SettingController *controller, bool editForm, QWidget *parent = nullptr);
+    EmployeeFormPanel(StaffSettingController *controller, bool editForm, QWidget *parent = nullptr);
+
+    void load();
 
 private:
-    void refresh();
-
+    StaffSettingController *m_controller;
     bool m_editForm;
     QLabel *m_avatar = nullptr;
     RadioGroup *m_gender = nullptr;
@@ -35,20 +37,17 @@ private:
     CommonSelectButton *m_role = nullptr;
 };
 
-// Panel bodies as the frame's table makes them.
-SettingScreen *makeAddEmployeePanel(SettingController *controller);
-SettingScreen *makeEditEmployeePanel(SettingController *controller);
-
 // The dialogs of the staff tab, each over `context`'s window; "确定" runs the
 // controller's operation, which closes the dialog on success.
 
 // "选择头像" (700 x 300) of the add or the edit form: body "avatarDialog".
-void showAvatarDialog(QWidget *context, SettingController *controller, bool editForm);
+void showAvatarDialog(QWidget *context, StaffSettingController *controller, bool editForm);
 // "角色设置" (360 x 200) of a row: body "roleDialog", select "roleDialogSelect".
-void showRoleDialog(QWidget *context, SettingController *controller, const EmployeeModel &employee);
+void showRoleDialog(QWidget *context, StaffSettingController *controller, const EmployeeModel &employee);
 // "添加部门" / "编辑部门" (500 x 309): body "departmentDialog", fields
 // "departmentNameField" and "departmentDescField".
-void showAddDepartmentDialog(QWidget *context, SettingController *controller);
-void showEditDepartmentDialog(QWidget *context, SettingController *controller, const DepartmentModel &department);
+void showAddDepartmentDialog(QWidget *context, StaffSettingController *controller);
+void showEditDepartmentDialog(QWidget *context, StaffSettingController *controller, const DepartmentModel &department);
 // "删除" of a row: the confirmation "提示".
-void showDeleteDepartmentDialog(QWidget *context, SettingController *controller, const DepartmentModel &department);
+void showDeleteDepartmentDialog(
+    QWidget *context, StaffSettingController *controller, const DepartmentModel &department);

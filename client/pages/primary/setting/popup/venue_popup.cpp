@@ -1,7 +1,7 @@
 #include "pages/primary/setting/popup/venue_popup.h"
 
-#include "pages/primary/setting/content/setting_screen.h"
-#include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/setting/content/setting_widgets.h"
+#include "pages/primary/setting/venue_setting_controller.h"
 #include "theme/kit_theme.h"
 #include "widget/common_select_button.h"
 #include "widget/dialog_utils.h"
@@ -113,7 +113,7 @@ CommonSelectButton *boardTimeButton(const QString &placeholder, const QString &t
 
 } // namespace
 
-void showNewProjectDialog(QWidget *context, SettingController *controller)
+void showNewProjectDialog(QWidget *context, VenueSettingController *controller)
 {
     controller->resetProjectForm();
     using SettingLogic::kBoardEndPlaceholder;
@@ -164,7 +164,7 @@ void showNewProjectDialog(QWidget *context, SettingController *controller)
             sortInput(&controller->projectSortController, QStringLiteral("projectSortField"))});
 
     // The choices follow the controller: a pick, a custom type added.
-    QObject::connect(controller, &SettingController::projectFormChanged, body,
+    QObject::connect(controller, &VenueSettingController::projectFormChanged, body,
         [controller, type, scale, start, end, minimum, writeType] {
             type->setItems(choices(controller->projectTypeItems(), writeType));
             type->setValue(controller->projectType());
@@ -179,7 +179,7 @@ void showNewProjectDialog(QWidget *context, SettingController *controller)
         QStringLiteral("新建项目"));
 }
 
-void showCustomProjectTypeDialog(QWidget *context, SettingController *controller)
+void showCustomProjectTypeDialog(QWidget *context, VenueSettingController *controller)
 {
     FormInput *name = SettingViews::formInput({.label = QStringLiteral("项目类型名称"),
                                                   .required = true,
@@ -194,14 +194,14 @@ void showCustomProjectTypeDialog(QWidget *context, SettingController *controller
         QStringLiteral("自定义项目类型"));
 }
 
-void showAddGroundDialog(QWidget *context, SettingController *controller)
+void showAddGroundDialog(QWidget *context, VenueSettingController *controller)
 {
     controller->resetGroundForm();
     const auto projectItems = [controller] {
         QList<SelectItem> items;
-        for (const ProjectItem &project : controller->groundProjectItems()) {
-            items.append(SelectItem {
-                project.label, project.label, [controller, project] { controller->chooseGroundProject(project); }});
+        for (const ProjectRecord &project : controller->groundProjectItems()) {
+            items.append(SelectItem {project.projectName, project.projectName,
+                [controller, project] { controller->chooseGroundProject(project); }});
         }
         return items;
     };
@@ -210,16 +210,16 @@ void showAddGroundDialog(QWidget *context, SettingController *controller)
     QWidget *body = formBody(QStringLiteral("addGroundDialog"),
         {nameInput(&controller->groundNameController, QStringLiteral("groundNameField")), project,
             sortInput(&controller->groundSortController, QStringLiteral("groundSortField"))});
-    QObject::connect(controller, &SettingController::groundFormChanged, body,
+    QObject::connect(controller, &VenueSettingController::groundFormChanged, body,
         [controller, project] { project->select()->setValue(controller->groundProjectName()); });
-    QObject::connect(controller, &SettingController::projectListChanged, body,
+    QObject::connect(controller, &VenueSettingController::projectListChanged, body,
         [project, projectItems] { project->select()->setItems(projectItems()); });
     AlertDialogUtil::showPopView(
         body, context, 289, 500, {}, [controller, body] { controller->createGround(body); }, nullptr,
         QStringLiteral("添加场地"));
 }
 
-void showChangeGroundDialog(QWidget *context, SettingController *controller, const Json &ground)
+void showChangeGroundDialog(QWidget *context, VenueSettingController *controller, const GroundModel &ground)
 {
     controller->fillGroundEditForm(ground);
     // The form offers no way to move a ground to another project.
@@ -236,10 +236,10 @@ void showChangeGroundDialog(QWidget *context, SettingController *controller, con
         QStringLiteral("修改场地"));
 }
 
-void showRemoveGroundDialog(QWidget *context, SettingController *controller, const Json &ground)
+void showRemoveGroundDialog(QWidget *context, VenueSettingController *controller, const GroundModel &ground)
 {
     auto dialog = std::make_shared<QPointer<DialogLayer>>();
     *dialog = AlertDialogUtil::show(
-        SettingLogic::deletePrompt(JsonUtils::field(ground, "groundName")), context,
+        SettingLogic::deletePrompt(ground.groundName), context,
         [controller, ground, dialog] { controller->removeGround(ground, dialog->data()); }, QStringLiteral("删除场地"));
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "common/json.h"
-
 class QWidget;
-class SettingController;
+class VenueSettingController;
+struct GroundModel;
 
 // The dialogs of the ground panel, each over `context`'s window. Every
 // dialog's "确定" runs its controller operation, which closes the dialog on
@@ -13,16 +12,16 @@ class SettingController;
 // "newProjectDialog" (the body), "projectTypeSelect", "customProjectTypeLink",
 // "boardScaleSelect", "boardStartButton", "boardEndButton", "minNumSelect",
 // "projectSortField".
-void showNewProjectDialog(QWidget *context, SettingController *controller);
+void showNewProjectDialog(QWidget *context, VenueSettingController *controller);
 // "自定义" of the new-project form: "自定义项目类型" (500 x 200) over it; body
 // "customProjectTypeDialog", field "customProjectTypeField".
-void showCustomProjectTypeDialog(QWidget *context, SettingController *controller);
+void showCustomProjectTypeDialog(QWidget *context, VenueSettingController *controller);
 // "添加场地" (500 x 289): body "addGroundDialog", "groundNameField",
 // "groundProjectSelect", "groundSortField".
-void showAddGroundDialog(QWidget *context, SettingController *controller);
+void showAddGroundDialog(QWidget *context, VenueSettingController *controller);
 // "修改" of a row: "修改场地" (500 x 289) filled from `ground`: body
 // "changeGroundDialog", "editGroundNameField", "editGroundProjectField",
 // "editGroundSortField".
-void showChangeGroundDialog(QWidget *context, SettingController *controller, const Json &ground);
+void showChangeGroundDialog(QWidget *context, VenueSettingController *controller, const GroundModel &ground);
 // "删除" of a row: the confirmation "删除场地".
-void showRemoveGroundDialog(QWidget *context, SettingController *controller, const Json &ground);
+void showRemoveGroundDialog(QWidget *context, VenueSettingController *controller, const GroundModel &ground);

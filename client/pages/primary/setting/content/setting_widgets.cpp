@@ -1,20 +1,12 @@
-#include "pages/primary/setting/content/setting_screen.h"
+#include "pages/primary/setting/content/setting_widgets.h"
 
 #include "theme/kit_theme.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_painting.h"
-
 #include "widget/window_buttons.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
-
-SettingScreen *makeEmptySettingScreen(SettingController *controller)
-{
-    auto *screen = new SettingScreen(controller);
-    screen->setObjectName(QStringLiteral("emptySettingScreen"));
-    return screen;
-}
 
 SettingRows::SettingRows(std::function<QWidget *()> makeEmpty, QWidget *parent)
     : QWidget(parent), m_makeEmpty(std::move(makeEmpty))
