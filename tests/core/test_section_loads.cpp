@@ -209,11 +209,11 @@ private Q_SLOTS:
         statements.loadData();
         QTRY_COMPARE(members.customerTotal(), 41);
         QCOMPARE(members.customerList().size(), size_t(1));
-        QTRY_COMPARE(statements.recharge().total, 2);
+        QTRY_COMPARE(statements.recharge().total(), 2);
         QVERIFY(settle());
-        QCOMPARE(statements.recharge().list.size(), qsizetype(2));
-        QCOMPARE(statements.issuing().total, 0);
-        QVERIFY(statements.issuing().list.empty());
+        QCOMPARE(statements.recharge().rows().size(), qsizetype(2));
+        QCOMPARE(statements.issuing().total(), 0);
+        QVERIFY(statements.issuing().rows().empty());
         // Refused lists keep what they had.
         QCOMPARE(members.cardTotal(), 0);
     }
@@ -309,7 +309,7 @@ private Q_SLOTS:
             };
             shown = [&members, &statements, section] {
                 if (section != "member") {
-                    const auto &rows = statements.venueBooking().list;
+                    const auto &rows = statements.venueBooking().rows();
                     return rows.empty() ? QString() : rows.front().realName;
                 }
                 return members.customerList().isEmpty() ? QString() : members.customerList().front().realname;

@@ -54,6 +54,20 @@ QObject *registeredController(int module)
     return found;
 }
 
+// The signal by which a section's controller tells that it took an answer of
+// its load: the members' customers, the statements' lists, the others' changed().
+const char *answeredSignal(int module)
+{
+    switch (module) {
+    case 3:
+        return SIGNAL(customerListChanged());
+    case 4:
+        return SIGNAL(rowsChanged(StatementList));
+    default:
+        return SIGNAL(changed());
+    }
+}
+
 // Goes the way the window's router does: "/home" builds the shell at once,
 // any other route takes it away.
 class ShellRouteFeedback final : public Feedback {
@@ -150,7 +164,7 @@ private Q_SLOTS:
         // Each shown section takes an answer of the full load.
         QList<std::shared_ptr<QSignalSpy>> spies;
         for (int module : modules)
-            spies.append(std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(changed())));
+            spies.append(std::make_shared<QSignalSpy>(registeredController(module), answeredSignal(module)));
         m_page->controller()->loadData();
         for (const auto &spy : spies)
             QTRY_VERIFY(spy->count() > 0);
