@@ -103,7 +103,7 @@ private:
     {
         m_server->setScript("/member/get_customer_list", ScriptedHttpServer::answer(200, kCustomers));
         c->getCustomerListData();
-        QTRY_COMPARE(c->customerList().size(), 2);
+        QTRY_COMPARE(c->customers().rows().size(), 2);
         QVERIFY(settle());
     }
 };
@@ -360,7 +360,7 @@ void TestCustomerController::issueToARowNoLongerListedSendsNothing()
     m_server->setScript("/member/get_customer_list",
         ScriptedHttpServer::answer(200, R"({"code":200,"total":1,"info":[{"id":7,"realname":"张伟","statusId":1}]})"));
     c->getCustomerListData();
-    QTRY_COMPARE(c->customerList().size(), 1);
+    QTRY_COMPARE(c->customers().rows().size(), 1);
     QVERIFY(!c->issueCustomer());
     c->openCardBtnDidClick();
     QVERIFY(settle());
@@ -371,7 +371,7 @@ void TestCustomerController::issueToARowNoLongerListedSendsNothing()
     m_server->setScript(
         "/member/get_customer_list", ScriptedHttpServer::answer(200, R"({"code":200,"total":0,"info":[]})"));
     c->getCustomerListData();
-    QTRY_VERIFY(c->customerList().isEmpty());
+    QTRY_VERIFY(c->customers().rows().isEmpty());
     c->openIssuing(5);
     c->openCardBtnDidClick();
     QVERIFY(settle());
@@ -385,19 +385,19 @@ void TestCustomerController::failedDetailsLeaveTheRowsOwnValuesInTheEditForm()
 {
     loadCustomers();
     m_server->setScript("/member/get_customer_info", ScriptedHttpServer::answer(200, kDetailsOf7));
-    c->openCustomer(c->customerList().at(0));
-    QTRY_COMPARE(c->customerPayTotal(), QStringLiteral("1234.50"));
+    c->openCustomer(c->customers().rows().at(0));
+    QTRY_COMPARE(CustomerTexts::figure(c->customerPayTotal()), QStringLiteral("1234.50"));
     QCOMPARE(c->customerBookingCount(), QStringLiteral("3"));
     QCOMPARE(c->editBirthday(), QStringLiteral("05-09"));
     QCOMPARE(c->editAvatarIndex(), 2);
 
     m_server->setScript("/member/get_customer_info", ScriptedHttpServer::answer(200, kRefused));
     c->setCustomerEditing(true);
-    c->openCustomer(c->customerList().at(1));
+    c->openCustomer(c->customers().rows().at(1));
     QVERIFY(settle());
     QCOMPARE(c->selectedCustomerId(), 8);
     QVERIFY(!c->customerEditing());
-    QCOMPARE(c->customerPayTotal(), QStringLiteral("--"));
+    QCOMPARE(CustomerTexts::figure(c->customerPayTotal()), QStringLiteral("--"));
     QCOMPARE(c->customerCardCount(), QStringLiteral("--"));
     QCOMPARE(c->editNameInput.text(), QStringLiteral("王强"));
     QCOMPARE(c->editMobileInput.text(), QStringLiteral("13700000003"));
@@ -416,7 +416,7 @@ void TestCustomerController::editSendsTheListedAvatarUntilAnotherIsPicked()
     loadCustomers();
     m_server->setScript("/member/get_customer_info", ScriptedHttpServer::answer(200, kDetailsOf7));
     m_server->setScript("/member/edit_customer_info", ScriptedHttpServer::answer(200, kRefused));
-    c->openCustomer(c->customerList().at(0));
+    c->openCustomer(c->customers().rows().at(0));
     QVERIFY(settle());
     // The dialog opens on the third image; "确定" unchanged sends that same name.
     QCOMPARE(c->editAvatarIndex(), 2);
@@ -441,7 +441,7 @@ void TestCustomerController::editSendsTheListedAvatarUntilAnotherIsPicked()
     c->confirmEditAvatar();
     QCOMPARE(c->editAvatar(), QStringLiteral("assets/images/avatar5.png"));
     m_server->setScript("/member/get_customer_info", ScriptedHttpServer::answer(200, kRefused));
-    c->openCustomer(c->customerList().at(1));
+    c->openCustomer(c->customers().rows().at(1));
     QCOMPARE(c->editAvatar(), Avatars::kPlaceholder);
     QVERIFY(settle());
     c->editCustomerInfo();
@@ -467,7 +467,7 @@ void TestCustomerController::savedEditClosesThePanelAndReloads()
 {
     loadCustomers();
     m_server->setScript("/member/get_customer_info", ScriptedHttpServer::answer(200, kDetailsOf7));
-    c->openCustomer(c->customerList().at(0));
+    c->openCustomer(c->customers().rows().at(0));
     QVERIFY(settle());
     c->setCustomerEditing(true);
     m_server->clearRequests();
@@ -483,10 +483,10 @@ void TestCustomerController::savedEditClosesThePanelAndReloads()
 void TestCustomerController::filterAsksOnceForTheFirstPageAndSearchKeepsThePage()
 {
     loadCustomers();
-    c->customerPager.setPage(2);
+    c->customers().pager.setPage(2);
     QVERIFY(settle());
     m_server->clearRequests();
-    c->customerSearchInput.setText(QStringLiteral("张"));
+    c->customers().searchInput.setText(QStringLiteral("张"));
     c->searchCustomers(QStringLiteral("手机号"));
     QVERIFY(settle());
     QCOMPARE(asked("/member/get_customer_list").size(), 1);
@@ -496,7 +496,7 @@ void TestCustomerController::filterAsksOnceForTheFirstPageAndSearchKeepsThePage(
 
     // A filter, also the one shown: one load of page 0 with the words and the last condition.
     m_server->clearRequests();
-    c->customerSearchInput.setText(QStringLiteral("李"));
+    c->customers().searchInput.setText(QStringLiteral("李"));
     c->chooseCustomerStatus(QStringLiteral("全部"));
     QVERIFY(settle());
     QCOMPARE(asked("/member/get_customer_list").size(), 1);
@@ -504,7 +504,7 @@ void TestCustomerController::filterAsksOnceForTheFirstPageAndSearchKeepsThePage(
     QCOMPARE(query,
         (Fields {{"statusId", ""}, {"gender", ""}, {"searchType", "手机号"}, {"searchWords", "李"}, {"page", "0"},
             {"pageSize", "20"}}));
-    QCOMPARE(c->customerStatusLabel(), QStringLiteral("全部"));
+    QCOMPARE(c->customers().filter().status.label, QStringLiteral("全部"));
     m_server->clearRequests();
     c->chooseCustomerGender(QStringLiteral("女"));
     QVERIFY(settle());

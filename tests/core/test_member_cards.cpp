@@ -139,13 +139,13 @@ private:
     {
         m_server->setScript("/member/get_customer_card_list", ScriptedHttpServer::answer(200, kCards));
         c->getCardListData();
-        QTRY_COMPARE(c->cardList().size(), 3);
+        QTRY_COMPARE(c->cards().rows().size(), 3);
         QVERIFY(settle());
     }
     void openDetails(int row)
     {
         m_server->setScript("/member/get_customer_info", ScriptedHttpServer::answer(200, details("张三", "120.5")));
-        c->openCardDetails(c->cardList().at(row));
+        c->openCardDetails(c->cards().rows().at(row));
         QTRY_VERIFY(c->drawerOpen());
     }
 
@@ -369,7 +369,7 @@ void TestMemberCards::bodies()
     QFETCH(Fields, body);
     loadCards();
     openDetails(0);
-    const CardModel sv = c->cardList().at(0);
+    const CardModel sv = c->cards().rows().at(0);
     QCOMPARE(c->selectedCard().cardId, QStringLiteral("SV01"));
     m_server->setScript(path, ScriptedHttpServer::answer(200, kAccepted));
     if (operation == QLatin1String("recharge")) {
@@ -406,13 +406,13 @@ void TestMemberCards::filtersAndSearch()
     const QByteArray path("/member/get_customer_card_list");
     // Until the first search the condition is "1".
     QCOMPARE(queryValue(path, QStringLiteral("searchType")), QStringLiteral("1"));
-    c->cardPager.setPage(2);
+    c->cards().pager.setPage(2);
     QTRY_COMPARE(asked(path).size(), 2);
     QCOMPARE(queryValue(path, QStringLiteral("page")), QStringLiteral("2"));
-    QCOMPARE(c->cardPagerIndex(), 2);
+    QCOMPARE(c->cards().pagerIndex(), 2);
 
     // A search and a range keep the page; the words go with every load.
-    c->cardSearchInput.setText(QStringLiteral("张"));
+    c->cards().searchInput.setText(QStringLiteral("张"));
     c->searchCards(QStringLiteral("姓名"));
     QTRY_COMPARE(asked(path).size(), 3);
     QCOMPARE(queryValue(path, QStringLiteral("page")), QStringLiteral("2"));
@@ -427,14 +427,14 @@ void TestMemberCards::filtersAndSearch()
     QSignalSpy labels(c, &MemberController::cardFilterLabelsChanged);
     c->chooseCardTypeFilter(QStringLiteral("全部卡种"), QString());
     QTRY_COMPARE(asked(path).size(), 5);
-    QCOMPARE(c->cardTypeFilterLabel(), QStringLiteral("全部卡种"));
+    QCOMPARE(c->cards().filter().cardType.label, QStringLiteral("全部卡种"));
     QCOMPARE(queryValue(path, QStringLiteral("page")), QStringLiteral("0"));
     c->chooseCardTypeFilter(QStringLiteral("10次卡"), QStringLiteral("3"));
     c->chooseCardStatus(QStringLiteral("到期"));
     QTRY_COMPARE(asked(path).size(), 7);
     QCOMPARE(queryValue(path, QStringLiteral("cardTypeId")), QStringLiteral("3"));
     QCOMPARE(queryValue(path, QStringLiteral("statusId")), QStringLiteral("3"));
-    QCOMPARE(c->cardPagerIndex(), 0);
+    QCOMPARE(c->cards().pagerIndex(), 0);
     QVERIFY(labels.size() >= 3);
     QVERIFY(settle());
     QCOMPARE(asked(path).size(), 7);
@@ -444,7 +444,7 @@ void TestMemberCards::rowClickAwaitsTheHolder()
 {
     loadCards();
     m_server->setScript("/member/get_customer_info", ScriptedHttpServer::answer(200, details("张三", "120.5"), 300));
-    c->openCardDetails(c->cardList().at(0));
+    c->openCardDetails(c->cards().rows().at(0));
     // Marks first: avatar3 is the third image; nothing picked yet.
     QCOMPARE(c->editAvatarIndex(), 2);
     QCOMPARE(c->selectedCard().cardId, QStringLiteral("SV01"));
@@ -452,10 +452,10 @@ void TestMemberCards::rowClickAwaitsTheHolder()
     QTRY_VERIFY(c->drawerOpen());
     QCOMPARE(c->drawerIndex(), int(MemberController::MemberDetailsDrawer));
     QCOMPARE(c->detailCustomer().realname, QStringLiteral("张三"));
-    QCOMPARE(c->customerPayTotal(), QStringLiteral("120.50"));
+    QCOMPARE(CustomerTexts::figure(c->customerPayTotal()), QStringLiteral("120.50"));
     QCOMPARE(c->editNameInput.text(), QStringLiteral("张三"));
     QCOMPARE(CardTexts::detailStatus(c->selectedCard().statusId), QStringLiteral("正常"));
-    QCOMPARE(CardTexts::detailStatus(c->cardList().at(1).statusId), QStringLiteral("停卡"));
+    QCOMPARE(CardTexts::detailStatus(c->cards().rows().at(1).statusId), QStringLiteral("停卡"));
 
     // Reloading the list leaves the selected card as it was clicked.
     c->getCardListData();
@@ -471,12 +471,12 @@ void TestMemberCards::failedDetailsShowNoOtherCustomer()
     openDetails(0);
     c->closeDrawer();
     m_server->setScript("/member/get_customer_info", ScriptedHttpServer::answer(200, kRefused));
-    c->openCardDetails(c->cardList().at(2));
+    c->openCardDetails(c->cards().rows().at(2));
     QTRY_VERIFY(c->drawerOpen());
     QCOMPARE(c->selectedCard().cardId, QStringLiteral("HR01"));
     QCOMPARE(c->detailCustomer().realname, QString());
     QCOMPARE(c->detailCustomer().id, QString());
-    QCOMPARE(c->customerPayTotal(), MemberController::kNoFigure);
+    QCOMPARE(CustomerTexts::figure(c->customerPayTotal()), MemberController::kNoFigure);
     QCOMPARE(c->customerBookingCount(), MemberController::kNoFigure);
     QCOMPARE(c->editNameInput.text(), QString());
     QCOMPARE(c->editMobileInput.text(), QString());
@@ -568,7 +568,7 @@ void TestMemberCards::outcomes()
         NetworkTool::instance().setTimeoutsForTesting(2000, 300);
     }
 
-    const CardModel sv = c->cardList().at(0);
+    const CardModel sv = c->cards().rows().at(0);
     c->rechargeNumInput.setText(QStringLiteral("10"));
     c->rechargeMoneyInput.setText(QStringLiteral("10"));
     c->chooseRechargePayment(QStringLiteral("现金"), QStringLiteral("1"));
@@ -609,7 +609,7 @@ void TestMemberCards::outcomes()
 void TestMemberCards::secondConfirmWhileSendingSendsNothing()
 {
     loadCards();
-    const CardModel sv = c->cardList().at(0);
+    const CardModel sv = c->cards().rows().at(0);
     m_server->setScript("/member/recharge_card", ScriptedHttpServer::answer(200, kRefused, 300));
     c->rechargeNumInput.setText(QStringLiteral("10"));
     c->rechargeMoneyInput.setText(QStringLiteral("10"));
@@ -657,23 +657,23 @@ void TestMemberCards::signOutForgetsTheCards()
 {
     loadCards();
     openDetails(0);
-    c->cardPager.setPage(1);
+    c->cards().pager.setPage(1);
     c->chooseCardStatus(QStringLiteral("正常"));
-    c->cardSearchInput.setText(QStringLiteral("张"));
+    c->cards().searchInput.setText(QStringLiteral("张"));
     c->searchCards(QStringLiteral("手机号"));
     c->setCardExpireRange(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"));
     c->chooseRechargePayment(QStringLiteral("现金"), QStringLiteral("1"));
     QVERIFY(settle());
     ControllerRegistry::clearAccountState();
-    QCOMPARE(c->cardList().size(), 0);
-    QCOMPARE(c->cardTotal(), 0);
-    QCOMPARE(c->cardPage(), 0);
-    QCOMPARE(c->cardPagerIndex(), 0);
-    QCOMPARE(c->cardStatusLabel(), QString());
-    QCOMPARE(c->cardStatusId, QString());
-    QCOMPARE(c->cardSearchType, QStringLiteral("1"));
-    QCOMPARE(c->cardSearchInput.text(), QString());
-    QCOMPARE(c->cardExpireStart() + c->cardExpireEnd(), QString());
+    QCOMPARE(c->cards().rows().size(), 0);
+    QCOMPARE(c->cards().total(), 0);
+    QCOMPARE(c->cards().page(), 0);
+    QCOMPARE(c->cards().pagerIndex(), 0);
+    QCOMPARE(c->cards().filter().status.label, QString());
+    QCOMPARE(c->cards().filter().status.value, QString());
+    QCOMPARE(c->cards().searchType(), QStringLiteral("1"));
+    QCOMPARE(c->cards().searchInput.text(), QString());
+    QCOMPARE(c->cards().startDate() + c->cards().endDate(), QString());
     QCOMPARE(c->selectedCard().cardId, QString());
     QCOMPARE(c->rechargePaymentId(), QString());
 }

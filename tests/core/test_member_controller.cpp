@@ -129,7 +129,7 @@ private:
     {
         m_server->setScript("/member/get_card_type_list", ScriptedHttpServer::answer(200, kCardTypes));
         c->getCardTypeListData();
-        QTRY_COMPARE(c->cardTypeRows().size(), 2);
+        QTRY_COMPARE(c->cardTypes().rows().size(), 2);
         QVERIFY(settle());
     }
 };
@@ -199,8 +199,8 @@ void TestMemberController::editShowsTheStoredPrice()
     QCOMPARE(c->initialQuantityInput.text(), QStringLiteral("10"));
     QCOMPARE(c->unitPriceInput.text(), QStringLiteral("5"));
     QCOMPARE(c->cardTypeKind(), 2);
-    QCOMPARE(c->editCardTypeId, QStringLiteral("8"));
-    QCOMPARE(c->editCardTypeStatus, QStringLiteral("1"));
+    QCOMPARE(c->editCardTypeId(), QStringLiteral("8"));
+    QCOMPARE(c->editCardTypeStatus(), QStringLiteral("1"));
     QVERIFY(c->drawerOpen());
     QCOMPARE(c->drawerIndex(), int(MemberController::EditCardTypeDrawer));
 }
@@ -294,8 +294,7 @@ void TestMemberController::requestBodies()
     c->unitPriceInput.setText(QStringLiteral("3"));
     c->validityDaysInput.setText(QStringLiteral("30"));
     c->cardTypeDescInput.setText(QStringLiteral("周末可用"));
-    c->editCardTypeId = QStringLiteral("12");
-    c->editCardTypeStatus = QStringLiteral("0");
+    c->setEditCardType(QStringLiteral("12"), QStringLiteral("0"));
     QCOMPARE(c->priceInput.text(), QStringLiteral("21.00"));
     edit ? c->editCardTypeBtnDidClick() : c->addNewCardType();
     const QByteArray path = edit ? "/member/edit_card_type" : "/member/create_card_type";
@@ -342,7 +341,7 @@ void TestMemberController::editClosesTellsThenReloadsCacheAndList()
     watchMoments(host);
     m_server->setScript("/member/edit_card_type", ScriptedHttpServer::answer(200, R"({"code":200,"info":"保存成功"})"));
     fillCountCard();
-    c->editCardTypeId = QStringLiteral("3");
+    c->setEditCardType(QStringLiteral("3"), QString());
     c->openDrawer(MemberController::EditCardTypeDrawer);
     c->editCardTypeBtnDidClick();
     QTRY_COMPARE(host.moments.size(), 3);
@@ -436,12 +435,13 @@ void TestMemberController::switchFollowsTheService()
     QSignalSpy rowChanged(c, &MemberController::cardTypeRowChanged);
     QSignalSpy reset(c, &MemberController::cardTypeRowsChanged);
     const int loadsBefore = int(this->asked("/member/get_card_type_list").size());
-    c->changeCardTypeStatus(c->cardTypeRows().at(row));
+    c->changeCardTypeStatus(c->cardTypes().rows().at(row));
     QTRY_COMPARE(m_feedback->toasts.size(), 1);
     const auto sent = this->asked("/member/edit_card_type_status");
     QCOMPARE(sent.size(), 1);
-    QCOMPARE(decodeForm(sent.first().body), (Fields {{"cardTypeId", c->cardTypeRows().at(row).id}, {"status", asked}}));
-    QCOMPARE(c->cardTypeRows().at(row).status, status);
+    QCOMPARE(
+        decodeForm(sent.first().body), (Fields {{"cardTypeId", c->cardTypes().rows().at(row).id}, {"status", asked}}));
+    QCOMPARE(c->cardTypes().rows().at(row).status, status);
     const bool accepted = m_feedback->toasts.first().kind == Feedback::ToastKind::Success;
     QCOMPARE(rowChanged.size(), accepted ? 1 : 0);
     QVERIFY(settle());
@@ -477,11 +477,11 @@ void TestMemberController::filterChoiceAsksOnceForTheFirstPage()
     QFETCH(QString, key);
     QFETCH(QString, value);
     for (int round = 1; round <= 2; ++round) {
-        c->cardTypePager.setPage(2);
-        QCOMPARE(c->cardTypePage(), 2);
+        c->cardTypes().pager.setPage(2);
+        QCOMPARE(c->cardTypes().page(), 2);
         kind ? c->chooseCardKind(label) : c->chooseCardTypeStatus(label);
-        QCOMPARE(kind ? c->cardKindLabel() : c->cardTypeStatusLabel(), label);
-        QCOMPARE(c->cardTypePagerIndex(), 0);
+        QCOMPARE(kind ? c->cardTypes().filter().kind.label : c->cardTypes().filter().status.label, label);
+        QCOMPARE(c->cardTypes().pagerIndex(), 0);
         QVERIFY(settle());
         const auto requests = asked("/member/get_card_type_list");
         QCOMPARE(requests.size(), 2 * round);
@@ -494,8 +494,8 @@ void TestMemberController::filterChoiceAsksOnceForTheFirstPage()
 
 void TestMemberController::searchKeepsThePage()
 {
-    c->cardTypePager.setPage(3);
-    c->cardTypeSearchInput.setText(QStringLiteral("次卡"));
+    c->cardTypes().pager.setPage(3);
+    c->cardTypes().searchInput.setText(QStringLiteral("次卡"));
     c->searchCardTypes();
     QVERIFY(settle());
     const auto requests = asked("/member/get_card_type_list");
@@ -510,8 +510,8 @@ void TestMemberController::failedLoadKeepsTheRows()
     m_server->setScript("/member/get_card_type_list", ScriptedHttpServer::answer(200, kRefused));
     c->getCardTypeListData();
     QVERIFY(settle());
-    QCOMPARE(c->cardTypeRows().size(), 2);
-    QCOMPARE(c->cardTypeTotal(), 2);
+    QCOMPARE(c->cardTypes().rows().size(), 2);
+    QCOMPARE(c->cardTypes().total(), 2);
 }
 
 // The stored organisation is read as a create or an edit is sent, not once
@@ -522,7 +522,7 @@ void TestMemberController::organisationReadAtEverySend()
     StorageKeys::orgId.setData(QStringLiteral("2"));
     fillCountCard();
     c->addNewCardType();
-    c->editCardTypeId = QStringLiteral("3");
+    c->setEditCardType(QStringLiteral("3"), QString());
     c->editCardTypeBtnDidClick();
     QTRY_COMPARE(asked("/member/create_card_type").size(), 1);
     QTRY_COMPARE(asked("/member/edit_card_type").size(), 1);
@@ -540,13 +540,12 @@ void TestMemberController::signOutForgetsThePage()
     c->setCustomerEditing(true);
     c->chooseCardKind(QStringLiteral("次卡"));
     c->chooseCardTypeStatus(QStringLiteral("停用"));
-    c->cardTypeSearchInput.setText(QStringLiteral("卡"));
-    c->cardTypePager.setPage(2);
+    c->cardTypes().searchInput.setText(QStringLiteral("卡"));
+    c->cardTypes().pager.setPage(2);
     fillCountCard();
     c->sortInput.setText(QStringLiteral("4"));
     c->cardTypeDescInput.setText(QStringLiteral("说明"));
-    c->editCardTypeId = QStringLiteral("3");
-    c->editCardTypeStatus = QStringLiteral("1");
+    c->setEditCardType(QStringLiteral("3"), QStringLiteral("1"));
     QVERIFY(settle());
 
     ControllerRegistry::clearAccountState();
@@ -556,22 +555,22 @@ void TestMemberController::signOutForgetsThePage()
     QVERIFY(c->orgId().isEmpty());
     QCOMPARE(c->selectedCustomerId(), 0);
     QVERIFY(!c->customerEditing());
-    QVERIFY(c->cardTypeRows().isEmpty());
-    QCOMPARE(c->cardTypeTotal(), 0);
-    QCOMPARE(c->cardTypePage(), 0);
-    QCOMPARE(c->cardTypePagerIndex(), 0);
-    QCOMPARE(c->cardTypePager.page(), 0);
-    QVERIFY(c->cardKindLabel().isEmpty());
-    QVERIFY(c->cardTypeStatusLabel().isEmpty());
-    QVERIFY(c->cardKindFilter.isEmpty());
-    QVERIFY(c->cardTypeStatusId.isEmpty());
-    QVERIFY(c->cardTypeSearchInput.text().isEmpty());
+    QVERIFY(c->cardTypes().rows().isEmpty());
+    QCOMPARE(c->cardTypes().total(), 0);
+    QCOMPARE(c->cardTypes().page(), 0);
+    QCOMPARE(c->cardTypes().pagerIndex(), 0);
+    QCOMPARE(c->cardTypes().pager.page(), 0);
+    QVERIFY(c->cardTypes().filter().kind.label.isEmpty());
+    QVERIFY(c->cardTypes().filter().status.label.isEmpty());
+    QVERIFY(c->cardTypes().filter().kind.value.isEmpty());
+    QVERIFY(c->cardTypes().filter().status.value.isEmpty());
+    QVERIFY(c->cardTypes().searchInput.text().isEmpty());
     QCOMPARE(c->cardTypeKind(), 1);
     for (const TextController *field : {&c->cardTypeNameInput, &c->initialQuantityInput, &c->unitPriceInput,
              &c->priceInput, &c->validityDaysInput, &c->sortInput, &c->cardTypeDescInput})
         QVERIFY(field->text().isEmpty());
-    QVERIFY(c->editCardTypeId.isEmpty());
-    QVERIFY(c->editCardTypeStatus.isEmpty());
+    QVERIFY(c->editCardTypeId().isEmpty());
+    QVERIFY(c->editCardTypeStatus().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestMemberController)

@@ -208,15 +208,15 @@ private Q_SLOTS:
         StatementController statements;
         members.loadData();
         statements.loadData();
-        QTRY_COMPARE(members.customerTotal(), 41);
-        QCOMPARE(members.customerList().size(), size_t(1));
-        QTRY_COMPARE(statements.recharge().total, 2);
+        QTRY_COMPARE(members.customers().total(), 41);
+        QCOMPARE(members.customers().rows().size(), size_t(1));
+        QTRY_COMPARE(statements.recharge().total(), 2);
         QVERIFY(settle());
-        QCOMPARE(statements.recharge().list.size(), qsizetype(2));
-        QCOMPARE(statements.issuing().total, 0);
-        QVERIFY(statements.issuing().list.empty());
+        QCOMPARE(statements.recharge().rows().size(), qsizetype(2));
+        QCOMPARE(statements.issuing().total(), 0);
+        QVERIFY(statements.issuing().rows().empty());
         // Refused lists keep what they had.
-        QCOMPARE(members.cardTotal(), 0);
+        QCOMPARE(members.cards().total(), 0);
     }
 
     void figuresTakeTheirForm()
@@ -299,7 +299,7 @@ private Q_SLOTS:
                     .replace("WHICH", which.toUtf8());
             };
             TextController *search = section == "member"
-                ? &members.customerSearchInput
+                ? &members.customers().searchInput
                 : statements.searchInput(StatementController::List::VenueBooking);
             ask = [&members, &statements, search, section](const QString &which) {
                 search->setText(which);
@@ -310,10 +310,10 @@ private Q_SLOTS:
             };
             shown = [&members, &statements, section] {
                 if (section != "member") {
-                    const auto &rows = statements.venueBooking().list;
+                    const auto &rows = statements.venueBooking().rows();
                     return rows.empty() ? QString() : rows.front().realName;
                 }
-                return members.customerList().isEmpty() ? QString() : members.customerList().front().realname;
+                return members.customers().rows().isEmpty() ? QString() : members.customers().rows().front().realname;
             };
         }
 

@@ -224,8 +224,7 @@ void TestStatementController::filtersAtPageThreeKeepThePage_data()
         c.chooseRange(StatementList::Return, "2024-03-05", "");
     }) << Fields {{"page", "2"}, {"startDate", "2024-03-05"}, {"endDate", ""}};
     QTest::addRow("reset of the calendar") << StatementList::AccountChange << Apply([](StatementController &c) {
-        c.state(StatementList::AccountChange).startDate = "2024-03-01";
-        c.state(StatementList::AccountChange).endDate = "2024-03-02";
+        c.list(StatementList::AccountChange).setDates("2024-03-01", "2024-03-02");
         c.chooseRange(StatementList::AccountChange, "", "");
     }) << Fields {{"page", "2"}, {"startDate", ""}, {"endDate", ""}};
     QTest::addRow("a card type on returns") << StatementList::Return << Apply([](StatementController &c) {
@@ -263,7 +262,7 @@ void TestStatementController::filtersAtPageThreeKeepThePage()
     for (const auto &[key, value] : expected)
         QCOMPARE(field(sent, key), value);
     QCOMPARE(toFirstPage.count(), 0);
-    QCOMPARE(m_controller->state(which).pagerIndex, 2);
+    QCOMPARE(m_controller->list(which).pagerIndex(), 2);
 }
 
 void TestStatementController::cardTypeStartsOverThroughThePageBar_data()
@@ -294,7 +293,7 @@ void TestStatementController::cardTypeStartsOverThroughThePageBar()
     settleAt(*m_server, all + 1);
     QCOMPARE(toFirstPage.count(), 1);
     QCOMPARE(toFirstPage.first().first().toInt(), 0);
-    QCOMPARE(c.state(which).pagerIndex, 0);
+    QCOMPARE(c.list(which).pagerIndex(), 0);
     QCOMPARE(c.pager(which)->page(), 0);
     const auto asked = m_server->requestsTo(pathOf(which));
     QCOMPARE(asked.size(), before + 1);
@@ -354,16 +353,16 @@ void TestStatementController::replyRules()
         ScriptedHttpServer::answer(
             200, "{\"code\":200,\"info\":[" + bookingRow("甲") + "," + bookingRow("乙") + "],\"total\":2}"));
     m_controller->getBookingListData();
-    QTRY_COMPARE(m_controller->venueBooking().list.size(), qsizetype(2));
+    QTRY_COMPARE(m_controller->venueBooking().rows().size(), qsizetype(2));
     QSignalSpy rows(m_controller.get(), &StatementController::rowsChanged);
 
     m_server->setScript(path, ScriptedHttpServer::answer(status, body));
     const qsizetype before = m_server->requests().size();
     m_controller->getBookingListData();
     settleAt(*m_server, before + 1);
-    QCOMPARE(m_controller->venueBooking().total, total);
+    QCOMPARE(m_controller->venueBooking().total(), total);
     QStringList shown;
-    for (const BookingStatementModel &row : m_controller->venueBooking().list)
+    for (const BookingStatementModel &row : m_controller->venueBooking().rows())
         shown.append(row.realName);
     QCOMPARE(shown, names);
     // The views hear of an applied reply only.
@@ -499,7 +498,7 @@ void TestStatementController::signOutForgetsEverything()
     }
     c.setVenueBookingStatusLabel(QStringLiteral("已付款"));
     c.chooseBookingStatus(QStringLiteral("2"));
-    QTRY_COMPARE(c.venueBooking().total, 30);
+    QTRY_COMPARE(c.venueBooking().total(), 30);
 
     ControllerRegistry::resetForTesting();
     auto *registered = ControllerRegistry::put(std::move(m_controller));
@@ -509,27 +508,27 @@ void TestStatementController::signOutForgetsEverything()
     QCOMPARE(registered->cardOperateIndex(), 0);
     for (StatementList which : {StatementList::Issuing, StatementList::Recharge, StatementList::Return,
              StatementList::AccountChange, StatementList::Extend, StatementList::VenueBooking}) {
-        const StatementListState &list = registered->state(which);
-        QCOMPARE(list.page, 0);
-        QCOMPARE(list.startDate, QString());
-        QCOMPARE(list.endDate, QString());
+        const PagedListBase &list = registered->list(which);
+        QCOMPARE(list.page(), 0);
+        QCOMPARE(list.startDate(), QString());
+        QCOMPARE(list.endDate(), QString());
         QCOMPARE(list.searchInput.text(), QString());
-        QCOMPARE(list.searchType, QString());
-        QCOMPARE(list.total, 0);
-        QCOMPARE(list.pagerIndex, 0);
+        QCOMPARE(list.searchType(), QString());
+        QCOMPARE(list.total(), 0);
+        QCOMPARE(list.pagerIndex(), 0);
         QCOMPARE(list.pager.page(), 0);
         if (which != StatementList::VenueBooking) {
             QCOMPARE(registered->cardTypeFilter(which).cardTypeLabel, QString());
             QCOMPARE(registered->cardTypeFilter(which).cardTypeId, QString());
         }
     }
-    QVERIFY(registered->venueBooking().list.isEmpty());
-    QCOMPARE(registered->venueBooking().statusLabel, QString());
-    QCOMPARE(registered->venueBooking().status, QString());
+    QVERIFY(registered->venueBooking().rows().isEmpty());
+    QCOMPARE(registered->venueBooking().filter().statusLabel, QString());
+    QCOMPARE(registered->venueBooking().filter().status, QString());
     QCOMPARE(rows.count(), 6);
     // Whatever the old account still had on its way stays out.
     QVERIFY(settle());
-    QCOMPARE(registered->venueBooking().total, 0);
+    QCOMPARE(registered->venueBooking().total(), 0);
     ControllerRegistry::resetForTesting();
 }
 

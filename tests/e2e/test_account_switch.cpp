@@ -180,13 +180,13 @@ private Q_SLOTS:
         auto *members = ControllerRegistry::find<MemberController>();
         QVERIFY(booking && members);
         QTRY_COMPARE(booking->currentProjectId(), m_projectA);
-        QTRY_VERIFY(!members->customerList().empty());
+        QTRY_VERIFY(!members->customers().rows().empty());
         QTRY_VERIFY(!VenueCatalogue::instance().enabledCardTypes().isEmpty());
         const QString tokenA = StorageKeys::token.value();
         const QString cardTypeA = VenueCatalogue::instance().enabledCardTypes().first().id;
         // Choices of A's user: a filter, a search, a tab, another day.
-        members->cardTypeFilterId = cardTypeA;
-        members->customerSearchInput.setText(QStringLiteral("张"));
+        members->cards().filter().cardType.value = cardTypeA;
+        members->customers().searchInput.setText(QStringLiteral("张"));
         members->setTabIndex(2);
         booking->setSelectedDate(QStringLiteral("2020-01-06"));
         booking->memberSearchInput.setText(QStringLiteral("张"));
@@ -229,9 +229,9 @@ private Q_SLOTS:
         QVERIFY(booking->projectList().empty());
         QVERIFY(booking->timeSlots().empty());
         QCOMPARE(booking->selectedDate(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-        QVERIFY(members->customerList().empty());
+        QVERIFY(members->customers().rows().empty());
         QCOMPARE(members->tabIndex(), 0);
-        QVERIFY(members->cardTypeFilterId.isEmpty());
+        QVERIFY(members->cards().filter().cardType.value.isEmpty());
         QCOMPARE(members->orgId(), StorageKeys::orgId.value());
         QVERIFY(getAllCardTypeItems({}, {}, {}, false).isEmpty());
         QVERIFY(getAllPaymentTypes({}, {}, {}, false).isEmpty());

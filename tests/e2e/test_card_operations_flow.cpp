@@ -275,21 +275,21 @@ private Q_SLOTS:
         QVERIFY(settle());
         StatementController *s = statements();
         QVERIFY(s);
-        QTRY_VERIFY(!s->recharge().list.isEmpty());
-        const auto &recharge = s->recharge().list.first();
+        QTRY_VERIFY(!s->recharge().rows().isEmpty());
+        const auto &recharge = s->recharge().rows().first();
         QCOMPARE(recharge.cardId, kStoredValueCard);
         QCOMPARE(recharge.rechargeNum, QStringLiteral("100.00"));
         QCOMPARE(recharge.balanceAfter, QStringLiteral("420.50"));
-        QTRY_VERIFY(!s->extend().list.isEmpty());
-        QCOMPARE(s->extend().list.first().cardId, kStoredValueCard);
-        QCOMPARE(s->extend().list.first().delayDays, QStringLiteral("30"));
-        QCOMPARE(s->extend().list.first().money, QStringLiteral("20.00"));
-        QTRY_VERIFY(!s->returnCard().list.isEmpty());
-        QCOMPARE(s->returnCard().list.first().cardId, kStoredValueCard);
-        QCOMPARE(s->returnCard().list.first().returnNum, QStringLiteral("400.00"));
-        QCOMPARE(s->returnCard().list.first().returnMoney, QStringLiteral("350.00"));
-        QTRY_VERIFY(!s->accountChange().list.isEmpty());
-        QCOMPARE(s->accountChange().list.first().changeText, QStringLiteral("-20.50"));
+        QTRY_VERIFY(!s->extend().rows().isEmpty());
+        QCOMPARE(s->extend().rows().first().cardId, kStoredValueCard);
+        QCOMPARE(s->extend().rows().first().delayDays, QStringLiteral("30"));
+        QCOMPARE(s->extend().rows().first().money, QStringLiteral("20.00"));
+        QTRY_VERIFY(!s->returnCard().rows().isEmpty());
+        QCOMPARE(s->returnCard().rows().first().cardId, kStoredValueCard);
+        QCOMPARE(s->returnCard().rows().first().returnNum, QStringLiteral("400.00"));
+        QCOMPARE(s->returnCard().rows().first().returnMoney, QStringLiteral("350.00"));
+        QTRY_VERIFY(!s->accountChange().rows().isEmpty());
+        QCOMPARE(s->accountChange().rows().first().changeText, QStringLiteral("-20.50"));
     }
 
     void deleteFromTheRow()

@@ -56,14 +56,18 @@ QObject *registeredController(int module)
 }
 
 // Watches for a section taking an answer of its full load: the dashboard its
-// today's figures, finance its operating figures, the settings (whose screens
-// have controllers of their own) the employee table, the others their
-// controller's changed().
+// today's figures, the members their customers, the statements their lists,
+// finance its operating figures, the settings (whose screens have controllers
+// of their own) the employee table, booking its changed().
 std::shared_ptr<QSignalSpy> answerSpy(int module)
 {
     switch (module) {
     case 1:
         return std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(todayReportChanged()));
+    case 3:
+        return std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(customerListChanged()));
+    case 4:
+        return std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(rowsChanged(StatementList)));
     case 5:
         return std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(businessDataChanged()));
     case 6:
@@ -226,17 +230,21 @@ private Q_SLOTS:
         QTRY_VERIFY(booking->isDayLoaded());
         QVERIFY(settle());
 
-        QSignalSpy memberChanges(members, &MemberController::changed);
+        // The customers, the cards and the card types.
+        QSignalSpy customers(members, &MemberController::customerListChanged);
+        QSignalSpy cards(members, &MemberController::cardListChanged);
+        QSignalSpy cardTypes(members, &MemberController::cardTypeRowsChanged);
         QSignalSpy bookingChanges(booking, &BookingController::changed);
         QTest::mouseClick(m_page->findChild<NavigationTile *>(QStringLiteral("navTile_member")), Qt::LeftButton);
         QCOMPARE(m_page->controller()->selectedIndex(), 1);
         QCOMPARE(m_page->pages()->currentWidget()->objectName(), QStringLiteral("memberPage"));
-        QTRY_COMPARE(memberChanges.count(), 3);
+        const auto loads = [&] { return QList<qsizetype> {customers.count(), cards.count(), cardTypes.count()}; };
+        QTRY_COMPARE(loads(), (QList<qsizetype> {1, 1, 1}));
         QVERIFY(m_page->tiles().at(1)->isSelected());
         QVERIFY(!m_page->tiles().at(0)->isSelected());
 
         QTest::mouseClick(m_page->findChild<NavigationTile *>(QStringLiteral("navTile_member")), Qt::LeftButton);
-        QTRY_COMPARE(memberChanges.count(), 6);
+        QTRY_COMPARE(loads(), (QList<qsizetype> {2, 2, 2}));
         QVERIFY(settle());
         QCOMPARE(bookingChanges.count(), 0);
     }
@@ -358,7 +366,11 @@ private Q_SLOTS:
         ShellRouteFeedback router;
         StorageKeys::loginStatus.setData(false);
         auto *members = ControllerRegistry::putIfAbsent<MemberController>();
-        QSignalSpy memberLoads(members, &MemberController::changed);
+        QSignalSpy customers(members, &MemberController::customerListChanged);
+        QSignalSpy cards(members, &MemberController::cardListChanged);
+        QSignalSpy cardTypes(members, &MemberController::cardTypeRowsChanged);
+        const auto memberLoads = [&] { return QList<qsizetype> {customers.count(), cards.count(), cardTypes.count()}; };
+        const QList<qsizetype> onceEach {1, 1, 1};
         auto *login = ControllerRegistry::putIfAbsent<LoginController>();
         for (int round = 0; round < 2; ++round) {
             login->clearInput();
@@ -369,12 +381,14 @@ private Q_SLOTS:
             QTRY_VERIFY(router.shell);
             QVERIFY(router.shell->controller()->moduleList().contains(3));
             // The customers, the cards and the card types, once each.
-            QTRY_COMPARE(memberLoads.count(), 3);
+            QTRY_COMPARE(memberLoads(), onceEach);
             QVERIFY(settle());
-            QCOMPARE(memberLoads.count(), 3);
+            QCOMPARE(memberLoads(), onceEach);
             router.shell->controller()->signOut();
             QVERIFY(!router.shell);
-            memberLoads.clear();
+            customers.clear();
+            cards.clear();
+            cardTypes.clear();
         }
     }
 

@@ -182,7 +182,7 @@ private Q_SLOTS:
         confirmTopmost();
         QTRY_COMPARE(table()->model()->rowCount(), 0);
         QTRY_VERIFY(table()->noDataList()->isVisible());
-        QCOMPARE(statements()->extend().total, 0);
+        QCOMPARE(statements()->extend().total(), 0);
         QCOMPARE(
             valueIn(m_service.databasePath(), QStringLiteral("SELECT end_date FROM cards WHERE id = 1")).toString(),
             QStringLiteral("2025-03-05"));

@@ -536,7 +536,7 @@ void TestMemberPage::searchKeepsThePage()
     QCOMPARE(queryValue(request, "cardTypeName"), QStringLiteral("VIP"));
     QCOMPARE(queryValue(request, "page"), QStringLiteral("2"));
     QCOMPARE(pager->pageBar()->currentPage(), 2);
-    controller()->cardTypeSearchInput.clear();
+    controller()->cardTypes().searchInput.clear();
 }
 
 // The switch stays where it is until the service agrees; then its row
@@ -560,7 +560,7 @@ void TestMemberPage::switchMovesOnlyWhenTheServiceAgrees()
     QTest::mouseClick(table()->toggle(1), Qt::LeftButton);
     QTRY_VERIFY(!table()->toggle(1)->isOn());
     QCOMPARE(m_feedback->toasts.last().message, QStringLiteral("已停用"));
-    QCOMPARE(controller()->cardTypeRows().at(1).status, QStringLiteral("0"));
+    QCOMPARE(controller()->cardTypes().rows().at(1).status, QStringLiteral("0"));
     QVERIFY(settle());
     QVERIFY(asked("/member/get_card_type_list").isEmpty());
 }
@@ -633,8 +633,8 @@ void TestMemberPage::editLinkFillsTheForm()
     QCOMPARE(text("cardTypeSort"), QStringLiteral("3"));
     QCOMPARE(text("cardTypeDesc"), QStringLiteral("可订场10次"));
     QCOMPARE(form->findChild<RadioGroup *>(QStringLiteral("cardTypeKind"))->value(), 2);
-    QCOMPARE(c->editCardTypeId, QStringLiteral("3"));
-    QCOMPARE(c->editCardTypeStatus, QStringLiteral("1"));
+    QCOMPARE(c->editCardTypeId(), QStringLiteral("3"));
+    QCOMPARE(c->editCardTypeStatus(), QStringLiteral("1"));
 }
 
 // The kind decides which rows the add form shows and the quantity's suffix.

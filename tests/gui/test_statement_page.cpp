@@ -307,7 +307,7 @@ void TestStatementPage::aPanelShownAnewStartsItsConditionAtTheFirst()
     clickSegment(0);
     bar = panel(QStringLiteral("issuingPanel"))->findChild<ConditionSearchBar *>();
     QCOMPARE(bar->condition(), QStringLiteral("姓名"));
-    QCOMPARE(m_page->controller()->issuing().searchType, QStringLiteral("手机号"));
+    QCOMPARE(m_page->controller()->issuing().searchType(), QStringLiteral("手机号"));
     QCOMPARE(m_page->controller()->issuing().searchInput.text(), QStringLiteral("138"));
 }
 

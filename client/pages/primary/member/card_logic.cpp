@@ -24,6 +24,20 @@ const QList<FilterChoice> &cardStatusChoices()
     return choices;
 }
 
+FormData cardListQuery(const CardList &list)
+{
+    return {
+        {QStringLiteral("cardTypeId"), list.filter().cardType.value},
+        {QStringLiteral("statusId"), list.filter().status.value},
+        {QStringLiteral("startTime"), list.startDate()},
+        {QStringLiteral("endTime"), list.endDate()},
+        {QStringLiteral("searchType"), list.searchType()},
+        {QStringLiteral("searchWords"), list.searchInput.text()},
+        {QStringLiteral("page"), list.page()},
+        {QStringLiteral("pageSize"), list.pageSize()},
+    };
+}
+
 QDateTime cardExpiryMoment(const QString &endTime)
 {
     const QString text = endTime.trimmed();

@@ -3,6 +3,7 @@
 #include "api/form_data.h"
 #include "model/card_model.h"
 #include "pages/primary/member/card_type_logic.h"
+#include "session/paged_list.h"
 
 #include <QDateTime>
 #include <QList>
@@ -13,6 +14,16 @@
 // The cards tab's 状态 filter: "全部状态", "正常", "用完", "到期" and the
 // statusId each sends.
 const QList<FilterChoice> &cardStatusChoices();
+
+// The cards tab's filter: the choices of the 卡种 and 状态 selects (empty until
+// one is made).
+struct CardListFilter {
+    FilterChoice cardType;
+    FilterChoice status;
+};
+using CardList = PagedList<CardModel, CardListFilter>;
+// "/member/get_customer_card_list" for the page, filters and expiry range of `list`.
+FormData cardListQuery(const CardList &list);
 
 namespace CardTexts {
 

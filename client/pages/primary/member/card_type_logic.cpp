@@ -50,6 +50,17 @@ const QList<FilterChoice> &cardTypeStatusChoices()
     return choices;
 }
 
+FormData cardTypeListQuery(const CardTypeList &list)
+{
+    return {
+        {QStringLiteral("cardType"), list.filter().kind.value},
+        {QStringLiteral("status"), list.filter().status.value},
+        {QStringLiteral("cardTypeName"), list.searchInput.text()},
+        {QStringLiteral("page"), list.page()},
+        {QStringLiteral("pageSize"), list.pageSize()},
+    };
+}
+
 std::optional<QString> choiceValue(const QList<FilterChoice> &choices, const QString &label)
 {
     for (const FilterChoice &choice : choices) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "api/form_data.h"
+#include "model/card_type_model.h"
+#include "session/paged_list.h"
 
 #include <QList>
 #include <QString>
@@ -33,6 +35,18 @@ struct FilterChoice {
 const QList<FilterChoice> &cardKindChoices();
 // "全部状态", "启用", "停用" and the statuses they send.
 const QList<FilterChoice> &cardTypeStatusChoices();
+
+// The card types tab's filter: the choices of the 卡种 and 状态 selects (empty
+// until one is made).
+struct CardTypeListFilter {
+    FilterChoice kind;
+    FilterChoice status;
+};
+using CardTypeList = PagedList<CardTypeModel, CardTypeListFilter>;
+// "/member/get_card_type_list" for the page and filters of `list`, the name
+// searched for in its search box.
+FormData cardTypeListQuery(const CardTypeList &list);
+
 // The value of the entry showing `label`; nothing for a label no entry shows.
 std::optional<QString> choiceValue(const QList<FilterChoice> &choices, const QString &label);
 

@@ -22,7 +22,24 @@ const QList<FilterChoice> &customerGenderChoices()
     return choices;
 }
 
+FormData customerListQuery(const CustomerList &list)
+{
+    return {
+        {QStringLiteral("statusId"), list.filter().status.value},
+        {QStringLiteral("gender"), list.filter().gender.value},
+        {QStringLiteral("searchType"), list.searchType()},
+        {QStringLiteral("searchWords"), list.searchInput.text()},
+        {QStringLiteral("page"), list.page()},
+        {QStringLiteral("pageSize"), list.pageSize()},
+    };
+}
+
 namespace CustomerTexts {
+
+QString figure(const std::optional<Money> &amount)
+{
+    return amount ? amount->toString(2) : kNoFigure;
+}
 
 QString tableGender(const QString &gender)
 {

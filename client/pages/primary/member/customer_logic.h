@@ -2,8 +2,11 @@
 
 #include "api/form_data.h"
 #include "common/avatars.h"
+#include "common/money.h"
 #include "model/card_type_model.h"
+#include "model/customer_model.h"
 #include "pages/primary/member/card_type_logic.h"
+#include "session/paged_list.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,8 +19,23 @@
 const QList<FilterChoice> &customerStatusChoices();
 const QList<FilterChoice> &customerGenderChoices();
 
+// The customers tab's filter: the choices of the 客户类型 and 性别 selects (empty
+// until one is made).
+struct CustomerListFilter {
+    FilterChoice status;
+    FilterChoice gender;
+};
+using CustomerList = PagedList<CustomerModel, CustomerListFilter>;
+// "/member/get_customer_list" for the page and filters of `list`.
+FormData customerListQuery(const CustomerList &list);
+
 // How a customer's fields read on screen.
 namespace CustomerTexts {
+
+// What a figure shows before its customer's details have come.
+inline const QString kNoFigure = QStringLiteral("--");
+// An amount with two decimals, or kNoFigure while there is none.
+QString figure(const std::optional<Money> &amount);
 
 // The table says "女" for "0" and "男" for anything else; the details say
 // "男" for "1" and "女" for anything else.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "common/json.h"
+#include "common/avatars.h"
+#include "common/money.h"
 #include "common/page_bar_controller.h"
 #include "common/text_controller.h"
 #include "model/card_model.h"
@@ -19,7 +20,9 @@
 
 // The members page's state: the tabs, the mask and the six drawers, the
 // customers, member cards and card types tabs with their filters and pages,
-// and the forms of the drawers.
+// and the forms of the drawers. The page itself is member_controller.cpp;
+// each tab has a file of its own (member_customers_controller.cpp,
+// member_cards_controller.cpp, member_card_types_controller.cpp).
 //
 // Drawers, by `drawerIndex`: 1 "新增会员", 2 "会员详细信息", 3 "修改会员信息",
 // 4 "办卡", 5 "新增卡种", 6 "编辑卡种". One is shown while `drawerOpen` is on.
@@ -37,19 +40,19 @@ public:
     };
 
     // A figure of the side panel before its customer's details have come.
-    static inline const QString kNoFigure = QStringLiteral("--");
+    static inline const QString &kNoFigure = CustomerTexts::kNoFigure;
 
     MemberController();
 
     // Starts the reloads of the three lists without waiting for any.
     void loadData();
 
-    void getCustomerListData();
-    void getCardListData();
-    void getCardTypeListData();
+    void getCustomerListData() { m_customers.load(); }
+    void getCardListData() { m_cards.load(); }
+    void getCardTypeListData() { m_cardTypes.load(); }
 
     // --- The page.
-    int tabIndex() const { return m_tabIndex; }
+    int tabIndex() const { return m_state.tabIndex; }
     // Shows tab `index` and nothing else (the dashboard's shortcuts).
     void setTabIndex(int index);
     // A tap on a tab of the bar, also on the one shown: shows it, closes the
@@ -59,8 +62,8 @@ public:
     // closes the side panel, on the others it does nothing.
     void tapPage();
 
-    bool drawerOpen() const { return m_drawerOpen; }
-    int drawerIndex() const { return m_drawerIndex; }
+    bool drawerOpen() const { return m_state.drawerOpen; }
+    int drawerIndex() const { return m_state.drawerIndex; }
     void setDrawerOpen(bool open);
     void setDrawerIndex(int index);
     // Shows drawer `index` (the index first, then the open flag).
@@ -76,68 +79,57 @@ public:
 
     // The stored "org_id" as last read: at the start and before every
     // request that sends it.
-    const QString &orgId() const { return m_orgId; }
+    const QString &orgId() const { return m_state.orgId; }
 
     // --- Customers tab.
-    const QList<CustomerModel> &customerList() const { return m_customerList; }
-    qint64 customerTotal() const { return m_customerTotal; }
-    int customerPage() const { return m_customerPage; }
-    int customerPageSize() const { return m_customerPageSize; }
-    // The page the page bar shows.
-    int customerPagerIndex() const { return m_customerPagerIndex; }
-    // The page bar's state: every page it is put on (setPage), also the one
-    // shown, becomes the page asked for and reloads the list.
-    PageBarController customerPager;
-    // The faces of the 客户类型 and 性别 selects ("" until a choice is made).
-    const QString &customerStatusLabel() const { return m_customerStatusLabel; }
-    const QString &customerGenderLabel() const { return m_customerGenderLabel; }
-    QString customerStatusId;
-    QString customerGender;
-    // The condition of the last search ("" before the first); the bar shows
-    // its own, which starts at "姓名" whenever the tab is built.
-    QString customerSearchType;
-    TextController customerSearchInput;
+    // The list with its page bar, whose every page set (setPage), also the
+    // one shown, is asked for and loaded. Its search type is "" until the
+    // first search; the bar shows its own, which starts at "姓名" whenever
+    // the tab is built.
+    const CustomerList &customers() const { return m_customers; }
+    CustomerList &customers() { return m_customers; }
     // A choice in the 客户类型 or 性别 select, also the one shown: the filter
     // takes it and the page bar goes back to the first page, which reloads.
     void chooseCustomerStatus(const QString &label);
     void chooseCustomerGender(const QString &label);
     // "查询" under `condition`: reloads the page shown with the words typed.
-    void searchCustomers(const QString &condition);
+    void searchCustomers(const QString &condition) { m_customers.search(condition); }
 
     // The customer in the side panel (0: the panel is hidden), and whether it
     // shows the edit form.
-    int selectedCustomerId() const { return m_selectedCustomerId; }
+    int selectedCustomerId() const { return m_state.customer.selectedId; }
     void setSelectedCustomerId(int id);
-    bool customerEditing() const { return m_customerEditing; }
+    bool customerEditing() const { return m_state.customer.editing; }
     void setCustomerEditing(bool editing);
     void closeCustomerPanel();
     // A click on a customer's row: the panel shows the row at once, its edit
     // fields take the row's values and its figures "--" until the details
     // reply replaces them.
     void openCustomer(const CustomerModel &row);
-    // The customer shown in the side panel and the member details, and its figures.
-    const CustomerModel &detailCustomer() const { return m_detailCustomer; }
-    const QString &customerPayTotal() const { return m_customerPayTotal; }
-    const QString &customerBookingCount() const { return m_customerBookingCount; }
-    const QString &customerCardCount() const { return m_customerCardCount; }
+    // The customer shown in the side panel and the member details, and its
+    // figures (none, or kNoFigure, until its details have come).
+    const CustomerModel &detailCustomer() const { return m_state.customer.detail; }
+    const std::optional<Money> &customerPayTotal() const { return m_state.customer.payTotal; }
+    const QString &customerBookingCount() const { return m_state.customer.bookingCount; }
+    const QString &customerCardCount() const { return m_state.customer.cardCount; }
     // Loads a customer's details and figures into the panel and its edit
     // fields; `done` runs once the reply (or its failure) has been taken in,
     // unless a later load has superseded this one.
     void getCustomerInfoDetail(const QString &customerId, std::function<void()> done = {});
 
     // The customer edit of the side panel and of the edit-member drawer.
-    TextController editNameInput;
-    TextController editMobileInput;
-    TextController editRemarkInput;
-    int editGender() const { return m_editGender; }
+    TextController editNameInput {this};
+    TextController editMobileInput {this};
+    TextController editRemarkInput {this};
+    int editGender() const { return m_state.customer.editGender; }
     void setEditGender(int gender);
-    const QString &editBirthday() const { return m_editBirthday; }
+    const QString &editBirthday() const { return m_state.customer.editBirthday; }
     void setEditBirthday(const QString &birthday);
     // The avatar dialog's mark (Avatars::kNone for none) and the avatar picked
     // (Avatars::kPlaceholder while none is, and the listed one stays).
-    int editAvatarIndex() const { return m_editAvatarIndex; }
+    int editAvatarIndex() const { return m_state.customer.editAvatarIndex; }
     void setEditAvatarIndex(int index);
-    const QString &editAvatar() const { return m_editAvatar; }
+    const QString &editAvatar() const { return m_state.customer.editAvatar; }
     // "确定" of the edit avatar dialog: the marked image becomes the avatar.
     void confirmEditAvatar();
     CustomerEditForm customerEditForm() const;
@@ -150,21 +142,21 @@ public:
     // "新增会员": opens drawer 1 and empties its form; the card type's id and
     // values and the payment method's id stay.
     void openAddMember();
-    TextController addNameInput;
-    TextController addMobileInput;
-    TextController addRemarkInput;
-    int addGender() const { return m_addGender; }
+    TextController addNameInput {this};
+    TextController addMobileInput {this};
+    TextController addRemarkInput {this};
+    int addGender() const { return m_state.newMember.gender; }
     void setAddGender(int gender);
-    const QString &addBirthday() const { return m_addBirthday; }
+    const QString &addBirthday() const { return m_state.newMember.birthday; }
     void setAddBirthday(const QString &birthday);
-    int addAvatarIndex() const { return m_addAvatarIndex; }
+    int addAvatarIndex() const { return m_state.newMember.avatarIndex; }
     void setAddAvatarIndex(int index);
-    const QString &addAvatar() const { return m_addAvatar; }
+    const QString &addAvatar() const { return m_state.newMember.avatar; }
     // "确定" of the add avatar dialog: the marked image becomes the avatar.
     void confirmAddAvatar();
     // What "取消" of the add avatar dialog does, 500 ms after it: no avatar.
     void dropAddAvatar();
-    int openCardFlag() const { return m_openCardFlag; }
+    int openCardFlag() const { return m_state.newMember.openCardFlag; }
     void setOpenCardFlag(int flag);
     AddMemberForm addMemberForm() const;
     // "确定" of drawer 1: checks the form, then registers the member (and its
@@ -172,26 +164,26 @@ public:
     void createCustomer();
 
     // The card block of both drawers.
-    const CardTypeModel &issueCardType() const { return m_issueCardType; }
-    const QString &issueCardTypeLabel() const { return m_issueCardTypeLabel; }
-    const QString &issueCardTypeId() const { return m_issueCardTypeId; }
+    const CardTypeModel &issueCardType() const { return m_state.issuing.cardType; }
+    const QString &issueCardTypeLabel() const { return m_state.issuing.cardTypeLabel; }
+    const QString &issueCardTypeId() const { return m_state.issuing.cardTypeId; }
     // A card type picked in 卡种名称: its name and id, then 费用 takes its value.
     void chooseIssueCardType(const CardTypeModel &type);
-    TextController issueCardNumberInput;
-    TextController issueFeeInput;
-    const QString &issuePaymentLabel() const { return m_issuePaymentLabel; }
-    const QString &issuePaymentId() const { return m_issuePaymentId; }
+    TextController issueCardNumberInput {this};
+    TextController issueFeeInput {this};
+    const QString &issuePaymentLabel() const { return m_state.issuing.payment.label; }
+    const QString &issuePaymentId() const { return m_state.issuing.payment.id; }
     void chooseIssuePayment(const QString &name, const QString &id);
     // "生成卡号": the stored organisation id and the time now.
     void generateCardNumber();
-    TextController issueRemarkInput;
+    TextController issueRemarkInput {this};
     IssueCardBlock issueCardBlock() const;
 
     // "办卡" of customer row `row`: opens drawer 4 for that customer. The drawer
     // follows the customer when the list is reloaded; once the customer is no
     // longer listed the position is -1 and the drawer is empty.
     void openIssuing(int row);
-    int issueRowIndex() const { return m_issueRowIndex; }
+    int issueRowIndex() const { return m_state.issuing.rowIndex; }
     // The customer at issueRowIndex(), if the list has one there.
     std::optional<CustomerModel> issueCustomer() const;
     // "确定" of drawer 4: issues the card to that customer, unchecked.
@@ -201,27 +193,12 @@ public:
     void clearAddMemberInput();
     void clearIssuingInput();
 
-    // --- Member cards tab (member_cards_controller.cpp).
-    const QList<CardModel> &cardList() const { return m_cardList; }
-    qint64 cardTotal() const { return m_cardTotal; }
-    int cardPage() const { return m_cardPage; }
-    int cardPageSize() const { return m_cardPageSize; }
-    // The page the page bar shows.
-    int cardPagerIndex() const { return m_cardPagerIndex; }
-    // The page bar's state: every page it is put on (setPage), also the one
-    // shown, becomes the page asked for and reloads the list.
-    PageBarController cardPager;
-    // The faces of the 卡种 and 状态 selects ("" until a choice is made); the
-    // status face also decides the rows' status texts.
-    const QString &cardTypeFilterLabel() const { return m_cardTypeFilterLabel; }
-    const QString &cardStatusLabel() const { return m_cardStatusLabel; }
-    QString cardTypeFilterId;
-    QString cardStatusId;
-    const QString &cardExpireStart() const { return m_cardExpireStart; }
-    const QString &cardExpireEnd() const { return m_cardExpireEnd; }
-    // The condition of the last search ("1" before the first).
-    QString cardSearchType = QStringLiteral("1");
-    TextController cardSearchInput;
+    // --- Member cards tab.
+    // The list with its page bar (as the customers'). Its search type is "1"
+    // until the first search; its filter's status face also decides the
+    // rows' status texts.
+    const CardList &cards() const { return m_cards; }
+    CardList &cards() { return m_cards; }
     // A card type chosen in 卡种 ("全部卡种" with an empty id), a status in
     // 状态: the filter takes it and the page bar goes back to the first
     // page, which reloads.
@@ -230,37 +207,37 @@ public:
     // A range picked (or reset) in 到期时间: reloads the page shown.
     void setCardExpireRange(const QString &start, const QString &end);
     // "查询" under `condition`: reloads the page shown with the words typed.
-    void searchCards(const QString &condition);
+    void searchCards(const QString &condition) { m_cards.search(condition); }
     // The status text of a row now (Clock).
     QString cardStatusText(const CardModel &card) const;
 
     // The card whose row was clicked last, shown in the member details and
     // operated on from there.
-    const CardModel &selectedCard() const { return m_selectedCard; }
+    const CardModel &selectedCard() const { return m_state.cardDialogs.selectedCard; }
     // A click on a card's row: the avatar marks, the card, the holder's
     // details awaited, then drawer 2.
     void openCardDetails(const CardModel &card);
 
     // The card dialogs' inputs; each opener empties its dialog's.
-    TextController rechargeNumInput;
-    TextController rechargeMoneyInput;
-    TextController rechargeRemarkInput;
-    const QString &rechargePaymentLabel() const { return m_rechargePaymentLabel; }
-    const QString &rechargePaymentId() const { return m_rechargePaymentId; }
+    TextController rechargeNumInput {this};
+    TextController rechargeMoneyInput {this};
+    TextController rechargeRemarkInput {this};
+    const QString &rechargePaymentLabel() const { return m_state.cardDialogs.recharge.label; }
+    const QString &rechargePaymentId() const { return m_state.cardDialogs.recharge.id; }
     void chooseRechargePayment(const QString &name, const QString &id);
-    TextController extendDaysInput;
-    TextController extendFeeInput;
-    TextController extendRemarkInput;
-    const QString &extendPaymentLabel() const { return m_extendPaymentLabel; }
-    const QString &extendPaymentId() const { return m_extendPaymentId; }
+    TextController extendDaysInput {this};
+    TextController extendFeeInput {this};
+    TextController extendRemarkInput {this};
+    const QString &extendPaymentLabel() const { return m_state.cardDialogs.extend.label; }
+    const QString &extendPaymentId() const { return m_state.cardDialogs.extend.id; }
     void chooseExtendPayment(const QString &name, const QString &id);
-    TextController returnMoneyInput;
-    TextController returnRemarkInput;
-    const QString &returnPaymentLabel() const { return m_returnPaymentLabel; }
-    const QString &returnPaymentId() const { return m_returnPaymentId; }
+    TextController returnMoneyInput {this};
+    TextController returnRemarkInput {this};
+    const QString &returnPaymentLabel() const { return m_state.cardDialogs.returning.label; }
+    const QString &returnPaymentId() const { return m_state.cardDialogs.returning.id; }
     void chooseReturnPayment(const QString &name, const QString &id);
-    TextController newLeftInput;
-    TextController changeRemarkInput;
+    TextController newLeftInput {this};
+    TextController changeRemarkInput {this};
     // The recharge keeps its payment id (its check reads the name); the
     // other three empty everything.
     void clearRechargeInput();
@@ -281,41 +258,32 @@ public:
     void deleteCard(const CardModel &card, std::function<void()> closeDialog);
 
     // --- Card types tab.
-    const QList<CardTypeModel> &cardTypeRows() const { return m_cardTypeRows; }
-    qint64 cardTypeTotal() const { return m_cardTypeTotal; }
-    int cardTypePage() const { return m_cardTypePage; }
-    int cardTypePageSize() const { return m_cardTypePageSize; }
-    // The page the page bar shows.
-    int cardTypePagerIndex() const { return m_cardTypePagerIndex; }
-    // The page bar's state: every page it is put on (setPage), also the one
-    // shown, becomes the page asked for and reloads the list.
-    PageBarController cardTypePager;
-    // The faces of the two filter selects ("" until a choice is made).
-    const QString &cardKindLabel() const { return m_cardKindLabel; }
-    const QString &cardTypeStatusLabel() const { return m_cardTypeStatusLabel; }
-    QString cardKindFilter;
-    QString cardTypeStatusId;
-    TextController cardTypeSearchInput;
+    // The list with its page bar (as the customers'); its search box is the
+    // card-type name.
+    const CardTypeList &cardTypes() const { return m_cardTypes; }
+    CardTypeList &cardTypes() { return m_cardTypes; }
     // A choice in the 卡种 or 状态 select, also the one shown: the filter
     // takes it and the page bar goes back to the first page, which reloads.
     void chooseCardKind(const QString &label);
     void chooseCardTypeStatus(const QString &label);
     // "查询": reloads the page shown with the name in the search field.
-    void searchCardTypes();
+    void searchCardTypes() { m_cardTypes.load(); }
 
     // The card-type form (drawers 5 and 6 share it).
-    int cardTypeKind() const { return m_cardTypeKind; }
+    int cardTypeKind() const { return m_state.cardTypeForm.kind; }
     void setCardTypeKind(int kind);
-    TextController cardTypeNameInput;
-    TextController initialQuantityInput;
-    TextController unitPriceInput;
-    TextController priceInput;
-    TextController validityDaysInput;
-    TextController sortInput;
-    TextController cardTypeDescInput;
-    // The card type opened with "编辑" and its status, which the edit sends back.
-    QString editCardTypeId;
-    QString editCardTypeStatus;
+    TextController cardTypeNameInput {this};
+    TextController initialQuantityInput {this};
+    TextController unitPriceInput {this};
+    TextController priceInput {this};
+    TextController validityDaysInput {this};
+    TextController sortInput {this};
+    TextController cardTypeDescInput {this};
+    // The card type opened with "编辑" and its status, which the edit sends
+    // back; openCardTypeEdit sets both.
+    const QString &editCardTypeId() const { return m_state.cardTypeForm.editId; }
+    const QString &editCardTypeStatus() const { return m_state.cardTypeForm.editStatus; }
+    void setEditCardType(const QString &id, const QString &status);
     CardTypeForm cardTypeForm() const;
     // "编辑" of a row: the form takes the row's values, then drawer 6 opens.
     void openCardTypeEdit(const CardTypeModel &row);
@@ -331,8 +299,6 @@ public:
     void changeCardTypeStatus(const CardTypeModel &row);
 
 Q_SIGNALS:
-    // One of the page's lists was replaced by a reply.
-    void changed();
     void tabIndexChanged(int index);
     void drawerChanged();
     // The customers' rows and total were replaced.
@@ -357,7 +323,7 @@ Q_SIGNALS:
     // A card dialog's payment choice changed.
     void cardDialogChanged();
     void cardTypeRowsChanged();
-    // Row `row` of cardTypeRows() changed in place.
+    // Row `row` of cardTypes().rows() changed in place.
     void cardTypeRowChanged(int row);
     void cardTypeFilterLabelsChanged();
     void cardTypePagerIndexChanged(int page);
@@ -368,79 +334,124 @@ protected:
     void clearAccountState() override;
 
 private:
-    void showCustomerPage(int page);
-    void takeCustomers(QList<CustomerModel> rows, qint64 total);
+    // A payment method picked in a select: the name it shows, the id it sends.
+    struct Payment {
+        QString label;
+        QString id;
+    };
+    // The side panel (and the member details, which show the same customer).
+    struct CustomerPanel {
+        int selectedId = 0;
+        bool editing = false;
+        CustomerModel detail;
+        std::optional<Money> payTotal;
+        QString bookingCount = kNoFigure;
+        QString cardCount = kNoFigure;
+        int editGender = 1;
+        QString editBirthday;
+        int editAvatarIndex = Avatars::kNone;
+        QString editAvatar = Avatars::kPlaceholder;
+    };
+    struct NewMember {
+        int gender = 1;
+        QString birthday;
+        int avatarIndex = Avatars::kNone;
+        QString avatar;
+        int openCardFlag = 1;
+    };
+    struct Issuing {
+        CardTypeModel cardType;
+        QString cardTypeLabel;
+        QString cardTypeId;
+        Payment payment;
+        int rowIndex = 0;
+        // The customer whose "办卡" opened drawer 4, followed through reloads.
+        QString customerId;
+    };
+    struct CardDialogs {
+        CardModel selectedCard;
+        Payment recharge;
+        Payment extend;
+        Payment returning;
+    };
+    struct CardTypeFormState {
+        int kind = 1;
+        QString editId;
+        QString editStatus;
+    };
+    // Everything the page holds of the account besides its inputs and its
+    // three lists, which go back to how they were made by themselves.
+    struct State {
+        int tabIndex = CustomersTab;
+        bool drawerOpen = false;
+        int drawerIndex = 0;
+        QString orgId;
+        CustomerPanel customer;
+        NewMember newMember;
+        Issuing issuing;
+        CardDialogs cardDialogs;
+        CardTypeFormState cardTypeForm;
+    };
+
+    // Gives `field` the value; whether it changed (and so is to be announced).
+    template<class T> static bool change(T &field, const T &value)
+    {
+        if (field == value)
+            return false;
+        field = value;
+        return true;
+    }
+    // Gives `field` the value and, when that changed it, tells `told`.
+    template<class T> void update(T &field, const T &value, void (MemberController::*told)())
+    {
+        if (change(field, value))
+            Q_EMIT(this->*told)();
+    }
+    // A choice in the filter select `select` of `list`: its face, told by
+    // `told`, then the value it sends; the list starts again at its first page.
+    template<class List>
+    void chooseFilter(List &list, FilterChoice List::FilterType::*select, const FilterChoice &choice,
+        void (MemberController::*told)())
+    {
+        (list.filter().*select).label = choice.label;
+        Q_EMIT(this->*told)();
+        (list.filter().*select).value = choice.value;
+        list.backToFirstPage();
+    }
+    // The same with the entry of `choices` showing `label`; nothing for a
+    // label none of them shows.
+    template<class List>
+    void chooseFilter(List &list, FilterChoice List::FilterType::*select, const QList<FilterChoice> &choices,
+        const QString &label, void (MemberController::*told)())
+    {
+        if (const std::optional<QString> value = choiceValue(choices, label))
+            chooseFilter(list, select, FilterChoice {label, *value}, told);
+    }
+    void choosePayment(Payment &payment, const QString &name, const QString &id, void (MemberController::*told)());
+
+    // A command after which the customers are asked again before its
+    // success is told; `first` runs ahead of both (the drawer it was sent
+    // from closing).
+    void sendCustomerCommand(
+        const QString &kind, const QString &path, const FormData &body, std::function<void()> first = {});
+    // A command whose dialog goes with any answer, a refusal too; `taken`
+    // gets the service's text once it has agreed.
+    void sendClosingCommand(const QString &kind, const QString &path, const FormData &body,
+        std::function<void()> closeDialog, std::function<void(const QString &message)> taken);
+    void takeCustomers();
     void fillCustomerEdit(const CustomerModel &customer);
-    void setCustomerFigures(const QString &pay, const QString &bookings, const QString &cards);
+    void setCustomerFigures(std::optional<Money> pay, const QString &bookings, const QString &cards);
     void setIssueRowIndex(int row);
-    void showCardPage(int page);
-    void clearCardState();
-    void showCardTypePage(int page);
     void refreshOrgId();
     void priceFactorChanged(const QString &changed, const QString &other);
+    // The card-type form when it may be sent, with the organisation read
+    // afresh; else nothing, its first gap told.
+    std::optional<CardTypeForm> sendableCardTypeForm();
     // After the service accepted a new or edited card type.
     void refreshShellCardTypes();
 
-    int m_tabIndex = CustomersTab;
-    bool m_drawerOpen = false;
-    int m_drawerIndex = 0;
-    QString m_orgId;
-
-    QList<CustomerModel> m_customerList;
-    qint64 m_customerTotal = 0;
-    int m_customerPage = 0;
-    int m_customerPageSize = 20;
-    int m_customerPagerIndex = 0;
-    QString m_customerStatusLabel;
-    QString m_customerGenderLabel;
-    int m_selectedCustomerId = 0;
-    bool m_customerEditing = false;
-    CustomerModel m_detailCustomer;
-    QString m_customerPayTotal = kNoFigure;
-    QString m_customerBookingCount = kNoFigure;
-    QString m_customerCardCount = kNoFigure;
-    int m_editGender = 1;
-    QString m_editBirthday;
-    int m_editAvatarIndex = Avatars::kNone;
-    QString m_editAvatar = Avatars::kPlaceholder;
-
-    int m_addGender = 1;
-    QString m_addBirthday;
-    int m_addAvatarIndex = Avatars::kNone;
-    QString m_addAvatar;
-    int m_openCardFlag = 1;
-    CardTypeModel m_issueCardType;
-    QString m_issueCardTypeLabel;
-    QString m_issueCardTypeId;
-    QString m_issuePaymentLabel;
-    QString m_issuePaymentId;
-    int m_issueRowIndex = 0;
-    // The customer whose "办卡" opened drawer 4, followed through reloads.
-    QString m_issueCustomerId;
-
-    QList<CardModel> m_cardList;
-    qint64 m_cardTotal = 0;
-    int m_cardPage = 0;
-    int m_cardPageSize = 20;
-    int m_cardPagerIndex = 0;
-    QString m_cardTypeFilterLabel;
-    QString m_cardStatusLabel;
-    QString m_cardExpireStart;
-    QString m_cardExpireEnd;
-    CardModel m_selectedCard;
-    QString m_rechargePaymentLabel;
-    QString m_rechargePaymentId;
-    QString m_extendPaymentLabel;
-    QString m_extendPaymentId;
-    QString m_returnPaymentLabel;
-    QString m_returnPaymentId;
-
-    QList<CardTypeModel> m_cardTypeRows;
-    qint64 m_cardTypeTotal = 0;
-    int m_cardTypePage = 0;
-    int m_cardTypePageSize = 20;
-    int m_cardTypePagerIndex = 0;
-    QString m_cardKindLabel;
-    QString m_cardTypeStatusLabel;
-    int m_cardTypeKind = 1;
+    State m_state;
+    CustomerList m_customers;
+    CardList m_cards;
+    CardTypeList m_cardTypes;
 };

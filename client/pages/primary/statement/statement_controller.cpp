@@ -1,9 +1,8 @@
 #include "pages/primary/statement/statement_controller.h"
 
-#include "api/network_tool.h"
 #include "common/feedback.h"
-#include "model/record_list.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -37,6 +36,22 @@ QPair<QString, FormValue> filterEntry(const BookingStatusFilter &filter)
     return {QStringLiteral("status"), filter.status};
 }
 
+// Every list asks the same keys, its own filter in the middle.
+template<class Rows> FormData statementQuery(const Rows &list)
+{
+    const QString search = list.searchInput.text();
+    return {
+        {QStringLiteral("page"), list.page()},
+        {QStringLiteral("pageSize"), list.pageSize()},
+        {QStringLiteral("startDate"), list.startDate()},
+        {QStringLiteral("endDate"), list.endDate()},
+        {QStringLiteral("search"), search},
+        filterEntry(list.filter()),
+        {QStringLiteral("searchType"), list.searchType()},
+        {QStringLiteral("searchText"), search},
+    };
+}
+
 // Only these lists go back to their first page when a card type is chosen;
 // the others ask for the page shown under the new card type.
 bool cardTypeStartsOver(StatementList which)
@@ -44,43 +59,41 @@ bool cardTypeStartsOver(StatementList which)
     return which == StatementList::Issuing || which == StatementList::Recharge || which == StatementList::AccountChange;
 }
 
-void resetList(StatementListState &list)
-{
-    list.page = 0;
-    list.startDate.clear();
-    list.endDate.clear();
-    list.searchInput.clear();
-    list.searchType.clear();
-    list.total = 0;
-    list.pager.resetSilently();
-    list.pagerIndex = 0;
-}
-
 } // namespace
 
 StatementController::StatementController()
+    : m_issuing(this, replies(), pathOf(List::Issuing), statementQuery<IssuingList>, PagedReplyRule::WholeRows),
+      m_recharge(this, replies(), pathOf(List::Recharge), statementQuery<RechargeList>, PagedReplyRule::WholeRows),
+      m_return(this, replies(), pathOf(List::Return), statementQuery<ReturnList>, PagedReplyRule::WholeRows),
+      m_accountChange(
+          this, replies(), pathOf(List::AccountChange), statementQuery<AccountChangeList>, PagedReplyRule::WholeRows),
+      m_extend(this, replies(), pathOf(List::Extend), statementQuery<ExtendList>, PagedReplyRule::WholeRows),
+      m_venueBooking(
+          this, replies(), pathOf(List::VenueBooking), statementQuery<VenueBookingList>, PagedReplyRule::WholeRows)
 {
-    connect(this, &StatementController::tabIndexChanged, this, &StatementController::changed);
-    connect(this, &StatementController::cardOperateIndexChanged, this, &StatementController::changed);
-    connect(this, &StatementController::rowsChanged, this, &StatementController::changed);
-    connect(this, &StatementController::filtersChanged, this, &StatementController::changed);
+    // The panels redraw a list's table for its rows and its highlighted page alike.
+    for (List which : kStatementLists) {
+        const auto tell = [this, which] { Q_EMIT rowsChanged(which); };
+        connect(&list(which), &PagedListBase::rowsChanged, this, tell);
+        connect(&list(which), &PagedListBase::pagerIndexChanged, this, tell);
+    }
 }
 
-const StatementListState &StatementController::state(List which) const
+const PagedListBase &StatementController::list(List which) const
 {
-    return withList(which, [](const StatementListState &rows) -> const StatementListState & { return rows; });
+    return withList(which, [](const PagedListBase &rows) -> const PagedListBase & { return rows; });
 }
 
-StatementListState &StatementController::state(List which)
+PagedListBase &StatementController::list(List which)
 {
-    return withList(which, [](StatementListState &rows) -> StatementListState & { return rows; });
+    return withList(which, [](PagedListBase &rows) -> PagedListBase & { return rows; });
 }
 
 CardTypeFilter *StatementController::editableCardTypeFilter(List which)
 {
     return withList(which, [](auto &rows) -> CardTypeFilter * {
-        if constexpr (std::is_base_of_v<CardTypeFilter, std::decay_t<decltype(rows)>>)
-            return &rows;
+        if constexpr (std::is_same_v<typename std::decay_t<decltype(rows)>::FilterType, CardTypeFilter>)
+            return &rows.filter();
         else
             return nullptr;
     });
@@ -95,18 +108,9 @@ const CardTypeFilter &StatementController::cardTypeFilter(List which) const
 
 void StatementController::clearAccountState()
 {
-    m_tabIndex = 0;
-    m_cardOperateIndex = 0;
-    for (List which : kStatementLists) {
-        withList(which, [](auto &rows) {
-            resetList(rows);
-            rows.list.clear();
-            using Filter = typename std::decay_t<decltype(rows)>::FilterType;
-            static_cast<Filter &>(rows) = Filter();
-        });
-    }
-    Q_EMIT tabIndexChanged(m_tabIndex);
-    Q_EMIT cardOperateIndexChanged(m_cardOperateIndex);
+    m_state = State();
+    Q_EMIT tabIndexChanged(m_state.tabIndex);
+    Q_EMIT cardOperateIndexChanged(m_state.cardOperateIndex);
     for (List which : kStatementLists) {
         Q_EMIT filtersChanged(which);
         Q_EMIT rowsChanged(which);
@@ -123,43 +127,10 @@ void StatementController::loadData()
     getBookingListData();
 }
 
-void StatementController::load(List which)
-{
-    withList(which, [this, which](auto &rows) { load(which, rows); });
-}
-
-template<class Rows> void StatementController::load(List which, Rows &rows)
-{
-    const QString search = rows.searchInput.text();
-    const FormData query {
-        {QStringLiteral("page"), rows.page},
-        {QStringLiteral("pageSize"), StatementListState::pageSize},
-        {QStringLiteral("startDate"), rows.startDate},
-        {QStringLiteral("endDate"), rows.endDate},
-        {QStringLiteral("search"), search},
-        filterEntry(rows),
-        {QStringLiteral("searchType"), rows.searchType},
-        {QStringLiteral("searchText"), search},
-    };
-    const QString path = pathOf(which);
-    NetworkTool::instance().get(path, query, this, latest(path, [this, which, &rows](std::optional<BaseEntity> reply) {
-        // A list without its count is no answer to a paged request.
-        if (!reply || !reply->isSuccess() || !reply->total)
-            return;
-        rows.total = *reply->total;
-        // The rows are replaced whole or not at all; the count stands either way.
-        if (reply->info) {
-            if (auto records = completeListFromJson<typename Rows::RecordType>(*reply->info))
-                rows.list = std::move(*records);
-        }
-        Q_EMIT rowsChanged(which);
-    }));
-}
-
 void StatementController::tapTab(int index)
 {
-    if (index != m_tabIndex) {
-        m_tabIndex = index;
+    if (index != m_state.tabIndex) {
+        m_state.tabIndex = index;
         Q_EMIT tabIndexChanged(index);
     }
     loadData();
@@ -167,39 +138,22 @@ void StatementController::tapTab(int index)
 
 void StatementController::tapSegment(int index)
 {
-    if (index == m_cardOperateIndex)
+    if (index == m_state.cardOperateIndex)
         return;
-    m_cardOperateIndex = index;
+    m_state.cardOperateIndex = index;
     Q_EMIT cardOperateIndexChanged(index);
-}
-
-void StatementController::search(List which, const QString &condition)
-{
-    state(which).searchType = condition;
-    load(which);
 }
 
 void StatementController::chooseRange(List which, const QString &startDate, const QString &endDate)
 {
-    StatementListState &list = state(which);
-    list.startDate = startDate;
-    list.endDate = endDate;
+    list(which).setDates(startDate, endDate);
     Q_EMIT filtersChanged(which);
     load(which);
 }
 
-void StatementController::setPagerIndex(List which, int index)
-{
-    StatementListState &list = state(which);
-    if (list.pagerIndex == index)
-        return;
-    list.pagerIndex = index;
-    Q_EMIT rowsChanged(which);
-}
-
 void StatementController::choosePage(List which, int page)
 {
-    state(which).page = page;
+    list(which).setPage(page);
     load(which);
 }
 
@@ -219,67 +173,36 @@ void StatementController::setCardTypeId(List which, const QString &id)
 
 void StatementController::cardTypeChosen(List which)
 {
-    if (!cardTypeStartsOver(which)) {
+    if (cardTypeStartsOver(which))
+        list(which).backToFirstPage();
+    else
         load(which);
-        return;
-    }
-    // Back to the first page through the page bar, which reports page 0 as a
-    // page choice (choosePage) also when it shows that page already: the one
-    // load then asks for page 0.
-    StatementListState &list = state(which);
-    setPagerIndex(which, 0);
-    list.pager.setPage(0);
 }
 
 void StatementController::setVenueBookingStatusLabel(const QString &label)
 {
-    m_venueBooking.statusLabel = label;
+    m_venueBooking.filter().statusLabel = label;
     Q_EMIT filtersChanged(List::VenueBooking);
 }
 
 void StatementController::chooseBookingStatus(const QString &code)
 {
-    m_venueBooking.status = code;
+    m_venueBooking.filter().status = code;
     load(List::VenueBooking);
 }
 
+// The controller, not the dialog, is the context of both commands: a dialog
+// closed while one is out still gets the outcome told and the list reloaded.
 void StatementController::cancelBooking(const BookingStatementModel &record, std::function<void()> closeConfirmation)
 {
-    runCommand(QStringLiteral("cancelConsume"), QStringLiteral("/statement/cancel_consume"),
-        {{QStringLiteral("id"), record.id}, {QStringLiteral("payId"), record.payId}}, List::VenueBooking,
-        std::move(closeConfirmation));
+    sendCommand(QStringLiteral("cancelConsume"), QStringLiteral("/statement/cancel_consume"),
+        {{QStringLiteral("id"), record.id}, {QStringLiteral("payId"), record.payId}},
+        CommandDialog(std::move(closeConfirmation)), [this] { load(List::VenueBooking); });
 }
 
 void StatementController::cancelExtendCard(const ExtendCardModel &record, std::function<void()> closeConfirmation)
 {
-    runCommand(QStringLiteral("cancelExtend"), QStringLiteral("/statement/cancel_extend"),
-        {{QStringLiteral("id"), record.id}}, List::Extend, std::move(closeConfirmation));
-}
-
-void StatementController::runCommand(
-    const QString &kind, const QString &path, const FormData &body, List which, std::function<void()> closeConfirmation)
-{
-    // The controller, not the dialog, is the request's context: a dialog
-    // closed while the command is out still gets the outcome told and the
-    // list reloaded. An answer arriving after a sign-out is dropped.
-    // Asked before `latest` takes its ticket: a second "确定" must not make
-    // the first command's answer look superseded.
-    if (commands().isBusy(kind))
-        return;
-    auto handler = commands().once(kind,
-        latest(kind, [this, which, closeConfirmation = std::move(closeConfirmation)](std::optional<BaseEntity> reply) {
-            if (!reply)
-                return;
-            if (!reply->isSuccess()) {
-                Feedback::error(reply->message());
-                return;
-            }
-            if (closeConfirmation)
-                closeConfirmation();
-            Feedback::success(reply->message());
-            load(which);
-        }));
-    if (!handler)
-        return;
-    NetworkTool::instance().post(path, body, this, std::move(*handler));
+    sendCommand(QStringLiteral("cancelExtend"), QStringLiteral("/statement/cancel_extend"),
+        {{QStringLiteral("id"), record.id}}, CommandDialog(std::move(closeConfirmation)),
+        [this] { load(List::Extend); });
 }

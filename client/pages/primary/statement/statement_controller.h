@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/form_data.h"
 #include "common/page_bar_controller.h"
 #include "common/text_controller.h"
 #include "model/account_change_model.h"
@@ -10,6 +9,7 @@
 #include "model/recharge_card_model.h"
 #include "model/return_card_model.h"
 #include "session/controller_registry.h"
+#include "session/paged_list.h"
 
 #include <QList>
 #include <QString>
@@ -23,32 +23,6 @@
 enum class StatementList { Issuing, Recharge, Return, AccountChange, Extend, VenueBooking };
 inline constexpr StatementList kStatementLists[] = {StatementList::Issuing, StatementList::Recharge,
     StatementList::Return, StatementList::AccountChange, StatementList::Extend, StatementList::VenueBooking};
-
-// What every statement list holds besides its rows and its own filter: its
-// page, dates, search, total and page bar.
-struct StatementListState {
-    int page = 0;
-    // Rows per page, sent as "pageSize"; never changed.
-    static constexpr int pageSize = 20;
-    // Dates "yyyy-MM-dd", or "" for an open end.
-    QString startDate;
-    QString endDate;
-    // The list's search box.
-    TextController searchInput;
-    // The condition label at the list's last search ("姓名", "手机号" or
-    // "卡号"); "" until the first search. Kept apart from the search bar's own
-    // condition, which starts again at "姓名" whenever the bar is built anew.
-    QString searchType;
-    // The row count the service reported.
-    qint64 total = 0;
-    // The numbered page bar's state and the page it highlights.
-    PageBarController pager;
-    int pagerIndex = 0;
-
-    StatementListState() = default;
-    StatementListState(const StatementListState &) = delete;
-    StatementListState &operator=(const StatementListState &) = delete;
-};
 
 // The card-type filter of a card-operation list.
 struct CardTypeFilter {
@@ -66,18 +40,12 @@ struct BookingStatusFilter {
     QString status;
 };
 
-template<class Record, class Filter> struct StatementRows : StatementListState, Filter {
-    using RecordType = Record;
-    using FilterType = Filter;
-    QList<Record> list;
-};
-
-using IssuingListState = StatementRows<IssuingCardModel, CardTypeFilter>;
-using RechargeListState = StatementRows<RechargeCardModel, CardTypeFilter>;
-using ReturnListState = StatementRows<ReturnCardModel, CardTypeFilter>;
-using AccountChangeListState = StatementRows<AccountChangeModel, CardTypeFilter>;
-using ExtendListState = StatementRows<ExtendCardModel, CardTypeFilter>;
-using VenueBookingListState = StatementRows<BookingStatementModel, BookingStatusFilter>;
+using IssuingList = PagedList<IssuingCardModel, CardTypeFilter>;
+using RechargeList = PagedList<RechargeCardModel, CardTypeFilter>;
+using ReturnList = PagedList<ReturnCardModel, CardTypeFilter>;
+using AccountChangeList = PagedList<AccountChangeModel, CardTypeFilter>;
+using ExtendList = PagedList<ExtendCardModel, CardTypeFilter>;
+using VenueBookingList = PagedList<BookingStatementModel, BookingStatusFilter>;
 
 // The statements page's state: the selected tab and card operation, and six
 // paged lists with their filters. Each filter and page event changes one list
@@ -99,33 +67,33 @@ public:
     void getExtendCardListData() { load(List::Extend); }
     void getBookingListData() { load(List::VenueBooking); }
     // The list's current page under its current filters.
-    void load(List which);
+    void load(List which) { list(which).load(); }
 
     // 0 "卡操作报表", 1 "订场报表".
-    int tabIndex() const { return m_tabIndex; }
+    int tabIndex() const { return m_state.tabIndex; }
     // 0 "发卡", 1 "会员充值", 2 "退卡", 3 "余额变动", 4 "延期".
-    int cardOperateIndex() const { return m_cardOperateIndex; }
+    int cardOperateIndex() const { return m_state.cardOperateIndex; }
 
-    const IssuingListState &issuing() const { return m_issuing; }
-    const RechargeListState &recharge() const { return m_recharge; }
-    const ReturnListState &returnCard() const { return m_return; }
-    const AccountChangeListState &accountChange() const { return m_accountChange; }
-    const ExtendListState &extend() const { return m_extend; }
-    const VenueBookingListState &venueBooking() const { return m_venueBooking; }
-    // Runs `visit` with the state of `which` in its own type (IssuingListState
-    // ... VenueBookingListState) and answers what it answers.
+    const IssuingList &issuing() const { return m_issuing; }
+    const RechargeList &recharge() const { return m_recharge; }
+    const ReturnList &returnCard() const { return m_return; }
+    const AccountChangeList &accountChange() const { return m_accountChange; }
+    const ExtendList &extend() const { return m_extend; }
+    const VenueBookingList &venueBooking() const { return m_venueBooking; }
+    // Runs `visit` with the list `which` in its own type (IssuingList ...
+    // VenueBookingList) and answers what it answers.
     template<class Visitor> decltype(auto) withList(List which, Visitor &&visit);
     template<class Visitor> decltype(auto) withList(List which, Visitor &&visit) const
     {
         return const_cast<StatementController *>(this)->withList(
             which, [&visit](auto &rows) -> decltype(auto) { return visit(std::as_const(rows)); });
     }
-    const StatementListState &state(List which) const;
-    StatementListState &state(List which);
+    const PagedListBase &list(List which) const;
+    PagedListBase &list(List which);
     // The card-type filter of a card list; the booking list has none (empty).
     const CardTypeFilter &cardTypeFilter(List which) const;
-    TextController *searchInput(List which) { return &state(which).searchInput; }
-    PageBarController *pager(List which) { return &state(which).pager; }
+    TextController *searchInput(List which) { return &list(which).searchInput; }
+    PageBarController *pager(List which) { return &list(which).pager; }
 
     // The page's events.
     // A tab tapped, also the one shown: select it and reload everything.
@@ -133,11 +101,11 @@ public:
     // A segment tapped: only the panel changes.
     void tapSegment(int index);
     // "查询" or Enter: the search type becomes the bar's condition.
-    void search(List which, const QString &condition);
+    void search(List which, const QString &condition) { list(which).search(condition); }
     // A range (or one date and "") confirmed, or "重置" ("" and "").
     void chooseRange(List which, const QString &startDate, const QString &endDate);
     // The page bar stores the page it highlights, then reports the page chosen.
-    void setPagerIndex(List which, int index);
+    void setPagerIndex(List which, int index) { list(which).setPagerIndex(index); }
     void choosePage(List which, int page);
     // The card-type select writes the name, then the id, then reports the choice.
     void setCardTypeLabel(List which, const QString &label);
@@ -156,8 +124,6 @@ public:
     void cancelExtendCard(const ExtendCardModel &record, std::function<void()> closeConfirmation);
 
 Q_SIGNALS:
-    // Any change of the page's state, with each of the signals below.
-    void changed();
     void tabIndexChanged(int index);
     void cardOperateIndexChanged(int index);
     // A list's rows, total or highlighted page changed.
@@ -169,20 +135,22 @@ protected:
     void clearAccountState() override;
 
 private:
-    template<class Rows> void load(List which, Rows &rows);
     // Nothing for the booking list.
     CardTypeFilter *editableCardTypeFilter(List which);
-    void runCommand(const QString &kind, const QString &path, const FormData &body, List which,
-        std::function<void()> closeConfirmation);
 
-    int m_tabIndex = 0;
-    int m_cardOperateIndex = 0;
-    IssuingListState m_issuing;
-    RechargeListState m_recharge;
-    ReturnListState m_return;
-    AccountChangeListState m_accountChange;
-    ExtendListState m_extend;
-    VenueBookingListState m_venueBooking;
+    // What the page holds of the account besides its lists, which reset
+    // themselves (PagedListBase).
+    struct State {
+        int tabIndex = 0;
+        int cardOperateIndex = 0;
+    };
+    State m_state;
+    IssuingList m_issuing;
+    RechargeList m_recharge;
+    ReturnList m_return;
+    AccountChangeList m_accountChange;
+    ExtendList m_extend;
+    VenueBookingList m_venueBooking;
 };
 
 template<class Visitor> decltype(auto) StatementController::withList(List which, Visitor &&visit)

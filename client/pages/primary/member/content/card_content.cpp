@@ -2,6 +2,7 @@
 
 #include "pages/primary/member/card_logic.h"
 #include "pages/primary/member/content/card_table.h"
+#include "pages/primary/member/content/list_controls.h"
 #include "pages/primary/member/member_controller.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
@@ -37,33 +38,30 @@ QWidget *buildOperateRow(MemberController *c, QWidget **lastControl)
             [c, picked](const CardTypeModel &) { c->chooseCardTypeFilter(picked->first, picked->second); });
     };
     auto *type = new CommonSelectButton(
-        {.width = kSelectWidth, .value = c->cardTypeFilterLabel(), .placeholder = QStringLiteral("卡种")});
+        {.width = kSelectWidth, .value = c->cards().filter().cardType.label, .placeholder = QStringLiteral("卡种")});
     type->setObjectName(QStringLiteral("cardTypeFilterSelect"));
     followCardTypes(type, typeItems);
 
-    QList<SelectItem> statusItems;
-    for (const FilterChoice &choice : cardStatusChoices())
-        statusItems.append(buttonItem([c](const QString &label) { c->chooseCardStatus(label); }, choice.label));
     auto *status = new CommonSelectButton({.width = kSelectWidth,
-        .value = c->cardStatusLabel(),
+        .value = c->cards().filter().status.label,
         .placeholder = QStringLiteral("状态"),
-        .items = statusItems});
+        .items = filterItems(cardStatusChoices(), [c](const QString &label) { c->chooseCardStatus(label); })});
     status->setObjectName(QStringLiteral("cardStatusSelect"));
 
     auto *range = new RangeDateSelector({.title = QStringLiteral("到期时间"),
-        .startDate = c->cardExpireStart(),
-        .endDate = c->cardExpireEnd(),
+        .startDate = c->cards().startDate(),
+        .endDate = c->cards().endDate(),
         .onChanged = [c](const QString &start, const QString &end) { c->setCardExpireRange(start, end); }});
     range->setObjectName(QStringLiteral("cardExpireRange"));
 
     QObject::connect(c, &MemberController::cardFilterLabelsChanged, row, [c, type, status, range] {
-        type->setValue(c->cardTypeFilterLabel());
-        status->setValue(c->cardStatusLabel());
-        range->setDates(c->cardExpireStart(), c->cardExpireEnd());
+        type->setValue(c->cards().filter().cardType.label);
+        status->setValue(c->cards().filter().status.label);
+        range->setDates(c->cards().startDate(), c->cards().endDate());
     });
 
     auto *search = new ConditionSearchBar({.onSearch = [c](const QString &condition) { c->searchCards(condition); },
-        .textController = &c->cardSearchInput,
+        .textController = &c->cards().searchInput,
         .width = kSearchWidth});
     search->setObjectName(QStringLiteral("cardSearch"));
 
@@ -93,13 +91,7 @@ QWidget *buildCardContent(MemberController *c)
     table->setTabPredecessor(lastFilterControl);
     column->addWidget(table, 1);
 
-    auto *pager = new Paginator({.total = int(c->cardTotal()),
-        .onPageChange = [c](int page) { c->cardPager.setPage(page); },
-        .currentPage = c->cardPagerIndex()});
-    pager->setObjectName(QStringLiteral("cardPaginator"));
-    QObject::connect(
-        c, &MemberController::cardListChanged, pager, [c, pager] { pager->setTotal(int(c->cardTotal())); });
-    QObject::connect(c, &MemberController::cardPagerIndexChanged, pager, &Paginator::setCurrentPage);
-    column->addWidget(pager);
+    column->addWidget(listPaginator(c, c->cards(), &MemberController::cardListChanged,
+        &MemberController::cardPagerIndexChanged, QStringLiteral("cardPaginator")));
     return content;
 }

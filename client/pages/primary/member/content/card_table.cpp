@@ -38,13 +38,13 @@ CardTableModel::CardTableModel(MemberController *controller, QObject *parent)
         if (!m_rows.isEmpty())
             Q_EMIT dataChanged(index(0, Status), index(rowCount() - 1, Status));
     });
-    m_rows = controller->cardList();
+    m_rows = controller->cards().rows();
 }
 
 void CardTableModel::takeRows()
 {
     beginResetModel();
-    m_rows = m_controller->cardList();
+    m_rows = m_controller->cards().rows();
     endResetModel();
 }
 

@@ -2,6 +2,7 @@
 
 #include "pages/primary/member/card_type_logic.h"
 #include "pages/primary/member/content/card_type_table.h"
+#include "pages/primary/member/content/list_controls.h"
 #include "pages/primary/member/member_controller.h"
 #include "theme/kit_theme.h"
 #include "widget/common_button.h"
@@ -17,14 +18,6 @@ namespace {
 
 constexpr int kSelectWidth = 120;
 
-QList<SelectItem> filterItems(const QList<FilterChoice> &choices, std::function<void(const QString &)> choose)
-{
-    QList<SelectItem> items;
-    for (const FilterChoice &choice : choices)
-        items.append(buttonItem(choose, choice.label));
-    return items;
-}
-
 // The filter row, left to right: kind, status, the name search and, at the
 // right end, "新增卡种".
 QWidget *buildOperateRow(MemberController *c, QWidget **lastControl)
@@ -36,23 +29,23 @@ QWidget *buildOperateRow(MemberController *c, QWidget **lastControl)
     layout->setSpacing(10);
 
     auto *kind = new CommonSelectButton({.width = kSelectWidth,
-        .value = c->cardKindLabel(),
+        .value = c->cardTypes().filter().kind.label,
         .placeholder = QStringLiteral("卡种"),
         .items = filterItems(cardKindChoices(), [c](const QString &label) { c->chooseCardKind(label); })});
     kind->setObjectName(QStringLiteral("cardKindSelect"));
     auto *status = new CommonSelectButton({.width = kSelectWidth,
-        .value = c->cardTypeStatusLabel(),
+        .value = c->cardTypes().filter().status.label,
         .placeholder = QStringLiteral("状态"),
         .items = filterItems(cardTypeStatusChoices(), [c](const QString &label) { c->chooseCardTypeStatus(label); })});
     status->setObjectName(QStringLiteral("cardTypeStatusSelect"));
     QObject::connect(c, &MemberController::cardTypeFilterLabelsChanged, row, [c, kind, status] {
-        kind->setValue(c->cardKindLabel());
-        status->setValue(c->cardTypeStatusLabel());
+        kind->setValue(c->cardTypes().filter().kind.label);
+        status->setValue(c->cardTypes().filter().status.label);
     });
 
     auto *search = new CommonSearchBar({.placeholder = QStringLiteral("卡种名称"),
         .onSearch = [c](const QString &) { c->searchCardTypes(); },
-        .textController = &c->cardTypeSearchInput});
+        .textController = &c->cardTypes().searchInput});
     search->setObjectName(QStringLiteral("cardTypeSearch"));
 
     CommonButton::Params add;
@@ -90,13 +83,7 @@ QWidget *buildCardTypeContent(MemberController *c)
     table->setTabPredecessor(lastFilterControl);
     column->addWidget(table, 1);
 
-    auto *pager = new Paginator({.total = int(c->cardTypeTotal()),
-        .onPageChange = [c](int page) { c->cardTypePager.setPage(page); },
-        .currentPage = c->cardTypePagerIndex()});
-    pager->setObjectName(QStringLiteral("cardTypePaginator"));
-    QObject::connect(
-        c, &MemberController::cardTypeRowsChanged, pager, [c, pager] { pager->setTotal(int(c->cardTypeTotal())); });
-    QObject::connect(c, &MemberController::cardTypePagerIndexChanged, pager, &Paginator::setCurrentPage);
-    column->addWidget(pager);
+    column->addWidget(listPaginator(c, c->cardTypes(), &MemberController::cardTypeRowsChanged,
+        &MemberController::cardTypePagerIndexChanged, QStringLiteral("cardTypePaginator")));
     return content;
 }

@@ -26,21 +26,21 @@ CardTypeTableModel::CardTypeTableModel(MemberController *controller, QObject *pa
 {
     connect(controller, &MemberController::cardTypeRowsChanged, this, &CardTypeTableModel::takeRows);
     connect(controller, &MemberController::cardTypeRowChanged, this, &CardTypeTableModel::takeRow);
-    m_rows = controller->cardTypeRows();
+    m_rows = controller->cardTypes().rows();
 }
 
 void CardTypeTableModel::takeRows()
 {
     beginResetModel();
-    m_rows = m_controller->cardTypeRows();
+    m_rows = m_controller->cardTypes().rows();
     endResetModel();
 }
 
 void CardTypeTableModel::takeRow(int row)
 {
-    if (row < 0 || row >= m_rows.size() || row >= m_controller->cardTypeRows().size())
+    if (row < 0 || row >= m_rows.size() || row >= m_controller->cardTypes().rows().size())
         return;
-    m_rows[row] = m_controller->cardTypeRows().at(row);
+    m_rows[row] = m_controller->cardTypes().rows().at(row);
     Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 

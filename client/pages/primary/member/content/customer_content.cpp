@@ -2,6 +2,7 @@
 
 #include "common/avatars.h"
 #include "pages/primary/member/content/customer_table.h"
+#include "pages/primary/member/content/list_controls.h"
 #include "pages/primary/member/customer_logic.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/member/popup/member_forms.h"
@@ -32,14 +33,6 @@ constexpr int kPanelBodyHeight = 435;
 constexpr int kEditLabelWidth = 50;
 constexpr int kEditFieldWidth = 240;
 
-QList<SelectItem> filterItems(const QList<FilterChoice> &choices, std::function<void(const QString &)> choose)
-{
-    QList<SelectItem> items;
-    for (const FilterChoice &choice : choices)
-        items.append(buttonItem(choose, choice.label));
-    return items;
-}
-
 QWidget *textButton(
     const QString &objectName, const QString &text, int width, bool filled, std::function<void()> action)
 {
@@ -64,21 +57,21 @@ QWidget *buildOperateRow(MemberController *c)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     auto *status = new CommonSelectButton({.width = kSelectWidth,
-        .value = c->customerStatusLabel(),
+        .value = c->customers().filter().status.label,
         .placeholder = QStringLiteral("客户类型"),
         .items = filterItems(customerStatusChoices(), [c](const QString &label) { c->chooseCustomerStatus(label); })});
     status->setObjectName(QStringLiteral("customerStatusSelect"));
     auto *gender = new CommonSelectButton({.width = kSelectWidth,
-        .value = c->customerGenderLabel(),
+        .value = c->customers().filter().gender.label,
         .placeholder = QStringLiteral("性别"),
         .items = filterItems(customerGenderChoices(), [c](const QString &label) { c->chooseCustomerGender(label); })});
     gender->setObjectName(QStringLiteral("customerGenderSelect"));
     QObject::connect(c, &MemberController::customerFilterLabelsChanged, row, [c, status, gender] {
-        status->setValue(c->customerStatusLabel());
-        gender->setValue(c->customerGenderLabel());
+        status->setValue(c->customers().filter().status.label);
+        gender->setValue(c->customers().filter().gender.label);
     });
     auto *search = new ConditionSearchBar({.onSearch = [c](const QString &condition) { c->searchCustomers(condition); },
-        .textController = &c->customerSearchInput,
+        .textController = &c->customers().searchInput,
         .width = 170});
     search->setObjectName(QStringLiteral("customerSearch"));
     layout->addWidget(status);
@@ -146,8 +139,8 @@ QWidget *buildDetails(MemberController *c)
     remark->setMaximumHeight(remark->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(remark);
     auto *figures = new QHBoxLayout;
-    figures->addWidget(
-        figureTile(QStringLiteral("customerPayTotal"), c->customerPayTotal(), QStringLiteral("缴费总额（元）")));
+    figures->addWidget(figureTile(QStringLiteral("customerPayTotal"), CustomerTexts::figure(c->customerPayTotal()),
+        QStringLiteral("缴费总额（元）")));
     figures->addWidget(
         figureTile(QStringLiteral("customerBookingCount"), c->customerBookingCount(), QStringLiteral("订场（次）")));
     column->addLayout(figures);
@@ -320,14 +313,8 @@ QWidget *buildCustomerContent(MemberController *c)
     auto *tableColumn = new QVBoxLayout;
     tableColumn->setSpacing(10);
     tableColumn->addWidget(new CustomerTable(c), 1);
-    auto *pager = new Paginator({.total = int(c->customerTotal()),
-        .onPageChange = [c](int page) { c->customerPager.setPage(page); },
-        .currentPage = c->customerPagerIndex()});
-    pager->setObjectName(QStringLiteral("customerPaginator"));
-    QObject::connect(
-        c, &MemberController::customerListChanged, pager, [c, pager] { pager->setTotal(int(c->customerTotal())); });
-    QObject::connect(c, &MemberController::customerPagerIndexChanged, pager, &Paginator::setCurrentPage);
-    tableColumn->addWidget(pager);
+    tableColumn->addWidget(listPaginator(c, c->customers(), &MemberController::customerListChanged,
+        &MemberController::customerPagerIndexChanged, QStringLiteral("customerPaginator")));
     body->addLayout(tableColumn, 1);
     auto *panel = new CustomerPanel(c);
     body->addWidget(panel, 0, Qt::AlignTop);

@@ -27,11 +27,11 @@
 #include <memory>
 
 CustomerTableModel::CustomerTableModel(MemberController *controller, QObject *parent)
-    : QAbstractTableModel(parent), m_controller(controller), m_rows(controller->customerList())
+    : QAbstractTableModel(parent), m_controller(controller), m_rows(controller->customers().rows())
 {
     connect(controller, &MemberController::customerListChanged, this, [this] {
         beginResetModel();
-        m_rows = m_controller->customerList();
+        m_rows = m_controller->customers().rows();
         endResetModel();
     });
 }

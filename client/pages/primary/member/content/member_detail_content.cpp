@@ -180,7 +180,7 @@ QWidget *buildMemberDetailInfoView(MemberController *c)
         gender->setText(QStringLiteral("性别：") + CustomerTexts::detailGender(customer.gender));
         birthday->setText(QStringLiteral("生日：") + CustomerTexts::tableBirthday(customer.month, customer.day));
         remark->setText(QStringLiteral("备注：") + customer.remark);
-        pay->setText(c->customerPayTotal());
+        pay->setText(CustomerTexts::figure(c->customerPayTotal()));
         bookings->setText(c->customerBookingCount());
         const CardModel &card = c->selectedCard();
         const QStringList texts {card.cardId, card.cardTypeName, card.leftNum + card.unit,

@@ -53,7 +53,7 @@ void showExtensionDetails(const ExtendCardModel &record, QWidget *context)
 
 void onExtensionAction(StatementController *controller, QWidget *context, int row, const QString &action)
 {
-    const QList<ExtendCardModel> &rows = controller->extend().list;
+    const QList<ExtendCardModel> &rows = controller->extend().rows();
     if (row < 0 || row >= rows.size())
         return;
     const ExtendCardModel record = rows.at(row);
@@ -129,8 +129,8 @@ void CardOperateContent::showPanel()
             [controller, which](const CardTypeModel &) { controller->cardTypeChosen(which); });
     };
     params.rows = [controller, which] {
-        return std::as_const(*controller).withList(which, [](const auto &rows) {
-            return StatementRules::rows(rows.list);
+        return std::as_const(*controller).withList(which, [](const auto &list) {
+            return StatementRules::rows(list.rows());
         });
     };
     if (which == StatementList::Extend) {

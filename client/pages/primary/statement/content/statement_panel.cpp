@@ -18,7 +18,7 @@ StatementPanel::StatementPanel(Params params, QWidget *parent) : QWidget(parent)
 {
     StatementController *controller = m_params.controller;
     const StatementList which = m_params.which;
-    StatementListState &list = controller->state(which);
+    PagedListBase &list = controller->list(which);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -39,8 +39,8 @@ StatementPanel::StatementPanel(Params params, QWidget *parent) : QWidget(parent)
 
     RangeDateSelector::Params range;
     range.title = StatementRules::dateLabel(which);
-    range.startDate = list.startDate;
-    range.endDate = list.endDate;
+    range.startDate = list.startDate();
+    range.endDate = list.endDate();
     range.onChanged
         = [controller, which](const QString &start, const QString &end) { controller->chooseRange(which, start, end); };
     m_range = new RangeDateSelector(std::move(range));
@@ -65,8 +65,8 @@ StatementPanel::StatementPanel(Params params, QWidget *parent) : QWidget(parent)
         {StatementRules::kRevokeExtension, QStringLiteral("revokeExtensionLink")},
         {StatementRules::kExtensionDetails, QStringLiteral("extensionDetailsLink")},
     };
-    table.pager.total = int(qMin<qint64>(list.total, std::numeric_limits<int>::max()));
-    table.pager.currentPage = list.pagerIndex;
+    table.pager.total = int(qMin<qint64>(list.total(), std::numeric_limits<int>::max()));
+    table.pager.currentPage = list.pagerIndex();
     table.pager.pageBarController = &list.pager;
     table.pager.writeCurrentPage = [controller, which](int page) { controller->setPagerIndex(which, page); };
     table.pager.onPageChange = [controller, which](int page) { controller->choosePage(which, page); };
@@ -91,16 +91,16 @@ StatementPanel::StatementPanel(Params params, QWidget *parent) : QWidget(parent)
 
 void StatementPanel::showFilters()
 {
-    const StatementListState &list = m_params.controller->state(m_params.which);
+    const PagedListBase &list = m_params.controller->list(m_params.which);
     if (m_params.selectValue)
         m_select->setValue(m_params.selectValue());
-    m_range->setDates(list.startDate, list.endDate);
+    m_range->setDates(list.startDate(), list.endDate());
 }
 
 void StatementPanel::showRows()
 {
-    const StatementListState &list = m_params.controller->state(m_params.which);
-    m_table->refresh(m_params.rows ? m_params.rows() : QList<RecordRow>(), list.total, list.pagerIndex);
+    const PagedListBase &list = m_params.controller->list(m_params.which);
+    m_table->refresh(m_params.rows ? m_params.rows() : QList<RecordRow>(), list.total(), list.pagerIndex());
 }
 
 void confirmStatementCommand(

@@ -12,7 +12,7 @@ namespace {
 
 void onBookingAction(StatementController *controller, QWidget *context, int row)
 {
-    const QList<BookingStatementModel> &rows = controller->venueBooking().list;
+    const QList<BookingStatementModel> &rows = controller->venueBooking().rows();
     if (row < 0 || row >= rows.size())
         return;
     // A copy: a reload meanwhile changes nothing of what is cancelled.
@@ -29,7 +29,7 @@ QWidget *buildVenueBookingStatementContent(StatementController *controller)
     params.controller = controller;
     params.which = StatementList::VenueBooking;
     params.selectPlaceholder = QStringLiteral("状态");
-    params.selectValue = [controller] { return controller->venueBooking().statusLabel; };
+    params.selectValue = [controller] { return controller->venueBooking().filter().statusLabel; };
     params.selectItems = [controller] {
         QList<SelectItem> items;
         for (const auto &option : StatementRules::bookingStatusOptions()) {
@@ -38,7 +38,7 @@ QWidget *buildVenueBookingStatementContent(StatementController *controller)
         }
         return items;
     };
-    params.rows = [controller] { return StatementRules::rows(controller->venueBooking().list); };
+    params.rows = [controller] { return StatementRules::rows(controller->venueBooking().rows()); };
     // The panel opens the confirmation over its window; it exists once the
     // links do.
     auto panelHolder = std::make_shared<QPointer<QWidget>>();
