@@ -375,11 +375,12 @@ void ServiceAccountTest::signInsDoNotHoldUpOtherRequests()
 {
     const QByteArray token = m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword());
     QVERIFY(!token.isEmpty());
-    // Every password check waits at the gate; the sign-ins below stay
-    // unanswered until it opens.
-    // (Were a check made on the event loop, the gate would hold the list
-    // back until it gave up, and the checks below would fail.)
-    m_fixture->service().setBeforeHashingForTesting([this] { m_hashingGate.tryAcquire(1, 3000); });
+    // Every password check waits at the gate until the test opens it (or
+    // cleanup() does, should the test fail first); the sign-ins below stay
+    // unanswered until then. A gate that gave up after a while would let
+    // them through on a slow machine before the list had been answered.
+    // (Were a check made on the event loop, the list would never be answered.)
+    m_fixture->service().setBeforeHashingForTesting([this] { m_hashingGate.acquire(); });
     QNetworkAccessManager manager;
     QList<QNetworkReply *> signIns;
     for (int i = 0; i < 8; ++i) {
