@@ -19,8 +19,10 @@ int main(int argc, char *argv[])
 
     const MyProgram program;
     std::unique_ptr<MainWindow> window(program.build());
-    // The window exists: title, minimum size, size, centred, shown.
-    window->showReady();
+    // Title, minimum size, size, centred, shown: once the secrets are loaded,
+    // so that the first frame shows the first screen. Callbacks run in the
+    // order they were given, so build's routing comes first.
+    StorageUtils::whenSecretsLoaded(window.get(), [shown = window.get()] { shown->showReady(); });
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { StorageUtils::flush(); });
 

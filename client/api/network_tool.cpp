@@ -3,6 +3,7 @@
 #include "api/interceptor.h"
 #include "api/loading_host.h"
 #include "common/json.h"
+#include "tools/storage_utils.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -63,7 +64,28 @@ void NetworkTool::send(
     if (LoadingHost *host = LoadingHost::current(); host && !host->isShowing()) {
         host->show();
     }
+    ++m_inFlight;
 
+    // A null context ties the handler to nothing; otherwise the handler is
+    // dropped once the context is gone.
+    const bool guarded = context != nullptr;
+    const QPointer<const QObject> guard(context);
+
+    // Every request carries the token, which is known once the credential
+    // store has answered: a request made before that goes out then (and, as
+    // any other, even when its context has gone meanwhile).
+    if (!StorageUtils::secretsLoaded()) {
+        StorageUtils::whenSecretsLoaded(this, [this, method, path, data, guarded, guard, handler] {
+            dispatch(method, path, data, guarded, guard, handler);
+        });
+        return;
+    }
+    dispatch(method, path, data, guarded, guard, std::move(handler));
+}
+
+void NetworkTool::dispatch(const QByteArray &method, const QString &path, const FormData &data, bool guarded,
+    const QPointer<const QObject> &guard, Handler handler)
+{
     const bool isGet = method == "GET";
     const QByteArray encoded = FormEncoding::encode(data);
 
@@ -87,7 +109,6 @@ void NetworkTool::send(
     CustomInterceptors::onRequest(request);
 
     QNetworkReply *reply = isGet ? m_manager->get(request) : m_manager->post(request, encoded);
-    ++m_inFlight;
 
     // The transfer time-out only measures silence once the request is on its
     // way; a connection that never opens is ended by this timer.
@@ -113,11 +134,6 @@ void NetworkTool::send(
             reply->abort();
         }
     });
-
-    // A null context ties the handler to nothing; otherwise the handler is
-    // dropped once the context is gone.
-    const bool guarded = context != nullptr;
-    const QPointer<const QObject> guard(context);
 
     connect(reply, &QNetworkReply::finished, this, [this, reply, guarded, guard, handler = std::move(handler)]() {
         reply->deleteLater();

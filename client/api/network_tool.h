@@ -52,6 +52,9 @@ private:
     NetworkTool();
     void send(
         const QByteArray &method, const QString &path, const FormData &data, const QObject *context, Handler handler);
+    // The exchange itself, once the token is known.
+    void dispatch(const QByteArray &method, const QString &path, const FormData &data, bool guarded,
+        const QPointer<const QObject> &guard, Handler handler);
 
     QNetworkAccessManager *m_manager = nullptr;
     QUrl m_baseUrl;

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "router/router.h"
 #include "theme/theme_data.h"
+#include "tools/storage_utils.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -20,6 +21,9 @@ void MyProgram::prepareEnvironment()
 
 MainWindow *MyProgram::build() const
 {
+    // The credential store answers while the window is being made.
+    StorageUtils::loadSecrets();
+
     auto *app = qApp;
     applyMainTheme(*app);
     // zh_CH as the designs name it is not a locale Qt knows; Chinese (China)
@@ -31,6 +35,8 @@ MainWindow *MyProgram::build() const
     Feedback::install(&feedback);
 
     auto *window = new MainWindow;
-    Router::instance().attach(window->screenArea());
+    // The first screen may read a secret (a remembered password, the token of
+    // its first request): it comes once the credential store has answered.
+    StorageUtils::whenSecretsLoaded(window, [window] { Router::instance().attach(window->screenArea()); });
     return window;
 }

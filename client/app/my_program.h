@@ -13,6 +13,8 @@ public:
     static void prepareEnvironment();
 
     // Theme, locale, text direction, the feedback the controllers use, and
-    // the window whose screen area the router fills (at "/login").
+    // the window whose screen area the router fills (at "/login") once the
+    // secrets are loaded (StorageUtils::whenSecretsLoaded): at once when they
+    // are already, else when the credential store has answered.
     MainWindow *build() const;
 };

@@ -1,5 +1,6 @@
 #include "model/record_reader.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -56,12 +57,6 @@ QString date10(const QString &text)
 } // namespace RecordRules
 
 namespace {
-// The share of the allocation's reference count that the texts not yet
-// handed out stand for; it is given back at once when the record is done.
-constexpr int kUnclaimed = 1 << 30;
-// Room for the longest 64-bit integer in decimal, padding and terminator.
-constexpr qsizetype kIntegerRoom = 22;
-
 // UTF-8 that the reader has checked already, as UTF-16; returns the end of
 // what was written. A sequence cut short (which a checked text never has)
 // ends the text with a replacement character.
@@ -106,6 +101,66 @@ char16_t *decodeUtf8(std::string_view utf8, char16_t *out)
     return out;
 }
 
+// A text of the reply in a QString of its own, sized for the most it can take
+// (UTF-8 never has more UTF-16 units than bytes) and cut to what was written,
+// which keeps the one allocation.
+QString textFromUtf8(std::string_view utf8)
+{
+    QString text(qsizetype(utf8.size()), Qt::Uninitialized);
+    auto *const begin = reinterpret_cast<char16_t *>(text.data());
+    text.resize(decodeUtf8(utf8, begin) - begin);
+    return text;
+}
+
+// Whole numbers below this are shown from texts made once and shared by every
+// record (a copy of a QString counts a reference instead of allocating):
+// statuses, kinds, months, days and small counts are most of what records show.
+constexpr int kSharedNumbers = 100;
+
+const QString &sharedNumber(int value, int minDigits)
+{
+    static const std::array<QString, 2 *kSharedNumbers> texts = [] {
+        std::array<QString, 2 * kSharedNumbers> made;
+        for (int i = 0; i < kSharedNumbers; ++i) {
+            made[2 * i] = QString::number(i);
+            made[2 * i + 1] = made[2 * i].rightJustified(2, u'0');
+        }
+        return made;
+    }();
+    return texts[2 * value + (minDigits == 2 ? 1 : 0)];
+}
+
+// `value` in decimal, left-padded with "0" to `minDigits` digits (1 or 2),
+// written straight into its QString (QString::number goes through the
+// locale's formatting, which costs more than the record it serves).
+QString textFromInteger(qint64 value, int minDigits)
+{
+    if (value >= 0 && value < kSharedNumbers) {
+        return sharedNumber(int(value), minDigits);
+    }
+    char16_t digits[20];
+    int count = 0;
+    // Negated as unsigned, so that the smallest 64-bit value has its digits too.
+    quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[count++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    const int padding = minDigits > count ? minDigits - count : 0;
+    QString text((value < 0 ? 1 : 0) + padding + count, Qt::Uninitialized);
+    QChar *out = text.data();
+    if (value < 0) {
+        *out++ = u'-';
+    }
+    for (int i = 0; i < padding; ++i) {
+        *out++ = u'0';
+    }
+    while (count > 0) {
+        *out++ = digits[--count];
+    }
+    return text;
+}
+
 // Keys are short: compared here rather than by a call into the C library.
 bool sameKey(std::string_view a, std::string_view b)
 {
@@ -121,98 +176,9 @@ bool sameKey(std::string_view a, std::string_view b)
 }
 } // namespace
 
-RecordTexts::RecordTexts(qsizetype capacity)
+RecordReader::RecordReader(const JsonView &object) : m_object(object)
 {
-    if (capacity <= 0) {
-        return;
-    }
-    auto [header, data] = QTypedArrayData<char16_t>::allocate(capacity);
-    if (!header) {
-        return;
-    }
-    // Each text handed out owns one reference without counting it; the rest
-    // belong to this object until it ends, so a record costs two updates of
-    // the count instead of one per text.
-    header->ref_.storeRelaxed(kUnclaimed);
-    m_header = header;
-    m_at = data;
-    m_end = data + capacity;
-}
-
-RecordTexts::~RecordTexts()
-{
-    if (!m_header) {
-        return;
-    }
-    const int ours = kUnclaimed - m_handedOut;
-    if (m_header->ref_.fetchAndSubOrdered(ours) == ours) {
-        QTypedArrayData<char16_t>::deallocate(m_header);
-    }
-}
-
-QString RecordTexts::take(char16_t *begin)
-{
-    const qsizetype size = m_at - begin;
-    // Every text ends in a terminator, as a QString's own storage does.
-    *m_at++ = u'\0';
-    ++m_handedOut;
-    return QString(QString::DataPointer(m_header, begin, size));
-}
-
-QString RecordTexts::fromUtf8(std::string_view utf8)
-{
-    // A UTF-8 text never has more UTF-16 units than bytes.
-    if (!m_header || m_end - m_at < qsizetype(utf8.size()) + 1) {
-        return QString();
-    }
-    char16_t *const begin = m_at;
-    m_at = decodeUtf8(utf8, m_at);
-    return take(begin);
-}
-
-QString RecordTexts::fromInteger(qint64 value, int minDigits)
-{
-    if (!m_header || m_end - m_at < kIntegerRoom) {
-        return QString();
-    }
-    char16_t digits[20];
-    int count = 0;
-    // Negated as unsigned, so that the smallest 64-bit value has its digits too.
-    quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
-    do {
-        digits[count++] = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    char16_t *const begin = m_at;
-    if (value < 0) {
-        *m_at++ = u'-';
-    }
-    for (int pad = count; pad < minDigits; ++pad) {
-        *m_at++ = u'0';
-    }
-    while (count > 0) {
-        *m_at++ = digits[--count];
-    }
-    return take(begin);
-}
-
-RecordReader::RecordReader(const JsonView &object) : m_texts(prepare(object)) { }
-
-qsizetype RecordReader::prepare(const JsonView &object)
-{
-    m_object = object;
     object.readFields(m_fields);
-    // Room for every text and integer of the map with its terminator and
-    // padding to two digits.
-    qsizetype room = 0;
-    for (const JsonScalarField &field : m_fields) {
-        if (field.type == JsonView::Type::String) {
-            room += qsizetype(field.text.size()) + 2;
-        } else if (field.type == JsonView::Type::Integer) {
-            room += kIntegerRoom;
-        }
-    }
-    return room;
 }
 
 const JsonScalarField *RecordReader::field(std::string_view key) const
@@ -239,23 +205,21 @@ QString RecordReader::writtenText(const JsonScalarField &field) const
 
 QString RecordReader::textOf(const JsonScalarField &field, int minDigits) const
 {
-    // Texts and whole numbers are most of what the service sends: they go into
-    // the record's shared allocation; other kinds are written as toText does.
+    // Texts and whole numbers are most of what the service sends: they are
+    // written straight into their QStrings; other kinds as toText does.
     QString text;
     switch (field.type) {
     case JsonView::Type::String:
-        text = m_texts.fromUtf8(field.text);
+        text = textFromUtf8(field.text);
         break;
     case JsonView::Type::Integer:
-        text = m_texts.fromInteger(field.integer, field.integer >= 0 ? minDigits : 1);
+        text = textFromInteger(field.integer, field.integer >= 0 ? minDigits : 1);
         break;
     case JsonView::Type::Null:
         return QStringLiteral("null");
     default:
-        break;
-    }
-    if (text.isNull()) {
         text = writtenText(field);
+        break;
     }
     if (minDigits == 2 && text.size() < 2) {
         return RecordRules::twoDigits(text);
@@ -294,7 +258,7 @@ QString RecordReader::status(std::string_view key) const
     if (!found)
         return QStringLiteral("null");
     if (const std::optional<std::int64_t> whole = JsonUtils::wholeNumber(*found))
-        return QString::number(*whole);
+        return textFromInteger(*whole, 1);
     return textOf(*found, 1);
 }
 

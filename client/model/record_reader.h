@@ -33,34 +33,6 @@ inline int decimalsFor(const QString &unit)
 
 } // namespace RecordRules
 
-// The texts of one record in one allocation: each text handed out is a
-// QString of its own that shares the allocation (and frees it with the last
-// of them), so that a record of ten texts costs one allocation, not ten. The
-// QStrings behave as any other: changing one copies it first.
-class RecordTexts {
-public:
-    // Room for `capacity` UTF-16 units, terminators included.
-    explicit RecordTexts(qsizetype capacity);
-    ~RecordTexts();
-    RecordTexts(const RecordTexts &) = delete;
-    RecordTexts &operator=(const RecordTexts &) = delete;
-
-    // A null QString when the room is used up (the caller then makes the
-    // text itself). `utf8` must be valid UTF-8, as every text of a parsed
-    // reply is.
-    QString fromUtf8(std::string_view utf8);
-    // `value` in decimal, left-padded with "0" to `minDigits` digits (at most 2).
-    QString fromInteger(qint64 value, int minDigits = 1);
-
-private:
-    QString take(char16_t *begin);
-
-    QTypedArrayData<char16_t> *m_header = nullptr;
-    char16_t *m_at = nullptr;
-    char16_t *m_end = nullptr;
-    int m_handedOut = 0;
-};
-
 // Reads the fields of one service map. A field that cannot be read marks the
 // reader failed; the record is then not built, so a record is whole or absent.
 class RecordReader {
@@ -96,8 +68,6 @@ public:
     std::optional<JsonView> find(std::string_view key) const;
 
 private:
-    // Reads the map's fields; gives the room their texts need.
-    qsizetype prepare(const JsonView &object);
     const JsonScalarField *field(std::string_view key) const;
     QString textOf(const JsonScalarField &field, int minDigits) const;
     // The text of a field of a kind the fields do not carry (toText).
@@ -107,6 +77,5 @@ private:
     // and a lookup here is a short scan over keys already at hand.
     JsonView m_object;
     QVarLengthArray<JsonScalarField, 24> m_fields;
-    mutable RecordTexts m_texts;
     bool m_ok = true;
 };

@@ -5,8 +5,6 @@
 
 #include <qt6keychain/keychain.h>
 
-#include <memory>
-
 namespace {
 
 // EntryNotFound is an answer of a working store; every other error means the
@@ -24,63 +22,110 @@ SecretStore &SecretStore::instance()
     return *store;
 }
 
-SecretStore::SecretStore() : m_service(QStringLiteral("Korvel")) { }
-
-std::optional<QString> SecretStore::read(const QString &key)
+SecretStore::SecretStore() : m_service(QStringLiteral("Korvel"))
 {
-    if (!m_entries.contains(key)) {
-        load(key);
-    }
-    return m_entries.value(key).value;
+    m_loadTimer.setSingleShot(true);
+    m_loadTimer.setInterval(readTimeoutMs);
+    connect(&m_loadTimer, &QTimer::timeout, this, [this] {
+        if (m_state != State::Loading) {
+            return;
+        }
+        // A store that does not answer in time counts as missing for this
+        // run, so nothing waits on it again. Should an answer still come, it
+        // is taken in unless the value was changed here meanwhile.
+        storeMissing();
+        finishLoading();
+    });
 }
 
-void SecretStore::load(const QString &key)
+void SecretStore::load(const QStringList &keys)
 {
-    // The entry exists from here on, so a read made while we wait below (the
-    // wait runs the event loop) does not start a second job for the same key.
-    m_entries.insert(key, Entry {});
-    if (m_reachable == false) {
+    if (m_state != State::NotLoaded) {
+        return;
+    }
+    m_state = State::Loading;
+    if (keys.isEmpty() || m_reachable == false) {
+        finishLoading();
         return;
     }
 
-    struct Outcome {
-        bool done = false;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    const quint64 generation = m_entries[key].generation;
-
-    auto *job = new QKeychain::ReadPasswordJob(m_service, this);
-    job->setKey(key);
-    connect(job, &QKeychain::Job::finished, this, [this, key, generation, outcome](QKeychain::Job *finished) {
-        const bool lateAnswer = !outcome->done && m_reachable == false;
-        outcome->done = true;
-        if (!lateAnswer) {
-            m_reachable = storeAnswered(finished->error());
+    const quint64 run = m_loadRun;
+    m_unanswered = int(keys.size());
+    m_loadTimer.start();
+    for (const QString &key : keys) {
+        auto *job = new QKeychain::ReadPasswordJob(m_service, this);
+        job->setKey(key);
+        connect(job, &QKeychain::Job::finished, this, [this, key, run](QKeychain::Job *finished) {
+            if (run == m_loadRun) {
+                answered(key, finished);
+            }
+        });
+        job->start();
+        // Some back ends fail at once, and the last of them ends the load.
+        if (m_state != State::Loading) {
+            return;
         }
-        Entry &entry = m_entries[key];
-        if (entry.generation == generation && finished->error() == QKeychain::NoError) {
-            entry.value = static_cast<QKeychain::ReadPasswordJob *>(finished)->textData();
+    }
+}
+
+void SecretStore::answered(const QString &key, QKeychain::Job *job)
+{
+    const bool inTime = m_state == State::Loading;
+    if (inTime) {
+        if (!storeAnswered(job->error())) {
+            storeMissing();
+        } else if (!m_reachable.has_value()) {
+            m_reachable = true;
         }
-    });
-
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job->start();
-    timer.start(readTimeoutMs);
-    // Some back ends fail at once, before the loop would run.
-    if (!outcome->done) {
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-
-    if (!outcome->done) {
-        // A store that does not answer in time counts as missing for this run,
-        // so no later read waits again. Should the answer still come, it is
-        // taken in unless the value was changed here meanwhile.
-        m_reachable = false;
+    Entry &entry = m_entries[key];
+    if (!entry.changedHere && job->error() == QKeychain::NoError) {
+        entry.value = static_cast<QKeychain::ReadPasswordJob *>(job)->textData();
     }
+    if (inTime && --m_unanswered == 0) {
+        finishLoading();
+    }
+}
+
+void SecretStore::finishLoading()
+{
+    m_loadTimer.stop();
+    m_state = State::Loaded;
+    Q_EMIT loaded();
+}
+
+void SecretStore::whenLoaded(const QObject *context, std::function<void()> done)
+{
+    if (m_state == State::Loaded) {
+        done();
+        return;
+    }
+    connect(this, &SecretStore::loaded, context ? context : this, std::move(done), Qt::SingleShotConnection);
+}
+
+void SecretStore::storeMissing()
+{
+    m_reachable = false;
+    for (Entry &entry : m_entries) {
+        if (entry.forgetWithoutStore) {
+            entry.value.reset();
+        }
+    }
+}
+
+std::optional<QString> SecretStore::read(const QString &key) const
+{
+    return m_entries.value(key).value;
+}
+
+void SecretStore::resetForTesting()
+{
+    ++m_loadRun;
+    m_loadTimer.stop();
+    m_state = State::NotLoaded;
+    m_unanswered = 0;
+    m_entries.clear();
+    m_reachable.reset();
 }
 
 void SecretStore::track(QKeychain::Job *job)
@@ -88,7 +133,7 @@ void SecretStore::track(QKeychain::Job *job)
     ++m_pending;
     connect(job, &QKeychain::Job::finished, this, [this](QKeychain::Job *finished) {
         if (!storeAnswered(finished->error())) {
-            m_reachable = false;
+            storeMissing();
         }
         if (--m_pending == 0) {
             Q_EMIT idle();
@@ -98,17 +143,15 @@ void SecretStore::track(QKeychain::Job *job)
 
 void SecretStore::write(const QString &key, const QString &value, bool forgetWithoutStore)
 {
-    // Whether the store is there decides what may be kept; learn it first.
-    if (!m_reachable.has_value() && !m_entries.contains(key)) {
-        load(key);
-    }
-
     Entry &entry = m_entries[key];
-    ++entry.generation;
+    entry.changedHere = true;
+    entry.forgetWithoutStore = forgetWithoutStore;
     if (m_reachable == false) {
         entry.value = forgetWithoutStore ? std::nullopt : std::optional<QString>(value);
         return;
     }
+    // Kept while the store's answer is awaited; a store that turns out to
+    // be missing takes it back (storeMissing).
     entry.value = value;
 
     auto *job = new QKeychain::WritePasswordJob(m_service, this);
@@ -121,7 +164,7 @@ void SecretStore::write(const QString &key, const QString &value, bool forgetWit
 void SecretStore::remove(const QString &key)
 {
     Entry &entry = m_entries[key];
-    ++entry.generation;
+    entry.changedHere = true;
     entry.value.reset();
     if (m_reachable == false) {
         return;

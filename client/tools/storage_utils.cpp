@@ -102,6 +102,22 @@ private:
 
 } // namespace
 
+void StorageUtils::loadSecrets()
+{
+    SecretStore::instance().load(secretKeys);
+}
+
+bool StorageUtils::secretsLoaded()
+{
+    return SecretStore::instance().isLoaded();
+}
+
+void StorageUtils::whenSecretsLoaded(const QObject *context, std::function<void()> done)
+{
+    loadSecrets();
+    SecretStore::instance().whenLoaded(context, std::move(done));
+}
+
 QJsonValue StorageUtils::getData(const QString &key)
 {
     PreferencesStore &store = PreferencesStore::instance();

@@ -1,28 +1,11 @@
 #include "service_context.h"
+#include "staff_rules.h"
 
 #include <QStringList>
 
 namespace booking {
 
 namespace {
-
-struct ModuleFunctions {
-    int module;
-    QList<int> functions;
-};
-
-const QList<ModuleFunctions> &modules()
-{
-    static const QList<ModuleFunctions> list = {
-        {1, {}},
-        {2, {}},
-        {3, {301, 302, 303}},
-        {4, {401, 402}},
-        {5, {501, 502}},
-        {6, {601, 602, 603, 604}},
-    };
-    return list;
-}
 
 // Modules each staff role starts with: 1 system administrator and 2 manager
 // everything, 3 front desk home, booking and members, 4 coach home and
@@ -57,7 +40,7 @@ void seedRolePermissions(const ServiceDatabase &db, qint64 orgId)
 {
     for (int role = 1; role <= 5; ++role) {
         const QList<int> allowed = defaultModules(role);
-        for (const ModuleFunctions &module : modules()) {
+        for (const StaffRules::ModuleFunctions &module : StaffRules::permissionModules()) {
             const int status = allowed.contains(module.module) ? 1 : 0;
             db.run(QStringLiteral("INSERT INTO role_permissions (org_id, role, module, func, status) "
                                   "VALUES (:org, :role, :module, 0, :status)"),

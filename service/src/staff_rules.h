@@ -29,7 +29,8 @@ struct PermissionEntry {
     int status;
 };
 
-// The modules and their functions, in display order.
+// The modules and their functions, in display order: what a saved set of
+// permissions must name, and what a new organisation's roles are seeded with.
 struct ModuleFunctions {
     int module;
     QList<int> functions;

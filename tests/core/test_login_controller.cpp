@@ -6,6 +6,7 @@
 #include "common/random_source.h"
 #include "pages/secondary/login/login_controller.h"
 #include "session/controller_registry.h"
+#include "tools/secret_store.h"
 #include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestEnv::isolate();
+        QVERIFY(TestEnv::loadSecrets());
         QVERIFY(m_server.listen());
         NetworkTool::instance().setBaseUrlForTesting(m_server.url());
         SendCodeCountdown::setTickIntervalForTesting(1);
@@ -369,6 +371,39 @@ private Q_SLOTS:
         QCOMPARE(c->isRemember(), filled);
         QCOMPARE(c->accountController.text(), filled ? QStringLiteral("ab@c.cn") : QString());
         QCOMPARE(c->passwordController.text(), filled ? QStringLiteral("secret1") : QString());
+    }
+
+    // The next run's form as the program opens it: the password is the
+    // credential store's, filled in once the store has answered, unless one
+    // was typed meanwhile.
+    void rememberedPasswordWaitsForTheCredentialStore_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("filled in from the store") << QString() << QStringLiteral("secret1");
+        QTest::addRow("what was typed meanwhile stays") << QStringLiteral("mine") << QStringLiteral("mine");
+    }
+    void rememberedPasswordWaitsForTheCredentialStore()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        ControllerRegistry::resetForTesting();
+        StorageKeys::account.setData("ab@c.cn");
+        StorageKeys::rememberPwd.setData(true);
+        StorageKeys::password.setData("secret1");
+        StorageUtils::flush();
+        // A new run: the password is in the credential store only.
+        SecretStore::instance().resetForTesting();
+        c = ControllerRegistry::putIfAbsent<LoginController>();
+        QVERIFY(!StorageUtils::secretsLoaded());
+        QVERIFY(c->isRemember());
+        QCOMPARE(c->accountController.text(), QStringLiteral("ab@c.cn"));
+        QCOMPARE(c->passwordController.text(), QString());
+        if (!typed.isEmpty()) {
+            c->passwordController.setText(typed);
+        }
+        QTRY_VERIFY(StorageUtils::secretsLoaded());
+        QCOMPARE(c->passwordController.text(), expected);
     }
 
     void industriesInTheirSelectOrder()

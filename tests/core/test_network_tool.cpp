@@ -2,6 +2,7 @@
 #include "api/network_tool.h"
 #include "core/scripted_http_server.h"
 #include "core/test_env.h"
+#include "tools/secret_store.h"
 #include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 
@@ -294,6 +295,28 @@ private Q_SLOTS:
         QCOMPARE(requests.at(0).header("authorization"), QByteArray());
         QCOMPARE(requests.at(1).header("authorization"), QByteArray("eyJhbGciOiJIUzI1NiJ9.eyJvcmdJZCI6MX0.c2ln"));
         QCOMPARE(requests.at(2).header("authorization"), QByteArray());
+    }
+
+    // A request made while the credential store is still being read (as the
+    // program's first may be) is counted at once and goes out once the store
+    // has answered, with the token only the store held.
+    void requestWaitsForTheStoredToken()
+    {
+        StorageKeys::token.setData(QStringLiteral("token-of-an-earlier-run"));
+        StorageUtils::flush();
+        SecretStore::instance().resetForTesting();
+        QCOMPARE(StorageKeys::token.value(), QString());
+
+        bool called = false;
+        NetworkTool::instance().get(
+            QStringLiteral("/first"), this, [&called](std::optional<BaseEntity>) { called = true; });
+        QVERIFY(!StorageUtils::secretsLoaded());
+        QCOMPARE(NetworkTool::instance().exchangesInFlight(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(called, waitMs);
+        QCOMPARE(NetworkTool::instance().exchangesInFlight(), 0);
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_server->requests().constFirst().header("authorization"), QByteArray("token-of-an-earlier-run"));
+        StorageKeys::token.remove();
     }
 
     // The token goes to the service only: a redirect to another address is

@@ -307,8 +307,9 @@ private Q_SLOTS:
         QCOMPARE(ids, QStringList({"b", "a", "c"}));
     }
 
-    // The texts of a record share one allocation; each must still behave as a
-    // QString of its own, and outlive the record and its reply.
+    // Each text behaves as a QString of its own and outlives the record and its
+    // reply; small numbers' texts are shared between records, so changing one
+    // leaves the others as they were.
     void textsOfARecordAreStringsOfTheirOwn()
     {
         std::optional<CustomerModel> record
@@ -323,6 +324,11 @@ private Q_SLOTS:
         QCOMPARE(record->month, QStringLiteral("13"));
         QCOMPARE(record->mobile, QStringLiteral("138"));
         QCOMPARE(record->day, QStringLiteral("07"));
+        const std::optional<CustomerModel> next = CustomerModel::fromJson(parseJson(R"({"id":3,"month":3,"day":12})"));
+        QVERIFY(next);
+        QCOMPARE(next->month, QStringLiteral("03"));
+        QCOMPARE(next->id, QStringLiteral("3"));
+        QCOMPARE(next->day, QStringLiteral("12"));
         record.reset();
         name.append(QStringLiteral("!"));
         id.prepend(u'#');
@@ -331,6 +337,71 @@ private Q_SLOTS:
         QCOMPARE(id, QStringLiteral("#12"));
         // Each text ends where it says, as a QString's own storage does.
         QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(mobile.utf16())), mobile);
+    }
+
+    // A whole number as a record shows it: as text (id), padded to two digits
+    // (month) and as a status, on both sides of the small numbers whose
+    // texts are made once.
+    void wholeNumbersAsTexts_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("twoDigits");
+        QTest::addRow("zero") << QByteArray("0") << "0"
+                              << "00";
+        QTest::addRow("one digit") << QByteArray("7") << "7"
+                                   << "07";
+        QTest::addRow("two digits") << QByteArray("10") << "10"
+                                    << "10";
+        QTest::addRow("largest made once") << QByteArray("99") << "99"
+                                           << "99";
+        QTest::addRow("first written out") << QByteArray("100") << "100"
+                                           << "100";
+        QTest::addRow("minus one") << QByteArray("-1") << "-1"
+                                   << "-1";
+        QTest::addRow("largest 64-bit") << QByteArray("9223372036854775807") << "9223372036854775807"
+                                        << "9223372036854775807";
+        QTest::addRow("smallest 64-bit") << QByteArray("-9223372036854775808") << "-9223372036854775808"
+                                         << "-9223372036854775808";
+    }
+
+    void wholeNumbersAsTexts()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(QString, text);
+        QFETCH(QString, twoDigits);
+        const std::optional<CustomerModel> record = CustomerModel::fromJson(
+            parseJson(R"({"id":)" + number + R"(,"month":)" + number + R"(,"statusId":)" + number + "}"));
+        QVERIFY(record);
+        QCOMPARE(record->id, text);
+        QCOMPARE(record->month, twoDigits);
+        QCOMPARE(record->statusId, text);
+    }
+
+    // Texts as the service sent them, in every width of UTF-8 and across the
+    // reader's runs of eight ASCII bytes.
+    void textsAsSent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addRow("empty") << QString();
+        QTest::addRow("seven ASCII") << QStringLiteral("abcdefg");
+        QTest::addRow("eight ASCII") << QStringLiteral("abcdefgh");
+        QTest::addRow("seventeen ASCII") << QStringLiteral("abcdefghijklmnopq");
+        QTest::addRow("two-byte after ASCII") << QStringLiteral("abcdefghé");
+        QTest::addRow("three-byte between ASCII") << QStringLiteral("周末abcdefgh常来");
+        QTest::addRow("four-byte") << QString::fromUtf8("x\xF0\x9F\x8E\xBEy");
+        QTest::addRow("leading byte-order mark") << QString::fromUtf8("\xEF\xBB\xBFmark");
+    }
+
+    void textsAsSent()
+    {
+        QFETCH(QString, text);
+        const std::optional<CustomerModel> record
+            = CustomerModel::fromJson(parseJson(R"({"realname":")" + text.toUtf8() + R"("})"));
+        QVERIFY(record);
+        QCOMPARE(record->realname, text);
+        QVERIFY(!record->realname.isNull());
+        QCOMPARE(record->realname.size(), text.size());
     }
 
     void placeholdersAreEmpty()

@@ -10,9 +10,13 @@
 #include <QLocalServer>
 #include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <qt6keychain/keychain.h>
+
+#include <memory>
 
 namespace {
 
@@ -91,13 +95,44 @@ private Q_SLOTS:
         StorageUtils::flush();
     }
 
-    // Runs first: nothing in this program has read the token yet, so what
-    // getData yields can only come from the credential store.
-    void secretIsReadFromCredentialStore()
+    // Runs first: nothing in this program has loaded the secrets yet, so what
+    // getData yields once they are can only come from the credential store.
+    void secretsLoadWithoutWaiting()
     {
         QVERIFY(writeKeychainEntry(QStringLiteral("token"), QStringLiteral("\"from-the-keychain\"")));
+        QVERIFY(!StorageUtils::secretsLoaded());
+
+        // Queued before the load: a loop run while loading or reading would run it.
+        QObject context;
+        bool queuedRan = false;
+        QTimer::singleShot(0, &context, [&queuedRan] { queuedRan = true; });
+        QSignalSpy loaded(&SecretStore::instance(), &SecretStore::loaded);
+        bool queuedRanBeforeLoaded = false;
+        QJsonValue tokenWhenLoaded;
+        StorageUtils::whenSecretsLoaded(&context, [&] {
+            queuedRanBeforeLoaded = queuedRan;
+            tokenWhenLoaded = StorageUtils::getData(QStringLiteral("token"));
+        });
+        const QJsonValue tokenBeforeAnswer = StorageUtils::getData(QStringLiteral("token"));
+
+        QVERIFY(!queuedRan);
+        QCOMPARE(loaded.count(), 0);
+        QVERIFY(!StorageUtils::secretsLoaded());
+        QCOMPARE(tokenBeforeAnswer, QJsonValue(QString()));
+
+        QVERIFY(loaded.wait(SecretStore::readTimeoutMs + 2000));
+        QVERIFY(queuedRanBeforeLoaded);
+        QCOMPARE(tokenWhenLoaded, QJsonValue(QStringLiteral("from-the-keychain")));
         QCOMPARE(StorageUtils::getData(QStringLiteral("token")), QJsonValue(QStringLiteral("from-the-keychain")));
         QCOMPARE(SecretStore::instance().isReachable(), std::optional<bool>(true));
+
+        // Loaded: what needs a secret runs at once, and nothing is loaded twice.
+        bool ranAtOnce = false;
+        StorageUtils::whenSecretsLoaded(&context, [&ranAtOnce] { ranAtOnce = true; });
+        QVERIFY(ranAtOnce);
+        StorageUtils::loadSecrets();
+        QVERIFY(StorageUtils::secretsLoaded());
+        QCOMPARE(loaded.count(), 1);
     }
 
     void staleClearTextSecretsAreDropped()
@@ -272,6 +307,58 @@ private Q_SLOTS:
         QVERIFY(!file.contains(QStringLiteral("token")));
     }
 
+    // What needs the secrets and is gone before the store answers is not run.
+    void goneBeforeTheAnswerIsNotRun()
+    {
+        SecretStore::instance().resetForTesting();
+        bool ran = false;
+        auto context = std::make_unique<QObject>();
+        StorageUtils::whenSecretsLoaded(context.get(), [&ran] { ran = true; });
+        context.reset();
+        QVERIFY(!StorageUtils::secretsLoaded());
+        QTRY_VERIFY(StorageUtils::secretsLoaded());
+        QVERIFY(!ran);
+    }
+
+    // A change made here while the store is being read is what the key holds
+    // afterwards, whatever the store's answer.
+    void localChangeOutlivesTheStoresAnswer_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("change"); // "write", "remove" or ""
+        QTest::addColumn<QJsonValue>("expected");
+        QTest::addRow("nothing changed: the store's value")
+            << QStringLiteral("token") << QString() << QJsonValue(QStringLiteral("in-the-store"));
+        QTest::addRow("token written meanwhile")
+            << QStringLiteral("token") << QStringLiteral("write") << QJsonValue(QStringLiteral("typed-here"));
+        QTest::addRow("token removed meanwhile")
+            << QStringLiteral("token") << QStringLiteral("remove") << QJsonValue(QString());
+        QTest::addRow("password written meanwhile")
+            << QStringLiteral("password") << QStringLiteral("write") << QJsonValue(QStringLiteral("typed-here"));
+        QTest::addRow("password removed meanwhile")
+            << QStringLiteral("password") << QStringLiteral("remove") << QJsonValue(QString());
+    }
+
+    void localChangeOutlivesTheStoresAnswer()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, change);
+        QFETCH(QJsonValue, expected);
+        QVERIFY(writeKeychainEntry(key, QStringLiteral("\"in-the-store\"")));
+        SecretStore::instance().resetForTesting();
+        QSignalSpy loaded(&SecretStore::instance(), &SecretStore::loaded);
+        StorageUtils::loadSecrets();
+        if (change == QLatin1String("write")) {
+            StorageUtils::setData(key, QStringLiteral("typed-here"));
+        } else if (change == QLatin1String("remove")) {
+            StorageUtils::removeData(key);
+        }
+        QVERIFY(loaded.wait(SecretStore::readTimeoutMs + 2000));
+        QCOMPARE(StorageUtils::getData(key), expected);
+        StorageUtils::flush();
+        QCOMPARE(StorageUtils::getData(key), expected);
+    }
+
     // A machine without a usable credential store, in a child process of this
     // program whose session bus leads nowhere or never answers.
     void withoutCredentialStore_data()
@@ -300,7 +387,7 @@ private Q_SLOTS:
         QVERIFY(child.waitForFinished(60000));
         const QByteArray output = child.readAll();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-        QVERIFY2(output.contains("Totals: 5 passed, 0 failed, 0 skipped"), output.constData());
+        QVERIFY2(output.contains("Totals: 8 passed, 0 failed, 0 skipped"), output.constData());
     }
 };
 
@@ -309,6 +396,45 @@ class TestStorageWithoutCredentialStore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { TestEnv::isolate(); }
+
+    // The load gives up on the store (at once, or after its bound) without
+    // running a loop of its own.
+    void loadEndsWithoutStore()
+    {
+        QObject context;
+        bool queuedRan = false;
+        QTimer::singleShot(0, &context, [&queuedRan] { queuedRan = true; });
+        StorageUtils::loadSecrets();
+        QVERIFY(!queuedRan);
+        QTRY_VERIFY_WITH_TIMEOUT(StorageUtils::secretsLoaded(), SecretStore::readTimeoutMs + 5000);
+        QCOMPARE(SecretStore::instance().isReachable(), std::optional<bool>(false));
+        QCOMPARE(StorageUtils::getData(QStringLiteral("token")), QJsonValue(QString()));
+    }
+
+    // Written before the store was found missing: the password is dropped
+    // then, the token kept for the run.
+    void writtenBeforeStoreFoundMissing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("expected");
+        QTest::addRow("password forgotten") << QStringLiteral("password") << QJsonValue(QString());
+        QTest::addRow("token kept in memory") << QStringLiteral("token") << QJsonValue(tokenSecret);
+    }
+
+    void writtenBeforeStoreFoundMissing()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, expected);
+        SecretStore::instance().resetForTesting();
+        const QString secret = key == QLatin1String("password") ? passwordSecret : tokenSecret;
+        StorageUtils::setData(key, secret);
+        QCOMPARE(StorageUtils::getData(key), QJsonValue(secret));
+        StorageUtils::loadSecrets();
+        QTRY_VERIFY_WITH_TIMEOUT(StorageUtils::secretsLoaded(), SecretStore::readTimeoutMs + 5000);
+        QCOMPARE(SecretStore::instance().isReachable(), std::optional<bool>(false));
+        QCOMPARE(StorageUtils::getData(key), expected);
+        StorageUtils::removeData(key);
+    }
 
     void passwordIsNotRemembered()
     {

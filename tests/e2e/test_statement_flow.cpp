@@ -128,8 +128,9 @@ private Q_SLOTS:
         m_window->showReady();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
-        auto *login = ControllerRegistry::find<LoginController>();
+        // The sign-in screen comes once the credential store has answered.
         QTRY_VERIFY(m_ui.find("loginCard"));
+        auto *login = ControllerRegistry::find<LoginController>();
         QVERIFY(m_ui.type("loginAccount", m_service.adminAccount()));
         QVERIFY(m_ui.type("loginPassword", m_service.adminPassword()));
         QVERIFY(m_ui.type("loginCode", login->captchaController.code()));

@@ -4,6 +4,7 @@
 #include "gui/screenshots.h"
 #include "router/router.h"
 #include "theme/theme_data.h"
+#include "tools/secret_store.h"
 #include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 #include "widget/window_buttons.h"
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void buttonsSitAtTheTopEdge();
     void startScreenFollowsLoginStatus_data();
     void startScreenFollowsLoginStatus();
+    void startScreenWaitsForTheSecrets_data();
+    void startScreenWaitsForTheSecrets();
     void routesIgnoreCase_data();
     void routesIgnoreCase();
     void movingInsideTheShellKeepsIt();
@@ -49,7 +52,12 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
-void TestWindow::initTestCase() { }
+// Every window below is built as in a program whose credential store has
+// answered already, so that its first screen is there at once.
+void TestWindow::initTestCase()
+{
+    QVERIFY(TestEnv::loadSecrets());
+}
 
 void TestWindow::cleanup()
 {
@@ -250,6 +258,35 @@ void TestWindow::startScreenFollowsLoginStatus()
     QCOMPARE(Router::instance().currentScreen()->objectName(), screen);
     QCOMPARE(Router::instance().location(), location);
     QVERIFY(Router::instance().currentScreen()->isVisible());
+}
+
+void TestWindow::startScreenWaitsForTheSecrets_data()
+{
+    startScreenFollowsLoginStatus_data();
+}
+
+// As the program starts: the credential store has not answered yet, so no
+// screen is made (one may read a secret as it opens) until it has.
+void TestWindow::startScreenWaitsForTheSecrets()
+{
+    QFETCH(QJsonValue, stored);
+    QFETCH(QString, screen);
+    QFETCH(QString, location);
+    if (stored.isBool())
+        StorageKeys::loginStatus.setData(stored);
+    else
+        StorageKeys::loginStatus.remove();
+    SecretStore::instance().resetForTesting();
+    m_window.reset(MyProgram().build());
+    QVERIFY(!StorageUtils::secretsLoaded());
+    QVERIFY(!Router::instance().currentScreen());
+    QVERIFY(m_window->screenArea()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+
+    QTRY_VERIFY(Router::instance().currentScreen());
+    QVERIFY(StorageUtils::secretsLoaded());
+    QCOMPARE(Router::instance().screenArea(), m_window->screenArea());
+    QCOMPARE(Router::instance().currentScreen()->objectName(), screen);
+    QCOMPARE(Router::instance().location(), location);
 }
 
 void TestWindow::routesIgnoreCase_data()

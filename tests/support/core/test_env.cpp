@@ -1,11 +1,13 @@
 #include "test_env.h"
 
 #include "tools/secret_store.h"
+#include "tools/storage_utils.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QTest>
 
 namespace {
 QTemporaryDir *dir()
@@ -29,6 +31,12 @@ void TestEnv::isolate()
     // its secrets under a service name of its own.
     SecretStore::instance().setServiceForTesting(
         QStringLiteral("Korvel-test-%1").arg(QCoreApplication::applicationPid()));
+}
+
+bool TestEnv::loadSecrets()
+{
+    StorageUtils::loadSecrets();
+    return QTest::qWaitFor([] { return StorageUtils::secretsLoaded(); }, SecretStore::readTimeoutMs + 2000);
 }
 
 QString TestEnv::root()

@@ -13,6 +13,11 @@
 class TestEnv {
 public:
     static void isolate();
+    // Loads the secrets as the program does when it starts and waits until
+    // the credential store has answered (or was given up on), so that what a
+    // test builds or reads next finds them in memory. False when that took
+    // longer than the store's read bound allows.
+    static bool loadSecrets();
     // The folder every per-user file of this test program lives in.
     static QString root();
 };

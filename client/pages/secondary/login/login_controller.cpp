@@ -9,6 +9,7 @@
 #include "tools/check_validity.h"
 #include "tools/code_utils.h"
 #include "tools/storage_keys.h"
+#include "tools/storage_utils.h"
 
 #include <QJsonValue>
 
@@ -58,7 +59,14 @@ void LoginController::getLocalStorage()
     setIsRemember(remember.toBool());
     if (m_isRemember) {
         accountController.setText(StorageKeys::account.value());
-        passwordController.setText(StorageKeys::password.value());
+        // The password is the credential store's: filled in once it has
+        // answered (at once when it has), unless the user has typed one or
+        // unticked "记住密码" meanwhile.
+        StorageUtils::whenSecretsLoaded(this, [this] {
+            if (m_isRemember && passwordController.text().isEmpty()) {
+                passwordController.setText(StorageKeys::password.value());
+            }
+        });
     }
 }
 
