@@ -117,7 +117,6 @@ private Q_SLOTS:
             booking->setDrawerIndex(8);
             booking->nameInput.setText(QStringLiteral("张三"));
             booking->pickCalendarDate(QStringLiteral("2026-04-01"));
-            booking->headerScroll.jumpTo(300);
             QVERIFY(!booking->projectList().isEmpty());
             m_now = m_now.addDays(1);
             ControllerRegistry::clearAccountState();
@@ -142,13 +141,11 @@ private Q_SLOTS:
         QVERIFY(!booking->drawerOpen());
         QCOMPARE(booking->drawerIndex(), 0);
         QCOMPARE(booking->previousDrawerIndex(), 0);
-        QCOMPARE(booking->cellWidth(), 100.0);
-        QCOMPARE(booking->headerScroll.offset(), 0);
         QCOMPARE(booking->customerTypeLabel(), QStringLiteral("会员"));
         QVERIFY(booking->nameInput.text().isEmpty() && booking->paymentLabel().isEmpty());
         QVERIFY(booking->paymentOptions().isEmpty() && booking->batchGroundOptions().isEmpty());
         QVERIFY(booking->batchStartOptions().isEmpty() && booking->batchGroundId().isEmpty());
-        QVERIFY(booking->selectedCustomer.id.isEmpty() && !booking->selectedCustomer.selected);
+        QVERIFY(booking->selectedCustomer().id.isEmpty() && !booking->selectedCustomer().selected);
         QCOMPARE(booking->extendCount(), 0);
         QStringList weekdays;
         for (const WeekdayOption &day : booking->weekdayOptions()) {

@@ -28,12 +28,14 @@
 #include <QListWidget>
 #include <QMap>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,30 @@ QStringList tileLabels(const NavigationPage &page)
         labels.append(tile->label());
     return labels;
 }
+
+// Counts the signals a controller's own class declares: whatever it tells of
+// its state, it has taken something in.
+class StateSignals {
+public:
+    explicit StateSignals(QObject *controller)
+    {
+        const QMetaObject *meta = controller->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            if (meta->method(i).methodType() == QMetaMethod::Signal)
+                m_spies.push_back(std::make_unique<QSignalSpy>(controller, meta->method(i)));
+        }
+    }
+    qsizetype count() const
+    {
+        qsizetype sum = 0;
+        for (const auto &spy : m_spies)
+            sum += spy->count();
+        return sum;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> m_spies;
+};
 
 QObject *registeredController(int module)
 {
@@ -148,9 +174,9 @@ private Q_SLOTS:
         QVERIFY(m_page->tiles().first()->isSelected());
 
         // Each shown section takes an answer of the full load.
-        QList<std::shared_ptr<QSignalSpy>> spies;
+        QList<std::shared_ptr<StateSignals>> spies;
         for (int module : modules)
-            spies.append(std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(changed())));
+            spies.append(std::make_shared<StateSignals>(registeredController(module)));
         m_page->controller()->loadData();
         for (const auto &spy : spies)
             QTRY_VERIFY(spy->count() > 0);
@@ -207,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(settle());
 
         QSignalSpy memberChanges(members, &MemberController::changed);
-        QSignalSpy bookingChanges(booking, &BookingController::changed);
+        const StateSignals bookingChanges(booking);
         QTest::mouseClick(m_page->findChild<NavigationTile *>(QStringLiteral("navTile_member")), Qt::LeftButton);
         QCOMPARE(m_page->controller()->selectedIndex(), 1);
         QCOMPARE(m_page->pages()->currentWidget()->objectName(), QStringLiteral("memberPage"));
@@ -391,8 +417,9 @@ private Q_SLOTS:
             {"/account/login?account=" + m_service.adminAccount()
                     + "&password=" + ServiceFixture::passwordDigest(m_service.adminPassword()),
                 1},
-            // The shell's cache and booking's own list of payment methods.
-            {"/setting/get_payment_pattern?availableOnly=1", 2},
+            // The shell's cache and booking's payment choices, both the
+            // catalogue's one list.
+            {"/setting/get_payment_pattern?availableOnly=1", 1},
             {"/member/get_card_type_list?cardType=&status=1&cardTypeName=&page=0&pageSize=9999", 1},
             {"/setting/get_project", 1},
             {"/setting/get_venue_list?projectid=" + project + "&search=", 1},

@@ -129,6 +129,7 @@ private Q_SLOTS:
     void projectWithoutGrounds();
     void noProjectShowsOnlyThePrompt();
     void screenshots();
+    void signOutScrollsTheGridBack();
 
 private:
     BookingIndexPage *page() const { return m_shell->findChild<BookingIndexPage *>(); }
@@ -343,7 +344,8 @@ void TestBookingPage::scrollingLinkedBothWays()
     vertical->setValue(30);
     QCOMPARE(grid->headerRow()->offset(), 150);
     QCOMPARE(grid->groundColumn()->offset(), 30);
-    QCOMPARE(controller()->headerScroll.offset(), 150);
+    QCOMPARE(grid->horizontalOffset().offset(), 150);
+    QCOMPARE(grid->verticalOffset().offset(), 30);
     // Wheeling over the header row or the ground column moves the body.
     QWheelEvent sideways(QPointF(50, 10), grid->headerRow()->mapToGlobal(QPointF(50, 10)), QPoint(0, 0),
         QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -709,6 +711,26 @@ void TestBookingPage::screenshots()
     QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("booking_page_scrolled.png"))));
     body()->horizontalScrollBar()->setValue(0);
     body()->verticalScrollBar()->setValue(0);
+}
+
+// The grid keeps how far it is scrolled, in cells 100 wide; a sign-out
+// brings it back to its start. Last: the shell is left without an account.
+void TestBookingPage::signOutScrollsTheGridBack()
+{
+    BookingGridFrame *grid = page()->grid();
+    QCOMPARE(body()->columnWidth(column(10)), 100);
+    QCOMPARE(grid->headerRow()->sectionSize(column(10)), 100);
+    body()->horizontalScrollBar()->setValue(300);
+    body()->verticalScrollBar()->setValue(40);
+    QCOMPARE(grid->horizontalOffset().offset(), 300);
+    QCOMPARE(grid->groundColumn()->offset(), 40);
+    ControllerRegistry::clearAccountState();
+    QCOMPARE(grid->horizontalOffset().offset(), 0);
+    QCOMPARE(grid->verticalOffset().offset(), 0);
+    QCOMPARE(grid->headerRow()->offset(), 0);
+    QCOMPARE(grid->groundColumn()->offset(), 0);
+    QCOMPARE(body()->horizontalScrollBar()->value(), 0);
+    QCOMPARE(body()->verticalScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(TestBookingPage)

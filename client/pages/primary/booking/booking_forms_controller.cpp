@@ -9,6 +9,8 @@
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_form_logic.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kCustomerCards = QStringLiteral("customerCards");
@@ -19,65 +21,197 @@ constexpr int kMemberPickerDrawer = 9;
 
 } // namespace
 
+// ---- Opening the forms
+
+void BookingController::resetFormCustomer()
+{
+    m_state.selectedCustomer = CustomerModel();
+    clearChosenCard();
+    m_state.cardOptions.clear();
+    m_state.cardOptionsCustomerId.clear();
+    getPaymentPatternListData();
+    nameInput.clear();
+    mobileInput.clear();
+    priceInput.clear();
+    remarkInput.clear();
+    m_state.priceUnit = RecordRules::kYuan;
+    m_state.paymentLabel.clear();
+    // The payment chosen in an earlier form would otherwise travel with a
+    // booking for which nobody chose one.
+    m_state.selectedPayId.clear();
+}
+
+bool BookingController::openBookingForm()
+{
+    m_state.previousDrawerIndex = 1;
+    if (m_state.selectedSlots.size() < m_state.minBookingCount) {
+        Feedback::warning(QStringLiteral("该项目最低起订场数为%1场").arg(m_state.minBookingCount));
+        return false;
+    }
+    resetFormCustomer();
+    m_state.customerTypeLabel = BookingForms::kMember;
+    Q_EMIT formChanged();
+    m_state.drawerIndex = 1;
+    m_state.drawerOpen = true;
+    Q_EMIT drawerChanged();
+    return true;
+}
+
+void BookingController::openFixedBookingForm(int drawer)
+{
+    if (drawer != 7 && drawer != 8)
+        return;
+    resetFormCustomer();
+    m_state.batchStartDate.clear();
+    m_state.batchEndDate.clear();
+    m_state.batchGroundName.clear();
+    m_state.batchStartTime.clear();
+    m_state.batchEndTime.clear();
+    refreshBatchEndOptions();
+    for (WeekdayOption &day : m_state.weekdayOptions)
+        day.checked = false;
+    Q_EMIT formChanged();
+    m_state.previousDrawerIndex = drawer;
+    m_state.drawerIndex = drawer;
+    m_state.drawerOpen = true;
+    Q_EMIT drawerChanged();
+}
+
+// ---- Customer, payment and fixed-booking choices
+
 void BookingController::chooseCustomerType(const QString &label)
 {
-    m_customerTypeLabel = label;
+    m_state.customerTypeLabel = label;
+    QList<PaymentOption> &options = m_state.paymentOptions;
     if (label == BookingForms::kMember) {
-        nameInput.setText(selectedCustomer.realname);
-        mobileInput.setText(selectedCustomer.mobile);
-        const bool offered = std::any_of(m_paymentOptions.cbegin(), m_paymentOptions.cend(),
-            [](const PaymentOption &option) { return option.memberCard; });
+        nameInput.setText(m_state.selectedCustomer.realname);
+        mobileInput.setText(m_state.selectedCustomer.mobile);
+        const bool offered = std::any_of(
+            options.cbegin(), options.cend(), [](const PaymentOption &option) { return option.memberCard; });
         if (!offered)
-            m_paymentOptions.prepend(PaymentOption {BookingForms::kMemberCard, QString(), true, true});
+            options.prepend(PaymentOption {BookingForms::kMemberCard, QString(), true, true});
     } else {
         nameInput.clear();
         mobileInput.clear();
-        if (m_paymentLabel == BookingForms::kMemberCard)
-            m_paymentLabel.clear();
-        m_paymentOptions.removeIf([](const PaymentOption &option) { return option.memberCard; });
+        if (m_state.paymentLabel == BookingForms::kMemberCard)
+            m_state.paymentLabel.clear();
+        options.removeIf([](const PaymentOption &option) { return option.memberCard; });
         // The chosen member and card stay, for "会员" again; the request
         // leaves them out while the customer is a walk-in.
     }
-    tell(&BookingController::formChanged);
+    Q_EMIT formChanged();
+}
+
+void BookingController::clearChosenCard()
+{
+    m_state.cardLabel.clear();
+    m_state.cardBalanceText.clear();
+    m_state.cardValidDate.clear();
+    m_state.selectedCardId.clear();
+    m_state.selectedCardTypeId.clear();
+}
+
+void BookingController::choosePaymentOption(int index)
+{
+    if (index < 0 || index >= m_state.paymentOptions.size())
+        return;
+    const PaymentOption option = m_state.paymentOptions.at(index);
+    m_state.paymentLabel = option.label;
+    if (option.memberCard) {
+        m_state.selectedPayId.clear();
+        if (!option.keepsUnit)
+            m_state.priceUnit.clear();
+    } else {
+        m_state.selectedPayId = option.id;
+        m_state.priceUnit = RecordRules::kYuan;
+        clearChosenCard();
+    }
+    Q_EMIT formChanged();
+}
+
+void BookingController::chooseBatchGround(int index)
+{
+    if (index < 0 || index >= m_state.batchGroundOptions.size())
+        return;
+    m_state.batchGroundName = m_state.batchGroundOptions.at(index).label;
+    m_state.batchGroundId = m_state.batchGroundOptions.at(index).id;
+    Q_EMIT formChanged();
+}
+
+void BookingController::chooseBatchStartTime(int index)
+{
+    if (index < 0 || index >= m_state.batchStartOptions.size())
+        return;
+    m_state.batchStartTime = m_state.batchStartOptions.at(index).label;
+    refreshBatchEndOptions();
+    Q_EMIT formChanged();
+}
+
+void BookingController::chooseBatchEndTime(int index)
+{
+    if (index < 0 || index >= m_state.batchEndOptions.size())
+        return;
+    m_state.batchEndTime = m_state.batchEndOptions.at(index).label;
+    Q_EMIT formChanged();
+}
+
+void BookingController::toggleWeekday(int index)
+{
+    if (index < 0 || index >= m_state.weekdayOptions.size())
+        return;
+    m_state.weekdayOptions[index].checked = !m_state.weekdayOptions[index].checked;
+    Q_EMIT formChanged();
+}
+
+void BookingController::setBatchDateRange(const QString &start, const QString &end)
+{
+    m_state.batchStartDate = start;
+    m_state.batchEndDate = end;
+    Q_EMIT formChanged();
+}
+
+QString BookingController::bookedSlotsText() const
+{
+    return BookingForms::bookedSlotsText(m_state.selectedSlots, m_state.slotDuration);
 }
 
 // ---- The member picker
 
 void BookingController::openMemberPicker()
 {
-    if (selectedCustomer.id.isEmpty()) {
-        for (CustomerModel &customer : m_customerList)
+    if (m_state.selectedCustomer.id.isEmpty()) {
+        for (CustomerModel &customer : m_state.customerList)
             customer.selected = false;
     }
-    tell(&BookingController::customersChanged);
+    Q_EMIT customersChanged();
     memberSearchInput.clear();
     setDrawerIndex(kMemberPickerDrawer);
 }
 
 void BookingController::tapCustomerRow(int index)
 {
-    if (index < 0 || index >= m_customerList.size())
+    if (index < 0 || index >= m_state.customerList.size())
         return;
-    for (qsizetype i = 0; i < m_customerList.size(); ++i)
-        m_customerList[i].selected = i == index;
-    tell(&BookingController::customersChanged);
+    for (qsizetype i = 0; i < m_state.customerList.size(); ++i)
+        m_state.customerList[i].selected = i == index;
+    Q_EMIT customersChanged();
 }
 
 void BookingController::confirmMemberPicker()
 {
-    const auto marked = std::find_if(m_customerList.cbegin(), m_customerList.cend(),
-        [](const CustomerModel &customer) { return customer.selected; });
-    if (marked == m_customerList.cend()) {
+    const QList<CustomerModel> &customers = m_state.customerList;
+    const auto marked = std::find_if(
+        customers.cbegin(), customers.cend(), [](const CustomerModel &customer) { return customer.selected; });
+    if (marked == customers.cend()) {
         Feedback::warning(QStringLiteral("请选择会员"));
         return;
     }
-    selectedCustomer = *marked;
-    m_selectedCustomerId = marked->id;
+    m_state.selectedCustomer = *marked;
     nameInput.setText(marked->realname);
     mobileInput.setText(marked->mobile);
     getCustomerCardList();
-    tell(&BookingController::formChanged);
-    setDrawerIndex(m_previousDrawerIndex);
+    Q_EMIT formChanged();
+    setDrawerIndex(m_state.previousDrawerIndex);
 }
 
 void BookingController::cancelMemberPicker()
@@ -85,86 +219,61 @@ void BookingController::cancelMemberPicker()
     setDrawerOpen(false);
 }
 
-// ---- Cards and choices
+// ---- Cards
 
 void BookingController::getCustomerCardList()
 {
     clearChosenCard();
+    const QString customer = m_state.selectedCustomer.id;
     // Another member's cards are never offered for this one, even when this
     // one's list does not come.
-    if (m_cardOptionsCustomerId != selectedCustomer.id) {
-        m_cardOptions.clear();
-        m_cardOptionsCustomerId.clear();
+    if (m_state.cardOptionsCustomerId != customer) {
+        m_state.cardOptions.clear();
+        m_state.cardOptionsCustomerId.clear();
     }
-    tell(&BookingController::formChanged);
-    const FormData query {{QStringLiteral("id"), selectedCustomer.id}};
+    Q_EMIT formChanged();
+    const FormData query {{QStringLiteral("id"), customer}};
     NetworkTool::instance().get(QStringLiteral("/booking/get_customer_cardlist"), query, this,
-        latest(kCustomerCards, [this, customer = selectedCustomer.id](std::optional<BaseEntity> reply) {
+        latest(kCustomerCards, [this, customer](std::optional<BaseEntity> reply) {
             const Json *list = successList(reply);
-            if (!list || customer != selectedCustomer.id)
+            if (!list || customer != m_state.selectedCustomer.id)
                 return;
-            QList<CardOption> options;
-            for (const Json &card : *list) {
-                if (card.isObject())
-                    options.append(CardOption {JsonUtils::field(card, "cardTypeName"), card});
-            }
-            m_cardOptions = options;
-            m_cardOptionsCustomerId = customer;
-            tell(&BookingController::formChanged);
+            m_state.cardOptions = listFromJson<CardOption>(*list);
+            m_state.cardOptionsCustomerId = customer;
+            Q_EMIT formChanged();
         }));
 }
 
 void BookingController::chooseCard(int index)
 {
-    if (index < 0 || index >= m_cardOptions.size())
+    if (index < 0 || index >= m_state.cardOptions.size())
         return;
-    const Json &card = m_cardOptions.at(index).card;
-    const QString unit = JsonUtils::field(card, "unit");
-    m_cardLabel = m_cardOptions.at(index).label;
-    m_selectedCardTypeId = JsonUtils::field(card, "cardTypeId");
-    m_selectedCardId = JsonUtils::field(card, "cardId");
-    m_priceUnit = unit;
-    m_cardBalanceText = BookingForms::cardBalanceText(unit, JsonUtils::field(card, "leftNum"));
-    m_cardValidDate = BookingForms::cardValidDate(JsonUtils::field(card, "endTime"));
-    tell(&BookingController::formChanged);
+    const CardOption &card = m_state.cardOptions.at(index);
+    m_state.cardLabel = card.label;
+    m_state.selectedCardTypeId = card.cardTypeId;
+    m_state.selectedCardId = card.cardId;
+    m_state.priceUnit = card.unit;
+    m_state.cardBalanceText = card.balanceText;
+    m_state.cardValidDate = card.validDate;
+    Q_EMIT formChanged();
 }
 
 bool BookingController::bookingCardRowShown() const
 {
-    return m_selectedPayId.isEmpty() && m_paymentLabel == BookingForms::kMemberCard && !m_cardOptions.isEmpty();
+    return m_state.selectedPayId.isEmpty() && fixedCardRowShown();
 }
 
 bool BookingController::fixedCardRowShown() const
 {
-    return m_paymentLabel == BookingForms::kMemberCard && !m_cardOptions.isEmpty();
-}
-
-void BookingController::toggleWeekday(int index)
-{
-    if (index < 0 || index >= m_weekdayOptions.size())
-        return;
-    m_weekdayOptions[index].checked = !m_weekdayOptions[index].checked;
-    tell(&BookingController::formChanged);
-}
-
-void BookingController::setBatchDateRange(const QString &start, const QString &end)
-{
-    m_batchStartDate = start;
-    m_batchEndDate = end;
-    tell(&BookingController::formChanged);
-}
-
-QString BookingController::bookedSlotsText() const
-{
-    return BookingForms::bookedSlotsText(m_selectedSlots, m_slotDuration);
+    return m_state.paymentLabel == BookingForms::kMemberCard && !m_state.cardOptions.isEmpty();
 }
 
 // ---- Sending
 
 void BookingController::payAndBookingGround(bool pay)
 {
-    const BookingForms::BookingFormInput input {
-        m_customerTypeLabel, nameInput.text(), mobileInput.text(), m_paymentLabel, m_cardLabel, priceInput.text()};
+    const BookingForms::BookingFormInput input {m_state.customerTypeLabel, nameInput.text(), mobileInput.text(),
+        m_state.paymentLabel, m_state.cardLabel, priceInput.text()};
     if (const std::optional<QString> warning = BookingForms::bookingFormWarning(input)) {
         Feedback::warning(*warning);
         return;
@@ -175,21 +284,22 @@ void BookingController::payAndBookingGround(bool pay)
         Feedback::success(reply->message());
         setDrawerOpen(false);
         getGroundOrderInfo();
-        m_extendSlots.clear();
+        m_state.extendSlots.clear();
+        Q_EMIT extensionChanged();
         setSelectedSlots({});
     });
     if (!handler)
         return;
     BookingForms::SingleBooking booking;
-    booking.slots = m_selectedSlots;
-    booking.slotDuration = m_slotDuration;
-    booking.projectId = m_currentProjectId;
-    booking.date = m_selectedDate;
-    booking.member = m_customerTypeLabel == BookingForms::kMember;
-    booking.customerId = m_selectedCustomerId;
-    booking.cardId = m_selectedCardId;
-    booking.cardTypeId = m_selectedCardTypeId;
-    booking.payId = m_selectedPayId;
+    booking.slots = m_state.selectedSlots;
+    booking.slotDuration = m_state.slotDuration;
+    booking.projectId = m_state.currentProjectId;
+    booking.date = m_state.selectedDate;
+    booking.member = m_state.customerTypeLabel == BookingForms::kMember;
+    booking.customerId = m_state.selectedCustomer.id;
+    booking.cardId = m_state.selectedCardId;
+    booking.cardTypeId = m_state.selectedCardTypeId;
+    booking.payId = m_state.selectedPayId;
     booking.name = nameInput.text();
     booking.mobile = mobileInput.text();
     booking.realPrice = priceInput.text();
@@ -202,12 +312,13 @@ void BookingController::payAndBookingGround(bool pay)
 void BookingController::batchBooking(bool pay)
 {
     QStringList checked;
-    for (const WeekdayOption &weekday : m_weekdayOptions) {
+    for (const WeekdayOption &weekday : m_state.weekdayOptions) {
         if (weekday.checked)
             checked.append(weekday.id);
     }
-    const BookingForms::FixedBookingInput input {nameInput.text(), mobileInput.text(), m_batchStartDate, m_batchEndDate,
-        checked, m_batchGroundName, m_batchStartTime, m_batchEndTime, m_slotDuration, m_minBookingCount};
+    const BookingForms::FixedBookingInput input {nameInput.text(), mobileInput.text(), m_state.batchStartDate,
+        m_state.batchEndDate, checked, m_state.batchGroundName, m_state.batchStartTime, m_state.batchEndTime,
+        m_state.slotDuration, m_state.minBookingCount};
     if (const std::optional<QString> warning = BookingForms::fixedBookingWarning(input)) {
         Feedback::warning(*warning);
         return;
@@ -222,20 +333,20 @@ void BookingController::batchBooking(bool pay)
     if (!handler)
         return;
     BookingForms::FixedBooking booking;
-    booking.customerId = selectedCustomer.id;
+    booking.customerId = m_state.selectedCustomer.id;
     booking.name = nameInput.text();
     booking.mobile = mobileInput.text();
-    booking.startDate = m_batchStartDate;
-    booking.endDate = m_batchEndDate;
+    booking.startDate = m_state.batchStartDate;
+    booking.endDate = m_state.batchEndDate;
     booking.checkedWeekdays = checked;
-    booking.cardId = m_selectedCardId;
-    booking.groundId = m_batchGroundId;
-    booking.startTime = m_batchStartTime;
-    booking.endTime = m_batchEndTime;
+    booking.cardId = m_state.selectedCardId;
+    booking.groundId = m_state.batchGroundId;
+    booking.startTime = m_state.batchStartTime;
+    booking.endTime = m_state.batchEndTime;
     booking.price = priceInput.text();
     booking.remark = remarkInput.text();
-    booking.projectId = m_currentProjectId;
-    booking.slotDuration = m_slotDuration;
+    booking.projectId = m_state.currentProjectId;
+    booking.slotDuration = m_state.slotDuration;
     booking.pay = pay;
     NetworkTool::instance().post(
         QStringLiteral("/booking/batch_booking"), BookingForms::fixedBookingBody(booking), this, std::move(*handler));

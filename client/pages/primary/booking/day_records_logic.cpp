@@ -1,10 +1,12 @@
 #include "pages/primary/booking/day_records_logic.h"
 
 #include "common/constants.h"
+#include "model/record_reader.h"
 
 #include <QVarLengthArray>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -62,14 +64,74 @@ std::optional<QString> idOf(const JsonView &object, const JsonScalarField &field
     return idOf(valueOf(object, field));
 }
 
-// The text form of a field, "null" for JSON null.
-QString textOf(const JsonView &object, const JsonScalarField &field)
+// The texts an order keeps, by the key each is sent under.
+struct TextKey {
+    std::string_view key;
+    std::optional<QString> OrderRecord::Texts::*text;
+};
+const TextKey kTextKeys[] = {
+    {"orderId", &OrderRecord::Texts::orderId},
+    {"realName", &OrderRecord::Texts::realName},
+    {"mobile", &OrderRecord::Texts::mobile},
+    {"customerType", &OrderRecord::Texts::customerType},
+    {"customerId", &OrderRecord::Texts::customerId},
+    {"cardId", &OrderRecord::Texts::cardId},
+    {"cardTypeId", &OrderRecord::Texts::cardTypeId},
+    {"cardTypeName", &OrderRecord::Texts::cardTypeName},
+    {"unit", &OrderRecord::Texts::unit},
+    {"leftNum", &OrderRecord::Texts::leftNum},
+    {"realPrice", &OrderRecord::Texts::realPrice},
+    {"remark", &OrderRecord::Texts::remark},
+    {"icon", &OrderRecord::Texts::icon},
+    {"createTime", &OrderRecord::Texts::createTime},
+    {"payid", &OrderRecord::Texts::payid},
+    {"payType", &OrderRecord::Texts::payType},
+};
+constexpr qsizetype kTextCount = qsizetype(std::size(kTextKeys));
+// Room for a whole number in decimal with its terminator (RecordTexts).
+constexpr qsizetype kIntegerRoom = 22;
+
+qsizetype textIndex(std::string_view key)
 {
-    if (field.type == JsonView::Type::String)
-        return JsonUtils::toQString(field.text);
-    if (field.type == JsonView::Type::Integer)
-        return QString::number(field.integer);
-    return JsonUtils::toText(valueOf(object, field));
+    for (qsizetype i = 0; i < kTextCount; ++i) {
+        if (kTextKeys[i].key == key)
+            return i;
+    }
+    return -1;
+}
+
+// The text form of a field, nothing for JSON null. Texts and whole numbers go
+// into the order's one allocation while it has room.
+std::optional<QString> textOf(const JsonView &object, const JsonScalarField &field, RecordTexts &room)
+{
+    QString text;
+    switch (field.type) {
+    case JsonView::Type::Null:
+        return std::nullopt;
+    case JsonView::Type::String:
+        text = room.fromUtf8(field.text);
+        return text.isNull() ? JsonUtils::toQString(field.text) : text;
+    case JsonView::Type::Integer:
+        text = room.fromInteger(field.integer);
+        return text.isNull() ? QString::number(field.integer) : text;
+    default:
+        return JsonUtils::toText(valueOf(object, field));
+    }
+}
+
+// What the texts of `fields` need of one allocation.
+qsizetype roomFor(const JsonScalarField *const (&fields)[kTextCount])
+{
+    qsizetype room = 0;
+    for (const JsonScalarField *field : fields) {
+        if (!field)
+            continue;
+        if (field->type == JsonView::Type::String)
+            room += qsizetype(field->text.size()) + 1;
+        else if (field->type == JsonView::Type::Integer)
+            room += kIntegerRoom;
+    }
+    return room;
 }
 
 } // namespace
@@ -122,7 +184,7 @@ std::optional<GroundRow> GroundRow::fromJson(const Json &object)
 {
     if (!object.isObject())
         return std::nullopt;
-    return GroundRow {object, JsonUtils::field(object, "id"), JsonUtils::field(object, "groundName"), false};
+    return GroundRow {JsonUtils::field(object, "id"), JsonUtils::field(object, "groundName"), false};
 }
 
 std::optional<LockRecord> LockRecord::fromJson(const JsonView &object)
@@ -181,17 +243,13 @@ std::optional<OrderRecord> OrderRecord::fromJson(const Json &object)
     QVarLengthArray<JsonScalarField, 24> fields;
     object.readFields(fields);
     OrderRecord order;
-    order.map = object;
     std::optional<QString> groundId;
     std::optional<double> start;
     std::optional<double> end;
-    const JsonScalarField *orderId = nullptr;
-    const JsonScalarField *realName = nullptr;
+    const JsonScalarField *texts[kTextCount] = {};
     for (const JsonScalarField &field : fields) {
         const std::string_view key = field.key;
-        if (key == "orderId")
-            orderId = &field;
-        else if (key == "groundId")
+        if (key == "groundId")
             groundId = idOf(object, field);
         else if (key == "startTime")
             start = secondsOf(object, field);
@@ -199,22 +257,28 @@ std::optional<OrderRecord> OrderRecord::fromJson(const Json &object)
             end = secondsOf(object, field);
         else if (key == "statusId")
             order.statusId = JsonUtils::wholeNumber(field);
-        else if (key == "customerType")
-            order.customerType = wholeNumber(field);
         else if (key == "fixedBooking")
             order.fixedBooking = wholeNumber(field);
         else if (key == "fixed_booking")
             order.fixedBookingMark = wholeNumber(field);
-        else if (key == "realName")
-            realName = &field;
+        else if (const qsizetype text = textIndex(key); text >= 0)
+            texts[text] = &field;
+        // The customer type is a text of the order as well as a number.
+        if (key == "customerType")
+            order.customerType = wholeNumber(field);
     }
     if (!groundId || !start || !end)
         return std::nullopt;
     order.groundId = std::move(*groundId);
     order.startTime = *start;
     order.endTime = *end;
-    order.orderId = orderId ? textOf(object, *orderId) : QStringLiteral("null");
-    order.realName = realName ? textOf(object, *realName) : QStringLiteral("null");
+    RecordTexts room(roomFor(texts));
+    for (qsizetype i = 0; i < kTextCount; ++i) {
+        if (texts[i])
+            order.sent.*kTextKeys[i].text = textOf(object, *texts[i], room);
+    }
+    order.orderId = order.sent.orderId.value_or(QStringLiteral("null"));
+    order.realName = order.sent.realName.value_or(QStringLiteral("null"));
     order.cellLabel = orderCellLabel(order.fixedBookingMark, order.statusId, order.customerType, order.realName);
     return order;
 }

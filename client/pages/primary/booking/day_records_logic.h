@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <optional>
-#include <string_view>
 
 namespace BookingCell {
 Q_NAMESPACE
@@ -46,7 +45,6 @@ const QList<LegendEntry> &statusLegendEntries();
 // One ground of "/setting/get_venue_list" as a row of the grid; the client
 // adds whether every slot of it is locked on the shown day.
 struct GroundRow {
-    Json map;
     QString id;
     QString groundName;
     bool allLocked = false;
@@ -66,11 +64,32 @@ struct LockRecord {
 };
 
 // One order of the shown day ("orders"). It covers, on its ground, every slot
-// whose start s has startTime <= s < endTime. The keys the grid and the
-// selection read are kept typed; the rest are read from the map by key.
+// whose start s has startTime <= s < endTime. What the grid and the selection
+// read is typed; what the order card, the detail dialog, the checkout and the
+// requests made from the order read is kept as the texts it was sent as.
 struct OrderRecord {
-    Json map;
-    QString orderId;
+    // Each in its text form, or nothing for a field the service left out or
+    // sent as JSON null.
+    struct Texts {
+        std::optional<QString> orderId;
+        std::optional<QString> realName;
+        std::optional<QString> mobile;
+        std::optional<QString> customerType;
+        std::optional<QString> customerId;
+        std::optional<QString> cardId;
+        std::optional<QString> cardTypeId;
+        std::optional<QString> cardTypeName;
+        std::optional<QString> unit;
+        std::optional<QString> leftNum;
+        std::optional<QString> realPrice;
+        std::optional<QString> remark;
+        std::optional<QString> icon;
+        std::optional<QString> createTime;
+        std::optional<QString> payid; // what checkout and cancel send as "payId"
+        std::optional<QString> payType; // what an extension sends as "payId"
+    };
+
+    QString orderId; // "null" when the service sent none
     QString groundId;
     double startTime = 0;
     double endTime = 0;
@@ -79,16 +98,16 @@ struct OrderRecord {
     std::optional<qint64> customerType; // 0 walk-in, 1 member
     std::optional<qint64> fixedBooking; // "fixedBooking": 1 for a fixed booking (the colour reads it)
     std::optional<qint64> fixedBookingMark; // "fixed_booking": the same (the label reads it)
-    QString realName;
+    QString realName; // "null" when the service sent none
     // The text the order puts into the cells it covers, when it puts one.
     std::optional<QString> cellLabel;
+    Texts sent;
 
     bool covers(double slotSeconds) const { return startTime <= slotSeconds && slotSeconds < endTime; }
     // The status its colour shows, none for a status that has no colour.
     std::optional<CellStatus> colourStatus() const;
-    // The text form of any field ("null" when missing or JSON null).
-    QString field(std::string_view key) const { return JsonUtils::field(map, key); }
-    QString mobile() const { return field("mobile"); }
+    // As the order card shows it: "null" when the service sent none.
+    QString mobile() const { return sent.mobile.value_or(QStringLiteral("null")); }
 
     // Nothing unless the map has a "groundId" and numeric "startTime" and
     // "endTime": an order the grid cannot place.
