@@ -6,7 +6,6 @@
 #include <QVarLengthArray>
 
 #include <cmath>
-#include <iterator>
 
 namespace {
 
@@ -64,40 +63,137 @@ std::optional<QString> idOf(const JsonView &object, const JsonScalarField &field
     return idOf(valueOf(object, field));
 }
 
-// The texts an order keeps, by the key each is sent under.
-struct TextKey {
-    std::string_view key;
-    std::optional<QString> OrderRecord::Texts::*text;
+// The texts an order keeps, by their place in kTexts.
+enum TextIndex : qsizetype {
+    kOrderIdText,
+    kRealNameText,
+    kMobileText,
+    kCustomerTypeText,
+    kCustomerIdText,
+    kCardIdText,
+    kCardTypeIdText,
+    kCardTypeNameText,
+    kUnitText,
+    kLeftNumText,
+    kRealPriceText,
+    kRemarkText,
+    kIconText,
+    kCreateTimeText,
+    kPayidText,
+    kPayTypeText,
+    kTextCount,
 };
-const TextKey kTextKeys[] = {
-    {"orderId", &OrderRecord::Texts::orderId},
-    {"realName", &OrderRecord::Texts::realName},
-    {"mobile", &OrderRecord::Texts::mobile},
-    {"customerType", &OrderRecord::Texts::customerType},
-    {"customerId", &OrderRecord::Texts::customerId},
-    {"cardId", &OrderRecord::Texts::cardId},
-    {"cardTypeId", &OrderRecord::Texts::cardTypeId},
-    {"cardTypeName", &OrderRecord::Texts::cardTypeName},
-    {"unit", &OrderRecord::Texts::unit},
-    {"leftNum", &OrderRecord::Texts::leftNum},
-    {"realPrice", &OrderRecord::Texts::realPrice},
-    {"remark", &OrderRecord::Texts::remark},
-    {"icon", &OrderRecord::Texts::icon},
-    {"createTime", &OrderRecord::Texts::createTime},
-    {"payid", &OrderRecord::Texts::payid},
-    {"payType", &OrderRecord::Texts::payType},
+constexpr std::optional<QString> OrderRecord::Texts::*kTexts[kTextCount] = {
+    &OrderRecord::Texts::orderId,
+    &OrderRecord::Texts::realName,
+    &OrderRecord::Texts::mobile,
+    &OrderRecord::Texts::customerType,
+    &OrderRecord::Texts::customerId,
+    &OrderRecord::Texts::cardId,
+    &OrderRecord::Texts::cardTypeId,
+    &OrderRecord::Texts::cardTypeName,
+    &OrderRecord::Texts::unit,
+    &OrderRecord::Texts::leftNum,
+    &OrderRecord::Texts::realPrice,
+    &OrderRecord::Texts::remark,
+    &OrderRecord::Texts::icon,
+    &OrderRecord::Texts::createTime,
+    &OrderRecord::Texts::payid,
+    &OrderRecord::Texts::payType,
 };
-constexpr qsizetype kTextCount = qsizetype(std::size(kTextKeys));
 // Room for a whole number in decimal with its terminator (RecordTexts).
 constexpr qsizetype kIntegerRoom = 22;
 
-qsizetype textIndex(std::string_view key)
+// What a key of an order stands for: a text (its index in kTexts) or a typed
+// value, or nothing the client reads.
+enum class Key : quint8 {
+    None,
+    GroundId,
+    StartTime,
+    EndTime,
+    StatusId,
+    FixedBooking,
+    FixedBookingMark,
+    Text,
+};
+struct KeyRole {
+    Key key = Key::None;
+    qsizetype text = -1;
+};
+
+// Told apart by their length first: a large venue's day has tens of
+// thousands of fields, and most keys share no length with another.
+KeyRole roleOf(std::string_view key)
 {
-    for (qsizetype i = 0; i < kTextCount; ++i) {
-        if (kTextKeys[i].key == key)
-            return i;
+    const auto text = [](qsizetype index) { return KeyRole {Key::Text, index}; };
+    switch (key.size()) {
+    case 4:
+        if (key == "unit")
+            return text(kUnitText);
+        if (key == "icon")
+            return text(kIconText);
+        break;
+    case 5:
+        if (key == "payid")
+            return text(kPayidText);
+        break;
+    case 6:
+        if (key == "mobile")
+            return text(kMobileText);
+        if (key == "cardId")
+            return text(kCardIdText);
+        if (key == "remark")
+            return text(kRemarkText);
+        break;
+    case 7:
+        if (key == "endTime")
+            return {Key::EndTime};
+        if (key == "orderId")
+            return text(kOrderIdText);
+        if (key == "leftNum")
+            return text(kLeftNumText);
+        if (key == "payType")
+            return text(kPayTypeText);
+        break;
+    case 8:
+        if (key == "groundId")
+            return {Key::GroundId};
+        if (key == "statusId")
+            return {Key::StatusId};
+        if (key == "realName")
+            return text(kRealNameText);
+        break;
+    case 9:
+        if (key == "startTime")
+            return {Key::StartTime};
+        if (key == "realPrice")
+            return text(kRealPriceText);
+        break;
+    case 10:
+        if (key == "customerId")
+            return text(kCustomerIdText);
+        if (key == "cardTypeId")
+            return text(kCardTypeIdText);
+        if (key == "createTime")
+            return text(kCreateTimeText);
+        break;
+    case 12:
+        if (key == "fixedBooking")
+            return {Key::FixedBooking};
+        // The customer type is a number to the grid and a text to requests.
+        if (key == "customerType")
+            return text(kCustomerTypeText);
+        if (key == "cardTypeName")
+            return text(kCardTypeNameText);
+        break;
+    case 13:
+        if (key == "fixed_booking")
+            return {Key::FixedBookingMark};
+        break;
+    default:
+        break;
     }
-    return -1;
+    return {};
 }
 
 // The text form of a field, nothing for JSON null. Texts and whole numbers go
@@ -119,17 +215,22 @@ std::optional<QString> textOf(const JsonView &object, const JsonScalarField &fie
     }
 }
 
-// What the texts of `fields` need of one allocation.
+// What the text of `field` needs of the order's allocation.
+qsizetype roomOf(const JsonScalarField &field)
+{
+    if (field.type == JsonView::Type::String)
+        return qsizetype(field.text.size()) + 1;
+    if (field.type == JsonView::Type::Integer)
+        return kIntegerRoom;
+    return 0;
+}
+
 qsizetype roomFor(const JsonScalarField *const (&fields)[kTextCount])
 {
     qsizetype room = 0;
     for (const JsonScalarField *field : fields) {
-        if (!field)
-            continue;
-        if (field->type == JsonView::Type::String)
-            room += qsizetype(field->text.size()) + 1;
-        else if (field->type == JsonView::Type::Integer)
-            room += kIntegerRoom;
+        if (field)
+            room += roomOf(*field);
     }
     return room;
 }
@@ -232,54 +333,82 @@ std::optional<QString> orderCellLabel(std::optional<qint64> fixedBookingMark, st
     return std::nullopt;
 }
 
-std::optional<OrderRecord> OrderRecord::fromJson(const Json &object)
+namespace {
+
+// Reads `object` into `order`, a fresh one; false for an order the grid
+// cannot place. In place, so that a day's thousands of orders are not moved
+// from record to record.
+bool readOrder(const Json &object, OrderRecord &order)
 {
     if (!object.isObject())
-        return std::nullopt;
+        return false;
     // One pass over the fields, read out by the reader in one go: a day of a
     // large venue has thousands of orders of some twenty fields each, too
     // many for a lookup per key. Of two fields with one key the later counts,
     // as for a lookup.
     QVarLengthArray<JsonScalarField, 24> fields;
     object.readFields(fields);
-    OrderRecord order;
-    std::optional<QString> groundId;
+    const JsonScalarField *ground = nullptr;
     std::optional<double> start;
     std::optional<double> end;
     const JsonScalarField *texts[kTextCount] = {};
     for (const JsonScalarField &field : fields) {
-        const std::string_view key = field.key;
-        if (key == "groundId")
-            groundId = idOf(object, field);
-        else if (key == "startTime")
+        const KeyRole role = roleOf(field.key);
+        switch (role.key) {
+        case Key::None:
+            break;
+        case Key::GroundId:
+            ground = &field;
+            break;
+        case Key::StartTime:
             start = secondsOf(object, field);
-        else if (key == "endTime")
+            break;
+        case Key::EndTime:
             end = secondsOf(object, field);
-        else if (key == "statusId")
+            break;
+        case Key::StatusId:
             order.statusId = JsonUtils::wholeNumber(field);
-        else if (key == "fixedBooking")
+            break;
+        case Key::FixedBooking:
             order.fixedBooking = wholeNumber(field);
-        else if (key == "fixed_booking")
+            break;
+        case Key::FixedBookingMark:
             order.fixedBookingMark = wholeNumber(field);
-        else if (const qsizetype text = textIndex(key); text >= 0)
-            texts[text] = &field;
-        // The customer type is a text of the order as well as a number.
-        if (key == "customerType")
-            order.customerType = wholeNumber(field);
+            break;
+        case Key::Text:
+            texts[role.text] = &field;
+            if (role.text == kCustomerTypeText)
+                order.customerType = wholeNumber(field);
+            break;
+        }
     }
-    if (!groundId || !start || !end)
-        return std::nullopt;
-    order.groundId = std::move(*groundId);
+    // A ground id sent as a number or a text, as it always is, shares the
+    // texts' allocation.
+    const bool plainId = ground && (ground->type == JsonView::Type::Integer || ground->type == JsonView::Type::String);
+    std::optional<QString> groundId = ground && !plainId ? idOf(object, *ground) : std::nullopt;
+    if ((!plainId && !groundId) || !start || !end)
+        return false;
+    RecordTexts room(roomFor(texts) + (plainId ? roomOf(*ground) : 0));
+    order.groundId = plainId ? *textOf(object, *ground, room) : std::move(*groundId);
     order.startTime = *start;
     order.endTime = *end;
-    RecordTexts room(roomFor(texts));
     for (qsizetype i = 0; i < kTextCount; ++i) {
         if (texts[i])
-            order.sent.*kTextKeys[i].text = textOf(object, *texts[i], room);
+            order.sent.*kTexts[i] = textOf(object, *texts[i], room);
     }
     order.orderId = order.sent.orderId.value_or(QStringLiteral("null"));
     order.realName = order.sent.realName.value_or(QStringLiteral("null"));
     order.cellLabel = orderCellLabel(order.fixedBookingMark, order.statusId, order.customerType, order.realName);
+    return true;
+}
+
+} // namespace
+
+std::optional<OrderRecord> OrderRecord::fromJson(const Json &object)
+{
+    OrderRecord order;
+    if (!readOrder(object, order))
+        return std::nullopt;
     return order;
 }
 
@@ -299,10 +428,8 @@ std::optional<DayBookings> DayBookings::fromJson(const Json &info)
     }
     day.orders.reserve(qsizetype(orders->size()));
     for (const Json &order : *orders) {
-        std::optional<OrderRecord> record = OrderRecord::fromJson(order);
-        if (!record)
+        if (!readOrder(order, day.orders.emplace_back()))
             return std::nullopt;
-        day.orders.append(std::move(*record));
     }
     return day;
 }
