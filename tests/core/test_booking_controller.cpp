@@ -115,7 +115,7 @@ private Q_SLOTS:
             booking->tapCell(0, 3);
             booking->setDrawerOpen(true);
             booking->setDrawerIndex(8);
-            booking->nameInput.setText(QStringLiteral("张三"));
+            booking->forms().nameInput.setText(QStringLiteral("张三"));
             booking->pickCalendarDate(QStringLiteral("2026-04-01"));
             QVERIFY(!booking->projectList().isEmpty());
             m_now = m_now.addDays(1);
@@ -141,14 +141,14 @@ private Q_SLOTS:
         QVERIFY(!booking->drawerOpen());
         QCOMPARE(booking->drawerIndex(), 0);
         QCOMPARE(booking->previousDrawerIndex(), 0);
-        QCOMPARE(booking->customerTypeLabel(), QStringLiteral("会员"));
-        QVERIFY(booking->nameInput.text().isEmpty() && booking->paymentLabel().isEmpty());
-        QVERIFY(booking->paymentOptions().isEmpty() && booking->batchGroundOptions().isEmpty());
-        QVERIFY(booking->batchStartOptions().isEmpty() && booking->batchGroundId().isEmpty());
-        QVERIFY(booking->selectedCustomer().id.isEmpty() && !booking->selectedCustomer().selected);
+        QCOMPARE(booking->forms().customerTypeLabel(), QStringLiteral("会员"));
+        QVERIFY(booking->forms().nameInput.text().isEmpty() && booking->forms().paymentLabel().isEmpty());
+        QVERIFY(booking->forms().paymentOptions().isEmpty() && booking->forms().batchGroundOptions().isEmpty());
+        QVERIFY(booking->forms().batchStartOptions().isEmpty() && booking->forms().batchGroundId().isEmpty());
+        QVERIFY(booking->forms().selectedCustomer().id.isEmpty() && !booking->forms().selectedCustomer().selected);
         QCOMPARE(booking->extendCount(), 0);
         QStringList weekdays;
-        for (const WeekdayOption &day : booking->weekdayOptions()) {
+        for (const WeekdayOption &day : booking->forms().weekdayOptions()) {
             weekdays.append(day.week + day.id);
             QVERIFY(!day.checked);
         }
@@ -168,13 +168,13 @@ private Q_SLOTS:
         QCOMPARE(booking.timeSlots().last().time, QStringLiteral("22:00"));
         QCOMPARE(groundIdsOf(booking.groundList()), (QStringList {"1", "2"}));
         QCOMPARE(booking.groundList().at(1).groundName, QStringLiteral("2号场"));
-        QCOMPARE(booking.batchGroundOptions().size(), qsizetype(2));
-        QCOMPARE(booking.batchGroundOptions().at(1).label, QStringLiteral("2号场"));
-        QCOMPARE(booking.batchStartOptions().size(), qsizetype(15));
+        QCOMPARE(booking.forms().batchGroundOptions().size(), qsizetype(2));
+        QCOMPARE(booking.forms().batchGroundOptions().at(1).label, QStringLiteral("2号场"));
+        QCOMPARE(booking.forms().batchStartOptions().size(), qsizetype(15));
         // The ends of the columns, the last one's (22:00 to 23:00) too.
-        QCOMPARE(booking.batchEndOptions().size(), qsizetype(15));
-        QCOMPARE(booking.batchEndOptions().first().label, QStringLiteral("09:00"));
-        QCOMPARE(booking.batchEndOptions().last().label, QStringLiteral("23:00"));
+        QCOMPARE(booking.forms().batchEndOptions().size(), qsizetype(15));
+        QCOMPARE(booking.forms().batchEndOptions().first().label, QStringLiteral("09:00"));
+        QCOMPARE(booking.forms().batchEndOptions().last().label, QStringLiteral("23:00"));
         QStringList asked;
         for (const ScriptedHttpServer::Request &request : m_server->requests())
             asked.append(QString::fromUtf8(request.target));
@@ -213,7 +213,7 @@ private Q_SLOTS:
         m_server->setScript("/setting/get_project", ScriptedHttpServer::answer(200, kProjects));
         booking.loadProjectList();
         QTRY_COMPARE(timesOf(booking.timeSlots()), (QStringList {"09:00", "09:30", "10:00", "10:30", "11:00"}));
-        QCOMPARE(booking.batchStartOptions().size(), qsizetype(5));
+        QCOMPARE(booking.forms().batchStartOptions().size(), qsizetype(5));
         QCOMPARE(booking.slotDuration(), 30);
     }
 
@@ -494,20 +494,20 @@ private Q_SLOTS:
         m_server->setScript("/setting/get_payment_pattern", ScriptedHttpServer::answer(200, R"({"code":200,"info":[
                 {"id":3,"typeName":"现金","status":1},{"id":"9","typeName":"微信","status":1}]})"));
         BookingController booking;
-        booking.getPaymentPatternListData();
-        QTRY_COMPARE(booking.paymentOptions().size(), qsizetype(3));
+        booking.forms().getPaymentPatternListData();
+        QTRY_COMPARE(booking.forms().paymentOptions().size(), qsizetype(3));
         QCOMPARE(lastAsked(), QByteArray("/setting/get_payment_pattern?availableOnly=1"));
-        QCOMPARE(booking.paymentOptions().at(0).label, QStringLiteral("会员卡"));
-        QCOMPARE(booking.paymentOptions().at(2).label, QStringLiteral("微信"));
-        QVERIFY(booking.paymentLabel().isEmpty());
-        booking.choosePaymentOption(2);
-        QCOMPARE(booking.paymentLabel(), QStringLiteral("微信"));
-        QCOMPARE(booking.selectedPayId(), QStringLiteral("9"));
-        QCOMPARE(booking.priceUnit(), QStringLiteral("元"));
-        booking.choosePaymentOption(0);
-        QCOMPARE(booking.paymentLabel(), QStringLiteral("会员卡"));
-        QVERIFY(booking.selectedPayId().isEmpty() && booking.priceUnit().isEmpty());
-        QVERIFY(booking.cardLabel().isEmpty() && booking.selectedCardId().isEmpty());
+        QCOMPARE(booking.forms().paymentOptions().at(0).label, QStringLiteral("会员卡"));
+        QCOMPARE(booking.forms().paymentOptions().at(2).label, QStringLiteral("微信"));
+        QVERIFY(booking.forms().paymentLabel().isEmpty());
+        booking.forms().choosePaymentOption(2);
+        QCOMPARE(booking.forms().paymentLabel(), QStringLiteral("微信"));
+        QCOMPARE(booking.forms().selectedPayId(), QStringLiteral("9"));
+        QCOMPARE(booking.forms().priceUnit(), QStringLiteral("元"));
+        booking.forms().choosePaymentOption(0);
+        QCOMPARE(booking.forms().paymentLabel(), QStringLiteral("会员卡"));
+        QVERIFY(booking.forms().selectedPayId().isEmpty() && booking.forms().priceUnit().isEmpty());
+        QVERIFY(booking.forms().cardLabel().isEmpty() && booking.forms().selectedCardId().isEmpty());
     }
 
     // The fixed-booking forms' ground and time choices.
@@ -515,13 +515,13 @@ private Q_SLOTS:
     {
         BookingController booking;
         loadDay(booking);
-        booking.chooseBatchGround(1);
-        booking.chooseBatchStartTime(2);
-        booking.chooseBatchEndTime(1);
-        QCOMPARE(booking.batchGroundName(), QStringLiteral("2号场"));
-        QCOMPARE(booking.batchGroundId(), QStringLiteral("2"));
-        QCOMPARE(booking.batchStartTime(), QStringLiteral("10:00"));
-        QCOMPARE(booking.batchEndTime(), QStringLiteral("12:00"));
+        booking.forms().chooseBatchGround(1);
+        booking.forms().chooseBatchStartTime(2);
+        booking.forms().chooseBatchEndTime(1);
+        QCOMPARE(booking.forms().batchGroundName(), QStringLiteral("2号场"));
+        QCOMPARE(booking.forms().batchGroundId(), QStringLiteral("2"));
+        QCOMPARE(booking.forms().batchStartTime(), QStringLiteral("10:00"));
+        QCOMPARE(booking.forms().batchEndTime(), QStringLiteral("12:00"));
     }
 
 private:

@@ -523,11 +523,11 @@ void TestBookingPage::bookingNeedsTheMinimum()
     QCOMPARE(m_feedback->lastToast(), QStringLiteral("该项目最低起订场数为2场"));
     QVERIFY(!c->drawerOpen());
     clickCell(0, column(11));
-    c->nameInput.setText(QStringLiteral("旧名"));
+    c->forms().nameInput.setText(QStringLiteral("旧名"));
     QTest::mouseClick(operateButton(0), Qt::LeftButton);
     QVERIFY(c->drawerOpen());
     QCOMPARE(c->drawerIndex(), 1);
-    QVERIFY(c->nameInput.text().isEmpty());
+    QVERIFY(c->forms().nameInput.text().isEmpty());
     QTRY_COMPARE(page()->drawer(1)->panelWidth(), 640);
     QVERIFY(page()->mask()->isVisible());
     QCOMPARE(page()->drawer(8)->panelWidth(), 0);

@@ -4,7 +4,6 @@
 #include "common/clock.h"
 #include "common/feedback.h"
 #include "common/time_utils.h"
-#include "model/record_list.h"
 #include "session/venue_catalogue.h"
 
 #include <QSet>
@@ -14,35 +13,10 @@ namespace {
 const QString kProjects = QStringLiteral("projects");
 const QString kGrounds = QStringLiteral("grounds");
 const QString kBookingInfo = QStringLiteral("bookingInfo");
-const QString kCustomers = QStringLiteral("customers");
-
-QList<BookingOption> timeOptions(const QStringList &times)
-{
-    QList<BookingOption> options;
-    for (const QString &time : times)
-        options.append(BookingOption {time, time});
-    return options;
-}
-
-QStringList columnStarts(const QList<TimeSlot> &slots)
-{
-    QStringList starts;
-    for (const TimeSlot &slot : slots)
-        starts.append(slot.time);
-    return starts;
-}
 
 } // namespace
 
-BookingController::BookingController()
-{
-    // The payment choices are the catalogue's methods whenever they change,
-    // once this account has asked for them.
-    connect(&VenueCatalogue::instance(), &VenueCatalogue::availablePaymentMethodsChanged, this, [this] {
-        if (m_state.followsPaymentMethods)
-            applyPaymentMethods();
-    });
-}
+BookingController::BookingController() = default;
 
 void BookingController::onInit()
 {
@@ -61,6 +35,7 @@ void BookingController::onInit()
 void BookingController::clearAccountState()
 {
     m_state = State();
+    m_forms.clearAccountState();
     Q_EMIT projectsChanged();
     Q_EMIT timeSlotsChanged();
     Q_EMIT selectedDateChanged();
@@ -70,9 +45,7 @@ void BookingController::clearAccountState()
     Q_EMIT selectionChanged({});
     Q_EMIT orderCardChanged();
     Q_EMIT drawerChanged();
-    Q_EMIT formChanged();
     Q_EMIT extensionChanged();
-    Q_EMIT customersChanged();
 }
 
 // ---- Loads
@@ -84,8 +57,8 @@ void BookingController::loadData()
     // project is current.
     loadProjectList();
     buildWeekStrip();
-    getPaymentPatternListData();
-    getCustomerListData();
+    m_forms.getPaymentPatternListData();
+    m_forms.getCustomerListData();
 }
 
 const ProjectRecord *BookingController::currentProject() const
@@ -195,18 +168,7 @@ void BookingController::applyGrounds(const QString &projectId)
     }
     m_state.groundsLoaded = true;
     setGroundList(grounds);
-    m_state.batchGroundOptions.clear();
-    bool chosenStays = false;
-    for (const GroundRow &ground : m_state.groundList) {
-        m_state.batchGroundOptions.append(BookingOption {ground.groundName, ground.id});
-        chosenStays = chosenStays || ground.id == m_state.batchGroundId;
-    }
-    // Another project's ground cannot be booked with this one.
-    if (!chosenStays) {
-        m_state.batchGroundName.clear();
-        m_state.batchGroundId.clear();
-    }
-    Q_EMIT formChanged();
+    m_forms.offerGrounds(m_state.groundList);
 }
 
 void BookingController::getGroundOrderInfo()
@@ -238,49 +200,6 @@ void BookingController::getGroundOrderInfo()
             Q_EMIT dayBookingsChanged();
             refreshWholeGroundLocks();
             Q_EMIT groundsChanged();
-        }));
-}
-
-void BookingController::getPaymentPatternListData()
-{
-    // The choices are made when the catalogue has taken its answer in; a
-    // list that did not come leaves them as they were.
-    m_state.followsPaymentMethods = true;
-    VenueCatalogue::instance().loadAvailablePaymentMethods();
-}
-
-void BookingController::applyPaymentMethods()
-{
-    QList<PaymentOption> options {PaymentOption {BookingForms::kMemberCard, QString(), true}};
-    for (const PaymentPatternModel &method : VenueCatalogue::instance().availablePaymentMethods())
-        options.append(PaymentOption {method.typeName, method.id, false});
-    m_state.paymentOptions = options;
-    Q_EMIT formChanged();
-}
-
-void BookingController::getCustomerListData()
-{
-    const FormData query {
-        {QStringLiteral("statusId"), "1"},
-        {QStringLiteral("gender"), ""},
-        {QStringLiteral("searchType"), "5"},
-        {QStringLiteral("searchWords"), memberSearchInput.text()},
-        {QStringLiteral("page"), 0},
-        {QStringLiteral("pageSize"), 99999},
-    };
-    NetworkTool::instance().get(QStringLiteral("/member/get_customer_list"), query, this,
-        latest(kCustomers, [this](std::optional<BaseEntity> reply) {
-            const Json *list = successList(reply);
-            if (!list)
-                return;
-            QList<CustomerModel> customers = listFromJson<CustomerModel>(*list);
-            const QString &chosen = m_state.selectedCustomer.id;
-            if (!chosen.isEmpty()) {
-                for (CustomerModel &customer : customers)
-                    customer.selected = customer.id == chosen;
-            }
-            m_state.customerList = customers;
-            Q_EMIT customersChanged();
         }));
 }
 
@@ -324,17 +243,10 @@ void BookingController::forgetShownDay(bool grounds)
 void BookingController::setTimeSlots(const QList<TimeSlot> &slots)
 {
     m_state.timeSlots = slots;
-    // The fixed-booking forms offer the times of the project shown; a time
-    // chosen among another project's columns is none of these.
-    const QStringList starts = columnStarts(m_state.timeSlots);
-    m_state.batchStartOptions = timeOptions(starts);
-    if (!starts.contains(m_state.batchStartTime))
-        m_state.batchStartTime.clear();
-    refreshBatchEndOptions();
     m_state.grid.setLayout(m_state.groundList, m_state.timeSlots);
     refreshWholeGroundLocks();
     Q_EMIT timeSlotsChanged();
-    Q_EMIT formChanged();
+    m_forms.offerColumns(m_state.timeSlots);
 }
 
 void BookingController::setGroundList(const QList<GroundRow> &grounds)
@@ -515,6 +427,22 @@ void BookingController::setPreviousDrawerIndex(int index)
     m_state.previousDrawerIndex = index;
 }
 
+void BookingController::openDrawer(int index)
+{
+    m_state.drawerIndex = index;
+    m_state.drawerOpen = true;
+    Q_EMIT drawerChanged();
+}
+
+void BookingController::bookingSent()
+{
+    setDrawerOpen(false);
+    getGroundOrderInfo();
+    m_state.extendSlots.clear();
+    Q_EMIT extensionChanged();
+    setSelectedSlots({});
+}
+
 // ---- What the operation buttons do
 
 bool BookingController::checkButtonAvailable(const QString &title) const
@@ -530,14 +458,4 @@ std::optional<QString> BookingController::getSelectGrounds() const
 std::optional<QString> BookingController::cancelPrompt() const
 {
     return OperateRules::cancelPrompt(m_state.selectedSlots, m_state.slotDuration);
-}
-
-void BookingController::refreshBatchEndOptions()
-{
-    const QStringList ends
-        = BookingForms::fixedBookingEndTimes(m_state.timeSlots, m_state.slotDuration, m_state.batchStartTime);
-    m_state.batchEndOptions = timeOptions(ends);
-    // An end no longer after the start (or of another project) is unchosen.
-    if (!ends.contains(m_state.batchEndTime))
-        m_state.batchEndTime.clear();
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "api/base_entity.h"
 #include "common/text_controller.h"
-#include "model/customer_model.h"
 #include "model/operate_button_model.h"
 #include "model/week_model.h"
-#include "pages/primary/booking/booking_form_logic.h"
+#include "pages/primary/booking/booking_form_controller.h"
 #include "pages/primary/booking/booking_grid_logic.h"
 #include "pages/primary/booking/booking_operations_logic.h"
 #include "pages/primary/booking/day_records_logic.h"
@@ -25,8 +23,9 @@
 // The booking page's state: the projects and the chosen one, its slots, the
 // shown day with its week strip, the project's grounds with the day's locks
 // and orders laid out as the grid, the selection and the order card, which
-// side drawer is open, and the inputs of every booking form. How far the
-// views are scrolled is theirs.
+// side drawer is open, with the extension and checkout of a booked order;
+// its forms are a part of it (forms()). How far the views are scrolled is
+// theirs.
 //
 // The grid is read one cell at a time (cell()), without scanning the day:
 // the day's bookings, the prices and the selection are laid out on the grid
@@ -38,14 +37,14 @@
 // - dayBookingsChanged: the shown day's locks and orders (every cell's status
 //   and label, the grounds' whole-ground locks);
 // - selectionChanged: the selection, with the cells whose badge changed;
-// - formChanged: the choices of the booking form and the fixed-booking forms;
 // - extensionChanged: the extension dialog's count and slots;
-// - orderCardChanged, drawerChanged, customersChanged, selectedDateChanged,
-//   weekDaysChanged: what their names say.
+// - orderCardChanged, drawerChanged, selectedDateChanged, weekDaysChanged:
+//   what their names say.
 //
 // The projects, a project's grounds and the payment methods come from the
 // venue catalogue, which the other sections share; what booking makes of
-// them (the current project, the grid's rows, the payment choices) is its own.
+// them (the current project, the grid's rows, the forms' payment choices) is
+// its own.
 class BookingController : public Controller {
     Q_OBJECT
 public:
@@ -54,8 +53,8 @@ public:
     // ---- Loads
 
     // Starts, without waiting for any: the projects (and after them the
-    // grounds and the day's bookings), the week strip, the payment methods
-    // and the member list.
+    // grounds and the day's bookings), the week strip, and the forms' payment
+    // methods and member list.
     void loadData();
     // The projects; the first becomes current while none is; the slots are
     // built once, from the current project; then, whatever the answer, the
@@ -72,10 +71,6 @@ public:
     void loadGroundList();
     // The shown day's locks and orders. Nothing while no project is current.
     void getGroundOrderInfo();
-    // The payment methods switched on; from then on the payment choices
-    // follow the catalogue's list.
-    void getPaymentPatternListData();
-    void getCustomerListData();
 
     // ---- Project tabs and the date row (each empties the selection)
 
@@ -167,92 +162,23 @@ public:
 
     // Whether the button titled `title` responds to the selection.
     bool checkButtonAvailable(const QString &title) const;
-    // "预约": below the project's minimum a warning and false; else the booking
-    // form starts empty and its drawer opens.
-    bool openBookingForm();
-    // "固付" (drawer 7) and "固订" (drawer 8): the fixed-booking form starts
-    // empty and its drawer opens.
-    void openFixedBookingForm(int drawer);
+    // The booking form, the fixed-booking forms and the member picker.
+    BookingFormController &forms() { return m_forms; }
+    const BookingFormController &forms() const { return m_forms; }
     // "加时": no count chosen yet.
     void clearExtendCount();
     // The question of "取消" ("是否取消A08:00-10:00的预约?").
     std::optional<QString> cancelPrompt() const;
 
-    // ---- Form state
+    // ---- Checkout and extension inputs
 
-    // The inputs, emptied with the rest of the account's state at a sign-out.
-    TextController nameInput {this};
-    TextController mobileInput {this};
-    TextController priceInput {this};
-    TextController remarkInput {this};
-    TextController memberSearchInput {this};
+    // Emptied with the rest of the account's state at a sign-out, as the
+    // forms' inputs are.
     TextController checkoutPriceInput {this};
     TextController checkoutRemarkInput {this};
-
-    const QString &customerTypeLabel() const { return m_state.customerTypeLabel; }
-    const QList<PaymentOption> &paymentOptions() const { return m_state.paymentOptions; }
-    // Choosing paymentOptions()[index].
-    void choosePaymentOption(int index);
-    const QString &paymentLabel() const { return m_state.paymentLabel; }
-    const QString &selectedPayId() const { return m_state.selectedPayId; }
-    const QString &priceUnit() const { return m_state.priceUnit; }
-    const QList<CustomerModel> &customerList() const { return m_state.customerList; }
-    // The member the picker put into the form (none: an empty id).
-    const CustomerModel &selectedCustomer() const { return m_state.selectedCustomer; }
-    const QString &selectedCustomerId() const { return m_state.selectedCustomer.id; }
-    const QString &selectedCardId() const { return m_state.selectedCardId; }
-    const QString &selectedCardTypeId() const { return m_state.selectedCardTypeId; }
-    const QList<CardOption> &cardOptions() const { return m_state.cardOptions; }
-    const QString &cardLabel() const { return m_state.cardLabel; }
-    const QString &cardBalanceText() const { return m_state.cardBalanceText; }
-    const QString &cardValidDate() const { return m_state.cardValidDate; }
-    const QList<WeekdayOption> &weekdayOptions() const { return m_state.weekdayOptions; }
-    const QString &batchStartDate() const { return m_state.batchStartDate; }
-    const QString &batchEndDate() const { return m_state.batchEndDate; }
-    const QList<BookingOption> &batchGroundOptions() const { return m_state.batchGroundOptions; }
-    void chooseBatchGround(int index);
-    const QString &batchGroundName() const { return m_state.batchGroundName; }
-    const QString &batchGroundId() const { return m_state.batchGroundId; }
-    const QList<BookingOption> &batchStartOptions() const { return m_state.batchStartOptions; }
-    const QList<BookingOption> &batchEndOptions() const { return m_state.batchEndOptions; }
-    // A start offers as ends only the column ends after it; an end chosen
-    // before that is no longer after the start is unchosen.
-    void chooseBatchStartTime(int index);
-    void chooseBatchEndTime(int index);
-    const QString &batchStartTime() const { return m_state.batchStartTime; }
-    const QString &batchEndTime() const { return m_state.batchEndTime; }
     const QString &extendCountLabel() const { return m_state.extendCountLabel; }
     int extendCount() const { return m_state.extendCount; }
     const QList<SelectionItem> &extendSlots() const { return m_state.extendSlots; }
-
-    // ---- The booking forms (booking_forms_controller.cpp): opening them, the
-    // member picker, their choices and sending
-
-    // "会员" or "非会员" in the booking form.
-    void chooseCustomerType(const QString &label);
-    // "选择会员": the picker takes the form's place in the drawer.
-    void openMemberPicker();
-    // A press on row `index` of the picker (or its radio) marks that row alone.
-    void tapCustomerRow(int index);
-    // "确定": the marked member goes into the form that opened the picker.
-    void confirmMemberPicker();
-    // "取消" or the picker's close icon: the whole side drawer closes.
-    void cancelMemberPicker();
-    // The chosen member's cards.
-    void getCustomerCardList();
-    void chooseCard(int index);
-    // The "会员卡" row of the booking form and of the fixed-booking forms.
-    bool bookingCardRowShown() const;
-    bool fixedCardRowShown() const;
-    void toggleWeekday(int index);
-    // The range calendar's choice: one day leaves the end "".
-    void setBatchDateRange(const QString &start, const QString &end);
-    // "直接付款" (pay) and "预定场地" of the booking form.
-    void payAndBookingGround(bool pay = true);
-    // "直接付款" of drawer 7 (pay) and "预订场地" of drawer 8.
-    void batchBooking(bool pay = false);
-    // "预订时段" of the booking form.
-    QString bookedSlotsText() const;
 
     // ---- Operations on the selection (booking_operations_controller.cpp).
     // Each confirms `dialog` (the dialog it is sent from, or its content): on
@@ -288,15 +214,20 @@ Q_SIGNALS:
     void selectionChanged(const QList<GridCell> &badgesChanged);
     void orderCardChanged();
     void drawerChanged();
-    void formChanged();
     void extensionChanged();
-    void customersChanged();
 
 protected:
     void onInit() override;
     void clearAccountState() override;
 
 private:
+    friend class BookingFormController;
+
+    // A form opens drawer `index`.
+    void openDrawer(int index);
+    // A booking of the selection went through: the drawer closes, the day is
+    // loaded again, and the selection and the extension's slots empty.
+    void bookingSent();
     // Sends an operation confirmed in `dialog`, once while it is on its way
     // (sendCommand); on the service's yes the day is loaded again, then
     // `done` runs.
@@ -314,21 +245,14 @@ private:
     // The catalogue's grounds of `projectId`, just taken in: those the
     // current project's pricing lists become the rows.
     void applyGrounds(const QString &projectId);
-    // The payment choices from the catalogue's methods switched on.
-    void applyPaymentMethods();
     void buildWeekStrip();
     void setTimeSlots(const QList<TimeSlot> &slots);
-    // The end times the fixed-booking forms offer for the chosen start.
-    void refreshBatchEndOptions();
     void setGroundList(const QList<GroundRow> &grounds);
     void refreshWholeGroundLocks();
     void setSelectedSlots(const QList<SelectionItem> &items);
-    void clearChosenCard();
-    // The member, card and payment of the last form are forgotten, the
-    // payment methods asked again and the shared inputs emptied.
-    void resetFormCustomer();
 
-    // Everything the page holds for the account signed in but its inputs.
+    // Everything the page holds for the account signed in but its inputs and
+    // its forms.
     struct State {
         QString currentProjectId;
         QList<ProjectRecord> projectList;
@@ -354,37 +278,10 @@ private:
         int drawerIndex = 0;
         int previousDrawerIndex = 0;
 
-        QString customerTypeLabel = BookingForms::kMember;
-        QList<PaymentOption> paymentOptions;
-        // The payment choices follow the catalogue's list once asked for.
-        bool followsPaymentMethods = false;
-        QString paymentLabel;
-        QString selectedPayId;
-        QString priceUnit;
-        QList<CustomerModel> customerList;
-        CustomerModel selectedCustomer;
-        QString selectedCardId;
-        QString selectedCardTypeId;
-        QList<CardOption> cardOptions;
-        // Whose cards cardOptions holds.
-        QString cardOptionsCustomerId;
-        QString cardLabel;
-        QString cardBalanceText;
-        QString cardValidDate;
-        QList<WeekdayOption> weekdayOptions = BookingForms::weekdays();
-        QString batchStartDate;
-        QString batchEndDate;
-        QList<BookingOption> batchGroundOptions;
-        QString batchGroundName;
-        QString batchGroundId;
-        QList<BookingOption> batchStartOptions;
-        QList<BookingOption> batchEndOptions;
-        QString batchStartTime;
-        QString batchEndTime;
-
         QString extendCountLabel;
         int extendCount = 0;
         QList<SelectionItem> extendSlots;
     };
     State m_state;
+    BookingFormController m_forms {this};
 };

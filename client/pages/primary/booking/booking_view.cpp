@@ -150,14 +150,14 @@ void BookingIndexPage::assignOperateTaps()
 {
     BookingController *c = m_controller;
     const QList<std::function<void()>> taps {
-        [c] { c->openBookingForm(); },
+        [c] { c->forms().openBookingForm(); },
         [this, c] { BookingPopups::showCancelConfirm(this, c); },
         [this, c] { BookingPopups::showCheckout(this, c); },
         [this, c] { BookingPopups::showLock(this, c); },
         [this, c] { BookingPopups::showUnlock(this, c); },
         [this, c] { BookingPopups::showExtend(this, c); },
-        [c] { c->openFixedBookingForm(7); },
-        [c] { c->openFixedBookingForm(8); },
+        [c] { c->forms().openFixedBookingForm(7); },
+        [c] { c->forms().openFixedBookingForm(8); },
     };
     for (int i = 0; i < taps.size(); ++i)
         c->setOperateButtonTap(i, taps.at(i));
