@@ -5,6 +5,7 @@
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "session/controller_registry.h"
+#include "session/venue_catalogue.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -62,6 +63,8 @@ QStringList groundIdsOf(const QList<GroundRow> &grounds)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ScriptedHttpServer::Script)
 
 class TestBookingController : public QObject {
     Q_OBJECT
@@ -406,6 +409,47 @@ private Q_SLOTS:
         QVERIFY(booking.groundList().at(0).allLocked == false);
     }
 
+    // A reload goes on as far as its answers allow: the grounds of the
+    // project current then are asked for whatever the projects' answer, the
+    // day after any answer to the grounds but after none when no answer
+    // came; and what the grid shows stays.
+    void aReloadGoesOnAsFarAsItsAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<ScriptedHttpServer::Script>("script");
+        QTest::addColumn<qsizetype>("daysAsked");
+        const auto cut = [](const QByteArray &body) {
+            return ScriptedHttpServer::script(ScriptedHttpServer::Behaviour::CloseMidBody, body);
+        };
+        QTest::addRow("the projects refused")
+            << QByteArray("/setting/get_project") << ScriptedHttpServer::answer(200, kRefused) << qsizetype(1);
+        QTest::addRow("no answer to the projects")
+            << QByteArray("/setting/get_project") << cut(kProjects) << qsizetype(1);
+        QTest::addRow("the grounds refused")
+            << QByteArray("/setting/get_venue_list") << ScriptedHttpServer::answer(200, kRefused) << qsizetype(1);
+        QTest::addRow("no answer to the grounds")
+            << QByteArray("/setting/get_venue_list") << cut(kGrounds) << qsizetype(0);
+    }
+
+    void aReloadGoesOnAsFarAsItsAnswers()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(ScriptedHttpServer::Script, script);
+        QFETCH(qsizetype, daysAsked);
+        BookingController booking;
+        loadDay(booking);
+        m_server->setScript(path, script);
+        m_server->clearRequests();
+        booking.loadProjectList();
+        QVERIFY(settle());
+        QCOMPARE(m_server->requestsTo("/setting/get_venue_list").size(), qsizetype(1));
+        QCOMPARE(m_server->requestsTo("/booking/get_booking_info").size(), daysAsked);
+        QCOMPARE(booking.projectList().size(), qsizetype(2));
+        QCOMPARE(groundIdsOf(booking.groundList()), (QStringList {"1", "2"}));
+        QVERIFY(booking.isDayLoaded());
+        QCOMPARE(booking.orderList().size(), qsizetype(1));
+    }
+
     // Every move to another day or project empties the selection.
     void movingOnEmptiesTheSelection_data()
     {
@@ -508,6 +552,26 @@ private Q_SLOTS:
         QCOMPARE(booking.forms().paymentLabel(), QStringLiteral("会员卡"));
         QVERIFY(booking.forms().selectedPayId().isEmpty() && booking.forms().priceUnit().isEmpty());
         QVERIFY(booking.forms().cardLabel().isEmpty() && booking.forms().selectedCardId().isEmpty());
+    }
+
+    // The payment choices follow the catalogue's list once they were asked
+    // for, and not before; a refused load leaves them as they were.
+    void paymentChoicesFollowTheCatalogue()
+    {
+        BookingController booking;
+        VenueCatalogue &catalogue = VenueCatalogue::instance();
+        catalogue.setAvailablePaymentMethodsForTesting({PaymentPatternModel {"3", "现金", "1"}});
+        QVERIFY(booking.forms().paymentOptions().isEmpty());
+        booking.forms().getPaymentPatternListData();
+        QVERIFY(settle());
+        QVERIFY(booking.forms().paymentOptions().isEmpty());
+        catalogue.setAvailablePaymentMethodsForTesting(
+            {PaymentPatternModel {"3", "现金", "1"}, PaymentPatternModel {"9", "微信", "1"}});
+        QStringList labels;
+        for (const PaymentOption &option : booking.forms().paymentOptions())
+            labels.append(option.label);
+        QCOMPARE(labels, (QStringList {"会员卡", "现金", "微信"}));
+        QCOMPARE(booking.forms().paymentOptions().at(2).id, QStringLiteral("9"));
     }
 
     // The fixed-booking forms' ground and time choices.
