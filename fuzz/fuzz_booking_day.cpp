@@ -3,6 +3,8 @@
 // not crash or trip a sanitizer, whatever the service sends.
 #include "common/json.h"
 #include "pages/primary/booking/booking_grid_logic.h"
+#include "pages/primary/booking/booking_operations_logic.h"
+#include "pages/primary/booking/operate_logic.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,7 +25,7 @@ QList<GroundRow> groundsOf(const Json &value)
     }
     // Rows the orders and locks of any reply may name.
     for (const char *id : {"1", "2", "1"})
-        grounds.append(GroundRow {Json::object(), QString::fromLatin1(id), QStringLiteral("场"), false});
+        grounds.append(GroundRow {QString::fromLatin1(id), QStringLiteral("场"), false});
     return grounds;
 }
 
@@ -46,8 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     BookingGrid grid;
     grid.setLayout(groundsOf(*json), slots);
     grid.setPrices(shape.templates, shape.duration);
-    if (day)
+    if (day) {
         grid.setBookings(day->occupys, day->orders);
+        // What the detail dialog, the checkout and the requests read of an order.
+        for (const OrderRecord &order : day->orders) {
+            const OperateRules::OrderDetail detail = OperateRules::orderDetail(order);
+            g_sink = g_sink + detail.realName.size() + detail.createTime.size() + detail.remark.size()
+                + OperationRules::balanceText(order).size() + OperationRules::checkoutBody(order, {}, {}).size();
+        }
+    }
     const CellMoment moment = CellMoment::at(QStringLiteral("2026-03-18"), QDateTime(QDate(2026, 3, 18), QTime(12, 0)));
     QList<SelectionItem> selection;
     for (int row = 0; row < grid.rowCount(); ++row) {

@@ -101,15 +101,18 @@ char16_t *decodeUtf8(std::string_view utf8, char16_t *out)
     return out;
 }
 
-// A text of the reply in a QString of its own, sized for the most it can take
-// (UTF-8 never has more UTF-16 units than bytes) and cut to what was written,
-// which keeps the one allocation.
-QString textFromUtf8(std::string_view utf8)
+// Keys are short: compared here rather than by a call into the C library.
+bool sameKey(std::string_view a, std::string_view b)
 {
-    QString text(qsizetype(utf8.size()), Qt::Uninitialized);
-    auto *const begin = reinterpret_cast<char16_t *>(text.data());
-    text.resize(decodeUtf8(utf8, begin) - begin);
-    return text;
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Whole numbers below this are shown from texts made once and shared by every
@@ -130,10 +133,28 @@ const QString &sharedNumber(int value, int minDigits)
     return texts[2 * value + (minDigits == 2 ? 1 : 0)];
 }
 
+} // namespace
+
+char16_t *RecordText::decodeUtf8Into(std::string_view utf8, char16_t *out)
+{
+    return decodeUtf8(utf8, out);
+}
+
+// A text of the reply in a QString of its own, sized for the most it can take
+// (UTF-8 never has more UTF-16 units than bytes) and cut to what was written,
+// which keeps the one allocation.
+QString RecordText::fromUtf8(std::string_view utf8)
+{
+    QString text(qsizetype(utf8.size()), Qt::Uninitialized);
+    auto *const begin = reinterpret_cast<char16_t *>(text.data());
+    text.resize(decodeUtf8(utf8, begin) - begin);
+    return text;
+}
+
 // `value` in decimal, left-padded with "0" to `minDigits` digits (1 or 2),
 // written straight into its QString (QString::number goes through the
 // locale's formatting, which costs more than the record it serves).
-QString textFromInteger(qint64 value, int minDigits)
+QString RecordText::fromInteger(qint64 value, int minDigits)
 {
     if (value >= 0 && value < kSharedNumbers) {
         return sharedNumber(int(value), minDigits);
@@ -160,21 +181,6 @@ QString textFromInteger(qint64 value, int minDigits)
     }
     return text;
 }
-
-// Keys are short: compared here rather than by a call into the C library.
-bool sameKey(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-} // namespace
 
 RecordReader::RecordReader(const JsonView &object) : m_object(object)
 {
@@ -210,10 +216,10 @@ QString RecordReader::textOf(const JsonScalarField &field, int minDigits) const
     QString text;
     switch (field.type) {
     case JsonView::Type::String:
-        text = textFromUtf8(field.text);
+        text = RecordText::fromUtf8(field.text);
         break;
     case JsonView::Type::Integer:
-        text = textFromInteger(field.integer, field.integer >= 0 ? minDigits : 1);
+        text = RecordText::fromInteger(field.integer, field.integer >= 0 ? minDigits : 1);
         break;
     case JsonView::Type::Null:
         return QStringLiteral("null");
@@ -258,7 +264,7 @@ QString RecordReader::status(std::string_view key) const
     if (!found)
         return QStringLiteral("null");
     if (const std::optional<std::int64_t> whole = JsonUtils::wholeNumber(*found))
-        return textFromInteger(*whole, 1);
+        return RecordText::fromInteger(*whole, 1);
     return textOf(*found, 1);
 }
 

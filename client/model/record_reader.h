@@ -33,6 +33,18 @@ inline int decimalsFor(const QString &unit)
 
 } // namespace RecordRules
 
+// Texts of a reply made into QStrings of their own, straight from the
+// reader's bytes (the quickest way public Qt offers).
+namespace RecordText {
+// `utf8` must be valid UTF-8, as every text of a parsed reply is.
+QString fromUtf8(std::string_view utf8);
+// `value` in decimal, left-padded with "0" to `minDigits` digits (1 or 2).
+QString fromInteger(qint64 value, int minDigits = 1);
+// Decodes `utf8` into `out`, which has room for utf8.size() units; answers
+// the end of what it wrote.
+char16_t *decodeUtf8Into(std::string_view utf8, char16_t *out);
+} // namespace RecordText
+
 // Reads the fields of one service map. A field that cannot be read marks the
 // reader failed; the record is then not built, so a record is whole or absent.
 class RecordReader {

@@ -24,13 +24,20 @@ VenueCatalogue &VenueCatalogue::instance()
     return *ControllerRegistry::putIfAbsent<VenueCatalogue>();
 }
 
+VenueCatalogue::Answered VenueCatalogue::ignoringOutcome(Loaded loaded)
+{
+    if (!loaded)
+        return {};
+    return [loaded = std::move(loaded)](Outcome) { loaded(); };
+}
+
 void VenueCatalogue::request(const QString &key, const QString &path, const FormData &query, bool fresh,
-    const QObject *context, Loaded loaded, Apply apply)
+    const QObject *context, Answered then, Apply apply)
 {
     m_state.asked.insert(key);
     Request &pending = m_state.requests[key];
-    if (loaded)
-        pending.waiters.append(Waiter {context, context != nullptr, std::move(loaded)});
+    if (then)
+        pending.waiters.append(Waiter {context, context != nullptr, std::move(then)});
     if (pending.onItsWay && !fresh)
         return;
     pending.onItsWay = true;
@@ -40,64 +47,76 @@ void VenueCatalogue::request(const QString &key, const QString &path, const Form
             // Off the books before the answer is taken in: whoever asks for
             // the list again from a change signal gets a request of its own.
             const Request answered = m_state.requests.take(key);
-            apply(reply);
+            const Outcome outcome = !reply ? Outcome::Unanswered : apply(reply) ? Outcome::Taken : Outcome::Kept;
             for (const Waiter &waiter : answered.waiters) {
                 if (!waiter.guarded || waiter.context)
-                    waiter.loaded();
+                    waiter.answered(outcome);
             }
         }));
 }
 
 void VenueCatalogue::loadProjects(const QObject *context, Loaded loaded)
 {
-    requestProjects(false, context, std::move(loaded));
+    requestProjects(false, context, ignoringOutcome(std::move(loaded)));
 }
 
-void VenueCatalogue::requestProjects(bool fresh, const QObject *context, Loaded loaded)
+void VenueCatalogue::loadProjects(const QObject *context, Answered answered)
 {
-    request(kProjects, QStringLiteral("/setting/get_project"), {}, fresh, context, std::move(loaded),
+    requestProjects(false, context, std::move(answered));
+}
+
+void VenueCatalogue::requestProjects(bool fresh, const QObject *context, Answered answered)
+{
+    request(kProjects, QStringLiteral("/setting/get_project"), {}, fresh, context, std::move(answered),
         [this](const std::optional<BaseEntity> &reply) {
             // Taken whole or not at all: a project that cannot be read could
             // be the one a screen shows.
             const Json *list = successList(reply);
             if (!list)
-                return;
+                return false;
             std::optional<QList<ProjectRecord>> projects = completeListFromJson<ProjectRecord>(*list);
             if (!projects)
-                return;
+                return false;
             m_state.projects = std::move(*projects);
             Q_EMIT projectsChanged();
+            return true;
         });
 }
 
 void VenueCatalogue::loadGrounds(const QString &projectId, const QObject *context, Loaded loaded)
 {
-    requestGrounds(projectId, false, context, std::move(loaded));
+    requestGrounds(projectId, false, context, ignoringOutcome(std::move(loaded)));
 }
 
-void VenueCatalogue::requestGrounds(const QString &projectId, bool fresh, const QObject *context, Loaded loaded)
+void VenueCatalogue::loadGrounds(const QString &projectId, const QObject *context, Answered answered)
+{
+    requestGrounds(projectId, false, context, std::move(answered));
+}
+
+void VenueCatalogue::requestGrounds(const QString &projectId, bool fresh, const QObject *context, Answered answered)
 {
     // The ground list spells its project key with a small "i".
     const FormData query {
         {QStringLiteral("projectid"), projectId},
         {QStringLiteral("search"), ""},
     };
-    request(groundsKey(projectId), QStringLiteral("/setting/get_venue_list"), query, fresh, context, std::move(loaded),
-        [this, projectId](const std::optional<BaseEntity> &reply) {
+    request(groundsKey(projectId), QStringLiteral("/setting/get_venue_list"), query, fresh, context,
+        std::move(answered), [this, projectId](const std::optional<BaseEntity> &reply) {
             const Json *list = successList(reply);
             if (!list)
-                return;
+                return false;
             m_state.grounds.insert(projectId, listFromJson<GroundModel>(*list));
             Q_EMIT groundsChanged(projectId);
+            return true;
         });
 }
 
 void VenueCatalogue::loadEnabledCardTypes(const QObject *context, Loaded loaded)
 {
-    requestEnabledCardTypes(false, context, std::move(loaded));
+    requestEnabledCardTypes(false, context, ignoringOutcome(std::move(loaded)));
 }
 
-void VenueCatalogue::requestEnabledCardTypes(bool fresh, const QObject *context, Loaded loaded)
+void VenueCatalogue::requestEnabledCardTypes(bool fresh, const QObject *context, Answered answered)
 {
     const FormData query {
         {QStringLiteral("cardType"), ""},
@@ -106,65 +125,69 @@ void VenueCatalogue::requestEnabledCardTypes(bool fresh, const QObject *context,
         {QStringLiteral("page"), 0},
         {QStringLiteral("pageSize"), 9999},
     };
-    request(kEnabledCardTypes, QStringLiteral("/member/get_card_type_list"), query, fresh, context, std::move(loaded),
+    request(kEnabledCardTypes, QStringLiteral("/member/get_card_type_list"), query, fresh, context, std::move(answered),
         [this](const std::optional<BaseEntity> &reply) {
             const Json *list = successList(reply);
             if (!list)
-                return;
+                return false;
             m_state.enabledCardTypes = listFromJson<CardTypeModel>(*list);
             Q_EMIT enabledCardTypesChanged();
+            return true;
         });
 }
 
 void VenueCatalogue::loadPaymentMethods(const QObject *context, Loaded loaded)
 {
-    requestPaymentMethods(false, context, std::move(loaded));
+    requestPaymentMethods(false, context, ignoringOutcome(std::move(loaded)));
 }
 
-void VenueCatalogue::requestPaymentMethods(bool fresh, const QObject *context, Loaded loaded)
+void VenueCatalogue::requestPaymentMethods(bool fresh, const QObject *context, Answered answered)
 {
-    request(kPaymentMethods, QStringLiteral("/setting/get_payment_pattern"), {}, fresh, context, std::move(loaded),
+    request(kPaymentMethods, QStringLiteral("/setting/get_payment_pattern"), {}, fresh, context, std::move(answered),
         [this](const std::optional<BaseEntity> &reply) {
             const Json *list = successList(reply);
             if (!list)
-                return;
+                return false;
             m_state.paymentMethods = listFromJson<PaymentPatternModel>(*list);
             Q_EMIT paymentMethodsChanged();
+            return true;
         });
 }
 
 void VenueCatalogue::loadAvailablePaymentMethods(const QObject *context, Loaded loaded)
 {
-    requestAvailablePaymentMethods(false, context, std::move(loaded));
+    requestAvailablePaymentMethods(false, context, ignoringOutcome(std::move(loaded)));
 }
 
-void VenueCatalogue::requestAvailablePaymentMethods(bool fresh, const QObject *context, Loaded loaded)
+void VenueCatalogue::requestAvailablePaymentMethods(bool fresh, const QObject *context, Answered answered)
 {
     const FormData query {{QStringLiteral("availableOnly"), "1"}};
     request(kAvailablePaymentMethods, QStringLiteral("/setting/get_payment_pattern"), query, fresh, context,
-        std::move(loaded), [this](const std::optional<BaseEntity> &reply) {
+        std::move(answered), [this](const std::optional<BaseEntity> &reply) {
             const Json *list = successList(reply);
             if (!list)
-                return;
+                return false;
             m_state.availablePaymentMethods = listFromJson<PaymentPatternModel>(*list);
             Q_EMIT availablePaymentMethodsChanged();
+            return true;
         });
 }
 
 void VenueCatalogue::loadSettingStep(const QObject *context, Loaded loaded)
 {
-    requestSettingStep(false, context, std::move(loaded));
+    requestSettingStep(false, context, ignoringOutcome(std::move(loaded)));
 }
 
-void VenueCatalogue::requestSettingStep(bool fresh, const QObject *context, Loaded loaded)
+void VenueCatalogue::requestSettingStep(bool fresh, const QObject *context, Answered answered)
 {
-    request(kSettingStep, QStringLiteral("/home/get_setting_step"), {}, fresh, context, std::move(loaded),
+    request(kSettingStep, QStringLiteral("/home/get_setting_step"), {}, fresh, context, std::move(answered),
         [this](const std::optional<BaseEntity> &reply) {
             const Json *step = successInfo(reply);
             if (!step || step->type() != JsonView::Type::Integer)
-                return;
+                return false;
             m_state.settingStep = int(step->toInt64());
             Q_EMIT settingStepChanged();
+            return true;
         });
 }
 

@@ -61,8 +61,16 @@ struct VenueChange {
 class VenueCatalogue : public Controller {
     Q_OBJECT
 public:
+    // How the answer a load waited for went.
+    enum class Outcome {
+        Taken, // the list is now the one the service sent
+        Kept, // the service answered without a list to take (a refusal): the list stays
+        Unanswered, // no answer came: the list stays
+    };
     // Runs once the list asked for has been taken in (or could not be).
     using Loaded = std::function<void()>;
+    // The same, told how the answer went.
+    using Answered = std::function<void(Outcome)>;
 
     // The run's catalogue, registered on first use.
     static VenueCatalogue &instance();
@@ -82,9 +90,13 @@ public:
     // The loads. Each one asks the service unless the same list is on its way
     // already, whose answer then serves this need too; `loaded` runs, while
     // `context` (when given) still exists, once that answer has been taken in
-    // or has failed. A list is replaced only by a successful answer.
+    // or has failed. A list is replaced only by a successful answer; a load
+    // given an Answered is told whether it was (booking's grid goes on from
+    // the projects and grounds only as far as their answers allow).
     void loadProjects(const QObject *context = nullptr, Loaded loaded = {});
+    void loadProjects(const QObject *context, Answered answered);
     void loadGrounds(const QString &projectId, const QObject *context = nullptr, Loaded loaded = {});
+    void loadGrounds(const QString &projectId, const QObject *context, Answered answered);
     void loadEnabledCardTypes(const QObject *context = nullptr, Loaded loaded = {});
     void loadPaymentMethods(const QObject *context = nullptr, Loaded loaded = {});
     void loadAvailablePaymentMethods(const QObject *context = nullptr, Loaded loaded = {});
@@ -126,24 +138,27 @@ private:
     struct Waiter {
         QPointer<const QObject> context;
         bool guarded = false;
-        Loaded loaded;
+        Answered answered;
     };
     struct Request {
         bool onItsWay = false;
         QList<Waiter> waiters;
     };
-    using Apply = std::function<void(const std::optional<BaseEntity> &)>;
+    // Takes an answer in; whether it replaced the list.
+    using Apply = std::function<bool(const std::optional<BaseEntity> &)>;
 
+    // A waiter that is not told how the answer went.
+    static Answered ignoringOutcome(Loaded loaded);
     // Sends the load named `key` unless one is on its way and `fresh` is off;
     // `apply` takes the answer in.
     void request(const QString &key, const QString &path, const FormData &query, bool fresh, const QObject *context,
-        Loaded loaded, Apply apply);
-    void requestProjects(bool fresh, const QObject *context, Loaded loaded);
-    void requestGrounds(const QString &projectId, bool fresh, const QObject *context, Loaded loaded);
-    void requestEnabledCardTypes(bool fresh, const QObject *context, Loaded loaded);
-    void requestPaymentMethods(bool fresh, const QObject *context, Loaded loaded);
-    void requestAvailablePaymentMethods(bool fresh, const QObject *context, Loaded loaded);
-    void requestSettingStep(bool fresh, const QObject *context, Loaded loaded);
+        Answered then, Apply apply);
+    void requestProjects(bool fresh, const QObject *context, Answered answered);
+    void requestGrounds(const QString &projectId, bool fresh, const QObject *context, Answered answered);
+    void requestEnabledCardTypes(bool fresh, const QObject *context, Answered answered);
+    void requestPaymentMethods(bool fresh, const QObject *context, Answered answered);
+    void requestAvailablePaymentMethods(bool fresh, const QObject *context, Answered answered);
+    void requestSettingStep(bool fresh, const QObject *context, Answered answered);
     // Asks again, past any answer on its way, for what `change` made stale.
     void refreshAfter(const VenueChange &change);
 

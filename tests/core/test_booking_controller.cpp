@@ -5,6 +5,7 @@
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "session/controller_registry.h"
+#include "session/venue_catalogue.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -63,6 +64,8 @@ QStringList groundIdsOf(const QList<GroundRow> &grounds)
 
 } // namespace
 
+Q_DECLARE_METATYPE(ScriptedHttpServer::Script)
+
 class TestBookingController : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -115,9 +118,8 @@ private Q_SLOTS:
             booking->tapCell(0, 3);
             booking->setDrawerOpen(true);
             booking->setDrawerIndex(8);
-            booking->nameInput.setText(QStringLiteral("张三"));
+            booking->forms().nameInput.setText(QStringLiteral("张三"));
             booking->pickCalendarDate(QStringLiteral("2026-04-01"));
-            booking->headerScroll.jumpTo(300);
             QVERIFY(!booking->projectList().isEmpty());
             m_now = m_now.addDays(1);
             ControllerRegistry::clearAccountState();
@@ -142,16 +144,14 @@ private Q_SLOTS:
         QVERIFY(!booking->drawerOpen());
         QCOMPARE(booking->drawerIndex(), 0);
         QCOMPARE(booking->previousDrawerIndex(), 0);
-        QCOMPARE(booking->cellWidth(), 100.0);
-        QCOMPARE(booking->headerScroll.offset(), 0);
-        QCOMPARE(booking->customerTypeLabel(), QStringLiteral("会员"));
-        QVERIFY(booking->nameInput.text().isEmpty() && booking->paymentLabel().isEmpty());
-        QVERIFY(booking->paymentOptions().isEmpty() && booking->batchGroundOptions().isEmpty());
-        QVERIFY(booking->batchStartOptions().isEmpty() && booking->batchGroundId().isEmpty());
-        QVERIFY(booking->selectedCustomer.id.isEmpty() && !booking->selectedCustomer.selected);
+        QCOMPARE(booking->forms().customerTypeLabel(), QStringLiteral("会员"));
+        QVERIFY(booking->forms().nameInput.text().isEmpty() && booking->forms().paymentLabel().isEmpty());
+        QVERIFY(booking->forms().paymentOptions().isEmpty() && booking->forms().batchGroundOptions().isEmpty());
+        QVERIFY(booking->forms().batchStartOptions().isEmpty() && booking->forms().batchGroundId().isEmpty());
+        QVERIFY(booking->forms().selectedCustomer().id.isEmpty() && !booking->forms().selectedCustomer().selected);
         QCOMPARE(booking->extendCount(), 0);
         QStringList weekdays;
-        for (const WeekdayOption &day : booking->weekdayOptions()) {
+        for (const WeekdayOption &day : booking->forms().weekdayOptions()) {
             weekdays.append(day.week + day.id);
             QVERIFY(!day.checked);
         }
@@ -171,13 +171,13 @@ private Q_SLOTS:
         QCOMPARE(booking.timeSlots().last().time, QStringLiteral("22:00"));
         QCOMPARE(groundIdsOf(booking.groundList()), (QStringList {"1", "2"}));
         QCOMPARE(booking.groundList().at(1).groundName, QStringLiteral("2号场"));
-        QCOMPARE(booking.batchGroundOptions().size(), qsizetype(2));
-        QCOMPARE(booking.batchGroundOptions().at(1).label, QStringLiteral("2号场"));
-        QCOMPARE(booking.batchStartOptions().size(), qsizetype(15));
+        QCOMPARE(booking.forms().batchGroundOptions().size(), qsizetype(2));
+        QCOMPARE(booking.forms().batchGroundOptions().at(1).label, QStringLiteral("2号场"));
+        QCOMPARE(booking.forms().batchStartOptions().size(), qsizetype(15));
         // The ends of the columns, the last one's (22:00 to 23:00) too.
-        QCOMPARE(booking.batchEndOptions().size(), qsizetype(15));
-        QCOMPARE(booking.batchEndOptions().first().label, QStringLiteral("09:00"));
-        QCOMPARE(booking.batchEndOptions().last().label, QStringLiteral("23:00"));
+        QCOMPARE(booking.forms().batchEndOptions().size(), qsizetype(15));
+        QCOMPARE(booking.forms().batchEndOptions().first().label, QStringLiteral("09:00"));
+        QCOMPARE(booking.forms().batchEndOptions().last().label, QStringLiteral("23:00"));
         QStringList asked;
         for (const ScriptedHttpServer::Request &request : m_server->requests())
             asked.append(QString::fromUtf8(request.target));
@@ -216,7 +216,7 @@ private Q_SLOTS:
         m_server->setScript("/setting/get_project", ScriptedHttpServer::answer(200, kProjects));
         booking.loadProjectList();
         QTRY_COMPARE(timesOf(booking.timeSlots()), (QStringList {"09:00", "09:30", "10:00", "10:30", "11:00"}));
-        QCOMPARE(booking.batchStartOptions().size(), qsizetype(5));
+        QCOMPARE(booking.forms().batchStartOptions().size(), qsizetype(5));
         QCOMPARE(booking.slotDuration(), 30);
     }
 
@@ -409,6 +409,47 @@ private Q_SLOTS:
         QVERIFY(booking.groundList().at(0).allLocked == false);
     }
 
+    // A reload goes on as far as its answers allow: the grounds of the
+    // project current then are asked for whatever the projects' answer, the
+    // day after any answer to the grounds but after none when no answer
+    // came; and what the grid shows stays.
+    void aReloadGoesOnAsFarAsItsAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<ScriptedHttpServer::Script>("script");
+        QTest::addColumn<qsizetype>("daysAsked");
+        const auto cut = [](const QByteArray &body) {
+            return ScriptedHttpServer::script(ScriptedHttpServer::Behaviour::CloseMidBody, body);
+        };
+        QTest::addRow("the projects refused")
+            << QByteArray("/setting/get_project") << ScriptedHttpServer::answer(200, kRefused) << qsizetype(1);
+        QTest::addRow("no answer to the projects")
+            << QByteArray("/setting/get_project") << cut(kProjects) << qsizetype(1);
+        QTest::addRow("the grounds refused")
+            << QByteArray("/setting/get_venue_list") << ScriptedHttpServer::answer(200, kRefused) << qsizetype(1);
+        QTest::addRow("no answer to the grounds")
+            << QByteArray("/setting/get_venue_list") << cut(kGrounds) << qsizetype(0);
+    }
+
+    void aReloadGoesOnAsFarAsItsAnswers()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(ScriptedHttpServer::Script, script);
+        QFETCH(qsizetype, daysAsked);
+        BookingController booking;
+        loadDay(booking);
+        m_server->setScript(path, script);
+        m_server->clearRequests();
+        booking.loadProjectList();
+        QVERIFY(settle());
+        QCOMPARE(m_server->requestsTo("/setting/get_venue_list").size(), qsizetype(1));
+        QCOMPARE(m_server->requestsTo("/booking/get_booking_info").size(), daysAsked);
+        QCOMPARE(booking.projectList().size(), qsizetype(2));
+        QCOMPARE(groundIdsOf(booking.groundList()), (QStringList {"1", "2"}));
+        QVERIFY(booking.isDayLoaded());
+        QCOMPARE(booking.orderList().size(), qsizetype(1));
+    }
+
     // Every move to another day or project empties the selection.
     void movingOnEmptiesTheSelection_data()
     {
@@ -497,20 +538,40 @@ private Q_SLOTS:
         m_server->setScript("/setting/get_payment_pattern", ScriptedHttpServer::answer(200, R"({"code":200,"info":[
                 {"id":3,"typeName":"现金","status":1},{"id":"9","typeName":"微信","status":1}]})"));
         BookingController booking;
-        booking.getPaymentPatternListData();
-        QTRY_COMPARE(booking.paymentOptions().size(), qsizetype(3));
+        booking.forms().getPaymentPatternListData();
+        QTRY_COMPARE(booking.forms().paymentOptions().size(), qsizetype(3));
         QCOMPARE(lastAsked(), QByteArray("/setting/get_payment_pattern?availableOnly=1"));
-        QCOMPARE(booking.paymentOptions().at(0).label, QStringLiteral("会员卡"));
-        QCOMPARE(booking.paymentOptions().at(2).label, QStringLiteral("微信"));
-        QVERIFY(booking.paymentLabel().isEmpty());
-        booking.choosePaymentOption(2);
-        QCOMPARE(booking.paymentLabel(), QStringLiteral("微信"));
-        QCOMPARE(booking.selectedPayId(), QStringLiteral("9"));
-        QCOMPARE(booking.priceUnit(), QStringLiteral("元"));
-        booking.choosePaymentOption(0);
-        QCOMPARE(booking.paymentLabel(), QStringLiteral("会员卡"));
-        QVERIFY(booking.selectedPayId().isEmpty() && booking.priceUnit().isEmpty());
-        QVERIFY(booking.cardLabel().isEmpty() && booking.selectedCardId().isEmpty());
+        QCOMPARE(booking.forms().paymentOptions().at(0).label, QStringLiteral("会员卡"));
+        QCOMPARE(booking.forms().paymentOptions().at(2).label, QStringLiteral("微信"));
+        QVERIFY(booking.forms().paymentLabel().isEmpty());
+        booking.forms().choosePaymentOption(2);
+        QCOMPARE(booking.forms().paymentLabel(), QStringLiteral("微信"));
+        QCOMPARE(booking.forms().selectedPayId(), QStringLiteral("9"));
+        QCOMPARE(booking.forms().priceUnit(), QStringLiteral("元"));
+        booking.forms().choosePaymentOption(0);
+        QCOMPARE(booking.forms().paymentLabel(), QStringLiteral("会员卡"));
+        QVERIFY(booking.forms().selectedPayId().isEmpty() && booking.forms().priceUnit().isEmpty());
+        QVERIFY(booking.forms().cardLabel().isEmpty() && booking.forms().selectedCardId().isEmpty());
+    }
+
+    // The payment choices follow the catalogue's list once they were asked
+    // for, and not before; a refused load leaves them as they were.
+    void paymentChoicesFollowTheCatalogue()
+    {
+        BookingController booking;
+        VenueCatalogue &catalogue = VenueCatalogue::instance();
+        catalogue.setAvailablePaymentMethodsForTesting({PaymentPatternModel {"3", "现金", "1"}});
+        QVERIFY(booking.forms().paymentOptions().isEmpty());
+        booking.forms().getPaymentPatternListData();
+        QVERIFY(settle());
+        QVERIFY(booking.forms().paymentOptions().isEmpty());
+        catalogue.setAvailablePaymentMethodsForTesting(
+            {PaymentPatternModel {"3", "现金", "1"}, PaymentPatternModel {"9", "微信", "1"}});
+        QStringList labels;
+        for (const PaymentOption &option : booking.forms().paymentOptions())
+            labels.append(option.label);
+        QCOMPARE(labels, (QStringList {"会员卡", "现金", "微信"}));
+        QCOMPARE(booking.forms().paymentOptions().at(2).id, QStringLiteral("9"));
     }
 
     // The fixed-booking forms' ground and time choices.
@@ -518,13 +579,13 @@ private Q_SLOTS:
     {
         BookingController booking;
         loadDay(booking);
-        booking.chooseBatchGround(1);
-        booking.chooseBatchStartTime(2);
-        booking.chooseBatchEndTime(1);
-        QCOMPARE(booking.batchGroundName(), QStringLiteral("2号场"));
-        QCOMPARE(booking.batchGroundId(), QStringLiteral("2"));
-        QCOMPARE(booking.batchStartTime(), QStringLiteral("10:00"));
-        QCOMPARE(booking.batchEndTime(), QStringLiteral("12:00"));
+        booking.forms().chooseBatchGround(1);
+        booking.forms().chooseBatchStartTime(2);
+        booking.forms().chooseBatchEndTime(1);
+        QCOMPARE(booking.forms().batchGroundName(), QStringLiteral("2号场"));
+        QCOMPARE(booking.forms().batchGroundId(), QStringLiteral("2"));
+        QCOMPARE(booking.forms().batchStartTime(), QStringLiteral("10:00"));
+        QCOMPARE(booking.forms().batchEndTime(), QStringLiteral("12:00"));
     }
 
 private:

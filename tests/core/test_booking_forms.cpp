@@ -288,30 +288,30 @@ private Q_SLOTS:
     {
         BookingController booking;
         loadDay(booking);
-        booking.openFixedBookingForm(8);
+        booking.forms().openFixedBookingForm(8);
         const auto labels = [](const QList<BookingOption> &options) {
             QStringList out;
             for (const BookingOption &option : options)
                 out.append(option.label);
             return out;
         };
-        const QStringList allEnds = labels(booking.batchEndOptions());
+        const QStringList allEnds = labels(booking.forms().batchEndOptions());
         QCOMPARE(allEnds.first(), QStringLiteral("08:30"));
         QCOMPARE(allEnds.last(), calculateTime(booking.timeSlots().last().time, booking.slotDuration()));
-        booking.chooseBatchStartTime(2);
-        booking.chooseBatchEndTime(1);
-        QCOMPARE(booking.batchStartTime(), booking.timeSlots().at(2).time);
-        QCOMPARE(booking.batchEndTime(), booking.timeSlots().at(4).time);
-        QCOMPARE(labels(booking.batchEndOptions()), allEnds.mid(2));
+        booking.forms().chooseBatchStartTime(2);
+        booking.forms().chooseBatchEndTime(1);
+        QCOMPARE(booking.forms().batchStartTime(), booking.timeSlots().at(2).time);
+        QCOMPARE(booking.forms().batchEndTime(), booking.timeSlots().at(4).time);
+        QCOMPARE(labels(booking.forms().batchEndOptions()), allEnds.mid(2));
         // A later start: the end chosen is before it and goes.
-        booking.chooseBatchStartTime(4);
-        QVERIFY(booking.batchEndTime().isEmpty());
-        QCOMPARE(labels(booking.batchEndOptions()), allEnds.mid(4));
+        booking.forms().chooseBatchStartTime(4);
+        QVERIFY(booking.forms().batchEndTime().isEmpty());
+        QCOMPARE(labels(booking.forms().batchEndOptions()), allEnds.mid(4));
         // An earlier start keeps a chosen end that is still after it.
-        booking.chooseBatchEndTime(0);
-        const QString end = booking.batchEndTime();
-        booking.chooseBatchStartTime(0);
-        QCOMPARE(booking.batchEndTime(), end);
+        booking.forms().chooseBatchEndTime(0);
+        const QString end = booking.forms().batchEndTime();
+        booking.forms().chooseBatchStartTime(0);
+        QCOMPARE(booking.forms().batchEndTime(), end);
     }
 
     void texts()
@@ -332,18 +332,19 @@ private Q_SLOTS:
     {
         BookingController booking;
         selectThreeSlots(booking);
-        booking.openBookingForm();
-        QCOMPARE(booking.bookedSlotsText(), QStringLiteral("1号场：08:00 - 08:30、08:30 - 09:00、09:00 - 09:30"));
+        booking.forms().openBookingForm();
+        QCOMPARE(
+            booking.forms().bookedSlotsText(), QStringLiteral("1号场：08:00 - 08:30、08:30 - 09:00、09:00 - 09:30"));
         pickMember(booking, 0);
-        QTRY_COMPARE(booking.cardOptions().size(), qsizetype(2));
-        QTRY_COMPARE(booking.paymentOptions().size(), qsizetype(3));
-        booking.choosePaymentOption(0);
-        QVERIFY(booking.bookingCardRowShown());
-        booking.chooseCard(0);
-        QCOMPARE(booking.cardBalanceText(), QStringLiteral("8.50元"));
-        QCOMPARE(booking.cardValidDate(), QStringLiteral("2027-03-05"));
-        booking.remarkInput.setText(QStringLiteral("老会员"));
-        booking.payAndBookingGround();
+        QTRY_COMPARE(booking.forms().cardOptions().size(), qsizetype(2));
+        QTRY_COMPARE(booking.forms().paymentOptions().size(), qsizetype(3));
+        booking.forms().choosePaymentOption(0);
+        QVERIFY(booking.forms().bookingCardRowShown());
+        booking.forms().chooseCard(0);
+        QCOMPARE(booking.forms().cardBalanceText(), QStringLiteral("8.50元"));
+        QCOMPARE(booking.forms().cardValidDate(), QStringLiteral("2027-03-05"));
+        booking.forms().remarkInput.setText(QStringLiteral("老会员"));
+        booking.forms().payAndBookingGround();
         const Body body = lastBody("/booking/single_booking");
         QCOMPARE(body,
             (Body {{"groundId", "1"}, {"customerType", "1"}, {"customerId", "21"}, {"cardId", "VIP0001"},
@@ -361,22 +362,22 @@ private Q_SLOTS:
     {
         BookingController booking;
         selectThreeSlots(booking);
-        booking.openBookingForm();
+        booking.forms().openBookingForm();
         pickMember(booking, 0);
-        QTRY_COMPARE(booking.cardOptions().size(), qsizetype(2));
-        QTRY_COMPARE(booking.paymentOptions().size(), qsizetype(3));
-        booking.choosePaymentOption(0);
-        booking.chooseCard(1);
+        QTRY_COMPARE(booking.forms().cardOptions().size(), qsizetype(2));
+        QTRY_COMPARE(booking.forms().paymentOptions().size(), qsizetype(3));
+        booking.forms().choosePaymentOption(0);
+        booking.forms().chooseCard(1);
 
-        booking.chooseCustomerType(QStringLiteral("非会员"));
-        QVERIFY(booking.nameInput.text().isEmpty());
-        QVERIFY(booking.paymentLabel().isEmpty());
-        QCOMPARE(booking.paymentOptions().first().label, QStringLiteral("现金"));
-        booking.nameInput.setText(QStringLiteral("赵先生"));
-        booking.mobileInput.setText(QStringLiteral("13800001111"));
-        booking.choosePaymentOption(0);
-        booking.priceInput.setText(QStringLiteral("60"));
-        booking.payAndBookingGround(false);
+        booking.forms().chooseCustomerType(QStringLiteral("非会员"));
+        QVERIFY(booking.forms().nameInput.text().isEmpty());
+        QVERIFY(booking.forms().paymentLabel().isEmpty());
+        QCOMPARE(booking.forms().paymentOptions().first().label, QStringLiteral("现金"));
+        booking.forms().nameInput.setText(QStringLiteral("赵先生"));
+        booking.forms().mobileInput.setText(QStringLiteral("13800001111"));
+        booking.forms().choosePaymentOption(0);
+        booking.forms().priceInput.setText(QStringLiteral("60"));
+        booking.forms().payAndBookingGround(false);
         const Body walkIn = lastBody("/booking/single_booking");
         QCOMPARE(valueIn(walkIn, "customerType"), QStringLiteral("0"));
         QCOMPARE(valueIn(walkIn, "customerId"), QString());
@@ -385,15 +386,15 @@ private Q_SLOTS:
         QCOMPARE(valueIn(walkIn, "payId"), QStringLiteral("3"));
         QCOMPARE(valueIn(walkIn, "statusId"), QStringLiteral("1"));
 
-        booking.chooseCustomerType(QStringLiteral("会员"));
-        QCOMPARE(booking.nameInput.text(), QStringLiteral("陈先生"));
-        QCOMPARE(booking.mobileInput.text(), QStringLiteral("13700003333"));
-        QCOMPARE(booking.paymentOptions().first().label, QStringLiteral("会员卡"));
-        QCOMPARE(booking.paymentLabel(), QStringLiteral("现金"));
+        booking.forms().chooseCustomerType(QStringLiteral("会员"));
+        QCOMPARE(booking.forms().nameInput.text(), QStringLiteral("陈先生"));
+        QCOMPARE(booking.forms().mobileInput.text(), QStringLiteral("13700003333"));
+        QCOMPARE(booking.forms().paymentOptions().first().label, QStringLiteral("会员卡"));
+        QCOMPARE(booking.forms().paymentLabel(), QStringLiteral("现金"));
         // The put-back choice leaves the unit as it was.
-        booking.choosePaymentOption(0);
-        QCOMPARE(booking.priceUnit(), QStringLiteral("元"));
-        QVERIFY(booking.selectedPayId().isEmpty());
+        booking.forms().choosePaymentOption(0);
+        QCOMPARE(booking.forms().priceUnit(), QStringLiteral("元"));
+        QVERIFY(booking.forms().selectedPayId().isEmpty());
     }
 
     // A form opened after another keeps none of its payment: a booking sent
@@ -411,26 +412,26 @@ private Q_SLOTS:
         QFETCH(int, drawer);
         BookingController booking;
         selectThreeSlots(booking);
-        booking.openBookingForm();
-        QTRY_COMPARE(booking.paymentOptions().size(), qsizetype(3));
-        booking.choosePaymentOption(2);
-        QCOMPARE(booking.selectedPayId(), QStringLiteral("4"));
+        booking.forms().openBookingForm();
+        QTRY_COMPARE(booking.forms().paymentOptions().size(), qsizetype(3));
+        booking.forms().choosePaymentOption(2);
+        QCOMPARE(booking.forms().selectedPayId(), QStringLiteral("4"));
         booking.setDrawerOpen(false);
         if (drawer == 1)
-            booking.openBookingForm();
+            booking.forms().openBookingForm();
         else
-            booking.openFixedBookingForm(drawer);
+            booking.forms().openFixedBookingForm(drawer);
         QCOMPARE(booking.drawerIndex(), drawer);
         QVERIFY(booking.drawerOpen());
-        QVERIFY(booking.selectedPayId().isEmpty());
-        QVERIFY(booking.paymentLabel().isEmpty());
-        QCOMPARE(booking.priceUnit(), QStringLiteral("元"));
+        QVERIFY(booking.forms().selectedPayId().isEmpty());
+        QVERIFY(booking.forms().paymentLabel().isEmpty());
+        QCOMPARE(booking.forms().priceUnit(), QStringLiteral("元"));
         if (drawer == 1) {
-            booking.chooseCustomerType(QStringLiteral("非会员"));
-            booking.nameInput.setText(QStringLiteral("赵先生"));
-            booking.mobileInput.setText(QStringLiteral("13800001111"));
-            booking.priceInput.setText(QStringLiteral("60"));
-            booking.payAndBookingGround();
+            booking.forms().chooseCustomerType(QStringLiteral("非会员"));
+            booking.forms().nameInput.setText(QStringLiteral("赵先生"));
+            booking.forms().mobileInput.setText(QStringLiteral("13800001111"));
+            booking.forms().priceInput.setText(QStringLiteral("60"));
+            booking.forms().payAndBookingGround();
             QCOMPARE(valueIn(lastBody("/booking/single_booking"), "payId"), QString());
         }
     }
@@ -456,15 +457,15 @@ private Q_SLOTS:
         m_server->setScript("/booking/single_booking", script);
         BookingController booking;
         selectThreeSlots(booking);
-        booking.openBookingForm();
-        booking.chooseCustomerType(QStringLiteral("非会员"));
-        booking.nameInput.setText(QStringLiteral("赵先生"));
-        booking.mobileInput.setText(QStringLiteral("13800001111"));
-        booking.priceInput.setText(QStringLiteral("60"));
+        booking.forms().openBookingForm();
+        booking.forms().chooseCustomerType(QStringLiteral("非会员"));
+        booking.forms().nameInput.setText(QStringLiteral("赵先生"));
+        booking.forms().mobileInput.setText(QStringLiteral("13800001111"));
+        booking.forms().priceInput.setText(QStringLiteral("60"));
         const qsizetype daysAsked = m_server->requestsTo("/booking/get_booking_info").size();
         m_feedback->clear();
-        booking.payAndBookingGround();
-        booking.payAndBookingGround();
+        booking.forms().payAndBookingGround();
+        booking.forms().payAndBookingGround();
         QVERIFY(settle());
         QTRY_COMPARE(m_server->requestsTo("/booking/single_booking").size(), qsizetype(1));
         QVERIFY(settle());
@@ -474,7 +475,7 @@ private Q_SLOTS:
         QCOMPARE(m_server->requestsTo("/booking/get_booking_info").size(), daysAsked + (closed ? 1 : 0));
         // Free again once answered; the form kept what it held.
         if (!closed) {
-            booking.payAndBookingGround();
+            booking.forms().payAndBookingGround();
             QTRY_COMPARE(m_server->requestsTo("/booking/single_booking").size(), qsizetype(2));
         }
     }
@@ -484,11 +485,11 @@ private Q_SLOTS:
     {
         BookingController booking;
         selectThreeSlots(booking);
-        booking.openBookingForm();
-        booking.payAndBookingGround();
+        booking.forms().openBookingForm();
+        booking.forms().payAndBookingGround();
         QCOMPARE(m_feedback->lastToast(), QStringLiteral("请选择会员"));
-        booking.openFixedBookingForm(8);
-        booking.batchBooking();
+        booking.forms().openFixedBookingForm(8);
+        booking.forms().batchBooking();
         QCOMPARE(m_feedback->lastToast(), QStringLiteral("请输入姓名"));
         QVERIFY(settle());
         QVERIFY(m_server->requestsTo("/booking/single_booking").isEmpty());
@@ -501,37 +502,37 @@ private Q_SLOTS:
     {
         BookingController booking;
         loadDay(booking);
-        booking.openFixedBookingForm(7);
+        booking.forms().openFixedBookingForm(7);
         const qsizetype loads = m_server->requestsTo("/member/get_customer_list").size();
-        booking.openMemberPicker();
+        booking.forms().openMemberPicker();
         QCOMPARE(booking.drawerIndex(), 9);
-        booking.confirmMemberPicker();
+        booking.forms().confirmMemberPicker();
         QCOMPARE(m_feedback->lastToast(), QStringLiteral("请选择会员"));
         QCOMPARE(booking.drawerIndex(), 9);
-        booking.tapCustomerRow(0);
-        booking.tapCustomerRow(1);
-        QCOMPARE(booking.customerList().at(0).selected, false);
-        QCOMPARE(booking.customerList().at(1).selected, true);
-        booking.confirmMemberPicker();
+        booking.forms().tapCustomerRow(0);
+        booking.forms().tapCustomerRow(1);
+        QCOMPARE(booking.forms().customerList().at(0).selected, false);
+        QCOMPARE(booking.forms().customerList().at(1).selected, true);
+        booking.forms().confirmMemberPicker();
         QCOMPARE(booking.drawerIndex(), 7);
-        QCOMPARE(booking.nameInput.text(), QStringLiteral("林女士"));
-        QCOMPARE(booking.selectedCustomerId(), QStringLiteral("22"));
+        QCOMPARE(booking.forms().nameInput.text(), QStringLiteral("林女士"));
+        QCOMPARE(booking.forms().selectedCustomerId(), QStringLiteral("22"));
 
-        booking.memberSearchInput.setText(QStringLiteral("138"));
-        booking.openMemberPicker();
-        QVERIFY(booking.memberSearchInput.text().isEmpty());
-        QCOMPARE(booking.customerList().at(1).selected, true);
+        booking.forms().memberSearchInput.setText(QStringLiteral("138"));
+        booking.forms().openMemberPicker();
+        QVERIFY(booking.forms().memberSearchInput.text().isEmpty());
+        QCOMPARE(booking.forms().customerList().at(1).selected, true);
         QCOMPARE(m_server->requestsTo("/member/get_customer_list").size(), loads);
         // A search whose rows hold the chosen member marks it again.
-        booking.memberSearchInput.setText(QStringLiteral("138"));
-        booking.getCustomerListData();
+        booking.forms().memberSearchInput.setText(QStringLiteral("138"));
+        booking.forms().getCustomerListData();
         QTRY_COMPARE(m_server->requestsTo("/member/get_customer_list").size(), loads + 1);
         QVERIFY(m_server->requestsTo("/member/get_customer_list")
                     .last()
                     .query.startsWith("statusId=1&gender=&searchType=5&searchWords=138&page=0&pageSize=99999"));
         QVERIFY(settle());
-        QCOMPARE(booking.customerList().at(1).selected, true);
-        booking.cancelMemberPicker();
+        QCOMPARE(booking.forms().customerList().at(1).selected, true);
+        booking.forms().cancelMemberPicker();
         QVERIFY(!booking.drawerOpen());
     }
 
@@ -541,17 +542,17 @@ private Q_SLOTS:
     {
         BookingController booking;
         selectThreeSlots(booking);
-        booking.openBookingForm();
+        booking.forms().openBookingForm();
         pickMember(booking, 0);
-        QTRY_COMPARE(booking.cardOptions().size(), qsizetype(2));
-        booking.chooseCard(0);
+        QTRY_COMPARE(booking.forms().cardOptions().size(), qsizetype(2));
+        booking.forms().chooseCard(0);
         m_server->setScript("/booking/get_customer_cardlist", ScriptedHttpServer::answer(200, kRefused));
-        booking.openMemberPicker();
-        booking.tapCustomerRow(1);
-        booking.confirmMemberPicker();
+        booking.forms().openMemberPicker();
+        booking.forms().tapCustomerRow(1);
+        booking.forms().confirmMemberPicker();
         QVERIFY(settle());
-        QVERIFY(booking.cardOptions().isEmpty());
-        QVERIFY(booking.cardLabel().isEmpty() && booking.selectedCardId().isEmpty());
+        QVERIFY(booking.forms().cardOptions().isEmpty());
+        QVERIFY(booking.forms().cardLabel().isEmpty() && booking.forms().selectedCardId().isEmpty());
     }
 
     // 周五, 周一 and 周三 ticked over two weeks: "1_3_5", the count a real
@@ -561,17 +562,17 @@ private Q_SLOTS:
         BookingController booking;
         loadDay(booking);
         for (const bool pay : {true, false}) {
-            booking.openFixedBookingForm(pay ? 7 : 8);
-            booking.nameInput.setText(QStringLiteral("吴女士"));
-            booking.mobileInput.setText(QStringLiteral("13700005555"));
-            booking.setBatchDateRange(QStringLiteral("2026-03-18"), QStringLiteral("2026-03-31"));
+            booking.forms().openFixedBookingForm(pay ? 7 : 8);
+            booking.forms().nameInput.setText(QStringLiteral("吴女士"));
+            booking.forms().mobileInput.setText(QStringLiteral("13700005555"));
+            booking.forms().setBatchDateRange(QStringLiteral("2026-03-18"), QStringLiteral("2026-03-31"));
             for (const int day : {4, 0, 2})
-                booking.toggleWeekday(day);
-            booking.chooseBatchGround(0);
-            booking.chooseBatchStartTime(0);
-            booking.chooseBatchEndTime(3);
-            booking.priceInput.setText(QStringLiteral("35"));
-            booking.batchBooking(pay);
+                booking.forms().toggleWeekday(day);
+            booking.forms().chooseBatchGround(0);
+            booking.forms().chooseBatchStartTime(0);
+            booking.forms().chooseBatchEndTime(3);
+            booking.forms().priceInput.setText(QStringLiteral("35"));
+            booking.forms().batchBooking(pay);
             QTRY_COMPARE(m_server->requestsTo("/booking/batch_booking").size(), qsizetype(pay ? 1 : 2));
             QTRY_VERIFY(!booking.drawerOpen());
         }
@@ -597,20 +598,20 @@ private Q_SLOTS:
         BookingController booking;
         loadDay(booking);
         booking.tapCell(0, 2);
-        booking.openFixedBookingForm(8);
+        booking.forms().openFixedBookingForm(8);
         pickMember(booking, 0);
-        QTRY_COMPARE(booking.cardOptions().size(), qsizetype(2));
-        QTRY_COMPARE(booking.paymentOptions().size(), qsizetype(3));
-        booking.choosePaymentOption(0);
-        QVERIFY(booking.fixedCardRowShown());
-        booking.chooseCard(1);
-        booking.nameInput.setText(QStringLiteral("陈总"));
-        booking.setBatchDateRange(QStringLiteral("2026-03-18"), QStringLiteral("2026-03-31"));
-        booking.toggleWeekday(2);
-        booking.chooseBatchGround(0);
-        booking.chooseBatchStartTime(0);
-        booking.chooseBatchEndTime(1);
-        booking.batchBooking();
+        QTRY_COMPARE(booking.forms().cardOptions().size(), qsizetype(2));
+        QTRY_COMPARE(booking.forms().paymentOptions().size(), qsizetype(3));
+        booking.forms().choosePaymentOption(0);
+        QVERIFY(booking.forms().fixedCardRowShown());
+        booking.forms().chooseCard(1);
+        booking.forms().nameInput.setText(QStringLiteral("陈总"));
+        booking.forms().setBatchDateRange(QStringLiteral("2026-03-18"), QStringLiteral("2026-03-31"));
+        booking.forms().toggleWeekday(2);
+        booking.forms().chooseBatchGround(0);
+        booking.forms().chooseBatchStartTime(0);
+        booking.forms().chooseBatchEndTime(1);
+        booking.forms().batchBooking();
         QTRY_COMPARE(m_server->requestsTo("/booking/batch_booking").size(), qsizetype(1));
         const Body body = bodyOf(m_server->requestsTo("/booking/batch_booking").last().body);
         QCOMPARE(valueIn(body, "customerId"), QStringLiteral("21"));
@@ -630,16 +631,16 @@ private Q_SLOTS:
     {
         BookingController booking;
         loadDay(booking);
-        QCOMPARE(booking.batchStartOptions().first().label, QStringLiteral("08:00"));
-        booking.chooseBatchStartTime(1);
-        booking.chooseBatchGround(0);
-        QCOMPARE(booking.batchStartTime(), QStringLiteral("08:30"));
+        QCOMPARE(booking.forms().batchStartOptions().first().label, QStringLiteral("08:00"));
+        booking.forms().chooseBatchStartTime(1);
+        booking.forms().chooseBatchGround(0);
+        QCOMPARE(booking.forms().batchStartTime(), QStringLiteral("08:30"));
         booking.selectProject(1);
-        QCOMPARE(booking.batchStartOptions().first().label, QStringLiteral("09:00"));
+        QCOMPARE(booking.forms().batchStartOptions().first().label, QStringLiteral("09:00"));
         // Up to the end of its last column, the one of 12:00.
-        QCOMPARE(booking.batchEndOptions().first().label, QStringLiteral("10:00"));
-        QCOMPARE(booking.batchEndOptions().last().label, QStringLiteral("13:00"));
-        QVERIFY(booking.batchStartTime().isEmpty());
+        QCOMPARE(booking.forms().batchEndOptions().first().label, QStringLiteral("10:00"));
+        QCOMPARE(booking.forms().batchEndOptions().last().label, QStringLiteral("13:00"));
+        QVERIFY(booking.forms().batchStartTime().isEmpty());
     }
 
     // Below the project's minimum the booking form does not open.
@@ -650,7 +651,7 @@ private Q_SLOTS:
         booking.selectProject(1);
         QTRY_VERIFY(booking.isDayLoaded());
         booking.tapCell(0, 0);
-        booking.openBookingForm();
+        booking.forms().openBookingForm();
         QCOMPARE(m_feedback->lastToast(), QStringLiteral("该项目最低起订场数为2场"));
         QVERIFY(!booking.drawerOpen());
         QCOMPARE(booking.previousDrawerIndex(), 1);
@@ -662,7 +663,7 @@ private:
         booking.loadData();
         QTRY_VERIFY(booking.isDayLoaded());
         QTRY_COMPARE(booking.rowCount(), 1);
-        QTRY_COMPARE(booking.customerList().size(), qsizetype(2));
+        QTRY_COMPARE(booking.forms().customerList().size(), qsizetype(2));
         QVERIFY(settle());
     }
 
@@ -676,9 +677,9 @@ private:
 
     void pickMember(BookingController &booking, int row)
     {
-        booking.openMemberPicker();
-        booking.tapCustomerRow(row);
-        booking.confirmMemberPicker();
+        booking.forms().openMemberPicker();
+        booking.forms().tapCustomerRow(row);
+        booking.forms().confirmMemberPicker();
     }
 
     Body lastBody(const QByteArray &path)

@@ -204,21 +204,21 @@ private Q_SLOTS:
         RecordingFeedback feedback;
         BookingController *c = loaded();
         c->tapCell(1, 3); // 11:00 on ground 2
-        c->nameInput.setText(QStringLiteral("旧名"));
-        c->remarkInput.setText(QStringLiteral("旧备注"));
-        QVERIFY(!c->openBookingForm());
+        c->forms().nameInput.setText(QStringLiteral("旧名"));
+        c->forms().remarkInput.setText(QStringLiteral("旧备注"));
+        QVERIFY(!c->forms().openBookingForm());
         QCOMPARE(feedback.lastToast(), QStringLiteral("该项目最低起订场数为2场"));
         QVERIFY(!c->drawerOpen());
         QCOMPARE(c->previousDrawerIndex(), 1);
         c->tapCell(1, 4);
         QCOMPARE(c->selectedSlots().size(), qsizetype(2));
-        QVERIFY(c->openBookingForm());
+        QVERIFY(c->forms().openBookingForm());
         QVERIFY(c->drawerOpen());
         QCOMPARE(c->drawerIndex(), 1);
-        QVERIFY(c->nameInput.text().isEmpty() && c->remarkInput.text().isEmpty());
-        QCOMPARE(c->customerTypeLabel(), QStringLiteral("会员"));
-        QCOMPARE(c->priceUnit(), QStringLiteral("元"));
-        QVERIFY(c->paymentLabel().isEmpty() && c->cardLabel().isEmpty());
+        QVERIFY(c->forms().nameInput.text().isEmpty() && c->forms().remarkInput.text().isEmpty());
+        QCOMPARE(c->forms().customerTypeLabel(), QStringLiteral("会员"));
+        QCOMPARE(c->forms().priceUnit(), QStringLiteral("元"));
+        QVERIFY(c->forms().paymentLabel().isEmpty() && c->forms().cardLabel().isEmpty());
         QCOMPARE(c->selectedSlots().size(), qsizetype(2));
     }
 
@@ -233,17 +233,18 @@ private Q_SLOTS:
     {
         QFETCH(int, drawer);
         BookingController *c = loaded();
-        c->chooseBatchGround(0);
-        c->chooseBatchStartTime(1);
-        c->mobileInput.setText(QStringLiteral("139"));
-        c->openFixedBookingForm(drawer);
+        c->forms().chooseBatchGround(0);
+        c->forms().chooseBatchStartTime(1);
+        c->forms().mobileInput.setText(QStringLiteral("139"));
+        c->forms().openFixedBookingForm(drawer);
         QVERIFY(c->drawerOpen());
         QCOMPARE(c->drawerIndex(), drawer);
         QCOMPARE(c->previousDrawerIndex(), drawer);
-        QVERIFY(c->batchGroundName().isEmpty() && c->batchStartTime().isEmpty() && c->mobileInput.text().isEmpty());
-        for (const WeekdayOption &day : c->weekdayOptions())
+        QVERIFY(c->forms().batchGroundName().isEmpty() && c->forms().batchStartTime().isEmpty()
+            && c->forms().mobileInput.text().isEmpty());
+        for (const WeekdayOption &day : c->forms().weekdayOptions())
             QVERIFY(!day.checked);
-        QCOMPARE(c->priceUnit(), QStringLiteral("元"));
+        QCOMPARE(c->forms().priceUnit(), QStringLiteral("元"));
     }
 
 private:

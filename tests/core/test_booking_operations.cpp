@@ -455,9 +455,11 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, order);
         QFETCH(QString, text);
-        OrderRecord record;
-        record.map = *JsonUtils::parse(order);
-        QCOMPARE(OperationRules::balanceText(record), text);
+        // Placed on the grid, so that the order can be read at all.
+        const QByteArray placed = R"({"groundId":1,"startTime":0,"endTime":3600,)" + order.mid(1);
+        const std::optional<OrderRecord> record = OrderRecord::fromJson(*JsonUtils::parse(placed));
+        QVERIFY(record);
+        QCOMPARE(OperationRules::balanceText(*record), text);
     }
 
 private:

@@ -290,15 +290,16 @@ private Q_SLOTS:
         StorageKeys::roleId.setData(QStringLiteral("2,3"));
         auto *shell = ControllerRegistry::put(std::make_unique<NavigationController>());
         shell->setModuleList(buildSections());
-        // Caches; booking's projects, payment methods and members, then the
-        // project's grounds and its day, each once; the members' three lists.
-        QTRY_COMPARE(m_server->requests().size(), 2 + 5 + 3);
+        // Caches; booking's projects and members, then the project's grounds
+        // and its day, each once (its payment methods are the shell's cache,
+        // asked once for both); the members' three lists.
+        QTRY_COMPARE(m_server->requests().size(), 2 + 4 + 3);
         QVERIFY(settle());
-        QCOMPARE(m_server->requests().size(), 2 + 5 + 3);
+        QCOMPARE(m_server->requests().size(), 2 + 4 + 3);
         QCOMPARE(m_server->requestsTo("/booking/get_booking_info").size(), 1);
         QCOMPARE(m_server->requestsTo("/setting/get_venue_list").size(), 1);
-        // The shell's cache and booking's own list.
-        QCOMPARE(m_server->requestsTo(paymentPath).size(), 2);
+        // The shell's cache and booking's payment choices: one list.
+        QCOMPARE(m_server->requestsTo(paymentPath).size(), 1);
 
         QCOMPARE(shell->selectedIndex(), 0);
         for (int round = 0; round < 2; ++round) {

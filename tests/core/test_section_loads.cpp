@@ -275,7 +275,7 @@ private Q_SLOTS:
             path = "/booking/get_booking_info";
             body = [](const QString &which) {
                 return QByteArray(
-                    R"({"code":200,"info":{"occupys":[],"orders":[{"groundId":1,"startTime":0,"endTime":3600,"payId":"WHICH"}]}})")
+                    R"({"code":200,"info":{"occupys":[],"orders":[{"groundId":1,"startTime":0,"endTime":3600,"realName":"WHICH"}]}})")
                     .replace("WHICH", which.toUtf8());
             };
             // The day is asked for only while a project is current.
@@ -288,9 +288,8 @@ private Q_SLOTS:
                 booking.setSelectedDate(which == "older" ? QStringLiteral("2026-03-18") : QStringLiteral("2026-03-19"));
                 booking.getGroundOrderInfo();
             };
-            shown = [&booking] {
-                return booking.orderList().empty() ? QString() : booking.orderList().front().field("payId");
-            };
+            shown
+                = [&booking] { return booking.orderList().empty() ? QString() : booking.orderList().front().realName; };
         } else {
             path = section == "member" ? "/member/get_customer_list" : "/statement/get_booking_statement_list";
             body = [](const QString &which) {

@@ -189,7 +189,7 @@ private Q_SLOTS:
         members->customers().searchInput.setText(QStringLiteral("张"));
         members->setTabIndex(2);
         booking->setSelectedDate(QStringLiteral("2020-01-06"));
-        booking->memberSearchInput.setText(QStringLiteral("张"));
+        booking->forms().memberSearchInput.setText(QStringLiteral("张"));
 
         ControllerRegistry::find<NavigationController>()->signOut();
         QTRY_VERIFY(m_ui.find("loginCard"));

@@ -65,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(booking.groundList().at(5).allLocked);
         QVERIFY(!booking.groundList().at(4).allLocked);
         QStringList payments;
-        for (const PaymentOption &option : booking.paymentOptions())
+        for (const PaymentOption &option : booking.forms().paymentOptions())
             payments.append(option.label);
         QCOMPARE(payments, (QStringList {"会员卡", "现金", "微信", "支付宝"}));
 

@@ -49,8 +49,8 @@ private Q_SLOTS:
         m_booking = std::make_unique<BookingController>();
         m_booking->loadData();
         QTRY_VERIFY(m_booking->isDayLoaded());
-        QTRY_COMPARE(m_booking->paymentOptions().size(), qsizetype(4));
-        QTRY_VERIFY(!m_booking->customerList().isEmpty());
+        QTRY_COMPARE(m_booking->forms().paymentOptions().size(), qsizetype(4));
+        QTRY_VERIFY(!m_booking->forms().customerList().isEmpty());
         QVERIFY(settle());
     }
 
@@ -67,14 +67,14 @@ private Q_SLOTS:
         BookingController &b = *m_booking;
         b.tapCell(2, 2);
         b.tapCell(2, 3);
-        b.openBookingForm();
-        b.chooseCustomerType(QStringLiteral("非会员"));
-        b.nameInput.setText(QStringLiteral("赵先生"));
-        b.mobileInput.setText(QStringLiteral("13800001111"));
-        QTRY_COMPARE(b.paymentOptions().size(), qsizetype(3));
-        b.choosePaymentOption(indexOf(b.paymentOptions(), QStringLiteral("现金")));
-        b.priceInput.setText(QStringLiteral("90"));
-        b.payAndBookingGround(true);
+        b.forms().openBookingForm();
+        b.forms().chooseCustomerType(QStringLiteral("非会员"));
+        b.forms().nameInput.setText(QStringLiteral("赵先生"));
+        b.forms().mobileInput.setText(QStringLiteral("13800001111"));
+        QTRY_COMPARE(b.forms().paymentOptions().size(), qsizetype(3));
+        b.forms().choosePaymentOption(indexOf(b.forms().paymentOptions(), QStringLiteral("现金")));
+        b.forms().priceInput.setText(QStringLiteral("90"));
+        b.forms().payAndBookingGround(true);
         QTRY_VERIFY(!b.drawerOpen());
         QVERIFY(b.selectedSlots().isEmpty());
         QTRY_COMPARE(b.cell(2, 2, b.cellMoment()).status, CellStatus::Paid);
@@ -101,28 +101,28 @@ private Q_SLOTS:
     {
         BookingController &b = *m_booking;
         b.tapCell(3, 2);
-        b.openBookingForm();
-        b.openMemberPicker();
-        const auto customers = b.customerList();
+        b.forms().openBookingForm();
+        b.forms().openMemberPicker();
+        const auto customers = b.forms().customerList();
         int chen = -1;
         for (int i = 0; i < customers.size(); ++i)
             chen = customers.at(i).realname == QStringLiteral("陈先生") ? i : chen;
         QVERIFY(chen >= 0);
-        b.tapCustomerRow(chen);
-        b.confirmMemberPicker();
+        b.forms().tapCustomerRow(chen);
+        b.forms().confirmMemberPicker();
         QCOMPARE(b.drawerIndex(), 1);
-        QTRY_COMPARE(b.cardOptions().size(), qsizetype(3));
-        b.choosePaymentOption(0);
-        b.chooseCard(indexOf(b.cardOptions(), QStringLiteral("500元储值卡")));
-        QCOMPARE(b.cardBalanceText(), QStringLiteral("500.00元"));
-        b.payAndBookingGround(true);
+        QTRY_COMPARE(b.forms().cardOptions().size(), qsizetype(3));
+        b.forms().choosePaymentOption(0);
+        b.forms().chooseCard(indexOf(b.forms().cardOptions(), QStringLiteral("500元储值卡")));
+        QCOMPARE(b.forms().cardBalanceText(), QStringLiteral("500.00元"));
+        b.forms().payAndBookingGround(true);
         QTRY_VERIFY(!b.drawerOpen());
 
-        b.getCustomerCardList();
+        b.forms().getCustomerCardList();
         QVERIFY(settle());
-        QCOMPARE(b.cardOptions().size(), qsizetype(3));
-        b.chooseCard(indexOf(b.cardOptions(), QStringLiteral("500元储值卡")));
-        QCOMPARE(b.cardBalanceText(), QStringLiteral("460.00元"));
+        QCOMPARE(b.forms().cardOptions().size(), qsizetype(3));
+        b.forms().chooseCard(indexOf(b.forms().cardOptions(), QStringLiteral("500元储值卡")));
+        QCOMPARE(b.forms().cardBalanceText(), QStringLiteral("460.00元"));
         QTRY_COMPARE(b.cell(3, 2, b.cellMoment()).status, CellStatus::Paid);
     }
 
@@ -132,17 +132,17 @@ private Q_SLOTS:
     void aFixedBookingOverTwoWeeks()
     {
         BookingController &b = *m_booking;
-        b.openFixedBookingForm(8);
-        b.nameInput.setText(QStringLiteral("吴女士"));
-        b.mobileInput.setText(QStringLiteral("13700005555"));
-        b.setBatchDateRange(QStringLiteral("2026-03-19"), QStringLiteral("2026-04-01"));
+        b.forms().openFixedBookingForm(8);
+        b.forms().nameInput.setText(QStringLiteral("吴女士"));
+        b.forms().mobileInput.setText(QStringLiteral("13700005555"));
+        b.forms().setBatchDateRange(QStringLiteral("2026-03-19"), QStringLiteral("2026-04-01"));
         for (const int day : {0, 2, 4})
-            b.toggleWeekday(day);
-        b.chooseBatchGround(0);
-        b.chooseBatchStartTime(0);
-        b.chooseBatchEndTime(2);
+            b.forms().toggleWeekday(day);
+        b.forms().chooseBatchGround(0);
+        b.forms().chooseBatchStartTime(0);
+        b.forms().chooseBatchEndTime(2);
         RecordingFeedback feedback;
-        b.batchBooking();
+        b.forms().batchBooking();
         QTRY_VERIFY(!b.drawerOpen());
         QCOMPARE(feedback.lastToast(), QStringLiteral("固定预订成功，共6场"));
 
@@ -164,7 +164,7 @@ private Q_SLOTS:
                 QDate(2026, 3, 30).toString("MM-dd ddd"), QDate(2026, 4, 1).toString("MM-dd ddd")}));
 
         b.setDrawerOpen(true);
-        b.batchBooking();
+        b.forms().batchBooking();
         QTRY_COMPARE(feedback.lastToast(), QStringLiteral("2026-03-20 该时段已被预订"));
         QCOMPARE(feedback.toasts.last().kind, Feedback::ToastKind::Error);
         QVERIFY(b.drawerOpen());

@@ -180,14 +180,14 @@ private Q_SLOTS:
             = [form](const char *name) { return form->findChild<CommonTextField *>(QString::fromUtf8(name)); };
         QTRY_VERIFY(field("bookingName") && field("bookingName")->editor()->isEnabled());
         // Chinese cannot be typed through an input method here: the name is set.
-        booking()->nameInput.setText(QStringLiteral("晚场散客"));
+        booking()->forms().nameInput.setText(QStringLiteral("晚场散客"));
         QTest::keyClicks(field("bookingMobile")->editor(), QStringLiteral("13800002222"));
-        QCOMPARE(booking()->mobileInput.text(), QStringLiteral("13800002222"));
+        QCOMPARE(booking()->forms().mobileInput.text(), QStringLiteral("13800002222"));
         choose(form, "paymentSelect", QStringLiteral("现金"));
         // A fee in money is typed: the amount the form shows.
         QTRY_VERIFY(field("bookingPrice"));
         QTest::keyClicks(field("bookingPrice")->editor(), QStringLiteral("200"));
-        QCOMPARE(booking()->priceInput.text(), QStringLiteral("200"));
+        QCOMPARE(booking()->forms().priceInput.text(), QStringLiteral("200"));
         QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("booking_price_evening_form.png"))));
         QTest::mouseClick(form->findChild<CommonButton *>(QStringLiteral("payNowButton")), Qt::LeftButton);
         QTRY_VERIFY(!booking()->drawerOpen());

@@ -29,12 +29,14 @@
 #include <QListWidget>
 #include <QMap>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,30 @@ QStringList tileLabels(const NavigationPage &page)
         labels.append(tile->label());
     return labels;
 }
+
+// Counts the signals a controller's own class declares: whatever it tells of
+// its state, it has taken something in.
+class StateSignals {
+public:
+    explicit StateSignals(QObject *controller)
+    {
+        const QMetaObject *meta = controller->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            if (meta->method(i).methodType() == QMetaMethod::Signal)
+                m_spies.push_back(std::make_unique<QSignalSpy>(controller, meta->method(i)));
+        }
+    }
+    qsizetype count() const
+    {
+        qsizetype sum = 0;
+        for (const auto &spy : m_spies)
+            sum += spy->count();
+        return sum;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> m_spies;
+};
 
 QObject *registeredController(int module)
 {
@@ -58,7 +84,7 @@ QObject *registeredController(int module)
 // Watches for a section taking an answer of its full load: the dashboard its
 // today's figures, the members their customers, the statements their lists,
 // finance its operating figures, the settings (whose screens have controllers
-// of their own) the employee table, booking its changed().
+// of their own) the employee table, booking the day's bookings.
 std::shared_ptr<QSignalSpy> answerSpy(int module)
 {
     switch (module) {
@@ -74,7 +100,7 @@ std::shared_ptr<QSignalSpy> answerSpy(int module)
         return std::make_shared<QSignalSpy>(
             ControllerRegistry::find<StaffSettingController>(), &StaffSettingController::employeeListChanged);
     default:
-        return std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(changed()));
+        return std::make_shared<QSignalSpy>(registeredController(module), SIGNAL(dayBookingsChanged()));
     }
 }
 
@@ -234,7 +260,7 @@ private Q_SLOTS:
         QSignalSpy customers(members, &MemberController::customerListChanged);
         QSignalSpy cards(members, &MemberController::cardListChanged);
         QSignalSpy cardTypes(members, &MemberController::cardTypeRowsChanged);
-        QSignalSpy bookingChanges(booking, &BookingController::changed);
+        const StateSignals bookingChanges(booking);
         QTest::mouseClick(m_page->findChild<NavigationTile *>(QStringLiteral("navTile_member")), Qt::LeftButton);
         QCOMPARE(m_page->controller()->selectedIndex(), 1);
         QCOMPARE(m_page->pages()->currentWidget()->objectName(), QStringLiteral("memberPage"));
@@ -425,8 +451,9 @@ private Q_SLOTS:
             {"/account/login?account=" + m_service.adminAccount()
                     + "&password=" + ServiceFixture::passwordDigest(m_service.adminPassword()),
                 1},
-            // The shell's cache and booking's own list of payment methods.
-            {"/setting/get_payment_pattern?availableOnly=1", 2},
+            // The shell's cache and booking's payment choices, both the
+            // catalogue's one list.
+            {"/setting/get_payment_pattern?availableOnly=1", 1},
             {"/member/get_card_type_list?cardType=&status=1&cardTypeName=&page=0&pageSize=9999", 1},
             {"/setting/get_project", 1},
             {"/setting/get_venue_list?projectid=" + project + "&search=", 1},

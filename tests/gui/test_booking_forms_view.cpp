@@ -73,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_shell.get()));
         QTRY_VERIFY(page());
         QTRY_VERIFY(controller()->isDayLoaded());
-        QTRY_COMPARE(controller()->customerList().size(), qsizetype(2));
+        QTRY_COMPARE(controller()->forms().customerList().size(), qsizetype(2));
         QVERIFY(settle());
     }
 
@@ -114,7 +114,7 @@ private Q_SLOTS:
 
         pickMember(form, 1);
         QCOMPARE(field(form, "bookingName")->text(), QStringLiteral("林女士"));
-        QTRY_COMPARE(c->cardOptions().size(), qsizetype(2));
+        QTRY_COMPARE(c->forms().cardOptions().size(), qsizetype(2));
         QVERIFY(!form->findChild<QWidget *>(QStringLiteral("cardRow")));
         choose(form, "paymentSelect", QStringLiteral("会员卡"));
         QTRY_VERIFY(form->findChild<CommonSelectButton *>(QStringLiteral("cardSelect")));
@@ -131,10 +131,10 @@ private Q_SLOTS:
         MyDrawer *form = page()->drawer(1);
         choose(form, "customerTypeSelect", QStringLiteral("非会员"));
         QTRY_VERIFY(field(form, "bookingName")->editor()->isEnabled());
-        controller()->nameInput.setText(QStringLiteral("赵先生"));
-        controller()->mobileInput.setText(QStringLiteral("13800001111"));
+        controller()->forms().nameInput.setText(QStringLiteral("赵先生"));
+        controller()->forms().mobileInput.setText(QStringLiteral("13800001111"));
         QTest::keyClicks(field(form, "bookingPrice")->editor(), QStringLiteral("4a0.5"));
-        QCOMPARE(controller()->priceInput.text(), QStringLiteral("40.5"));
+        QCOMPARE(controller()->forms().priceInput.text(), QStringLiteral("40.5"));
         const qsizetype sent = m_server.requestsTo("/booking/single_booking").size();
         QTest::mouseClick(form->findChild<CommonButton *>(QStringLiteral("bookOnlyButton")), Qt::LeftButton);
         QTRY_COMPARE(m_server.requestsTo("/booking/single_booking").size(), sent + 1);
@@ -152,18 +152,18 @@ private Q_SLOTS:
         auto *monday = form->findChild<SquareCheckBox *>(QStringLiteral("weekday1"));
         QVERIFY(monday);
         QTest::mouseClick(monday, Qt::LeftButton);
-        QVERIFY(controller()->weekdayOptions().at(0).checked);
+        QVERIFY(controller()->forms().weekdayOptions().at(0).checked);
         auto *friday = form->findChild<SquareCheckBox *>(QStringLiteral("weekday5"));
         friday->setFocus();
         QTest::keyClick(friday, Qt::Key_Space);
-        QVERIFY(controller()->weekdayOptions().at(4).checked);
+        QVERIFY(controller()->forms().weekdayOptions().at(4).checked);
         QTRY_VERIFY(form->findChild<SquareCheckBox *>(QStringLiteral("weekday5"))->isTicked());
         auto *start = form->findChild<CommonSelectButton *>(QStringLiteral("batchStartDate"));
         QTest::mouseClick(start->face(), Qt::LeftButton);
         QTRY_VERIFY(KitFlyout::current(m_shell.get()));
         KitFlyout::current(m_shell.get())->dismiss();
         choose(form, "batchGround", QStringLiteral("网球B场"));
-        QCOMPARE(controller()->batchGroundId(), QStringLiteral("2"));
+        QCOMPARE(controller()->forms().batchGroundId(), QStringLiteral("2"));
     }
 
     void screenshots()
@@ -171,26 +171,26 @@ private Q_SLOTS:
         openBookingForm();
         MyDrawer *form = page()->drawer(1);
         pickMember(form, 0);
-        QTRY_COMPARE(controller()->cardOptions().size(), qsizetype(2));
+        QTRY_COMPARE(controller()->forms().cardOptions().size(), qsizetype(2));
         choose(form, "paymentSelect", QStringLiteral("会员卡"));
         QTRY_VERIFY(form->findChild<CommonSelectButton *>(QStringLiteral("cardSelect")));
         choose(form, "cardSelect", QStringLiteral("500元储值卡"));
-        controller()->remarkInput.setText(QStringLiteral("老会员，周三常订"));
+        controller()->forms().remarkInput.setText(QStringLiteral("老会员，周三常订"));
         grab(QStringLiteral("booking_form_drawer1.png"));
-        controller()->openMemberPicker();
+        controller()->forms().openMemberPicker();
         QTRY_COMPARE(page()->drawer(9)->panelWidth(), 640);
         grab(QStringLiteral("booking_member_picker_drawer9.png"));
         for (const int drawer : {7, 8}) {
             controller()->setDrawerOpen(false);
             QTRY_COMPARE(page()->drawer(9)->panelWidth(), 0);
-            controller()->openFixedBookingForm(drawer);
+            controller()->forms().openFixedBookingForm(drawer);
             QTRY_COMPARE(page()->drawer(drawer)->panelWidth(), 640);
-            controller()->toggleWeekday(0);
-            controller()->toggleWeekday(2);
-            controller()->setBatchDateRange(QStringLiteral("2026-03-18"), QStringLiteral("2026-03-31"));
-            controller()->chooseBatchGround(0);
-            controller()->chooseBatchStartTime(2);
-            controller()->chooseBatchEndTime(6);
+            controller()->forms().toggleWeekday(0);
+            controller()->forms().toggleWeekday(2);
+            controller()->forms().setBatchDateRange(QStringLiteral("2026-03-18"), QStringLiteral("2026-03-31"));
+            controller()->forms().chooseBatchGround(0);
+            controller()->forms().chooseBatchStartTime(2);
+            controller()->forms().chooseBatchEndTime(6);
             grab(QStringLiteral("booking_fixed_form_drawer%1.png").arg(drawer));
         }
     }
@@ -210,7 +210,7 @@ private:
         c->operateButtons().at(0).onTap();
         QTRY_COMPARE(page()->drawer(1)->panelWidth(), 640);
         QTRY_VERIFY(!page()->drawer(1)->isAnimating());
-        QTRY_COMPARE(c->paymentOptions().size(), qsizetype(3));
+        QTRY_COMPARE(c->forms().paymentOptions().size(), qsizetype(3));
     }
 
     void pickMember(MyDrawer *form, int row)

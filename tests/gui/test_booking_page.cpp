@@ -129,6 +129,7 @@ private Q_SLOTS:
     void projectWithoutGrounds();
     void noProjectShowsOnlyThePrompt();
     void screenshots();
+    void signOutScrollsTheGridBack();
 
 private:
     BookingIndexPage *page() const { return m_shell->findChild<BookingIndexPage *>(); }
@@ -343,7 +344,8 @@ void TestBookingPage::scrollingLinkedBothWays()
     vertical->setValue(30);
     QCOMPARE(grid->headerRow()->offset(), 150);
     QCOMPARE(grid->groundColumn()->offset(), 30);
-    QCOMPARE(controller()->headerScroll.offset(), 150);
+    QCOMPARE(grid->horizontalOffset().offset(), 150);
+    QCOMPARE(grid->verticalOffset().offset(), 30);
     // Wheeling over the header row or the ground column moves the body.
     QWheelEvent sideways(QPointF(50, 10), grid->headerRow()->mapToGlobal(QPointF(50, 10)), QPoint(0, 0),
         QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -521,11 +523,11 @@ void TestBookingPage::bookingNeedsTheMinimum()
     QCOMPARE(m_feedback->lastToast(), QStringLiteral("该项目最低起订场数为2场"));
     QVERIFY(!c->drawerOpen());
     clickCell(0, column(11));
-    c->nameInput.setText(QStringLiteral("旧名"));
+    c->forms().nameInput.setText(QStringLiteral("旧名"));
     QTest::mouseClick(operateButton(0), Qt::LeftButton);
     QVERIFY(c->drawerOpen());
     QCOMPARE(c->drawerIndex(), 1);
-    QVERIFY(c->nameInput.text().isEmpty());
+    QVERIFY(c->forms().nameInput.text().isEmpty());
     QTRY_COMPARE(page()->drawer(1)->panelWidth(), 640);
     QVERIFY(page()->mask()->isVisible());
     QCOMPARE(page()->drawer(8)->panelWidth(), 0);
@@ -709,6 +711,26 @@ void TestBookingPage::screenshots()
     QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("booking_page_scrolled.png"))));
     body()->horizontalScrollBar()->setValue(0);
     body()->verticalScrollBar()->setValue(0);
+}
+
+// The grid keeps how far it is scrolled, in cells 100 wide; a sign-out
+// brings it back to its start. Last: the shell is left without an account.
+void TestBookingPage::signOutScrollsTheGridBack()
+{
+    BookingGridFrame *grid = page()->grid();
+    QCOMPARE(body()->columnWidth(column(10)), 100);
+    QCOMPARE(grid->headerRow()->sectionSize(column(10)), 100);
+    body()->horizontalScrollBar()->setValue(300);
+    body()->verticalScrollBar()->setValue(40);
+    QCOMPARE(grid->horizontalOffset().offset(), 300);
+    QCOMPARE(grid->groundColumn()->offset(), 40);
+    ControllerRegistry::clearAccountState();
+    QCOMPARE(grid->horizontalOffset().offset(), 0);
+    QCOMPARE(grid->verticalOffset().offset(), 0);
+    QCOMPARE(grid->headerRow()->offset(), 0);
+    QCOMPARE(grid->groundColumn()->offset(), 0);
+    QCOMPARE(body()->horizontalScrollBar()->value(), 0);
+    QCOMPARE(body()->verticalScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(TestBookingPage)

@@ -2,74 +2,25 @@
 
 #include "api/network_tool.h"
 #include "common/clock.h"
-#include "common/constants.h"
 #include "common/feedback.h"
 #include "common/time_utils.h"
-#include "model/record_list.h"
-#include "model/record_reader.h"
-#include "pages/primary/booking/booking_form_logic.h"
 #include "session/venue_catalogue.h"
 
 #include <QSet>
-
-#include <algorithm>
 
 namespace {
 
 const QString kProjects = QStringLiteral("projects");
 const QString kGrounds = QStringLiteral("grounds");
 const QString kBookingInfo = QStringLiteral("bookingInfo");
-const QString kPayments = QStringLiteral("payments");
-const QString kCustomers = QStringLiteral("customers");
-
-const QString kMemberCard = QStringLiteral("会员卡");
-
-QString today()
-{
-    return SlotRules::dateText(Clock::now().date());
-}
-
-// Whole or nothing, so that a reply with a project that cannot be chosen
-// leaves the tabs as they were.
-std::optional<QList<ProjectRecord>> projectsOf(const Json &list)
-{
-    QList<ProjectRecord> projects;
-    for (const Json &element : list) {
-        std::optional<ProjectRecord> project = ProjectRecord::fromJson(element);
-        if (!project)
-            return std::nullopt;
-        projects.append(std::move(*project));
-    }
-    return projects;
-}
-
-QList<BookingOption> timeOptions(const QStringList &times)
-{
-    QList<BookingOption> options;
-    for (const QString &time : times)
-        options.append(BookingOption {time, time});
-    return options;
-}
-
-QStringList columnStarts(const QList<TimeSlot> &slots)
-{
-    QStringList starts;
-    for (const TimeSlot &slot : slots)
-        starts.append(slot.time);
-    return starts;
-}
 
 } // namespace
 
-BookingController::BookingController()
-{
-    resetState();
-}
+BookingController::BookingController() = default;
 
 void BookingController::onInit()
 {
     Controller::onInit();
-    initialController();
     // What settings change reaches the grid while booking is part of the shell.
     connect(&VenueCatalogue::instance(), &VenueCatalogue::changed, this, [this](const VenueChange &change) {
         if (!isSectionShown())
@@ -81,82 +32,10 @@ void BookingController::onInit()
     });
 }
 
-void BookingController::initialController()
-{
-    const auto link = [this](ScrollOffset &from, ScrollOffset &to) {
-        connect(&from, &ScrollOffset::moved, this, [&to](int offset) { to.jumpTo(offset); });
-    };
-    link(headerScroll, gridHorizontalScroll);
-    link(gridHorizontalScroll, headerScroll);
-    link(groundColumnScroll, gridVerticalScroll);
-    link(gridVerticalScroll, groundColumnScroll);
-}
-
-void BookingController::resetState()
-{
-    m_currentProjectId.clear();
-    m_projectList.clear();
-    m_priceTemplates.clear();
-    m_slotDuration = 0;
-    m_minBookingCount = 0;
-    m_timeSlots.clear();
-
-    m_selectedDate = today();
-    m_weekDays.clear();
-    m_groundList.clear();
-    m_groundsLoaded = false;
-    m_occupyList.clear();
-    m_orderList.clear();
-    m_dayLoaded = false;
-    m_grid = BookingGrid();
-
-    m_selectedSlots.clear();
-    m_orderCard = OrderCard {};
-
-    m_operateButtons.clear();
-    for (const char *title : {"预约", "取消", "付款", "锁场", "解锁", "加时", "固付", "固订"})
-        m_operateButtons.append(OperateButtonModel(QString::fromUtf8(title)));
-    m_drawerOpen = false;
-    m_drawerIndex = 0;
-    m_previousDrawerIndex = 0;
-    for (ScrollOffset *scroll :
-        {&projectTabScroll, &headerScroll, &gridHorizontalScroll, &groundColumnScroll, &gridVerticalScroll})
-        scroll->jumpTo(0);
-
-    m_customerTypeLabel = QStringLiteral("会员");
-    for (TextController *input : {&nameInput, &mobileInput, &priceInput, &remarkInput, &memberSearchInput,
-             &checkoutPriceInput, &checkoutRemarkInput})
-        input->clear();
-    m_paymentOptions.clear();
-    m_paymentLabel.clear();
-    m_selectedPayId.clear();
-    m_priceUnit.clear();
-    m_customerList.clear();
-    selectedCustomer = CustomerModel();
-    m_selectedCustomerId.clear();
-    m_cardOptions.clear();
-    m_cardOptionsCustomerId.clear();
-    clearChosenCard();
-    m_weekdayOptions.clear();
-    for (int i = 0; i < 7; ++i)
-        m_weekdayOptions.append(WeekdayOption {weekStringList.at(i), QString::number(i + 1), false});
-    m_batchStartDate.clear();
-    m_batchEndDate.clear();
-    m_batchGroundOptions.clear();
-    m_batchGroundName.clear();
-    m_batchGroundId.clear();
-    m_batchStartOptions.clear();
-    m_batchEndOptions.clear();
-    m_batchStartTime.clear();
-    m_batchEndTime.clear();
-    m_extendCountLabel.clear();
-    m_extendCount = 0;
-    m_extendSlots.clear();
-}
-
 void BookingController::clearAccountState()
 {
-    resetState();
+    m_state = State();
+    m_forms.clearAccountState();
     Q_EMIT projectsChanged();
     Q_EMIT timeSlotsChanged();
     Q_EMIT selectedDateChanged();
@@ -166,15 +45,7 @@ void BookingController::clearAccountState()
     Q_EMIT selectionChanged({});
     Q_EMIT orderCardChanged();
     Q_EMIT drawerChanged();
-    Q_EMIT formChanged();
-    Q_EMIT customersChanged();
-    Q_EMIT changed();
-}
-
-void BookingController::tell(void (BookingController::*signal)())
-{
-    Q_EMIT(this->*signal)();
-    Q_EMIT changed();
+    Q_EMIT extensionChanged();
 }
 
 // ---- Loads
@@ -186,14 +57,14 @@ void BookingController::loadData()
     // project is current.
     loadProjectList();
     buildWeekStrip();
-    getPaymentPatternListData();
-    getCustomerListData();
+    m_forms.getPaymentPatternListData();
+    m_forms.getCustomerListData();
 }
 
 const ProjectRecord *BookingController::currentProject() const
 {
-    for (const ProjectRecord &project : m_projectList) {
-        if (project.id == m_currentProjectId)
+    for (const ProjectRecord &project : m_state.projectList) {
+        if (project.id == m_state.currentProjectId)
             return &project;
     }
     return nullptr;
@@ -201,39 +72,38 @@ const ProjectRecord *BookingController::currentProject() const
 
 void BookingController::loadProjectList()
 {
-    NetworkTool::instance().get(
-        QStringLiteral("/setting/get_project"), this, latest(kProjects, [this](std::optional<BaseEntity> reply) {
-            applyProjects(reply);
+    VenueCatalogue &catalogue = VenueCatalogue::instance();
+    catalogue.loadProjects(
+        this, [this, &catalogue, ticket = replies().take(kProjects)](VenueCatalogue::Outcome outcome) {
+            if (!ticket.isCurrent())
+                return;
+            // A list that could not be read leaves the tabs as they were.
+            if (outcome == VenueCatalogue::Outcome::Taken)
+                applyProjects(catalogue.projects());
             // Then the grid of the project current now, also when the
             // projects could not be read.
             loadGroundList();
-        }));
+        });
 }
 
-void BookingController::applyProjects(const std::optional<BaseEntity> &reply)
+void BookingController::applyProjects(const QList<ProjectRecord> &projects)
 {
-    const Json *list = successList(reply);
-    if (!list)
-        return;
-    std::optional<QList<ProjectRecord>> projects = projectsOf(*list);
-    if (!projects)
-        return;
-    m_projectList = std::move(*projects);
-    if (!m_projectList.isEmpty()) {
-        if (m_currentProjectId.isEmpty())
-            setCurrentProjectId(m_projectList.first().id);
+    m_state.projectList = projects;
+    if (!m_state.projectList.isEmpty()) {
+        if (m_state.currentProjectId.isEmpty())
+            setCurrentProjectId(m_state.projectList.first().id);
         // A project gone from the list keeps its id and its values.
         if (const ProjectRecord *current = currentProject()) {
-            m_slotDuration = current->duration;
-            m_minBookingCount = current->minNum;
-            m_priceTemplates = current->templates;
-            m_grid.setPrices(m_priceTemplates, m_slotDuration);
+            m_state.slotDuration = current->duration;
+            m_state.minBookingCount = current->minNum;
+            m_state.priceTemplates = current->templates;
+            m_state.grid.setPrices(m_state.priceTemplates, m_state.slotDuration);
         }
     }
-    tell(&BookingController::projectsChanged);
+    Q_EMIT projectsChanged();
     // The columns are the current project's hours, whichever project
     // of the list that is.
-    if (m_timeSlots.isEmpty()) {
+    if (m_state.timeSlots.isEmpty()) {
         if (const ProjectRecord *current = currentProject())
             setTimeSlots(SlotRules::buildTimeSlots(current->startTime, current->endTime, current->duration));
     }
@@ -241,8 +111,8 @@ void BookingController::applyProjects(const std::optional<BaseEntity> &reply)
 
 void BookingController::buildWeekStrip()
 {
-    m_weekDays = SlotRules::weekOf(SlotRules::readDate(m_selectedDate));
-    tell(&BookingController::weekDaysChanged);
+    m_state.weekDays = SlotRules::weekOf(SlotRules::readDate(m_state.selectedDate));
+    Q_EMIT weekDaysChanged();
 }
 
 void BookingController::getCalendar()
@@ -253,135 +123,83 @@ void BookingController::getCalendar()
 
 void BookingController::getNextWeek()
 {
+    const QList<WeekModel> &week = m_state.weekDays;
     const QDate last
-        = m_weekDays.isEmpty() ? SlotRules::readDate(m_selectedDate) : SlotRules::readDate(m_weekDays.last().date);
-    m_weekDays = SlotRules::weekOf(m_weekDays.isEmpty() ? last : last.addDays(1));
-    tell(&BookingController::weekDaysChanged);
+        = week.isEmpty() ? SlotRules::readDate(m_state.selectedDate) : SlotRules::readDate(week.last().date);
+    m_state.weekDays = SlotRules::weekOf(week.isEmpty() ? last : last.addDays(1));
+    Q_EMIT weekDaysChanged();
 }
 
 void BookingController::getLastWeek()
 {
+    const QList<WeekModel> &week = m_state.weekDays;
     const QDate first
-        = m_weekDays.isEmpty() ? SlotRules::readDate(m_selectedDate) : SlotRules::readDate(m_weekDays.first().date);
-    m_weekDays = SlotRules::weekOf(m_weekDays.isEmpty() ? first : first.addDays(-1));
-    tell(&BookingController::weekDaysChanged);
+        = week.isEmpty() ? SlotRules::readDate(m_state.selectedDate) : SlotRules::readDate(week.first().date);
+    m_state.weekDays = SlotRules::weekOf(week.isEmpty() ? first : first.addDays(-1));
+    Q_EMIT weekDaysChanged();
 }
 
 void BookingController::loadGroundList()
 {
     // Before the projects have come there is no project to ask for; their
     // answer asks for the grounds (and so the day) itself.
-    if (m_currentProjectId.isEmpty())
+    if (m_state.currentProjectId.isEmpty())
         return;
-    const FormData query {
-        {QStringLiteral("projectid"), m_currentProjectId},
-        {QStringLiteral("search"), ""},
-    };
-    NetworkTool::instance().get(QStringLiteral("/setting/get_venue_list"), query, this,
-        latest(kGrounds, [this](std::optional<BaseEntity> reply) {
-            if (!reply)
+    const QString projectId = m_state.currentProjectId;
+    VenueCatalogue::instance().loadGrounds(
+        projectId, this, [this, projectId, ticket = replies().take(kGrounds)](VenueCatalogue::Outcome outcome) {
+            if (!ticket.isCurrent() || outcome == VenueCatalogue::Outcome::Unanswered)
                 return;
-            if (const Json *list = successList(reply)) {
-                // The grid shows the grounds the project's pricing lists.
-                const QSet<QString> priced = PriceRules::pricedGroundIds(m_priceTemplates);
-                QList<GroundRow> grounds;
-                for (const Json &element : *list) {
-                    std::optional<GroundRow> ground = GroundRow::fromJson(element);
-                    if (ground && priced.contains(ground->id))
-                        grounds.append(std::move(*ground));
-                }
-                m_groundsLoaded = true;
-                setGroundList(grounds);
-                m_batchGroundOptions.clear();
-                bool chosenStays = false;
-                for (const GroundRow &ground : m_groundList) {
-                    m_batchGroundOptions.append(BookingOption {ground.groundName, ground.id});
-                    chosenStays = chosenStays || ground.id == m_batchGroundId;
-                }
-                // Another project's ground cannot be booked with this one.
-                if (!chosenStays) {
-                    m_batchGroundName.clear();
-                    m_batchGroundId.clear();
-                }
-                tell(&BookingController::formChanged);
-            }
+            if (outcome == VenueCatalogue::Outcome::Taken)
+                applyGrounds(projectId);
             // After any answer, also a refusal.
             getGroundOrderInfo();
-        }));
+        });
+}
+
+void BookingController::applyGrounds(const QString &projectId)
+{
+    // The grid shows the grounds the project's pricing lists.
+    const QSet<QString> priced = PriceRules::pricedGroundIds(m_state.priceTemplates);
+    QList<GroundRow> grounds;
+    for (const GroundModel &ground : VenueCatalogue::instance().grounds(projectId)) {
+        if (priced.contains(ground.id))
+            grounds.append(GroundRow {ground.id, ground.groundName, false});
+    }
+    m_state.groundsLoaded = true;
+    setGroundList(grounds);
+    m_forms.offerGrounds(m_state.groundList);
 }
 
 void BookingController::getGroundOrderInfo()
 {
-    if (m_currentProjectId.isEmpty())
+    if (m_state.currentProjectId.isEmpty())
         return;
+    const QString date = m_state.selectedDate;
+    const QString project = m_state.currentProjectId;
     const FormData query {
-        {QStringLiteral("date"), m_selectedDate},
-        {QStringLiteral("projectId"), m_currentProjectId},
+        {QStringLiteral("date"), date},
+        {QStringLiteral("projectId"), project},
     };
     NetworkTool::instance().get(QStringLiteral("/booking/get_booking_info"), query, this,
-        latest(
-            kBookingInfo, [this, date = m_selectedDate, project = m_currentProjectId](std::optional<BaseEntity> reply) {
-                // Moving to another day or project drops the answers on their
-                // way (forgetShownDay); this holds even if one slipped by.
-                if (date != m_selectedDate || project != m_currentProjectId)
-                    return;
-                const Json *info = successObject(reply);
-                if (!info)
-                    return;
-                std::optional<DayBookings> day = DayBookings::fromJson(*info);
-                if (!day)
-                    return;
-                m_occupyList = std::move(day->occupys);
-                m_orderList = std::move(day->orders);
-                m_dayLoaded = true;
-                m_grid.setBookings(m_occupyList, m_orderList);
-                tell(&BookingController::dayBookingsChanged);
-                refreshWholeGroundLocks();
-                tell(&BookingController::groundsChanged);
-            }));
-}
-
-void BookingController::getPaymentPatternListData()
-{
-    const FormData query {{QStringLiteral("availableOnly"), "1"}};
-    NetworkTool::instance().get(QStringLiteral("/setting/get_payment_pattern"), query, this,
-        latest(kPayments, [this](std::optional<BaseEntity> reply) {
-            const Json *list = successList(reply);
-            if (!list)
+        latest(kBookingInfo, [this, date, project](std::optional<BaseEntity> reply) {
+            // Moving to another day or project drops the answers on their
+            // way (forgetShownDay); this holds even if one slipped by.
+            if (date != m_state.selectedDate || project != m_state.currentProjectId)
                 return;
-            QList<PaymentOption> options {PaymentOption {kMemberCard, QString(), true}};
-            for (const JsonView entry : static_cast<const JsonView &>(*list)) {
-                if (entry.isObject())
-                    options.append(
-                        PaymentOption {JsonUtils::field(entry, "typeName"), JsonUtils::field(entry, "id"), false});
-            }
-            m_paymentOptions = options;
-            tell(&BookingController::formChanged);
-        }));
-}
-
-void BookingController::getCustomerListData()
-{
-    const FormData query {
-        {QStringLiteral("statusId"), "1"},
-        {QStringLiteral("gender"), ""},
-        {QStringLiteral("searchType"), "5"},
-        {QStringLiteral("searchWords"), memberSearchInput.text()},
-        {QStringLiteral("page"), 0},
-        {QStringLiteral("pageSize"), 99999},
-    };
-    NetworkTool::instance().get(QStringLiteral("/member/get_customer_list"), query, this,
-        latest(kCustomers, [this](std::optional<BaseEntity> reply) {
-            const Json *list = successList(reply);
-            if (!list)
+            const Json *info = successObject(reply);
+            if (!info)
                 return;
-            QList<CustomerModel> customers = listFromJson<CustomerModel>(*list);
-            if (!selectedCustomer.id.isEmpty()) {
-                for (CustomerModel &customer : customers)
-                    customer.selected = customer.id == selectedCustomer.id;
-            }
-            m_customerList = customers;
-            tell(&BookingController::customersChanged);
+            std::optional<DayBookings> day = DayBookings::fromJson(*info);
+            if (!day)
+                return;
+            m_state.occupyList = std::move(day->occupys);
+            m_state.orderList = std::move(day->orders);
+            m_state.dayLoaded = true;
+            m_state.grid.setBookings(m_state.occupyList, m_state.orderList);
+            Q_EMIT dayBookingsChanged();
+            refreshWholeGroundLocks();
+            Q_EMIT groundsChanged();
         }));
 }
 
@@ -389,85 +207,78 @@ void BookingController::getCustomerListData()
 
 void BookingController::setCurrentProjectId(const QString &id)
 {
-    if (id == m_currentProjectId)
+    if (id == m_state.currentProjectId)
         return;
-    m_currentProjectId = id;
+    m_state.currentProjectId = id;
     forgetShownDay(true);
 }
 
 void BookingController::setSelectedDate(const QString &date)
 {
-    if (date == m_selectedDate)
+    if (date == m_state.selectedDate)
         return;
-    m_selectedDate = date;
+    m_state.selectedDate = date;
     forgetShownDay(false);
-    tell(&BookingController::selectedDateChanged);
+    Q_EMIT selectedDateChanged();
 }
 
 void BookingController::forgetShownDay(bool grounds)
 {
     replies().drop(kBookingInfo);
-    m_occupyList.clear();
-    m_orderList.clear();
-    m_dayLoaded = false;
-    m_grid.setBookings(m_occupyList, m_orderList);
+    m_state.occupyList.clear();
+    m_state.orderList.clear();
+    m_state.dayLoaded = false;
+    m_state.grid.setBookings(m_state.occupyList, m_state.orderList);
     if (grounds) {
         replies().drop(kGrounds);
-        m_groundsLoaded = false;
+        m_state.groundsLoaded = false;
         setGroundList({});
     } else {
         refreshWholeGroundLocks();
-        tell(&BookingController::groundsChanged);
+        Q_EMIT groundsChanged();
     }
-    tell(&BookingController::dayBookingsChanged);
+    Q_EMIT dayBookingsChanged();
 }
 
 void BookingController::setTimeSlots(const QList<TimeSlot> &slots)
 {
-    m_timeSlots = slots;
-    // The fixed-booking forms offer the times of the project shown; a time
-    // chosen among another project's columns is none of these.
-    const QStringList starts = columnStarts(m_timeSlots);
-    m_batchStartOptions = timeOptions(starts);
-    if (!starts.contains(m_batchStartTime))
-        m_batchStartTime.clear();
-    refreshBatchEndOptions();
-    m_grid.setLayout(m_groundList, m_timeSlots);
+    m_state.timeSlots = slots;
+    m_state.grid.setLayout(m_state.groundList, m_state.timeSlots);
     refreshWholeGroundLocks();
-    tell(&BookingController::timeSlotsChanged);
-    tell(&BookingController::formChanged);
+    Q_EMIT timeSlotsChanged();
+    m_forms.offerColumns(m_state.timeSlots);
 }
 
 void BookingController::setGroundList(const QList<GroundRow> &grounds)
 {
-    m_groundList = grounds;
-    m_grid.setLayout(m_groundList, m_timeSlots);
+    m_state.groundList = grounds;
+    m_state.grid.setLayout(m_state.groundList, m_state.timeSlots);
     refreshWholeGroundLocks();
-    tell(&BookingController::groundsChanged);
+    Q_EMIT groundsChanged();
 }
 
 void BookingController::refreshWholeGroundLocks()
 {
-    for (int row = 0; row < m_groundList.size(); ++row)
-        m_groundList[row].allLocked = m_grid.isWhollyLocked(row);
+    for (int row = 0; row < m_state.groundList.size(); ++row)
+        m_state.groundList[row].allLocked = m_state.grid.isWhollyLocked(row);
 }
 
 // ---- Project tabs and the date row
 
 void BookingController::selectProject(int index)
 {
-    if (index < 0 || index >= m_projectList.size())
+    if (index < 0 || index >= m_state.projectList.size())
         return;
-    const ProjectRecord project = m_projectList.at(index);
+    const ProjectRecord project = m_state.projectList.at(index);
     // A project without pricing keeps the slot length shown before.
     if (!project.templates.isEmpty())
-        m_slotDuration = project.duration;
-    m_priceTemplates = project.templates;
-    m_minBookingCount = project.minNum;
+        m_state.slotDuration = project.duration;
+    m_state.priceTemplates = project.templates;
+    m_state.minBookingCount = project.minNum;
     setCurrentProjectId(project.id);
-    m_grid.setPrices(m_priceTemplates, m_slotDuration);
+    m_state.grid.setPrices(m_state.priceTemplates, m_state.slotDuration);
     setSelectedSlots({});
-    tell(&BookingController::projectsChanged);
+    Q_EMIT projectsChanged();
     loadGroundList();
     setTimeSlots(SlotRules::buildTimeSlots(project.startTime, project.endTime, project.duration));
 }
@@ -481,7 +292,7 @@ void BookingController::selectDay(const QString &date)
 
 void BookingController::showToday()
 {
-    setSelectedDate(today());
+    setSelectedDate(SlotRules::today());
     setSelectedSlots({});
     getCalendar();
 }
@@ -497,7 +308,7 @@ void BookingController::pickCalendarDate(const QString &date)
 
 CellMoment BookingController::cellMoment() const
 {
-    return CellMoment::at(m_selectedDate, Clock::now());
+    return CellMoment::at(m_state.selectedDate, Clock::now());
 }
 
 CellInfo BookingController::cell(int row, int column, const CellMoment &moment) const
@@ -507,16 +318,16 @@ CellInfo BookingController::cell(int row, int column, const CellMoment &moment) 
         outside.tappable = false;
         return outside;
     }
-    CellInfo info = m_grid.cell(row, column, moment);
-    info.tappable = info.tappable && m_dayLoaded;
+    CellInfo info = m_state.grid.cell(row, column, moment);
+    info.tappable = info.tappable && m_state.dayLoaded;
     return info;
 }
 
 std::optional<CellInfo> BookingController::cellAt(
     const QString &groundId, const QString &time, const CellMoment &moment) const
 {
-    const int row = m_grid.rowOf(groundId);
-    const int column = m_grid.columnOf(time);
+    const int row = m_state.grid.rowOf(groundId);
+    const int column = m_state.grid.columnOf(time);
     if (row < 0 || column < 0)
         return std::nullopt;
     return cell(row, column, moment);
@@ -524,15 +335,15 @@ std::optional<CellInfo> BookingController::cellAt(
 
 std::optional<OrderRecord> BookingController::coveringOrder(int row, int column) const
 {
-    const int order = m_grid.coveringOrder(row, column);
+    const int order = m_state.grid.coveringOrder(row, column);
     if (order < 0)
         return std::nullopt;
-    return m_grid.orders().at(order);
+    return m_state.grid.orders().at(order);
 }
 
 QString BookingController::getSelItemString(const QString &groundId, const QString &time) const
 {
-    return PriceRules::slotPrice(m_priceTemplates, groundId, getTimeSecs(time), m_slotDuration);
+    return PriceRules::slotPrice(m_state.priceTemplates, groundId, getTimeSecs(time), m_state.slotDuration);
 }
 
 void BookingController::tapCell(int row, int column)
@@ -543,10 +354,10 @@ void BookingController::tapCell(int row, int column)
     if (!info.tappable)
         return;
     SelectionClick click;
-    click.date = m_selectedDate;
-    click.time = m_timeSlots.at(column).time;
-    click.groundId = m_groundList.at(row).id;
-    click.groundName = m_groundList.at(row).groundName;
+    click.date = m_state.selectedDate;
+    click.time = m_state.timeSlots.at(column).time;
+    click.groundId = m_state.groundList.at(row).id;
+    click.groundName = m_state.groundList.at(row).groundName;
     click.price = info.price;
     if (info.shown == CellStatus::Free) {
         click.kind = SlotKind::Free;
@@ -556,13 +367,13 @@ void BookingController::tapCell(int row, int column)
         click.kind = SlotKind::Booked;
         click.order = coveringOrder(row, column);
     }
-    const SelectionOutcome outcome
-        = SelectionRules::checkAddSelGrounds(m_selectedSlots, click, m_slotDuration, m_orderList, m_timeSlots);
+    const SelectionOutcome outcome = SelectionRules::checkAddSelGrounds(
+        m_state.selectedSlots, click, m_state.slotDuration, m_state.orderList, m_state.timeSlots);
     if (!outcome.warning.isEmpty())
         Feedback::warning(outcome.warning);
     if (outcome.card) {
-        m_orderCard = *outcome.card;
-        tell(&BookingController::orderCardChanged);
+        m_state.orderCard = *outcome.card;
+        Q_EMIT orderCardChanged();
     }
     if (outcome.selection)
         setSelectedSlots(*outcome.selection);
@@ -572,191 +383,79 @@ void BookingController::setSelectedSlots(const QList<SelectionItem> &items)
 {
     // The card names the selected order: with nothing selected it would name
     // one that no operation acts on any more.
-    if (items.isEmpty() && m_orderCard.visible) {
-        m_orderCard.visible = false;
-        tell(&BookingController::orderCardChanged);
+    if (items.isEmpty() && m_state.orderCard.visible) {
+        m_state.orderCard.visible = false;
+        Q_EMIT orderCardChanged();
     }
-    if (items.isEmpty() && m_selectedSlots.isEmpty())
+    if (items.isEmpty() && m_state.selectedSlots.isEmpty())
         return;
-    m_selectedSlots = items;
-    const QList<GridCell> touched = m_grid.setSelection(m_selectedSlots);
-    Q_EMIT selectionChanged(touched);
-    Q_EMIT changed();
+    m_state.selectedSlots = items;
+    Q_EMIT selectionChanged(m_state.grid.setSelection(m_state.selectedSlots));
 }
 
 QString BookingController::calculatePrice() const
 {
-    return SelectionRules::calculatePrice(m_selectedSlots);
+    return SelectionRules::calculatePrice(m_state.selectedSlots);
 }
 
 // ---- Page frame
 
 void BookingController::setOperateButtonTap(int index, std::function<void()> onTap)
 {
-    if (index >= 0 && index < m_operateButtons.size())
-        m_operateButtons[index].onTap = std::move(onTap);
+    if (index >= 0 && index < m_state.operateButtons.size())
+        m_state.operateButtons[index].onTap = std::move(onTap);
 }
 
 void BookingController::setDrawerOpen(bool open)
 {
-    if (open == m_drawerOpen)
+    if (open == m_state.drawerOpen)
         return;
-    m_drawerOpen = open;
-    tell(&BookingController::drawerChanged);
+    m_state.drawerOpen = open;
+    Q_EMIT drawerChanged();
 }
 
 void BookingController::setDrawerIndex(int index)
 {
-    if (index == m_drawerIndex)
+    if (index == m_state.drawerIndex)
         return;
-    m_drawerIndex = index;
-    tell(&BookingController::drawerChanged);
+    m_state.drawerIndex = index;
+    Q_EMIT drawerChanged();
 }
 
 void BookingController::setPreviousDrawerIndex(int index)
 {
-    m_previousDrawerIndex = index;
+    m_state.previousDrawerIndex = index;
+}
+
+void BookingController::openDrawer(int index)
+{
+    m_state.drawerIndex = index;
+    m_state.drawerOpen = true;
+    Q_EMIT drawerChanged();
+}
+
+void BookingController::bookingSent()
+{
+    setDrawerOpen(false);
+    getGroundOrderInfo();
+    m_state.extendSlots.clear();
+    Q_EMIT extensionChanged();
+    setSelectedSlots({});
 }
 
 // ---- What the operation buttons do
 
 bool BookingController::checkButtonAvailable(const QString &title) const
 {
-    return OperateRules::checkButtonAvailable(title, m_selectedSlots);
+    return OperateRules::checkButtonAvailable(title, m_state.selectedSlots);
 }
 
 std::optional<QString> BookingController::getSelectGrounds() const
 {
-    return OperateRules::getSelectGrounds(m_selectedSlots, m_slotDuration);
+    return OperateRules::getSelectGrounds(m_state.selectedSlots, m_state.slotDuration);
 }
 
 std::optional<QString> BookingController::cancelPrompt() const
 {
-    return OperateRules::cancelPrompt(m_selectedSlots, m_slotDuration);
-}
-
-void BookingController::resetFormCustomer()
-{
-    selectedCustomer = CustomerModel();
-    m_selectedCustomerId.clear();
-    clearChosenCard();
-    m_cardOptions.clear();
-    m_cardOptionsCustomerId.clear();
-    getPaymentPatternListData();
-    nameInput.clear();
-    mobileInput.clear();
-    priceInput.clear();
-    remarkInput.clear();
-    m_priceUnit = RecordRules::kYuan;
-    m_paymentLabel.clear();
-    // The payment chosen in an earlier form would otherwise travel with a
-    // booking for which nobody chose one.
-    m_selectedPayId.clear();
-}
-
-bool BookingController::openBookingForm()
-{
-    m_previousDrawerIndex = 1;
-    if (m_selectedSlots.size() < m_minBookingCount) {
-        Feedback::warning(QStringLiteral("该项目最低起订场数为%1场").arg(m_minBookingCount));
-        return false;
-    }
-    resetFormCustomer();
-    m_customerTypeLabel = QStringLiteral("会员");
-    tell(&BookingController::formChanged);
-    m_drawerIndex = 1;
-    m_drawerOpen = true;
-    tell(&BookingController::drawerChanged);
-    return true;
-}
-
-void BookingController::openFixedBookingForm(int drawer)
-{
-    if (drawer != 7 && drawer != 8)
-        return;
-    resetFormCustomer();
-    m_batchStartDate.clear();
-    m_batchEndDate.clear();
-    m_batchGroundName.clear();
-    m_batchStartTime.clear();
-    m_batchEndTime.clear();
-    refreshBatchEndOptions();
-    for (WeekdayOption &day : m_weekdayOptions)
-        day.checked = false;
-    tell(&BookingController::formChanged);
-    m_previousDrawerIndex = drawer;
-    m_drawerIndex = drawer;
-    m_drawerOpen = true;
-    tell(&BookingController::drawerChanged);
-}
-
-void BookingController::clearExtendCount()
-{
-    m_extendCountLabel.clear();
-    m_extendCount = 0;
-    tell(&BookingController::formChanged);
-}
-
-// ---- Form choices
-
-void BookingController::clearChosenCard()
-{
-    m_cardLabel.clear();
-    m_cardBalanceText.clear();
-    m_cardValidDate.clear();
-    m_selectedCardId.clear();
-    m_selectedCardTypeId.clear();
-}
-
-void BookingController::choosePaymentOption(int index)
-{
-    if (index < 0 || index >= m_paymentOptions.size())
-        return;
-    const PaymentOption option = m_paymentOptions.at(index);
-    m_paymentLabel = option.label;
-    if (option.memberCard) {
-        m_selectedPayId.clear();
-        if (!option.keepsUnit)
-            m_priceUnit.clear();
-    } else {
-        m_selectedPayId = option.id;
-        m_priceUnit = RecordRules::kYuan;
-        clearChosenCard();
-    }
-    tell(&BookingController::formChanged);
-}
-
-void BookingController::chooseBatchGround(int index)
-{
-    if (index < 0 || index >= m_batchGroundOptions.size())
-        return;
-    m_batchGroundName = m_batchGroundOptions.at(index).label;
-    m_batchGroundId = m_batchGroundOptions.at(index).id;
-    tell(&BookingController::formChanged);
-}
-
-void BookingController::chooseBatchStartTime(int index)
-{
-    if (index < 0 || index >= m_batchStartOptions.size())
-        return;
-    m_batchStartTime = m_batchStartOptions.at(index).label;
-    refreshBatchEndOptions();
-    tell(&BookingController::formChanged);
-}
-
-void BookingController::refreshBatchEndOptions()
-{
-    const QStringList ends = BookingForms::fixedBookingEndTimes(m_timeSlots, m_slotDuration, m_batchStartTime);
-    m_batchEndOptions = timeOptions(ends);
-    // An end no longer after the start (or of another project) is unchosen.
-    if (!ends.contains(m_batchEndTime))
-        m_batchEndTime.clear();
-}
-
-void BookingController::chooseBatchEndTime(int index)
-{
-    if (index < 0 || index >= m_batchEndOptions.size())
-        return;
-    m_batchEndTime = m_batchEndOptions.at(index).label;
-    tell(&BookingController::formChanged);
+    return OperateRules::cancelPrompt(m_state.selectedSlots, m_state.slotDuration);
 }

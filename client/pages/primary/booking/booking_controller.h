@@ -1,11 +1,9 @@
 #pragma once
 
-#include "api/base_entity.h"
-#include "common/json.h"
 #include "common/text_controller.h"
-#include "model/customer_model.h"
 #include "model/operate_button_model.h"
 #include "model/week_model.h"
+#include "pages/primary/booking/booking_form_controller.h"
 #include "pages/primary/booking/booking_grid_logic.h"
 #include "pages/primary/booking/booking_operations_logic.h"
 #include "pages/primary/booking/day_records_logic.h"
@@ -22,62 +20,12 @@
 #include <functional>
 #include <optional>
 
-// A scroll position the booking page keeps (the grid's header row, ground
-// column and body move together). Views move it and follow it.
-class ScrollOffset : public QObject {
-    Q_OBJECT
-public:
-    int offset() const { return m_offset; }
-    // Jumps, without animation; nothing when already there.
-    void jumpTo(int offset)
-    {
-        if (offset == m_offset)
-            return;
-        m_offset = offset;
-        Q_EMIT moved(offset);
-    }
-
-Q_SIGNALS:
-    void moved(int offset);
-
-private:
-    int m_offset = 0;
-};
-
-// A choice of a drop-down in the booking forms: what it shows and what it
-// stands for (a ground's id; a time's own text).
-struct BookingOption {
-    QString label;
-    QString id;
-};
-
-// A choice of the payment drop-down: "会员卡" or one of the organisation's
-// payment methods.
-struct PaymentOption {
-    QString label;
-    QString id; // the method's id; "" for "会员卡"
-    bool memberCard = false;
-    // The "会员卡" put back by choosing "会员" again leaves the fee's unit as it was.
-    bool keepsUnit = false;
-};
-
-// One weekday of the fixed-booking forms.
-struct WeekdayOption {
-    QString week; // "周一" … "周日"
-    QString id; // "1" … "7"
-    bool checked = false;
-};
-
-// One of the chosen member's cards, as "/booking/get_customer_cardlist" sent it.
-struct CardOption {
-    QString label; // its "cardTypeName"
-    Json card;
-};
-
 // The booking page's state: the projects and the chosen one, its slots, the
 // shown day with its week strip, the project's grounds with the day's locks
 // and orders laid out as the grid, the selection and the order card, which
-// side drawer is open, and the inputs of every booking form.
+// side drawer is open, with the extension and checkout of a booked order;
+// its forms are a part of it (forms()). How far the views are scrolled is
+// theirs.
 //
 // The grid is read one cell at a time (cell()), without scanning the day:
 // the day's bookings, the prices and the selection are laid out on the grid
@@ -89,9 +37,14 @@ struct CardOption {
 // - dayBookingsChanged: the shown day's locks and orders (every cell's status
 //   and label, the grounds' whole-ground locks);
 // - selectionChanged: the selection, with the cells whose badge changed;
-// - orderCardChanged, drawerChanged, formChanged, customersChanged,
-//   selectedDateChanged, weekDaysChanged: what their names say;
-// and changed() follows every one of them.
+// - extensionChanged: the extension dialog's count and slots;
+// - orderCardChanged, drawerChanged, selectedDateChanged, weekDaysChanged:
+//   what their names say.
+//
+// The projects, a project's grounds and the payment methods come from the
+// venue catalogue, which the other sections share; what booking makes of
+// them (the current project, the grid's rows, the forms' payment choices) is
+// its own.
 class BookingController : public Controller {
     Q_OBJECT
 public:
@@ -100,8 +53,8 @@ public:
     // ---- Loads
 
     // Starts, without waiting for any: the projects (and after them the
-    // grounds and the day's bookings), the week strip, the payment methods
-    // and the member list.
+    // grounds and the day's bookings), the week strip, and the forms' payment
+    // methods and member list.
     void loadData();
     // The projects; the first becomes current while none is; the slots are
     // built once, from the current project; then, whatever the answer, the
@@ -112,13 +65,12 @@ public:
     // Move the week strip a week on or back; nothing else changes or loads.
     void getNextWeek();
     void getLastWeek();
-    // The current project's grounds (those its pricing lists), then the day's
-    // bookings. Nothing while no project is current.
+    // The current project's grounds (those its pricing lists), then, once the
+    // service has answered, the day's bookings. Nothing while no project is
+    // current.
     void loadGroundList();
     // The shown day's locks and orders. Nothing while no project is current.
     void getGroundOrderInfo();
-    void getPaymentPatternListData();
-    void getCustomerListData();
 
     // ---- Project tabs and the date row (each empties the selection)
 
@@ -133,35 +85,35 @@ public:
 
     // ---- Project and slots
 
-    const QString &currentProjectId() const { return m_currentProjectId; }
-    const QList<ProjectRecord> &projectList() const { return m_projectList; }
-    const QList<TemplateEntry> &priceTemplates() const { return m_priceTemplates; }
-    int slotDuration() const { return m_slotDuration; }
-    int minBookingCount() const { return m_minBookingCount; }
-    const QList<TimeSlot> &timeSlots() const { return m_timeSlots; }
+    const QString &currentProjectId() const { return m_state.currentProjectId; }
+    const QList<ProjectRecord> &projectList() const { return m_state.projectList; }
+    const QList<TemplateEntry> &priceTemplates() const { return m_state.priceTemplates; }
+    int slotDuration() const { return m_state.slotDuration; }
+    int minBookingCount() const { return m_state.minBookingCount; }
+    const QList<TimeSlot> &timeSlots() const { return m_state.timeSlots; }
 
     // ---- Shown day
 
-    const QString &selectedDate() const { return m_selectedDate; }
+    const QString &selectedDate() const { return m_state.selectedDate; }
     // Another day: what was known of the day shown until now is put away
     // (its bookings, and the answers still on their way for it).
     void setSelectedDate(const QString &date);
-    const QList<WeekModel> &weekDays() const { return m_weekDays; }
-    const QList<GroundRow> &groundList() const { return m_groundList; }
+    const QList<WeekModel> &weekDays() const { return m_state.weekDays; }
+    const QList<GroundRow> &groundList() const { return m_state.groundList; }
     // The current project's grounds have arrived (an empty groundList() then
     // means the project has none the grid can show, not that they are on their
     // way).
-    bool isGroundListLoaded() const { return m_groundsLoaded; }
-    const QList<LockRecord> &occupyList() const { return m_occupyList; }
-    const QList<OrderRecord> &orderList() const { return m_orderList; }
+    bool isGroundListLoaded() const { return m_state.groundsLoaded; }
+    const QList<LockRecord> &occupyList() const { return m_state.occupyList; }
+    const QList<OrderRecord> &orderList() const { return m_state.orderList; }
     // The bookings of the shown day and project have arrived; until then no
     // cell can be chosen (it could be booked already).
-    bool isDayLoaded() const { return m_dayLoaded; }
+    bool isDayLoaded() const { return m_state.dayLoaded; }
 
     // ---- The grid: rows are groundList(), columns timeSlots()
 
-    int rowCount() const { return m_grid.rowCount(); }
-    int columnCount() const { return m_grid.columnCount(); }
+    int rowCount() const { return m_state.grid.rowCount(); }
+    int columnCount() const { return m_state.grid.columnCount(); }
     // The clock read once for a pass over the grid.
     CellMoment cellMoment() const;
     // Everything a view shows of one cell; cheap (no scan of the day).
@@ -172,7 +124,7 @@ public:
     std::optional<OrderRecord> coveringOrder(int row, int column) const;
     // The price text of a ground's slot ("￥" and two decimals, or "￥").
     QString getSelItemString(const QString &groundId, const QString &time) const;
-    const BookingGrid &grid() const { return m_grid; }
+    const BookingGrid &grid() const { return m_state.grid; }
 
     // A tap on a cell: the selection rules, then the views of the selection
     // are told. Nothing for a cell that cannot be tapped.
@@ -180,27 +132,27 @@ public:
 
     // ---- Selection and order card
 
-    const QList<SelectionItem> &selectedSlots() const { return m_selectedSlots; }
+    const QList<SelectionItem> &selectedSlots() const { return m_state.selectedSlots; }
     // The selection's total with two decimals.
     QString calculatePrice() const;
-    bool orderInfoVisible() const { return m_orderCard.visible; }
-    const QString &orderInfoName() const { return m_orderCard.name; }
-    const QString &orderInfoMobile() const { return m_orderCard.mobile; }
-    const QString &orderInfoStatus() const { return m_orderCard.status; }
+    bool orderInfoVisible() const { return m_state.orderCard.visible; }
+    const QString &orderInfoName() const { return m_state.orderCard.name; }
+    const QString &orderInfoMobile() const { return m_state.orderCard.mobile; }
+    const QString &orderInfoStatus() const { return m_state.orderCard.status; }
     // The order the card's "查看详情" shows: the first selected item's, when it
     // is a booked one; nothing otherwise (the card is hidden then too).
-    std::optional<OrderRecord> detailOrder() const { return OperateRules::detailOrder(m_selectedSlots); }
+    std::optional<OrderRecord> detailOrder() const { return OperateRules::detailOrder(m_state.selectedSlots); }
     // The selected slots as text ("A：08:00 - 08:30、08:30 - 09:00").
     std::optional<QString> getSelectGrounds() const;
 
     // ---- Page frame
 
-    const QList<OperateButtonModel> &operateButtons() const { return m_operateButtons; }
+    const QList<OperateButtonModel> &operateButtons() const { return m_state.operateButtons; }
     void setOperateButtonTap(int index, std::function<void()> onTap);
     const QList<LegendEntry> &statusLegend() const { return statusLegendEntries(); }
-    bool drawerOpen() const { return m_drawerOpen; }
-    int drawerIndex() const { return m_drawerIndex; }
-    int previousDrawerIndex() const { return m_previousDrawerIndex; }
+    bool drawerOpen() const { return m_state.drawerOpen; }
+    int drawerIndex() const { return m_state.drawerIndex; }
+    int previousDrawerIndex() const { return m_state.previousDrawerIndex; }
     void setDrawerOpen(bool open);
     void setDrawerIndex(int index);
     void setPreviousDrawerIndex(int index);
@@ -210,94 +162,23 @@ public:
 
     // Whether the button titled `title` responds to the selection.
     bool checkButtonAvailable(const QString &title) const;
-    // "预约": below the project's minimum a warning and false; else the booking
-    // form starts empty and its drawer opens.
-    bool openBookingForm();
-    // "固付" (drawer 7) and "固订" (drawer 8): the fixed-booking form starts
-    // empty and its drawer opens.
-    void openFixedBookingForm(int drawer);
+    // The booking form, the fixed-booking forms and the member picker.
+    BookingFormController &forms() { return m_forms; }
+    const BookingFormController &forms() const { return m_forms; }
     // "加时": no count chosen yet.
     void clearExtendCount();
     // The question of "取消" ("是否取消A08:00-10:00的预约?").
     std::optional<QString> cancelPrompt() const;
-    double cellWidth() const { return 100; }
-    ScrollOffset projectTabScroll;
-    ScrollOffset headerScroll;
-    ScrollOffset gridHorizontalScroll;
-    ScrollOffset groundColumnScroll;
-    ScrollOffset gridVerticalScroll;
 
-    // ---- Form state
+    // ---- Checkout and extension inputs
 
-    const QString &customerTypeLabel() const { return m_customerTypeLabel; }
-    TextController nameInput;
-    TextController mobileInput;
-    TextController priceInput;
-    TextController remarkInput;
-    const QList<PaymentOption> &paymentOptions() const { return m_paymentOptions; }
-    // Choosing paymentOptions()[index].
-    void choosePaymentOption(int index);
-    const QString &paymentLabel() const { return m_paymentLabel; }
-    const QString &selectedPayId() const { return m_selectedPayId; }
-    const QString &priceUnit() const { return m_priceUnit; }
-    const QList<CustomerModel> &customerList() const { return m_customerList; }
-    TextController memberSearchInput;
-    CustomerModel selectedCustomer;
-    const QString &selectedCustomerId() const { return m_selectedCustomerId; }
-    const QString &selectedCardId() const { return m_selectedCardId; }
-    const QString &selectedCardTypeId() const { return m_selectedCardTypeId; }
-    const QList<CardOption> &cardOptions() const { return m_cardOptions; }
-    const QString &cardLabel() const { return m_cardLabel; }
-    const QString &cardBalanceText() const { return m_cardBalanceText; }
-    const QString &cardValidDate() const { return m_cardValidDate; }
-    const QList<WeekdayOption> &weekdayOptions() const { return m_weekdayOptions; }
-    const QString &batchStartDate() const { return m_batchStartDate; }
-    const QString &batchEndDate() const { return m_batchEndDate; }
-    const QList<BookingOption> &batchGroundOptions() const { return m_batchGroundOptions; }
-    void chooseBatchGround(int index);
-    const QString &batchGroundName() const { return m_batchGroundName; }
-    const QString &batchGroundId() const { return m_batchGroundId; }
-    const QList<BookingOption> &batchStartOptions() const { return m_batchStartOptions; }
-    const QList<BookingOption> &batchEndOptions() const { return m_batchEndOptions; }
-    // A start offers as ends only the column ends after it; an end chosen
-    // before that is no longer after the start is unchosen.
-    void chooseBatchStartTime(int index);
-    void chooseBatchEndTime(int index);
-    const QString &batchStartTime() const { return m_batchStartTime; }
-    const QString &batchEndTime() const { return m_batchEndTime; }
-    TextController checkoutPriceInput;
-    TextController checkoutRemarkInput;
-    const QString &extendCountLabel() const { return m_extendCountLabel; }
-    int extendCount() const { return m_extendCount; }
-    const QList<SelectionItem> &extendSlots() const { return m_extendSlots; }
-
-    // ---- The booking forms: opening them, the member picker, their choices and sending
-
-    // "会员" or "非会员" in the booking form.
-    void chooseCustomerType(const QString &label);
-    // "选择会员": the picker takes the form's place in the drawer.
-    void openMemberPicker();
-    // A press on row `index` of the picker (or its radio) marks that row alone.
-    void tapCustomerRow(int index);
-    // "确定": the marked member goes into the form that opened the picker.
-    void confirmMemberPicker();
-    // "取消" or the picker's close icon: the whole side drawer closes.
-    void cancelMemberPicker();
-    // The chosen member's cards.
-    void getCustomerCardList();
-    void chooseCard(int index);
-    // The "会员卡" row of the booking form and of the fixed-booking forms.
-    bool bookingCardRowShown() const;
-    bool fixedCardRowShown() const;
-    void toggleWeekday(int index);
-    // The range calendar's choice: one day leaves the end "".
-    void setBatchDateRange(const QString &start, const QString &end);
-    // "直接付款" (pay) and "预定场地" of the booking form.
-    void payAndBookingGround(bool pay = true);
-    // "直接付款" of drawer 7 (pay) and "预订场地" of drawer 8.
-    void batchBooking(bool pay = false);
-    // "预订时段" of the booking form.
-    QString bookedSlotsText() const;
+    // Emptied with the rest of the account's state at a sign-out, as the
+    // forms' inputs are.
+    TextController checkoutPriceInput {this};
+    TextController checkoutRemarkInput {this};
+    const QString &extendCountLabel() const { return m_state.extendCountLabel; }
+    int extendCount() const { return m_state.extendCount; }
+    const QList<SelectionItem> &extendSlots() const { return m_state.extendSlots; }
 
     // ---- Operations on the selection (booking_operations_controller.cpp).
     // Each confirms `dialog` (the dialog it is sent from, or its content): on
@@ -333,23 +214,25 @@ Q_SIGNALS:
     void selectionChanged(const QList<GridCell> &badgesChanged);
     void orderCardChanged();
     void drawerChanged();
-    void formChanged();
-    void customersChanged();
-    void changed();
+    void extensionChanged();
 
 protected:
     void onInit() override;
     void clearAccountState() override;
 
 private:
-    // Sends an operation confirmed in `dialog`, once while it is on its way.
-    // On the service's yes that dialog closes, the yes is shown, the day is
-    // loaded again and `done` runs; a refusal is shown and keeps the dialog.
+    friend class BookingFormController;
+
+    // A form opens drawer `index`.
+    void openDrawer(int index);
+    // A booking of the selection went through: the drawer closes, the day is
+    // loaded again, and the selection and the extension's slots empty.
+    void bookingSent();
+    // Sends an operation confirmed in `dialog`, once while it is on its way
+    // (sendCommand); on the service's yes the day is loaded again, then
+    // `done` runs.
     void sendOperation(const QString &kind, const QString &path, const FormData &body, const QObject *dialog,
         std::function<void()> done);
-    // Links the four scroll positions of the grid in two pairs.
-    void initialController();
-    void resetState();
     // The project of `id` becomes the current one; another project than the
     // current puts away the grounds and the day shown for the one before.
     void setCurrentProjectId(const QString &id);
@@ -357,72 +240,48 @@ private:
     // and drops the answers still on their way for them.
     void forgetShownDay(bool grounds);
     const ProjectRecord *currentProject() const;
-    // The projects of an answer, when it has them (loadProjectList).
-    void applyProjects(const std::optional<BaseEntity> &reply);
+    // The catalogue's projects, just taken in (loadProjectList).
+    void applyProjects(const QList<ProjectRecord> &projects);
+    // The catalogue's grounds of `projectId`, just taken in: those the
+    // current project's pricing lists become the rows.
+    void applyGrounds(const QString &projectId);
     void buildWeekStrip();
     void setTimeSlots(const QList<TimeSlot> &slots);
-    // The end times the fixed-booking forms offer for the chosen start.
-    void refreshBatchEndOptions();
     void setGroundList(const QList<GroundRow> &grounds);
     void refreshWholeGroundLocks();
     void setSelectedSlots(const QList<SelectionItem> &items);
-    void clearChosenCard();
-    // The member, card and payment of the last form are forgotten, the
-    // payment methods asked again and the shared inputs emptied.
-    void resetFormCustomer();
-    // The specific signal, then changed().
-    void tell(void (BookingController::*signal)());
 
-    QString m_currentProjectId;
-    QList<ProjectRecord> m_projectList;
-    QList<TemplateEntry> m_priceTemplates;
-    int m_slotDuration = 0;
-    int m_minBookingCount = 0;
-    QList<TimeSlot> m_timeSlots;
+    // Everything the page holds for the account signed in but its inputs and
+    // its forms.
+    struct State {
+        QString currentProjectId;
+        QList<ProjectRecord> projectList;
+        QList<TemplateEntry> priceTemplates;
+        int slotDuration = 0;
+        int minBookingCount = 0;
+        QList<TimeSlot> timeSlots;
 
-    QString m_selectedDate;
-    QList<WeekModel> m_weekDays;
-    QList<GroundRow> m_groundList;
-    bool m_groundsLoaded = false;
-    QList<LockRecord> m_occupyList;
-    QList<OrderRecord> m_orderList;
-    bool m_dayLoaded = false;
-    BookingGrid m_grid;
+        QString selectedDate = SlotRules::today();
+        QList<WeekModel> weekDays;
+        QList<GroundRow> groundList;
+        bool groundsLoaded = false;
+        QList<LockRecord> occupyList;
+        QList<OrderRecord> orderList;
+        bool dayLoaded = false;
+        BookingGrid grid;
 
-    QList<SelectionItem> m_selectedSlots;
-    OrderCard m_orderCard;
+        QList<SelectionItem> selectedSlots;
+        OrderCard orderCard;
 
-    QList<OperateButtonModel> m_operateButtons;
-    bool m_drawerOpen = false;
-    int m_drawerIndex = 0;
-    int m_previousDrawerIndex = 0;
+        QList<OperateButtonModel> operateButtons = OperateRules::buttons();
+        bool drawerOpen = false;
+        int drawerIndex = 0;
+        int previousDrawerIndex = 0;
 
-    QString m_customerTypeLabel;
-    QList<PaymentOption> m_paymentOptions;
-    QString m_paymentLabel;
-    QString m_selectedPayId;
-    QString m_priceUnit;
-    QList<CustomerModel> m_customerList;
-    QString m_selectedCustomerId;
-    QString m_selectedCardId;
-    QString m_selectedCardTypeId;
-    QList<CardOption> m_cardOptions;
-    QString m_cardLabel;
-    QString m_cardBalanceText;
-    QString m_cardValidDate;
-    QList<WeekdayOption> m_weekdayOptions;
-    QString m_batchStartDate;
-    QString m_batchEndDate;
-    QList<BookingOption> m_batchGroundOptions;
-    QString m_batchGroundName;
-    QString m_batchGroundId;
-    QList<BookingOption> m_batchStartOptions;
-    QList<BookingOption> m_batchEndOptions;
-    QString m_batchStartTime;
-    QString m_batchEndTime;
-    QString m_extendCountLabel;
-    int m_extendCount = 0;
-    QList<SelectionItem> m_extendSlots;
-    // Whose cards cardOptions holds.
-    QString m_cardOptionsCustomerId;
+        QString extendCountLabel;
+        int extendCount = 0;
+        QList<SelectionItem> extendSlots;
+    };
+    State m_state;
+    BookingFormController m_forms {this};
 };

@@ -1,10 +1,30 @@
 #include "pages/primary/booking/booking_form_logic.h"
 
+#include "common/constants.h"
 #include "common/time_utils.h"
 #include "model/record_reader.h"
 #include "tools/check_validity.h"
 
+std::optional<CardOption> CardOption::fromJson(const JsonView &object)
+{
+    if (!object.isObject())
+        return std::nullopt;
+    const QString unit = JsonUtils::field(object, "unit");
+    return CardOption {JsonUtils::field(object, "cardTypeName"), JsonUtils::field(object, "cardId"),
+        JsonUtils::field(object, "cardTypeId"), unit,
+        BookingForms::cardBalanceText(unit, JsonUtils::field(object, "leftNum")),
+        BookingForms::cardValidDate(JsonUtils::field(object, "endTime"))};
+}
+
 namespace BookingForms {
+
+QList<WeekdayOption> weekdays()
+{
+    QList<WeekdayOption> days;
+    for (int i = 0; i < 7; ++i)
+        days.append(WeekdayOption {weekStringList.at(i), QString::number(i + 1), false});
+    return days;
+}
 
 std::optional<QString> bookingFormWarning(const BookingFormInput &input)
 {

@@ -11,6 +11,44 @@
 
 #include <optional>
 
+// A choice of a drop-down in the booking forms: what it shows and what it
+// stands for (a ground's id; a time's own text).
+struct BookingOption {
+    QString label;
+    QString id;
+};
+
+// A choice of the payment drop-down: "会员卡" or one of the organisation's
+// payment methods.
+struct PaymentOption {
+    QString label;
+    QString id; // the method's id; "" for "会员卡"
+    bool memberCard = false;
+    // The "会员卡" put back by choosing "会员" again leaves the fee's unit as it was.
+    bool keepsUnit = false;
+};
+
+// One weekday of the fixed-booking forms.
+struct WeekdayOption {
+    QString week; // "周一" … "周日"
+    QString id; // "1" … "7"
+    bool checked = false;
+};
+
+// One of the chosen member's cards, as "/booking/get_customer_cardlist" sent
+// it, with what the form shows of it once it is chosen.
+struct CardOption {
+    QString label; // its "cardTypeName"
+    QString cardId;
+    QString cardTypeId;
+    QString unit;
+    QString balanceText; // BookingForms::cardBalanceText of its "leftNum"
+    QString validDate; // BookingForms::cardValidDate of its "endTime"
+
+    // Nothing for anything but a map; a value left out reads as "null".
+    static std::optional<CardOption> fromJson(const JsonView &object);
+};
+
 // The rules of the booking forms, free of any state: what each form checks
 // before it sends, the bodies it sends, and the texts it shows of the chosen
 // slots and the chosen card.
@@ -19,6 +57,9 @@ namespace BookingForms {
 inline const QString kMember = QStringLiteral("会员");
 inline const QString kWalkIn = QStringLiteral("非会员");
 inline const QString kMemberCard = QStringLiteral("会员卡");
+
+// The seven weekdays of the fixed-booking forms, Monday first, none ticked.
+QList<WeekdayOption> weekdays();
 
 // What the booking form has been given when it is sent.
 struct BookingFormInput {

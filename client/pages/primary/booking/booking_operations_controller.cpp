@@ -1,9 +1,9 @@
+// BookingController's part for the operations on the selection: locks,
+// extension, checkout and cancel.
+
 #include "pages/primary/booking/booking_controller.h"
 
-#include "api/network_tool.h"
 #include "common/feedback.h"
-
-// The operations on the selection: locks, extension, checkout and cancel.
 
 namespace {
 
@@ -26,24 +26,17 @@ const OrderRecord *selectedOrder(const QList<SelectionItem> &selection)
 void BookingController::sendOperation(
     const QString &kind, const QString &path, const FormData &body, const QObject *dialog, std::function<void()> done)
 {
-    auto handler = command(
-        kind, [this, sender = CommandDialog(dialog), done = std::move(done)](std::optional<BaseEntity> reply) {
-            if (!accepted(reply))
-                return;
-            sender.close();
-            Feedback::success(reply->message());
-            getGroundOrderInfo();
+    sendCommand(kind, path, body, CommandDialog(dialog), [this, done = std::move(done)] {
+        getGroundOrderInfo();
+        if (done)
             done();
-        });
-    if (!handler)
-        return;
-    NetworkTool::instance().post(path, body, this, std::move(*handler));
+    });
 }
 
 void BookingController::lockOrUnlockGround(const QString &status, const QObject *dialog)
 {
     const std::optional<FormData> body = OperationRules::selectionLockBody(
-        m_selectedSlots, m_selectedDate, status, m_currentProjectId, m_slotDuration);
+        m_state.selectedSlots, m_state.selectedDate, status, m_state.currentProjectId, m_state.slotDuration);
     if (!body)
         return;
     sendOperation(kSelectionLock, QStringLiteral("/booking/multiple_venue_lock"), *body, dialog,
@@ -58,32 +51,40 @@ bool BookingController::isLockingSelection() const
 void BookingController::batchLockGrounds(const QString &groundId, const QString &status, const QObject *dialog)
 {
     const std::optional<FormData> body = OperationRules::groundLockBody(
-        groundId, m_timeSlots, m_selectedDate, status, m_currentProjectId, m_slotDuration);
+        groundId, m_state.timeSlots, m_state.selectedDate, status, m_state.currentProjectId, m_state.slotDuration);
     if (!body)
         return;
-    sendOperation(kGroundLock, QStringLiteral("/booking/venue_lock"), *body, dialog, [] {});
+    sendOperation(kGroundLock, QStringLiteral("/booking/venue_lock"), *body, dialog, {});
+}
+
+void BookingController::clearExtendCount()
+{
+    m_state.extendCountLabel.clear();
+    m_state.extendCount = 0;
+    Q_EMIT extensionChanged();
 }
 
 void BookingController::chooseExtendCount(int count)
 {
     count = count >= 1 && count <= 3 ? count : 0;
     const QString label = count == 0 ? QString() : QStringLiteral("%1场").arg(count);
-    if (count == m_extendCount && label == m_extendCountLabel)
+    if (count == m_state.extendCount && label == m_state.extendCountLabel)
         return;
-    m_extendCount = count;
-    m_extendCountLabel = label;
-    tell(&BookingController::formChanged);
+    m_state.extendCount = count;
+    m_state.extendCountLabel = label;
+    Q_EMIT extensionChanged();
 }
 
 void BookingController::extendTime(const QObject *dialog)
 {
-    const OrderRecord *order = selectedOrder(m_selectedSlots);
-    if (m_extendCount == 0 || !order)
+    const OrderRecord *order = selectedOrder(m_state.selectedSlots);
+    if (m_state.extendCount == 0 || !order)
         return;
-    const SelectionItem last = m_selectedSlots.last();
+    const SelectionItem last = m_state.selectedSlots.last();
     // Each added slot must be a free column of the grid as last loaded: not
     // past closing time, nor wrapped past midnight to the start of the day.
-    const std::optional<QStringList> times = OperationRules::extensionTimes(last.time, m_extendCount, m_slotDuration);
+    const std::optional<QStringList> times
+        = OperationRules::extensionTimes(last.time, m_state.extendCount, m_state.slotDuration);
     bool fit = times.has_value();
     const CellMoment moment = cellMoment();
     for (const QString &time : times.value_or(QStringList())) {
@@ -96,33 +97,33 @@ void BookingController::extendTime(const QObject *dialog)
     }
     if (commands().isBusy(kExtendTime))
         return;
-    m_extendSlots = OperationRules::extensionSlots(last, *times, m_selectedDate,
+    m_state.extendSlots = OperationRules::extensionSlots(last, *times, m_state.selectedDate,
         [this](const QString &ground, const QString &time) { return getSelItemString(ground, time); });
-    tell(&BookingController::formChanged);
-    const FormData body = OperationRules::extensionBody(
-        *order, m_selectedSlots.first().ground, m_currentProjectId, m_selectedDate, m_extendSlots, m_slotDuration);
+    Q_EMIT extensionChanged();
+    const FormData body = OperationRules::extensionBody(*order, m_state.selectedSlots.first().ground,
+        m_state.currentProjectId, m_state.selectedDate, m_state.extendSlots, m_state.slotDuration);
     sendOperation(kExtendTime, QStringLiteral("/booking/single_booking"), body, dialog, [this] {
         setSelectedSlots({});
-        m_extendSlots.clear();
-        tell(&BookingController::formChanged);
+        m_state.extendSlots.clear();
+        Q_EMIT extensionChanged();
     });
 }
 
 QString BookingController::calculatePriceNew() const
 {
-    return OperationRules::calculatePriceNew(m_extendSlots);
+    return OperationRules::calculatePriceNew(m_state.extendSlots);
 }
 
 void BookingController::fillCheckoutInputs()
 {
-    const OrderRecord *order = selectedOrder(m_selectedSlots);
-    checkoutRemarkInput.setText(order ? OperationRules::orderText(*order, "remark") : QString());
-    checkoutPriceInput.setText(order ? OperationRules::orderText(*order, "realPrice") : QString());
+    const OrderRecord *order = selectedOrder(m_state.selectedSlots);
+    checkoutRemarkInput.setText(order ? OperationRules::orderText(order->sent.remark()) : QString());
+    checkoutPriceInput.setText(order ? OperationRules::orderText(order->sent.realPrice()) : QString());
 }
 
 void BookingController::checkOut(const QObject *dialog)
 {
-    const OrderRecord *order = selectedOrder(m_selectedSlots);
+    const OrderRecord *order = selectedOrder(m_state.selectedSlots);
     if (!order)
         return;
     if (checkoutPriceInput.text().isEmpty()) {
@@ -135,7 +136,7 @@ void BookingController::checkOut(const QObject *dialog)
 
 void BookingController::cancelBooking(const QObject *dialog)
 {
-    const OrderRecord *order = selectedOrder(m_selectedSlots);
+    const OrderRecord *order = selectedOrder(m_state.selectedSlots);
     if (!order)
         return;
     sendOperation(kCancelBooking, QStringLiteral("/booking/cancel_booking"), OperationRules::cancelBody(*order), dialog,

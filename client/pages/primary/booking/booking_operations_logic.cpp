@@ -50,11 +50,6 @@ std::optional<FormData> groundLockBody(const QString &groundId, const QList<Time
     return lockBody(groundId, date, status, projectId, timeList(times, slotDuration));
 }
 
-QString orderText(const OrderRecord &order, std::string_view key)
-{
-    return JsonUtils::optionalField(order.map, key).value_or(QString());
-}
-
 std::optional<QStringList> extensionTimes(const QString &lastTime, int count, int slotDuration)
 {
     const qint64 last = getTimeSecs(lastTime);
@@ -79,21 +74,21 @@ FormData extensionBody(const OrderRecord &order, const QString &groundId, const 
     const QString last = slots.isEmpty() ? QString() : slots.last().time;
     return {
         {QStringLiteral("groundId"), groundId},
-        {QStringLiteral("customerType"), orderText(order, "customerType")},
-        {QStringLiteral("customerId"), orderText(order, "customerId")},
-        {QStringLiteral("cardId"), orderText(order, "cardId")},
+        {QStringLiteral("customerType"), orderText(order.sent.customerType())},
+        {QStringLiteral("customerId"), orderText(order.sent.customerId())},
+        {QStringLiteral("cardId"), orderText(order.sent.cardId())},
         {QStringLiteral("projectid"), projectId},
         {QStringLiteral("date"), date},
         {QStringLiteral("startTime"), getSecondsFromTimeString(first)},
         {QStringLiteral("endTime"), getSecondsFromTimeString(calculateTime(last, slotDuration))},
-        {QStringLiteral("payId"), orderText(order, "payType")},
+        {QStringLiteral("payId"), orderText(order.sent.payType())},
         {QStringLiteral("standardPrice"), calculatePriceNew(slots)},
         {QStringLiteral("realPrice"), ""},
         {QStringLiteral("statusId"), "3"},
-        {QStringLiteral("name"), orderText(order, "realName")},
-        {QStringLiteral("mobile"), orderText(order, "mobile")},
+        {QStringLiteral("name"), orderText(order.sent.realName())},
+        {QStringLiteral("mobile"), orderText(order.sent.mobile())},
         {QStringLiteral("fixedBooking"), "0"},
-        {QStringLiteral("cardTypeId"), orderText(order, "cardTypeId")},
+        {QStringLiteral("cardTypeId"), orderText(order.sent.cardTypeId())},
         {QStringLiteral("remark"), ""},
         {QStringLiteral("count"), int(slots.size())},
         {QStringLiteral("duration"), slotDuration},
@@ -103,8 +98,8 @@ FormData extensionBody(const OrderRecord &order, const QString &groundId, const 
 FormData checkoutBody(const OrderRecord &order, const QString &consume, const QString &remark)
 {
     return {
-        {QStringLiteral("orderId"), orderText(order, "orderId")},
-        {QStringLiteral("payId"), orderText(order, "payid")},
+        {QStringLiteral("orderId"), orderText(order.sent.orderId())},
+        {QStringLiteral("payId"), orderText(order.sent.payid())},
         {QStringLiteral("consume"), consume},
         {QStringLiteral("newRemark"), remark},
     };
@@ -113,8 +108,8 @@ FormData checkoutBody(const OrderRecord &order, const QString &consume, const QS
 FormData cancelBody(const OrderRecord &order)
 {
     return {
-        {QStringLiteral("orderId"), orderText(order, "orderId")},
-        {QStringLiteral("payId"), orderText(order, "payid")},
+        {QStringLiteral("orderId"), orderText(order.sent.orderId())},
+        {QStringLiteral("payId"), orderText(order.sent.payid())},
     };
 }
 
@@ -125,13 +120,13 @@ bool isWalkIn(const OrderRecord &order)
 
 QString checkoutUnit(const OrderRecord &order)
 {
-    return isWalkIn(order) ? RecordRules::kYuan : orderText(order, "unit");
+    return isWalkIn(order) ? RecordRules::kYuan : orderText(order.sent.unit());
 }
 
 QString balanceText(const OrderRecord &order)
 {
-    const QString unit = orderText(order, "unit");
-    const QString left = orderText(order, "leftNum");
+    const QString unit = orderText(order.sent.unit());
+    const QString left = orderText(order.sent.leftNum());
     if (unit == RecordRules::kYuan)
         return QString::number(left.toDouble(), 'f', 2) + unit;
     return left + unit;

@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <string_view>
 
 // The requests and texts of the operations on a selection: locking and
 // unlocking, extending, checking out and cancelling a booking.
@@ -37,9 +36,12 @@ std::optional<FormData> selectionLockBody(const QList<SelectionItem> &selection,
 std::optional<FormData> groundLockBody(const QString &groundId, const QList<TimeSlot> &columns, const QString &date,
     const QString &status, const QString &projectId, int slotDuration);
 
-// A field of an order as a request or a form gets it: "" for a key that is
-// missing or JSON null, never the text "null".
-QString orderText(const OrderRecord &order, std::string_view key);
+// A text of an order as a request or a form gets it: "" for one the service
+// left out or sent as JSON null, never the text "null".
+inline QString orderText(const std::optional<QString> &text)
+{
+    return text.value_or(QString());
+}
 
 // The starts of the `count` slots after the one starting at `lastTime`; nothing
 // when one of them would pass midnight into the start of the same day.

@@ -127,6 +127,12 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
         rebuildTabs();
     });
     connect(c, &BookingController::drawerChanged, this, &BookingIndexPage::showDrawers);
+    // The next account starts with its first tabs in view.
+    connect(c, &Controller::accountStateCleared, this, [this] {
+        m_tabOffset = 0;
+        if (m_tabs)
+            m_tabs->scrollArea()->horizontalScrollBar()->setValue(0);
+    });
     rebuildTabs();
     showProjectsOrPrompt();
 }
@@ -144,14 +150,14 @@ void BookingIndexPage::assignOperateTaps()
 {
     BookingController *c = m_controller;
     const QList<std::function<void()>> taps {
-        [c] { c->openBookingForm(); },
+        [c] { c->forms().openBookingForm(); },
         [this, c] { BookingPopups::showCancelConfirm(this, c); },
         [this, c] { BookingPopups::showCheckout(this, c); },
         [this, c] { BookingPopups::showLock(this, c); },
         [this, c] { BookingPopups::showUnlock(this, c); },
         [this, c] { BookingPopups::showExtend(this, c); },
-        [c] { c->openFixedBookingForm(7); },
-        [c] { c->openFixedBookingForm(8); },
+        [c] { c->forms().openFixedBookingForm(7); },
+        [c] { c->forms().openFixedBookingForm(8); },
     };
     for (int i = 0; i < taps.size(); ++i)
         c->setOperateButtonTap(i, taps.at(i));
@@ -186,8 +192,8 @@ void BookingIndexPage::rebuildTabs()
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     shell->setFixedHeight(MyTab::kHeight);
     QScrollBar *bar = area->horizontalScrollBar();
-    bar->setValue(c->projectTabScroll.offset());
-    connect(bar, &QScrollBar::valueChanged, shell, [c](int offset) { c->projectTabScroll.jumpTo(offset); });
+    bar->setValue(m_tabOffset);
+    connect(bar, &QScrollBar::valueChanged, shell, [this](int offset) { m_tabOffset = offset; });
     m_tabs = shell;
     m_tabHolder->addWidget(shell);
     DragStrip::placeButtonsLastIn(this);

@@ -10,6 +10,7 @@ class ContentMask;
 class MyDrawer;
 class QStackedLayout;
 class QVBoxLayout;
+class ScrollBarShell;
 
 // The booking section's page, built inside the shell's page frame. Its
 // constructor registers a BookingController unless one is registered already,
@@ -43,7 +44,9 @@ private:
     QWidget *m_prompt = nullptr;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_tabHolder = nullptr;
-    QPointer<QWidget> m_tabs;
+    QPointer<ScrollBarShell> m_tabs;
+    // How far the project tabs are scrolled, kept over their rebuilds.
+    int m_tabOffset = 0;
     BookingGridFrame *m_grid = nullptr;
     ContentMask *m_mask = nullptr;
     QList<QPair<int, MyDrawer *>> m_drawers;

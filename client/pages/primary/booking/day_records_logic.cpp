@@ -1,9 +1,11 @@
 #include "pages/primary/booking/day_records_logic.h"
 
 #include "common/constants.h"
+#include "model/record_reader.h"
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,14 +64,142 @@ std::optional<QString> idOf(const JsonView &object, const JsonScalarField &field
     return idOf(valueOf(object, field));
 }
 
-// The text form of a field, "null" for JSON null.
-QString textOf(const JsonView &object, const JsonScalarField &field)
+// What a key of an order stands for: a text (its index in kTexts) or a typed
+// value, or nothing the client reads.
+enum class Key : quint8 {
+    None,
+    GroundId,
+    StartTime,
+    EndTime,
+    StatusId,
+    FixedBooking,
+    FixedBookingMark,
+    Text,
+};
+struct KeyRole {
+    Key key = Key::None;
+    qsizetype text = -1;
+};
+
+// Told apart by their length first: a large venue's day has tens of
+// thousands of fields, and most keys share no length with another.
+KeyRole roleOf(std::string_view key)
 {
-    if (field.type == JsonView::Type::String)
-        return JsonUtils::toQString(field.text);
-    if (field.type == JsonView::Type::Integer)
-        return QString::number(field.integer);
-    return JsonUtils::toText(valueOf(object, field));
+    const auto text = [](qsizetype index) { return KeyRole {Key::Text, index}; };
+    switch (key.size()) {
+    case 4:
+        if (key == "unit")
+            return text(OrderRecord::Texts::Unit);
+        if (key == "icon")
+            return text(OrderRecord::Texts::Icon);
+        break;
+    case 5:
+        if (key == "payid")
+            return text(OrderRecord::Texts::Payid);
+        break;
+    case 6:
+        if (key == "mobile")
+            return text(OrderRecord::Texts::Mobile);
+        if (key == "cardId")
+            return text(OrderRecord::Texts::CardId);
+        if (key == "remark")
+            return text(OrderRecord::Texts::Remark);
+        break;
+    case 7:
+        if (key == "endTime")
+            return {Key::EndTime};
+        if (key == "orderId")
+            return text(OrderRecord::Texts::OrderId);
+        if (key == "leftNum")
+            return text(OrderRecord::Texts::LeftNum);
+        if (key == "payType")
+            return text(OrderRecord::Texts::PayType);
+        break;
+    case 8:
+        if (key == "groundId")
+            return {Key::GroundId};
+        if (key == "statusId")
+            return {Key::StatusId};
+        if (key == "realName")
+            return text(OrderRecord::Texts::RealName);
+        break;
+    case 9:
+        if (key == "startTime")
+            return {Key::StartTime};
+        if (key == "realPrice")
+            return text(OrderRecord::Texts::RealPrice);
+        break;
+    case 10:
+        if (key == "customerId")
+            return text(OrderRecord::Texts::CustomerId);
+        if (key == "cardTypeId")
+            return text(OrderRecord::Texts::CardTypeId);
+        if (key == "createTime")
+            return text(OrderRecord::Texts::CreateTime);
+        break;
+    case 12:
+        if (key == "fixedBooking")
+            return {Key::FixedBooking};
+        // The customer type is a number to the grid and a text to requests.
+        if (key == "customerType")
+            return text(OrderRecord::Texts::CustomerType);
+        if (key == "cardTypeName")
+            return text(OrderRecord::Texts::CardTypeName);
+        break;
+    case 13:
+        if (key == "fixed_booking")
+            return {Key::FixedBookingMark};
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+// The text form of a field, nothing for JSON null.
+std::optional<QString> textOf(const JsonView &object, const JsonScalarField &field)
+{
+    switch (field.type) {
+    case JsonView::Type::Null:
+        return std::nullopt;
+    case JsonView::Type::String:
+        return RecordText::fromUtf8(field.text);
+    case JsonView::Type::Integer:
+        return RecordText::fromInteger(field.integer);
+    default:
+        return JsonUtils::toText(valueOf(object, field));
+    }
+}
+
+// Keeps the text of `field` under `which`; nothing for JSON null.
+void keepText(
+    OrderRecord::Texts &texts, OrderRecord::Texts::Field which, const JsonView &object, const JsonScalarField &field)
+{
+    switch (field.type) {
+    case JsonView::Type::Null:
+        return;
+    case JsonView::Type::String:
+        texts.setUtf8(which, field.text);
+        return;
+    case JsonView::Type::Integer:
+        texts.setInteger(which, field.integer);
+        return;
+    default:
+        texts.set(which, *textOf(object, field));
+        return;
+    }
+}
+
+// What the texts of `fields` need at most: UTF-8 never has more UTF-16 units
+// than bytes, a whole number not more than 20 digits and a sign.
+qsizetype roomFor(const JsonScalarField *const (&fields)[OrderRecord::Texts::FieldCount])
+{
+    qsizetype room = 0;
+    for (const JsonScalarField *field : fields) {
+        if (field)
+            room += field->type == JsonView::Type::String ? qsizetype(field->text.size()) : 21;
+    }
+    return room;
 }
 
 } // namespace
@@ -122,7 +252,7 @@ std::optional<GroundRow> GroundRow::fromJson(const Json &object)
 {
     if (!object.isObject())
         return std::nullopt;
-    return GroundRow {object, JsonUtils::field(object, "id"), JsonUtils::field(object, "groundName"), false};
+    return GroundRow {JsonUtils::field(object, "id"), JsonUtils::field(object, "groundName"), false};
 }
 
 std::optional<LockRecord> LockRecord::fromJson(const JsonView &object)
@@ -170,52 +300,146 @@ std::optional<QString> orderCellLabel(std::optional<qint64> fixedBookingMark, st
     return std::nullopt;
 }
 
-std::optional<OrderRecord> OrderRecord::fromJson(const Json &object)
+namespace {
+
+// Reads `object` into `order`, a fresh one; false for an order the grid
+// cannot place. In place, so that a day's thousands of orders are not moved
+// from record to record.
+bool readOrder(const Json &object, OrderRecord &order)
 {
     if (!object.isObject())
-        return std::nullopt;
+        return false;
     // One pass over the fields, read out by the reader in one go: a day of a
     // large venue has thousands of orders of some twenty fields each, too
     // many for a lookup per key. Of two fields with one key the later counts,
     // as for a lookup.
     QVarLengthArray<JsonScalarField, 24> fields;
     object.readFields(fields);
-    OrderRecord order;
-    order.map = object;
-    std::optional<QString> groundId;
+    const JsonScalarField *ground = nullptr;
     std::optional<double> start;
     std::optional<double> end;
-    const JsonScalarField *orderId = nullptr;
-    const JsonScalarField *realName = nullptr;
+    const JsonScalarField *texts[OrderRecord::Texts::FieldCount] = {};
     for (const JsonScalarField &field : fields) {
-        const std::string_view key = field.key;
-        if (key == "orderId")
-            orderId = &field;
-        else if (key == "groundId")
-            groundId = idOf(object, field);
-        else if (key == "startTime")
+        const KeyRole role = roleOf(field.key);
+        switch (role.key) {
+        case Key::None:
+            break;
+        case Key::GroundId:
+            ground = &field;
+            break;
+        case Key::StartTime:
             start = secondsOf(object, field);
-        else if (key == "endTime")
+            break;
+        case Key::EndTime:
             end = secondsOf(object, field);
-        else if (key == "statusId")
+            break;
+        case Key::StatusId:
             order.statusId = JsonUtils::wholeNumber(field);
-        else if (key == "customerType")
-            order.customerType = wholeNumber(field);
-        else if (key == "fixedBooking")
+            break;
+        case Key::FixedBooking:
             order.fixedBooking = wholeNumber(field);
-        else if (key == "fixed_booking")
+            break;
+        case Key::FixedBookingMark:
             order.fixedBookingMark = wholeNumber(field);
-        else if (key == "realName")
-            realName = &field;
+            break;
+        case Key::Text:
+            texts[role.text] = &field;
+            if (role.text == OrderRecord::Texts::CustomerType)
+                order.customerType = wholeNumber(field);
+            break;
+        }
     }
-    if (!groundId || !start || !end)
-        return std::nullopt;
-    order.groundId = std::move(*groundId);
+    const bool plainId = ground && (ground->type == JsonView::Type::Integer || ground->type == JsonView::Type::String);
+    std::optional<QString> groundId = ground && !plainId ? idOf(object, *ground) : std::nullopt;
+    if ((!plainId && !groundId) || !start || !end)
+        return false;
+    order.groundId = plainId ? *textOf(object, *ground) : std::move(*groundId);
     order.startTime = *start;
     order.endTime = *end;
-    order.orderId = orderId ? textOf(object, *orderId) : QStringLiteral("null");
-    order.realName = realName ? textOf(object, *realName) : QStringLiteral("null");
+    order.sent.reserve(roomFor(texts));
+    for (int i = 0; i < OrderRecord::Texts::FieldCount; ++i) {
+        if (texts[i])
+            keepText(order.sent, OrderRecord::Texts::Field(i), object, *texts[i]);
+    }
+    order.sent.finish();
+    order.orderId = order.sent.orderId().value_or(QStringLiteral("null"));
+    order.realName = order.sent.realName().value_or(QStringLiteral("null"));
     order.cellLabel = orderCellLabel(order.fixedBookingMark, order.statusId, order.customerType, order.realName);
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> OrderRecord::Texts::value(Field field) const
+{
+    if (m_length[field] < 0)
+        return std::nullopt;
+    return QString(m_buffer.constData() + m_start[field], m_length[field]);
+}
+
+void OrderRecord::Texts::reserve(qsizetype units)
+{
+    // Written into in place; finish() cuts it to what was written.
+    m_buffer.resize(units);
+    m_used = 0;
+}
+
+char16_t *OrderRecord::Texts::roomFor(Field field, qsizetype units)
+{
+    if (m_used + units > m_buffer.size())
+        m_buffer.resize(m_used + units);
+    m_start[field] = qint32(m_used);
+    return reinterpret_cast<char16_t *>(m_buffer.data()) + m_used;
+}
+
+void OrderRecord::Texts::written(Field field, qsizetype units)
+{
+    m_length[field] = qint32(units);
+    m_used += units;
+}
+
+void OrderRecord::Texts::set(Field field, QStringView text)
+{
+    char16_t *out = roomFor(field, text.size());
+    std::copy(text.utf16(), text.utf16() + text.size(), out);
+    written(field, text.size());
+}
+
+void OrderRecord::Texts::setUtf8(Field field, std::string_view utf8)
+{
+    char16_t *const begin = roomFor(field, qsizetype(utf8.size()));
+    written(field, RecordText::decodeUtf8Into(utf8, begin) - begin);
+}
+
+void OrderRecord::Texts::setInteger(Field field, qint64 value)
+{
+    char16_t digits[20];
+    int count = 0;
+    // Negated as unsigned, so that the smallest 64-bit value has its digits too.
+    quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[count++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    const int length = count + (value < 0 ? 1 : 0);
+    char16_t *out = roomFor(field, length);
+    if (value < 0)
+        *out++ = u'-';
+    while (count > 0)
+        *out++ = digits[--count];
+    written(field, length);
+}
+
+void OrderRecord::Texts::finish()
+{
+    m_buffer.resize(m_used);
+}
+
+std::optional<OrderRecord> OrderRecord::fromJson(const Json &object)
+{
+    OrderRecord order;
+    if (!readOrder(object, order))
+        return std::nullopt;
     return order;
 }
 
@@ -235,10 +459,8 @@ std::optional<DayBookings> DayBookings::fromJson(const Json &info)
     }
     day.orders.reserve(qsizetype(orders->size()));
     for (const Json &order : *orders) {
-        std::optional<OrderRecord> record = OrderRecord::fromJson(order);
-        if (!record)
+        if (!readOrder(order, day.orders.emplace_back()))
             return std::nullopt;
-        day.orders.append(std::move(*record));
     }
     return day;
 }

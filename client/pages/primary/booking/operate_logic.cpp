@@ -7,11 +7,11 @@ namespace {
 const QString kPaid = QStringLiteral("已支付");
 const QString kUnpaid = QStringLiteral("未支付");
 
-// A JSON null or a missing key reads as "null"; the dialog shows nothing then.
-QString shownField(const OrderRecord &order, std::string_view key)
+// The dialog shows nothing for a text the service left out, sent as JSON
+// null, or sent as "null".
+QString shown(const std::optional<QString> &text)
 {
-    const QString value = order.field(key);
-    return value == QLatin1String("null") ? QString() : value;
+    return text && *text != QLatin1String("null") ? *text : QString();
 }
 
 } // namespace
@@ -24,6 +24,14 @@ const QStringList &buttonTitles()
         QStringLiteral("锁场"), QStringLiteral("解锁"), QStringLiteral("加时"), QStringLiteral("固付"),
         QStringLiteral("固订")};
     return titles;
+}
+
+QList<OperateButtonModel> buttons()
+{
+    QList<OperateButtonModel> list;
+    for (const QString &title : buttonTitles())
+        list.append(OperateButtonModel(title));
+    return list;
 }
 
 bool checkButtonAvailable(const QString &title, const QList<SelectionItem> &selection)
@@ -93,15 +101,15 @@ QString createTimeText(const QString &serviceTime)
 OrderDetail orderDetail(const OrderRecord &order)
 {
     OrderDetail detail;
-    detail.realName = shownField(order, "realName");
-    detail.mobile = shownField(order, "mobile");
+    detail.realName = shown(order.sent.realName());
+    detail.mobile = shown(order.sent.mobile());
     detail.member = order.customerType != 0;
-    detail.cardTypeName = shownField(order, "cardTypeName");
-    detail.cardId = shownField(order, "cardId");
+    detail.cardTypeName = shown(order.sent.cardTypeName());
+    detail.cardId = shown(order.sent.cardId());
     detail.duration = durationText(order.startTime, order.endTime);
-    detail.createTime = createTimeText(shownField(order, "createTime"));
+    detail.createTime = createTimeText(shown(order.sent.createTime()));
     detail.payStatus = order.statusId == 2 ? kPaid : kUnpaid;
-    detail.remark = shownField(order, "remark");
+    detail.remark = shown(order.sent.remark());
     return detail;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/operate_button_model.h"
 #include "pages/primary/booking/day_records_logic.h"
 #include "pages/primary/booking/selection_logic.h"
 
@@ -14,6 +15,8 @@ namespace OperateRules {
 
 // The titles of the eight operation buttons, in the row's order.
 const QStringList &buttonTitles();
+// The eight buttons, none with its tap yet.
+QList<OperateButtonModel> buttons();
 
 // Whether the button titled `title` responds to `selection`, judged by its
 // first item alone: "预约" and "锁场" for a free slot, "解锁" for a locked one,

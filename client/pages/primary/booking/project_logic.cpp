@@ -3,7 +3,6 @@
 #include "model/record_reader.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
 namespace PriceRules {
@@ -38,24 +37,9 @@ QSet<QString> pricedGroundIds(const QList<TemplateEntry> &templates)
     return ids;
 }
 
-std::optional<qint64> priceCents(const QString &priceText)
+std::optional<Money> priceAmount(const QString &priceText)
 {
-    const std::optional<double> amount = RecordRules::parseNumber(QString(priceText).remove(kYuanSign));
-    if (!amount || std::abs(*amount) > 1e15)
-        return std::nullopt;
-    return qRound64(*amount * 100);
-}
-
-QString priceTotal(const QStringList &priceTexts)
-{
-    qint64 cents = 0;
-    for (const QString &text : priceTexts)
-        cents += priceCents(text).value_or(0);
-    const qint64 whole = std::llabs(cents);
-    return QStringLiteral("%1%2.%3")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(whole / 100)
-        .arg(whole % 100, 2, 10, QLatin1Char('0'));
+    return Money::parse(QString(priceText).remove(kYuanSign));
 }
 
 } // namespace PriceRules

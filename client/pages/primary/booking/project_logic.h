@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/money.h"
 #include "model/project_model.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -25,12 +25,8 @@ QString slotPrice(const QList<TemplateEntry> &templates, const QString &groundId
 // Every ground that some entry lists.
 QSet<QString> pricedGroundIds(const QList<TemplateEntry> &templates);
 
-// The amount of a price text ("￥40.00", "40.00") in cents; nothing when it
-// holds no number ("￥" alone).
-std::optional<qint64> priceCents(const QString &priceText);
-
-// The sum of the price texts with two decimals; a text without a number
-// counts as 0 ("0.00" for none).
-QString priceTotal(const QStringList &priceTexts);
+// The amount of a price text ("￥40.00", "40.00"); nothing when it holds no
+// number ("￥" alone).
+std::optional<Money> priceAmount(const QString &priceText);
 
 } // namespace PriceRules

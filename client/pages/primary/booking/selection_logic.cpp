@@ -114,13 +114,17 @@ SelectionOutcome checkAddSelGrounds(const QList<SelectionItem> &selection, const
     return outcome;
 }
 
+Money total(const QList<SelectionItem> &items)
+{
+    Money sum;
+    for (const SelectionItem &item : items)
+        sum += PriceRules::priceAmount(item.price).value_or(Money());
+    return sum;
+}
+
 QString calculatePrice(const QList<SelectionItem> &items)
 {
-    QStringList prices;
-    prices.reserve(items.size());
-    for (const SelectionItem &item : items)
-        prices.append(item.price);
-    return PriceRules::priceTotal(prices);
+    return total(items).toString();
 }
 
 } // namespace SelectionRules

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/money.h"
 #include "pages/primary/booking/day_records_logic.h"
 #include "pages/primary/booking/slot_logic.h"
 
@@ -69,8 +70,10 @@ inline const QString kChooseAdjacent = QStringLiteral("请选择相邻的时段"
 SelectionOutcome checkAddSelGrounds(const QList<SelectionItem> &selection, const SelectionClick &click,
     int slotDuration, const QList<OrderRecord> &orders, const QList<TimeSlot> &slots);
 
-// The sum of the items' prices with two decimals; an item without a price
-// ("￥" alone) counts as 0.
+// The sum of the items' prices; an item without a price ("￥" alone) counts
+// as 0.
+Money total(const QList<SelectionItem> &items);
+// The same with two decimals.
 QString calculatePrice(const QList<SelectionItem> &items);
 
 } // namespace SelectionRules

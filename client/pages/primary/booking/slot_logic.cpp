@@ -1,5 +1,6 @@
 #include "pages/primary/booking/slot_logic.h"
 
+#include "common/clock.h"
 #include "common/constants.h"
 
 #include <cmath>
@@ -46,6 +47,11 @@ QList<WeekModel> weekOf(const QDate &day)
         week.append(WeekModel(weekStringList.at(i), date.toString(QStringLiteral("dd")), dateText(date)));
     }
     return week;
+}
+
+QString today()
+{
+    return dateText(Clock::now().date());
 }
 
 } // namespace SlotRules

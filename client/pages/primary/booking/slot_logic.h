@@ -42,5 +42,7 @@ inline QString dateText(const QDate &date)
 {
     return date.toString(kDateFormat);
 }
+// The day of the clock (Clock) now.
+QString today();
 
 } // namespace SlotRules

@@ -227,7 +227,7 @@ void BookingCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
 QSize BookingCellDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return {100, BookingGridFrame::kRowHeight};
+    return {BookingGridFrame::kCellWidth, BookingGridFrame::kRowHeight};
 }
 
 // ---- Body
@@ -241,7 +241,7 @@ BookingGridBody::BookingGridBody(BookingGridModel *model, QWidget *parent) : QTa
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
-    horizontalHeader()->setDefaultSectionSize(int(model->controller()->cellWidth()));
+    horizontalHeader()->setDefaultSectionSize(BookingGridFrame::kCellWidth);
     verticalHeader()->setDefaultSectionSize(BookingGridFrame::kRowHeight);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -340,7 +340,7 @@ BookingGridHeader::BookingGridHeader(Qt::Orientation orientation, BookingGridMod
     setObjectName(row ? QStringLiteral("bookingGridHeader") : QStringLiteral("bookingGroundColumn"));
     setModel(model);
     setMinimumSectionSize(1);
-    setDefaultSectionSize(row ? int(model->controller()->cellWidth()) : BookingGridFrame::kRowHeight);
+    setDefaultSectionSize(row ? BookingGridFrame::kCellWidth : BookingGridFrame::kRowHeight);
     setSectionResizeMode(QHeaderView::Fixed);
     setSectionsClickable(false);
     setHighlightSections(false);
@@ -514,34 +514,33 @@ BookingGridFrame::BookingGridFrame(
                               .arg(cssColor(kHeaderFill), cssColor(KitTheme::line),
                                   TextStyle {QStringLiteral("PF-B"), 14, KitTheme::frame}.toStyleSheet()));
 
-    m_header = new BookingGridHeader(Qt::Horizontal, m_model, &controller->headerScroll, {}, this);
-    m_column
-        = new BookingGridHeader(Qt::Vertical, m_model, &controller->groundColumnScroll, std::move(onLockTap), this);
+    m_header = new BookingGridHeader(Qt::Horizontal, m_model, &m_horizontal, {}, this);
+    m_column = new BookingGridHeader(Qt::Vertical, m_model, &m_vertical, std::move(onLockTap), this);
     m_body = new BookingGridBody(m_model);
     m_bodyShell = new ScrollBarShell({m_body, KitTheme::frame, nullptr}, this);
     m_body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    // The body's bars drive the controller's positions, which it links to the
-    // header row and the ground column, and back.
+    // The body's bars and the header row and ground column move one position
+    // each way, whichever of them is scrolled. The positions are the context
+    // of what moves them: they go first when the frame does.
     QScrollBar *horizontal = m_body->horizontalScrollBar();
     QScrollBar *vertical = m_body->verticalScrollBar();
-    connect(
-        horizontal, &QScrollBar::valueChanged, this, [c = controller](int v) { c->gridHorizontalScroll.jumpTo(v); });
-    connect(vertical, &QScrollBar::valueChanged, this, [c = controller](int v) { c->gridVerticalScroll.jumpTo(v); });
-    connect(&controller->gridHorizontalScroll, &ScrollOffset::moved, horizontal, [horizontal](int v) {
+    connect(horizontal, &QScrollBar::valueChanged, &m_horizontal, &ScrollOffset::jumpTo);
+    connect(vertical, &QScrollBar::valueChanged, &m_vertical, &ScrollOffset::jumpTo);
+    connect(&m_horizontal, &ScrollOffset::moved, horizontal, [horizontal](int v) {
         if (horizontal->value() != v)
             horizontal->setValue(v);
     });
-    connect(&controller->gridVerticalScroll, &ScrollOffset::moved, vertical, [vertical](int v) {
+    connect(&m_vertical, &ScrollOffset::moved, vertical, [vertical](int v) {
         if (vertical->value() != v)
             vertical->setValue(v);
     });
     // A bar's range follows the rows and columns; the positions it clamps
     // are told on.
-    connect(horizontal, &QScrollBar::rangeChanged, this,
-        [c = controller, horizontal] { c->gridHorizontalScroll.jumpTo(horizontal->value()); });
-    connect(vertical, &QScrollBar::rangeChanged, this,
-        [c = controller, vertical] { c->gridVerticalScroll.jumpTo(vertical->value()); });
+    connect(horizontal, &QScrollBar::rangeChanged, &m_horizontal,
+        [this, horizontal] { m_horizontal.jumpTo(horizontal->value()); });
+    connect(
+        vertical, &QScrollBar::rangeChanged, &m_vertical, [this, vertical] { m_vertical.jumpTo(vertical->value()); });
 
     m_empty = new QLabel(QStringLiteral("该项目无可用场地"), this);
     m_empty->setObjectName(QStringLiteral("bookingNoGround"));

@@ -11,7 +11,28 @@
 #include <functional>
 
 class BookingController;
-class ScrollOffset;
+
+// A scroll position of the grid that views move and follow: the header row
+// and the body share one across, the ground column and the body one down.
+class ScrollOffset : public QObject {
+    Q_OBJECT
+public:
+    int offset() const { return m_offset; }
+    // Jumps, without animation; nothing when already there.
+    void jumpTo(int offset)
+    {
+        if (offset == m_offset)
+            return;
+        m_offset = offset;
+        Q_EMIT moved(offset);
+    }
+
+Q_SIGNALS:
+    void moved(int offset);
+
+private:
+    int m_offset = 0;
+};
 
 // The grid of the shown day as a table: a row per ground, a column per slot.
 // It holds nothing itself; it tells its views which cells to repaint when
@@ -120,7 +141,9 @@ private:
 
 // The grid block: the corner "场地/时间", the header row, the ground column
 // and the body, placed by the window's size, or "该项目无可用场地" when the
-// project has no ground the grid can show. Object name "bookingGrid".
+// project has no ground the grid can show. It keeps how far it is scrolled
+// (a sign-out, which empties the grid, brings it back to the start). Object
+// name "bookingGrid".
 class BookingGridFrame : public QWidget {
     Q_OBJECT
 public:
@@ -132,7 +155,12 @@ public:
     BookingGridHeader *headerRow() const { return m_header; }
     BookingGridHeader *groundColumn() const { return m_column; }
     QWidget *corner() const { return m_corner; }
+    // How far the body, with the header row, is scrolled across, and with
+    // the ground column down.
+    const ScrollOffset &horizontalOffset() const { return m_horizontal; }
+    const ScrollOffset &verticalOffset() const { return m_vertical; }
 
+    static constexpr int kCellWidth = 100;
     static constexpr int kHeaderHeight = 32;
     static constexpr int kColumnWidth = 120;
     static constexpr int kRowHeight = 40;
@@ -146,6 +174,8 @@ private:
 
     BookingController *m_controller;
     BookingGridModel *m_model;
+    ScrollOffset m_horizontal;
+    ScrollOffset m_vertical;
     QWidget *m_corner;
     BookingGridHeader *m_header;
     BookingGridHeader *m_column;

@@ -74,7 +74,7 @@ QWidget *selectionRows(BookingController *c)
         {.label = QStringLiteral("预订金额"), .labelWidth = kLabelWidth, .children = {amountLine}}));
 
     const auto show = [c, slots, amount] {
-        slots->setText(c->bookedSlotsText());
+        slots->setText(c->forms().bookedSlotsText());
         amount->setText(c->selectedSlots().isEmpty() ? QString() : c->calculatePrice());
     };
     show();
@@ -85,14 +85,14 @@ QWidget *selectionRows(BookingController *c)
 QWidget *customerTypeRow(BookingController *c)
 {
     return new RebuiltPart(
-        c, [c] { return c->customerTypeLabel(); },
+        c, [c] { return c->forms().customerTypeLabel(); },
         [c]() -> QWidget * {
             QList<SelectItem> items;
             for (const QString &label : {BookingForms::kMember, BookingForms::kWalkIn})
-                items.append(SelectItem {label, label, [c, label] { c->chooseCustomerType(label); }});
+                items.append(SelectItem {label, label, [c, label] { c->forms().chooseCustomerType(label); }});
             auto *row = new FormSelect({.label = QStringLiteral("客户类型"),
                 .labelWidth = kLabelWidth,
-                .value = c->customerTypeLabel(),
+                .value = c->forms().customerTypeLabel(),
                 .items = items,
                 .width = 190});
             row->select()->setObjectName(QStringLiteral("customerTypeSelect"));
@@ -104,17 +104,17 @@ QWidget *customerTypeRow(BookingController *c)
 QWidget *customerInfoRow(BookingController *c)
 {
     return new RebuiltPart(
-        c, [c] { return c->customerTypeLabel(); },
+        c, [c] { return c->forms().customerTypeLabel(); },
         [c]() -> QWidget * {
-            const bool member = c->customerTypeLabel() == BookingForms::kMember;
-            auto *name = new CommonTextField({.textController = &c->nameInput,
+            const bool member = c->forms().customerTypeLabel() == BookingForms::kMember;
+            auto *name = new CommonTextField({.textController = &c->forms().nameInput,
                 .enabled = !member,
                 .placeholder = QStringLiteral("姓名"),
                 .width = 190,
                 .height = 30,
                 .maxLength = 30});
             name->setObjectName(QStringLiteral("bookingName"));
-            auto *mobile = new CommonTextField({.textController = &c->mobileInput,
+            auto *mobile = new CommonTextField({.textController = &c->forms().mobileInput,
                 .enabled = !member,
                 .placeholder = QStringLiteral("手机号"),
                 .inputFormatters = {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")))},
@@ -145,7 +145,7 @@ QWidget *appointPopView(BookingController *c)
     column->addWidget(customerTypeRow(c));
     column->addWidget(customerInfoRow(c));
     column->addWidget(paymentRow(c, kLabelWidth));
-    column->addWidget(cardRow(c, kLabelWidth, [c] { return c->bookingCardRowShown(); }));
+    column->addWidget(cardRow(c, kLabelWidth, [c] { return c->forms().bookingCardRowShown(); }));
     column->addWidget(priceRow(c, QStringLiteral("预订费用"), kLabelWidth));
     column->addWidget(remarkRow(c, kLabelWidth, 106));
     column->addStretch(1);
@@ -156,10 +156,11 @@ QWidget *appointPopViewBottomWidget(BookingController *c)
 {
     auto *cancel = footerButton(QStringLiteral("取消"), 80, QColor(), [c] { c->setDrawerOpen(false); });
     cancel->setObjectName(QStringLiteral("cancelFormButton"));
-    auto *payNow = footerButton(QStringLiteral("直接付款"), 100, kPayGreen, [c] { c->payAndBookingGround(true); });
+    auto *payNow
+        = footerButton(QStringLiteral("直接付款"), 100, kPayGreen, [c] { c->forms().payAndBookingGround(true); });
     payNow->setObjectName(QStringLiteral("payNowButton"));
     auto *bookOnly
-        = footerButton(QStringLiteral("预定场地"), 100, KitTheme::blue, [c] { c->payAndBookingGround(false); });
+        = footerButton(QStringLiteral("预定场地"), 100, KitTheme::blue, [c] { c->forms().payAndBookingGround(false); });
     bookOnly->setObjectName(QStringLiteral("bookOnlyButton"));
     return footerRow({cancel, payNow, bookOnly});
 }

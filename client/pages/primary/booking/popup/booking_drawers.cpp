@@ -11,6 +11,7 @@ QList<BookingDrawerPlan> bookingDrawerPlans()
         {1, QStringLiteral("预订"), appointPopView, appointPopViewBottomWidget, {}},
         {8, QStringLiteral("固订/批量预订"), staticPaymentPopView2, staticPaymentBottomWidget2, {}},
         {7, QStringLiteral("固付/批量付款"), staticPaymentPopView, staticPaymentBottomWidget, {}},
-        {9, QStringLiteral("选择会员"), selectMemberView, {}, [](BookingController *c) { c->confirmMemberPicker(); }},
+        {9, QStringLiteral("选择会员"), selectMemberView, {},
+            [](BookingController *c) { c->forms().confirmMemberPicker(); }},
     };
 }

@@ -29,7 +29,7 @@ RebuiltPart::RebuiltPart(BookingController *controller, std::function<QString()>
     else
         hide();
     // Not shown here otherwise: without a parent yet it would open a window of its own.
-    QObject::connect(controller, &BookingController::formChanged, this, [this] {
+    QObject::connect(&controller->forms(), &BookingFormController::formChanged, this, [this] {
         if (m_key() != m_lastKey)
             rebuild();
     });
@@ -51,20 +51,20 @@ void RebuiltPart::rebuild()
 QWidget *paymentRow(BookingController *c, int labelWidth)
 {
     const auto key = [c] {
-        QStringList labels {c->paymentLabel()};
-        for (const PaymentOption &option : c->paymentOptions())
+        QStringList labels {c->forms().paymentLabel()};
+        for (const PaymentOption &option : c->forms().paymentOptions())
             labels.append(option.label);
         return labels.join(QLatin1Char('\n'));
     };
     return new RebuiltPart(c, key, [c, labelWidth]() -> QWidget * {
         QList<SelectItem> items;
-        for (int i = 0; i < c->paymentOptions().size(); ++i) {
-            const QString label = c->paymentOptions().at(i).label;
-            items.append(SelectItem {label, label, [c, i] { c->choosePaymentOption(i); }});
+        for (int i = 0; i < c->forms().paymentOptions().size(); ++i) {
+            const QString label = c->forms().paymentOptions().at(i).label;
+            items.append(SelectItem {label, label, [c, i] { c->forms().choosePaymentOption(i); }});
         }
         auto *row = new FormSelect({.label = QStringLiteral("支付方式"),
             .labelWidth = labelWidth,
-            .value = c->paymentLabel(),
+            .value = c->forms().paymentLabel(),
             .items = items,
             .width = 190});
         row->select()->setObjectName(QStringLiteral("paymentSelect"));
@@ -75,9 +75,9 @@ QWidget *paymentRow(BookingController *c, int labelWidth)
 QWidget *cardRow(BookingController *c, int labelWidth, std::function<bool()> shown)
 {
     const auto key = [c, shown] {
-        QStringList parts {
-            shown() ? QStringLiteral("shown") : QString(), c->cardLabel(), c->cardBalanceText(), c->cardValidDate()};
-        for (const CardOption &option : c->cardOptions())
+        QStringList parts {shown() ? QStringLiteral("shown") : QString(), c->forms().cardLabel(),
+            c->forms().cardBalanceText(), c->forms().cardValidDate()};
+        for (const CardOption &option : c->forms().cardOptions())
             parts.append(option.label);
         return parts.join(QLatin1Char('\n'));
     };
@@ -85,22 +85,22 @@ QWidget *cardRow(BookingController *c, int labelWidth, std::function<bool()> sho
         if (!shown())
             return nullptr;
         QList<SelectItem> items;
-        for (int i = 0; i < c->cardOptions().size(); ++i) {
-            const QString label = c->cardOptions().at(i).label;
-            items.append(SelectItem {label, label, [c, i] { c->chooseCard(i); }});
+        for (int i = 0; i < c->forms().cardOptions().size(); ++i) {
+            const QString label = c->forms().cardOptions().at(i).label;
+            items.append(SelectItem {label, label, [c, i] { c->forms().chooseCard(i); }});
         }
         auto *select = new CommonSelectButton({.width = 190,
             .height = 30,
-            .value = c->cardLabel(),
+            .value = c->forms().cardLabel(),
             .fontSize = 12,
             .placeholder = QStringLiteral("选择会员卡"),
             .items = items});
         select->setObjectName(QStringLiteral("cardSelect"));
         QList<QWidget *> children {select};
-        if (!c->cardLabel().isEmpty()) {
+        if (!c->forms().cardLabel().isEmpty()) {
             const TextStyle grey {QStringLiteral("PF-M"), 12, KitTheme::textMuted};
-            auto *balance = kitText(
-                QStringLiteral("剩余：") + c->cardBalanceText() + QStringLiteral("    有效期：") + c->cardValidDate(),
+            auto *balance = kitText(QStringLiteral("剩余：") + c->forms().cardBalanceText()
+                    + QStringLiteral("    有效期：") + c->forms().cardValidDate(),
                 grey);
             balance->setObjectName(QStringLiteral("cardBalance"));
             children.append(balance);
@@ -115,14 +115,14 @@ QWidget *cardRow(BookingController *c, int labelWidth, std::function<bool()> sho
 QWidget *priceRow(BookingController *c, const QString &label, int labelWidth)
 {
     return new RebuiltPart(
-        c, [c] { return c->priceUnit(); },
+        c, [c] { return c->forms().priceUnit(); },
         [c, label, labelWidth]() -> QWidget * {
             auto *row = new FormInput({.label = label,
                 .labelWidth = labelWidth,
-                .textController = &c->priceInput,
+                .textController = &c->forms().priceInput,
                 .inputFormatters = {moneyInputFormatter()},
                 .placeholder = QStringLiteral("请输入"),
-                .unit = c->priceUnit(),
+                .unit = c->forms().priceUnit(),
                 .width = 190,
                 .maxLength = 8});
             row->field()->setObjectName(QStringLiteral("bookingPrice"));
@@ -132,7 +132,7 @@ QWidget *priceRow(BookingController *c, const QString &label, int labelWidth)
 
 QWidget *remarkRow(BookingController *c, int labelWidth, int height)
 {
-    auto *remark = new CommonTextField({.textController = &c->remarkInput,
+    auto *remark = new CommonTextField({.textController = &c->forms().remarkInput,
         .placeholder = QStringLiteral("选填"),
         .multiline = true,
         .showCounter = true,
@@ -151,7 +151,7 @@ CommonButton *selectMemberButton(BookingController *c)
 {
     auto *button = new CommonButton({.width = 80,
         .height = 30,
-        .onPressed = [c] { c->openMemberPicker(); },
+        .onPressed = [c] { c->forms().openMemberPicker(); },
         .child = kitText(QStringLiteral("选择会员"), TextStyle {QStringLiteral("PF-B"), 12, Qt::white}),
         .backgroundColor = KitTheme::blue});
     button->setObjectName(QStringLiteral("selectMemberButton"));

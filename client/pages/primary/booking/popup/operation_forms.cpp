@@ -116,12 +116,12 @@ QWidget *paymentPopView(BookingController *c)
     left->setSpacing(0);
     auto *person = new QHBoxLayout;
     person->setSpacing(15);
-    person->addWidget(avatar(order ? OperationRules::orderText(*order, "icon") : QString()), 0, Qt::AlignTop);
+    person->addWidget(avatar(order ? OperationRules::orderText(order->sent.icon()) : QString()), 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;
     names->setSpacing(5);
-    names->addWidget(text(order ? OperationRules::orderText(*order, "realName") : QString(),
+    names->addWidget(text(order ? OperationRules::orderText(order->sent.realName()) : QString(),
         TextStyle {QStringLiteral("PF-B"), 14, KitTheme::text}, QStringLiteral("checkoutName")));
-    names->addWidget(text(order ? OperationRules::orderText(*order, "mobile") : QString(),
+    names->addWidget(text(order ? OperationRules::orderText(order->sent.mobile()) : QString(),
         TextStyle {QStringLiteral("PF-B"), 14, KitTheme::textSecondary}, QStringLiteral("checkoutMobile")));
     names->addStretch(1);
     person->addLayout(names);
@@ -129,9 +129,9 @@ QWidget *paymentPopView(BookingController *c)
     if (order && !OperationRules::isWalkIn(*order)) {
         left->addSpacing(24);
         left->addWidget(cardRow(
-            QStringLiteral("卡号"), OperationRules::orderText(*order, "cardId"), QStringLiteral("checkoutCardId")));
+            QStringLiteral("卡号"), OperationRules::orderText(order->sent.cardId()), QStringLiteral("checkoutCardId")));
         left->addSpacing(20);
-        left->addWidget(cardRow(QStringLiteral("会员卡"), OperationRules::orderText(*order, "cardTypeName"),
+        left->addWidget(cardRow(QStringLiteral("会员卡"), OperationRules::orderText(order->sent.cardTypeName()),
             QStringLiteral("checkoutCardType")));
         left->addSpacing(20);
         left->addWidget(
@@ -203,10 +203,11 @@ QWidget *extendTimePopView(BookingController *c)
     auto *select = new CommonSelectButton(std::move(params));
     select->setObjectName(QStringLiteral("extendCountSelect"));
     // The select shows the controller's choice as it changes.
-    QObject::connect(c, &BookingController::formChanged, select, [c, select = QPointer<CommonSelectButton>(select)] {
-        if (select)
-            select->setValue(c->extendCountLabel());
-    });
+    QObject::connect(
+        c, &BookingController::extensionChanged, select, [c, select = QPointer<CommonSelectButton>(select)] {
+            if (select)
+                select->setValue(c->extendCountLabel());
+        });
     row->addWidget(select, 0, Qt::AlignLeft | Qt::AlignTop);
     row->addStretch(1);
     return view;

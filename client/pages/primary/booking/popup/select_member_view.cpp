@@ -50,7 +50,7 @@ QLabel *cellText(const QString &text)
 
 QWidget *memberRow(BookingController *c, int index)
 {
-    const CustomerModel &customer = c->customerList().at(index);
+    const CustomerModel &customer = c->forms().customerList().at(index);
     auto *box = new RowBox;
     // The row spans the list's width, as the header's columns do.
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -60,7 +60,7 @@ QWidget *memberRow(BookingController *c, int index)
     auto *radio = new RadioChoice(QString());
     radio->setObjectName(QStringLiteral("memberRadio%1").arg(index));
     radio->setChosen(customer.selected);
-    QObject::connect(radio, &QAbstractButton::clicked, box, [c, index] { c->tapCustomerRow(index); });
+    QObject::connect(radio, &QAbstractButton::clicked, box, [c, index] { c->forms().tapCustomerRow(index); });
     auto *radioCell = new QWidget;
     auto *radioLayout = new QHBoxLayout(radioCell);
     radioLayout->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +69,7 @@ QWidget *memberRow(BookingController *c, int index)
     cells->addWidget(cellText(customer.realname), kFlexes.at(1));
     cells->addWidget(cellText(customer.mobile), kFlexes.at(2));
     auto *row = new CommonButton({.height = kRowHeight,
-        .onPressed = [c, index] { c->tapCustomerRow(index); },
+        .onPressed = [c, index] { c->forms().tapCustomerRow(index); },
         .child = box,
         .backgroundColor = kRowFill,
         .radius = 0});
@@ -80,7 +80,7 @@ QWidget *memberRow(BookingController *c, int index)
 // The rows, or the empty row when the last load found nobody.
 QWidget *memberList(BookingController *c)
 {
-    if (c->customerList().isEmpty())
+    if (c->forms().customerList().isEmpty())
         return new NoDataList;
     auto *rows = new QWidget;
     rows->setAutoFillBackground(true);
@@ -90,7 +90,7 @@ QWidget *memberList(BookingController *c)
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    for (int i = 0; i < c->customerList().size(); ++i)
+    for (int i = 0; i < c->forms().customerList().size(); ++i)
         column->addWidget(memberRow(c, i));
     column->addStretch(1);
     auto *shell = new ScrollBarShell({.child = rows, .color = KitTheme::frame});
@@ -108,8 +108,8 @@ QWidget *selectMemberView(BookingController *c)
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
     auto *search = new CommonSearchBar({.placeholder = QStringLiteral("会员姓名、手机号"),
-        .onSearch = [c](const QString &) { c->getCustomerListData(); },
-        .textController = &c->memberSearchInput,
+        .onSearch = [c](const QString &) { c->forms().getCustomerListData(); },
+        .textController = &c->forms().memberSearchInput,
         .width = 260});
     search->field()->setObjectName(QStringLiteral("memberSearch"));
     column->addWidget(search, 0, Qt::AlignLeft);
@@ -134,6 +134,6 @@ QWidget *selectMemberView(BookingController *c)
         holderLayout->addWidget(memberList(c));
     };
     showRows();
-    QObject::connect(c, &BookingController::customersChanged, holder, showRows);
+    QObject::connect(&c->forms(), &BookingFormController::customersChanged, holder, showRows);
     return view;
 }

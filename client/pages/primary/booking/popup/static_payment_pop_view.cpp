@@ -34,9 +34,9 @@ QWidget *row(const QString &label, const QList<QWidget *> &children)
 QWidget *customerRow(BookingController *c)
 {
     auto *name = new CommonTextField(
-        {.textController = &c->nameInput, .placeholder = QStringLiteral("姓名"), .width = 190, .height = 30});
+        {.textController = &c->forms().nameInput, .placeholder = QStringLiteral("姓名"), .width = 190, .height = 30});
     name->setObjectName(QStringLiteral("bookingName"));
-    auto *mobile = new CommonTextField({.textController = &c->mobileInput,
+    auto *mobile = new CommonTextField({.textController = &c->forms().mobileInput,
         .placeholder = QStringLiteral("手机号"),
         .inputFormatters = {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")))},
         .width = 190,
@@ -52,32 +52,35 @@ QWidget *dateRow(BookingController *c)
     const QPixmap calendar
         = kitImage(QStringLiteral("assets/images/calendar.png")).scaledToWidth(20, Qt::SmoothTransformation);
     return new RebuiltPart(
-        c, [c]() -> QString { return c->batchStartDate() + QLatin1Char('/') + c->batchEndDate(); },
+        c, [c]() -> QString { return c->forms().batchStartDate() + QLatin1Char('/') + c->forms().batchEndDate(); },
         [c, calendar]() -> QWidget * {
-            const auto dateSelect = [c, calendar](
-                                        const QString &value, const QString &placeholder, const QString &objectName) {
-                // The select is its own calendar's anchor, known once it is made.
-                auto anchor = std::make_shared<QPointer<CommonSelectButton>>();
-                auto *select = new CommonSelectButton({.width = 178,
-                    .height = 30,
-                    .value = value,
-                    .placeholder = placeholder,
-                    .leadingImage = calendar,
-                    .onTap = [c, anchor] {
-                        if (!*anchor)
-                            return;
-                        KitFlyout::open(*anchor,
-                            showRangeDateCalendar(*anchor, c->batchStartDate(), c->batchEndDate(),
-                                [c](const QString &start, const QString &end) { c->setBatchDateRange(start, end); }));
-                    }});
-                select->setObjectName(objectName);
-                *anchor = select;
-                return select;
-            };
+            const auto dateSelect
+                = [c, calendar](const QString &value, const QString &placeholder, const QString &objectName) {
+                      // The select is its own calendar's anchor, known once it is made.
+                      auto anchor = std::make_shared<QPointer<CommonSelectButton>>();
+                      auto *select = new CommonSelectButton({.width = 178,
+                          .height = 30,
+                          .value = value,
+                          .placeholder = placeholder,
+                          .leadingImage = calendar,
+                          .onTap = [c, anchor] {
+                              if (!*anchor)
+                                  return;
+                              KitFlyout::open(*anchor,
+                                  showRangeDateCalendar(*anchor, c->forms().batchStartDate(), c->forms().batchEndDate(),
+                                      [c](const QString &start, const QString &end) {
+                                          c->forms().setBatchDateRange(start, end);
+                                      }));
+                          }});
+                      select->setObjectName(objectName);
+                      *anchor = select;
+                      return select;
+                  };
             auto *to = kitText(QStringLiteral("至"), TextStyle {QStringLiteral("PF-M"), 12, KitTheme::textMuted});
             return row(QStringLiteral("日期范围"),
-                {dateSelect(c->batchStartDate(), QStringLiteral("开始日期"), QStringLiteral("batchStartDate")), to,
-                    dateSelect(c->batchEndDate(), QStringLiteral("结束日期"), QStringLiteral("batchEndDate"))});
+                {dateSelect(c->forms().batchStartDate(), QStringLiteral("开始日期"), QStringLiteral("batchStartDate")),
+                    to,
+                    dateSelect(c->forms().batchEndDate(), QStringLiteral("结束日期"), QStringLiteral("batchEndDate"))});
         });
 }
 
@@ -85,17 +88,17 @@ QWidget *weekdayRow(BookingController *c)
 {
     const auto key = [c] {
         QString ticks;
-        for (const WeekdayOption &weekday : c->weekdayOptions())
+        for (const WeekdayOption &weekday : c->forms().weekdayOptions())
             ticks += weekday.checked ? QLatin1Char('1') : QLatin1Char('0');
         return ticks;
     };
     return new RebuiltPart(c, key, [c]() -> QWidget * {
         QList<QWidget *> boxes;
-        for (int i = 0; i < c->weekdayOptions().size(); ++i) {
-            const WeekdayOption &weekday = c->weekdayOptions().at(i);
+        for (int i = 0; i < c->forms().weekdayOptions().size(); ++i) {
+            const WeekdayOption &weekday = c->forms().weekdayOptions().at(i);
             auto *box = new SquareCheckBox(weekday.week, weekday.checked);
             box->setObjectName(QStringLiteral("weekday%1").arg(weekday.id));
-            QObject::connect(box, &QAbstractButton::clicked, box, [c, i] { c->toggleWeekday(i); });
+            QObject::connect(box, &QAbstractButton::clicked, box, [c, i] { c->forms().toggleWeekday(i); });
             boxes.append(box);
         }
         return new FormCustomerWidget(
@@ -106,10 +109,10 @@ QWidget *weekdayRow(BookingController *c)
 QWidget *groundRow(BookingController *c)
 {
     const auto key = [c] {
-        QStringList parts {c->batchGroundName(), c->batchStartTime(), c->batchEndTime()};
-        for (const BookingOption &option : c->batchGroundOptions())
+        QStringList parts {c->forms().batchGroundName(), c->forms().batchStartTime(), c->forms().batchEndTime()};
+        for (const BookingOption &option : c->forms().batchGroundOptions())
             parts.append(option.label);
-        for (const BookingOption &option : c->batchStartOptions())
+        for (const BookingOption &option : c->forms().batchStartOptions())
             parts.append(option.label);
         return parts.join(QLatin1Char('\n'));
     };
@@ -121,19 +124,19 @@ QWidget *groundRow(BookingController *c)
             return list;
         };
         auto *ground = new CommonSelectButton({.width = 190,
-            .value = c->batchGroundName(),
+            .value = c->forms().batchGroundName(),
             .placeholder = QStringLiteral("预定场地"),
-            .items = items(c->batchGroundOptions(), [c](int i) { c->chooseBatchGround(i); })});
+            .items = items(c->forms().batchGroundOptions(), [c](int i) { c->forms().chooseBatchGround(i); })});
         ground->setObjectName(QStringLiteral("batchGround"));
         auto *start = new CommonSelectButton({.width = 100,
-            .value = c->batchStartTime(),
+            .value = c->forms().batchStartTime(),
             .placeholder = QStringLiteral("开始时间"),
-            .items = items(c->batchStartOptions(), [c](int i) { c->chooseBatchStartTime(i); })});
+            .items = items(c->forms().batchStartOptions(), [c](int i) { c->forms().chooseBatchStartTime(i); })});
         start->setObjectName(QStringLiteral("batchStartTime"));
         auto *end = new CommonSelectButton({.width = 100,
-            .value = c->batchEndTime(),
+            .value = c->forms().batchEndTime(),
             .placeholder = QStringLiteral("结束时间"),
-            .items = items(c->batchEndOptions(), [c](int i) { c->chooseBatchEndTime(i); })});
+            .items = items(c->forms().batchEndOptions(), [c](int i) { c->forms().chooseBatchEndTime(i); })});
         end->setObjectName(QStringLiteral("batchEndTime"));
         return row(QStringLiteral("选择场地"), {ground, start, end});
     });
@@ -151,7 +154,7 @@ QWidget *fixedForm(BookingController *c, const QString &objectName)
     column->addWidget(weekdayRow(c));
     column->addWidget(groundRow(c));
     column->addWidget(paymentRow(c, kLabelWidth));
-    column->addWidget(cardRow(c, kLabelWidth, [c] { return c->fixedCardRowShown(); }));
+    column->addWidget(cardRow(c, kLabelWidth, [c] { return c->forms().fixedCardRowShown(); }));
     column->addWidget(priceRow(c, QStringLiteral("每场次费用"), kLabelWidth));
     column->addWidget(remarkRow(c, kLabelWidth, 120));
     column->addStretch(1);
@@ -163,8 +166,8 @@ QWidget *fixedFooter(BookingController *c, bool pay)
     auto *cancel = footerButton(QStringLiteral("取消"), 80, QColor(), [c] { c->setDrawerOpen(false); });
     cancel->setObjectName(QStringLiteral("cancelFormButton"));
     CommonButton *send = pay
-        ? footerButton(QStringLiteral("直接付款"), 100, kPayGreen, [c] { c->batchBooking(true); })
-        : footerButton(QStringLiteral("预订场地"), 100, KitTheme::blue, [c] { c->batchBooking(false); });
+        ? footerButton(QStringLiteral("直接付款"), 100, kPayGreen, [c] { c->forms().batchBooking(true); })
+        : footerButton(QStringLiteral("预订场地"), 100, KitTheme::blue, [c] { c->forms().batchBooking(false); });
     send->setObjectName(pay ? QStringLiteral("batchPayButton") : QStringLiteral("batchBookButton"));
     return footerRow({cancel, send});
 }
