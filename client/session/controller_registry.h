@@ -81,6 +81,15 @@ protected:
     void sendCommand(const QString &kind, const QString &path, const FormData &body, CommandDialog sender = {},
         std::function<void()> done = {});
 
+    // Gives `field` the value; whether it changed (and so is to be told).
+    template<class T> static bool change(T &field, const T &value)
+    {
+        if (field == value)
+            return false;
+        field = value;
+        return true;
+    }
+
     // Whether the service took a command. Its refusal is shown as an error;
     // an exchange that failed shows nothing (the network layer has said so).
     static bool accepted(const std::optional<BaseEntity> &reply);

@@ -4,19 +4,6 @@
 #include "common/clock.h"
 #include "model/record_list.h"
 
-namespace {
-
-// Gives `field` the value; whether it changed (and so is to be announced).
-template<class T> bool change(T &field, const T &value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
-} // namespace
-
 void FinanceController::clearAccountState()
 {
     m_state = State();

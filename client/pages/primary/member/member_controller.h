@@ -393,14 +393,6 @@ private:
         CardTypeFormState cardTypeForm;
     };
 
-    // Gives `field` the value; whether it changed (and so is to be announced).
-    template<class T> static bool change(T &field, const T &value)
-    {
-        if (field == value)
-            return false;
-        field = value;
-        return true;
-    }
     // Gives `field` the value and, when that changed it, tells `told`.
     template<class T> void update(T &field, const T &value, void (MemberController::*told)())
     {

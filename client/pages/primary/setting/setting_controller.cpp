@@ -9,19 +9,6 @@
 
 #include <initializer_list>
 
-namespace {
-
-// Gives `field` the value; whether it changed (and so is to be announced).
-template<class T> bool change(T &field, const T &value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
-} // namespace
-
 SettingController::SettingController()
     : m_venue(ControllerRegistry::putIfAbsent<VenueSettingController>()),
       m_pricing(ControllerRegistry::putIfAbsent<PricingSettingController>()),

@@ -5,19 +5,6 @@
 #include "session/venue_catalogue.h"
 #include "tools/storage_keys.h"
 
-namespace {
-
-// Gives `field` the value; whether it changed (and so is to be announced).
-template<class T> bool change(T &field, const T &value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
-} // namespace
-
 NavigationController::NavigationController()
 {
     VenueCatalogue &catalogue = VenueCatalogue::instance();
