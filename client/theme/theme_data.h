@@ -64,6 +64,20 @@ struct TextStyle {
     QColor color {0x33, 0x33, 0x33};
 
     QFont font() const { return appFont(family, pixelSize); }
+    // The same look in another colour.
+    TextStyle in(const QColor &other) const
+    {
+        TextStyle style = *this;
+        style.color = other;
+        return style;
+    }
+    // The same look at another pixel size.
+    TextStyle sized(qreal other) const
+    {
+        TextStyle style = *this;
+        style.pixelSize = other;
+        return style;
+    }
     // "font-family: ...; font-size: 14px; font-weight: ...; color: ...;"
     QString toStyleSheet() const;
 };
