@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev
+  qt6-base-dev qt6-svg-dev
   qtkeychain-qt6-dev libgl-dev
   libqt6sql6-sqlite libsimdjson-dev nlohmann-json3-dev libsodium-dev libbenchmark-dev
   fonts-wqy-microhei gnome-keyring libsecret-1-0
