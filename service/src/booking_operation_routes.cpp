@@ -197,44 +197,6 @@ Json cancelBooking(RequestContext &context, Json &)
     return str(QStringLiteral("取消成功"));
 }
 
-// An extension: the slots right after a live order of the ground, booked
-// unpaid (status 3) for that order's customer, card and payment method.
-Json extendBooking(RequestContext &context, Json &)
-{
-    const ServiceDatabase &db = context.db();
-    Transaction transaction(db);
-    const BookedSlots slots = checkBookedSlots(context, 3);
-    const QString standardText = context.params.text(QStringLiteral("standardPrice"));
-    const double standardPrice
-        = standardText.trimmed().isEmpty() ? 0 : amountOf(standardText, QStringLiteral("预订费用"));
-    const QString realText = context.params.text(QStringLiteral("realPrice"));
-    const double realPrice
-        = realText.trimmed().isEmpty() ? standardPrice : amountOf(realText, QStringLiteral("预订费用"));
-    const QString remark = context.params.text(QStringLiteral("remark"));
-    RequestParams::checkStoredText(remark, QStringLiteral("备注"), kMaxRemarkLength, RequestParams::Lines::Many);
-
-    QSqlQuery before = db.run(
-        QStringLiteral("SELECT customer_id, customer_type, customer_name, customer_mobile, payment_id, card_id "
-                       "FROM orders WHERE org_id = :org AND ground_id = :ground AND date = :date "
-                       "AND status IN (1, 2, 3) AND end_secs = :start ORDER BY id DESC LIMIT 1"),
-        {{"org", context.orgId}, {"ground", slots.groundId}, {"date", slots.date}, {"start", slots.start}});
-    before.next();
-    const SqlBindings row = {{"org", context.orgId}, {"ground", slots.groundId}, {"customer", before.value(0)},
-        {"type", before.value(1)}, {"name", before.value(2)}, {"mobile", before.value(3)}, {"date", slots.date},
-        {"start", slots.start}, {"end", slots.end}, {"price", standardPrice}, {"real", realPrice},
-        {"payment", before.value(4)}, {"card", before.value(5)}, {"operator", context.employeeId},
-        {"at", context.now().toSecsSinceEpoch()}, {"remark", remark}};
-    db.run(
-        QStringLiteral("INSERT INTO orders (org_id, ground_id, customer_id, customer_type, customer_name, "
-                       "customer_mobile, date, start_secs, end_secs, price, real_price, status, payment_id, card_id, "
-                       "operator_id, created_at, fixed_booking, remark) VALUES (:org, :ground, :customer, :type, "
-                       ":name, :mobile, :date, :start, :end, :price, :real, 3, :payment, :card, :operator, :at, 0, "
-                       ":remark)"),
-        row);
-    transaction.commit();
-    return str(QStringLiteral("加时成功"));
-}
-
 } // namespace
 
 void addBookingOperationRoutes(RouteTable &routes)
@@ -243,17 +205,6 @@ void addBookingOperationRoutes(RouteTable &routes)
     routes.insert(QStringLiteral("/booking/venue_lock"), {Method::Post, true, lockGround});
     routes.insert(QStringLiteral("/booking/checking_out"), {Method::Post, true, checkOut});
     routes.insert(QStringLiteral("/booking/cancel_booking"), {Method::Post, true, cancelBooking});
-
-    // An extension is a single booking of status 3. The booking forms' route,
-    // when registered before this, books every status, extensions too.
-    const QString single = QStringLiteral("/booking/single_booking");
-    if (!routes.contains(single)) {
-        routes.insert(single, {Method::Post, true, [](RequestContext &context, Json &extra) -> Answer {
-                                   if (context.params.text(QStringLiteral("statusId")).trimmed() != QLatin1String("3"))
-                                       throw ReplyError {CodeBadRequest, QStringLiteral("参数格式错误：statusId")};
-                                   return extendBooking(context, extra);
-                               }});
-    }
 }
 
 } // namespace booking

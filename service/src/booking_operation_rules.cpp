@@ -87,53 +87,6 @@ bool isSlotExpired(const RequestContext &context, const QString &date, qint64 st
     return start < minuteBegun;
 }
 
-BookedSlots checkBookedSlots(const RequestContext &context, int status)
-{
-    const RequestParams &params = context.params;
-    BookedSlots slots;
-    slots.groundId = params.requiredInt(QStringLiteral("groundId"));
-    slots.project = projectSlots(context, params.requiredInt(QStringLiteral("projectid")));
-    checkGroundOfProject(context, slots.groundId, slots.project.projectId);
-    const std::optional<QString> date = params.optionalDate(QStringLiteral("date"));
-    if (!date || date->size() != 10)
-        throw ReplyError {CodeBadRequest, QStringLiteral("请选择日期")};
-    slots.date = *date;
-    if (params.requiredInt(QStringLiteral("duration")) != slots.project.duration)
-        slotsDoNotFit();
-
-    const qint64 length = slots.project.slotSeconds();
-    const qint64 count = params.requiredInt(QStringLiteral("count"));
-    slots.start = params.requiredInt(QStringLiteral("startTime"));
-    const qint64 wireEnd = params.requiredInt(QStringLiteral("endTime"));
-    slots.end = wireEnd == 0 ? kDaySeconds : wireEnd;
-    if (count < 1 || count > kDaySeconds / length || slots.end != slots.start + count * length)
-        slotsDoNotFit();
-    slots.count = int(count);
-    for (qint64 start = slots.start; start < slots.end; start += length) {
-        if (!slots.project.isColumn(start))
-            slotsDoNotFit();
-    }
-    if (status != 3 && slots.count < slots.project.minNum)
-        throw ReplyError {CodeBadRequest, QStringLiteral("该项目最低起订场数为%1场").arg(slots.project.minNum)};
-
-    for (qint64 start = slots.start; start < slots.end; start += length) {
-        if (isSlotLocked(context, slots.groundId, slots.date, start))
-            throw ReplyError {CodeConflict, QStringLiteral("该时段已锁场")};
-    }
-    if (isSlotBooked(context, slots.groundId, slots.date, slots.start, slots.end))
-        throw ReplyError {CodeConflict, QStringLiteral("该时段已被预订")};
-    if (isSlotExpired(context, slots.date, slots.start))
-        throw ReplyError {CodeConflict, QStringLiteral("该时段已过期")};
-    if (status == 3
-        && !context.db()
-                .scalar(QStringLiteral("SELECT 1 FROM orders WHERE org_id = :org AND ground_id = :ground AND date = "
-                                       ":date AND status IN (1, 2, 3) AND end_secs = :start"),
-                    {{"org", context.orgId}, {"ground", slots.groundId}, {"date", slots.date}, {"start", slots.start}})
-                .isValid())
-        throw ReplyError {CodeBadRequest, QStringLiteral("加时须紧接在该场地的订单之后")};
-    return slots;
-}
-
 double amountOf(const QString &text, const QString &label)
 {
     return RequestParams::checkAmount(text, label);

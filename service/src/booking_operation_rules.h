@@ -44,25 +44,6 @@ bool isSlotBooked(const RequestContext &context, qint64 groundId, const QString 
 // today's once the minute it starts in is over.
 bool isSlotExpired(const RequestContext &context, const QString &date, qint64 start);
 
-// The slots a booking asks for, as stored: `end` is 86400 for midnight.
-struct BookedSlots {
-    ProjectSlots project;
-    qint64 groundId = 0;
-    QString date;
-    qint64 start = 0;
-    qint64 end = 0;
-    int count = 0;
-};
-
-// The rule every booking keeps, read from the booking's keys ("groundId",
-// "projectid", "date", "startTime", "endTime", "count", "duration"): the
-// ground is one of the project's, "duration" its slot length, start and end
-// lie on its columns ("endTime" 0 is 24:00) and hold "count" slots, none of
-// them locked, booked or expired. An extension (`status` 3) starts where a
-// live order of the ground ends; the project's fewest slots bind the other
-// statuses only. Throws ReplyError on the first rule broken.
-BookedSlots checkBookedSlots(const RequestContext &context, int status);
-
 // What a payment of `consume` takes: from a member card `cardDebit` in the
 // card's unit, and `realPrice` in yuan.
 struct Charge {

@@ -112,9 +112,8 @@ Json bookingInfo(RequestContext &context, Json &)
 void addBookingRoutes(RouteTable &routes)
 {
     routes.insert(QStringLiteral("/booking/get_booking_info"), {Method::Get, true, bookingInfo});
+    // Extensions are single bookings of status 3, booked by the forms' route.
     addBookingFormRoutes(routes);
-
-    // After the booking forms' routes: it books extensions only where they do not.
     addBookingOperationRoutes(routes);
 }
 

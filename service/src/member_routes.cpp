@@ -498,6 +498,8 @@ CardIssue readCardIssue(const RequestContext &context, const QString &feeKey, co
 {
     CardIssue issue;
     issue.remark = notNull(remark);
+    // Left out altogether is a malformed form; left empty is a card type not chosen.
+    context.params.requiredText(QStringLiteral("cardTypeId"));
     const std::optional<qint64> type = wholeParam(context, QStringLiteral("cardTypeId"));
     QSqlQuery cardType = context.db().run(
         QStringLiteral(
@@ -585,6 +587,7 @@ Json createMember(RequestContext &context, Json &)
 
 Json openCard(RequestContext &context, Json &)
 {
+    context.params.requiredText(QStringLiteral("customerId"));
     const std::optional<qint64> customerId = wholeParam(context, QStringLiteral("customerId"));
     const QString remark = context.params.text(QStringLiteral("remark"));
     RequestParams::checkStoredText(remark, QStringLiteral("备注"), 128, RequestParams::Lines::Many);
@@ -618,6 +621,10 @@ struct HeldCard {
 
 HeldCard heldCard(const RequestContext &context)
 {
+    // Keys left out are a malformed form (400); an empty or unknown holder or
+    // card is one that is not there (404).
+    context.params.requiredText(QStringLiteral("customerId"));
+    context.params.requiredText(QStringLiteral("cardId"));
     const std::optional<qint64> customerId = wholeParam(context, QStringLiteral("customerId"));
     if (!customerId || *customerId < 0)
         throw ReplyError {CodeNotFound, QStringLiteral("客户不存在")};
@@ -761,7 +768,7 @@ Json extendCard(RequestContext &context, Json &)
     const std::optional<qint64> days = wholeParam(context, QStringLiteral("days"));
     if (!days || *days < 1 || *days > kMaxExtensionDays)
         throw ReplyError {CodeBadRequest, QStringLiteral("延期天数须为1到%1之间的整数").arg(kMaxExtensionDays)};
-    if (!namesExpiry(context.params.text(QStringLiteral("oldExpiredDate")), card.endDate))
+    if (!namesExpiry(context.params.requiredText(QStringLiteral("oldExpiredDate")), card.endDate))
         throw ReplyError {CodeConflict, QStringLiteral("会员卡到期日期已变更，请刷新后重试")};
     // A date stored before expiries were bounded may be past reading: the
     // card cannot be extended, and the staff are told so.

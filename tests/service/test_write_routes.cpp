@@ -475,6 +475,10 @@ void WriteRoutesTest::everyKeyLeftOutIsRefusedOrNotNeeded()
     const Json reply = send(path, fields);
     if (whole)
         QCOMPARE(codeOf(reply), 200);
+    // A key the route needs, left out, is the caller's mistake in the form
+    // itself: 400, never "not found" or another refusal.
+    else if (codeOf(reply) != 200)
+        QCOMPARE(codeOf(reply), 400);
 }
 
 void WriteRoutesTest::optionalTextLeftOutIsStoredEmpty_data()
