@@ -2,6 +2,7 @@
 #include "common/time_utils.h"
 #include "extension/hex_color.h"
 #include "pages/primary/booking/booking_grid_logic.h"
+#include "pages/primary/booking/booking_operations_logic.h"
 
 #include <QTest>
 
@@ -387,6 +388,60 @@ private Q_SLOTS:
         grid.setLayout(::grounds(R"([{"id":1},{"id":2},{"id":3},{"id":4}])"), SlotRules::buildTimeSlots(0, 86400, 30));
         grid.setPrices(entries, duration);
         QCOMPARE(grid.price(grid.rowOf(ground), grid.columnOf(time)), price);
+    }
+
+    // An extension's slots are priced as the grid prices them: each by the
+    // period it starts in, also where the extension crosses a period's edge.
+    void extensionPrices_data()
+    {
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<QString>("ground");
+        QTest::addColumn<QString>("lastSlot");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("total");
+        QTest::addRow("hourly: from 11:00 into the afternoon") << 60 << "1"
+                                                               << "11:00" << 1 << "80.00";
+        QTest::addRow("hourly: from 16:00 across six") << 60 << "1"
+                                                       << "16:00" << 2 << "180.00";
+        QTest::addRow("hourly: from 17:00 over the evening") << 60 << "2"
+                                                             << "17:00" << 2 << "200.00";
+        QTest::addRow("half-hourly: from 17:00 across six") << 30 << "1"
+                                                            << "17:00" << 3 << "140.00";
+        QTest::addRow("own template: from 18:00 across eight") << 60 << "3"
+                                                               << "18:00" << 2 << "150.00";
+        QTest::addRow("one period: the day's last hour") << 60 << "4"
+                                                         << "22:00" << 1 << "70.00";
+    }
+
+    void extensionPrices()
+    {
+        QFETCH(int, duration);
+        QFETCH(QString, ground);
+        QFETCH(QString, lastSlot);
+        QFETCH(int, count);
+        QFETCH(QString, total);
+        const QList<TemplateEntry> entries = ::templates(R"([
+            {"grounds":"1,2","items":[{"startTime":0,"endTime":12,"standardPrice":50},
+                {"startTime":12,"endTime":18,"standardPrice":80},{"startTime":18,"endTime":24,"standardPrice":100}]},
+            {"grounds":"3","items":[{"startTime":0,"endTime":9,"standardPrice":30},
+                {"startTime":9,"endTime":20,"standardPrice":60},{"startTime":20,"endTime":24,"standardPrice":90}]},
+            {"grounds":"4","items":[{"startTime":0,"endTime":24,"standardPrice":70}]}])");
+        BookingGrid grid;
+        grid.setLayout(
+            ::grounds(R"([{"id":1},{"id":2},{"id":3},{"id":4}])"), SlotRules::buildTimeSlots(0, 86400, duration));
+        grid.setPrices(entries, duration);
+
+        SelectionItem last;
+        last.ground = ground;
+        last.time = lastSlot;
+        const std::optional<QStringList> times = OperationRules::extensionTimes(lastSlot, count, duration);
+        QVERIFY(times);
+        const QList<SelectionItem> slots = OperationRules::extensionSlots(
+            last, *times, QStringLiteral("2024-03-06"), [&grid](const QString &groundId, const QString &time) {
+                return grid.price(grid.rowOf(groundId), grid.columnOf(time));
+            });
+        QCOMPARE(slots.size(), qsizetype(count));
+        QCOMPARE(OperationRules::calculatePriceNew(slots), total);
     }
 
     // The sum of the selection's prices; an item without a price counts 0.
