@@ -66,6 +66,10 @@ public:
     void resetForTesting();
 
     static constexpr int readTimeoutMs = 3000;
+    // How long this run's load waits for the store: readTimeoutMs unless a
+    // test, whose keyring is known to be there, waits longer.
+    int readTimeout() const { return m_loadTimer.interval(); }
+    void setReadTimeoutForTesting(int ms) { m_loadTimer.setInterval(ms); }
 
 Q_SIGNALS:
     // Every key given to load() has answered, or the store was given up on.

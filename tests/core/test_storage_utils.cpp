@@ -120,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(!StorageUtils::secretsLoaded());
         QCOMPARE(tokenBeforeAnswer, QJsonValue(QString()));
 
-        QVERIFY(loaded.wait(SecretStore::readTimeoutMs + 2000));
+        QVERIFY(loaded.wait(SecretStore::instance().readTimeout() + 2000));
         QVERIFY(queuedRanBeforeLoaded);
         QCOMPARE(tokenWhenLoaded, QJsonValue(QStringLiteral("from-the-keychain")));
         QCOMPARE(StorageUtils::getData(QStringLiteral("token")), QJsonValue(QStringLiteral("from-the-keychain")));
@@ -353,7 +353,7 @@ private Q_SLOTS:
         } else if (change == QLatin1String("remove")) {
             StorageUtils::removeData(key);
         }
-        QVERIFY(loaded.wait(SecretStore::readTimeoutMs + 2000));
+        QVERIFY(loaded.wait(SecretStore::instance().readTimeout() + 2000));
         QCOMPARE(StorageUtils::getData(key), expected);
         StorageUtils::flush();
         QCOMPARE(StorageUtils::getData(key), expected);
@@ -395,7 +395,12 @@ private Q_SLOTS:
 class TestStorageWithoutCredentialStore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { TestEnv::isolate(); }
+    void initTestCase()
+    {
+        TestEnv::isolate();
+        // No store answers here: the load gives up after the program's own bound.
+        SecretStore::instance().setReadTimeoutForTesting(SecretStore::readTimeoutMs);
+    }
 
     // The load gives up on the store (at once, or after its bound) without
     // running a loop of its own.

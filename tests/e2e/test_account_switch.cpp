@@ -66,7 +66,7 @@ std::optional<BaseEntity> exchange(bool post, const QString &path, const FormDat
         NetworkTool::instance().post(path, data, &context, handler);
     else
         NetworkTool::instance().get(path, data, &context, handler);
-    if (!QTest::qWaitFor([&done] { return done; }, 10000))
+    if (!QTest::qWaitFor([&done] { return done; }, kWaitBoundMs))
         return std::nullopt;
     return answer;
 }

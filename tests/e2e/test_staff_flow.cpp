@@ -125,7 +125,7 @@ private:
         QNetworkRequest request(QUrl(m_service.baseUrl() + path));
         request.setRawHeader("authorization", token);
         QNetworkReply *reply = manager.get(request);
-        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, kWaitBoundMs))
             return -1;
         const auto json = JsonUtils::parse(reply->readAll());
         reply->deleteLater();

@@ -133,7 +133,7 @@ private:
     // Clicks where a real press on `widget` would land.
     static bool tap(QWidget *widget)
     {
-        if (!widget || !QTest::qWaitFor([widget] { return widget->isVisible(); }, 5000))
+        if (!widget || !QTest::qWaitFor([widget] { return widget->isVisible(); }, kWaitBoundMs))
             return false;
         QPoint at = widget->rect().center();
         if (QWidget *inner = widget->childAt(at)) {
@@ -149,7 +149,7 @@ private:
         auto *select = parent->findChild<CommonSelectButton *>(name);
         if (!select || !tap(select))
             return false;
-        if (!QTest::qWaitFor([select] { return select->popup() != nullptr; }))
+        if (!QTest::qWaitFor([select] { return select->popup() != nullptr; }, kWaitBoundMs))
             return false;
         for (int row = 0; row < select->popup()->count(); ++row) {
             if (select->popup()->label(row) == label) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/wait_bounds.h"
+
 #include "service_fixture.h"
 
 #include <nlohmann/json.hpp>
@@ -83,7 +85,9 @@ public:
     {
         const Json reply = get(QStringLiteral("/account/login"),
             {{QStringLiteral("account"), account}, {QStringLiteral("password"), digest(password)}});
-        if (reply.value("code", 0) != 200 || !reply.contains("token"))
+        // No answer at all (a null reply) is a refusal too.
+        if (!reply.is_object() || reply.value("code", 0) != 200 || !reply.contains("token")
+            || !reply["token"].is_string())
             return {};
         return QByteArray::fromStdString(reply["token"].get<std::string>());
     }
@@ -102,11 +106,11 @@ private:
         QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
         request.setRawHeader(QByteArrayLiteral("authorization"), token);
-        request.setTransferTimeout(5000);
+        request.setTransferTimeout(kWaitBoundMs);
         QNetworkReply *reply = m_manager.sendCustomRequest(request, method, body);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kWaitBoundMs, &loop, &QEventLoop::quit);
         if (!reply->isFinished())
             loop.exec();
         m_lastStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

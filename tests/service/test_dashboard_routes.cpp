@@ -30,7 +30,7 @@ RawReply fetch(const QByteArray &method, const QUrl &url)
     QNetworkRequest request(url);
     QNetworkReply *reply = network.sendCustomRequest(request, method);
     QSignalSpy done(reply, &QNetworkReply::finished);
-    done.wait(10000);
+    done.wait(kWaitBoundMs);
     RawReply raw {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
         reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll()};
     reply->deleteLater();

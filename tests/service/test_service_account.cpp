@@ -878,6 +878,9 @@ void ServiceAccountTest::fixedSecretReplacesStoredOne()
     // with the stored secret mean nothing there, its own ones do.
     BookingService fixed;
     fixed.setJwtSecret(QStringLiteral("a fixed secret"));
+    // Hashed as cheaply as the fixture's service, or the sign-in below
+    // renews the stored hash at full cost.
+    fixed.setPasswordCostForTesting(booking::PasswordHash::Cost::Least);
     QString error;
     QVERIFY2(fixed.start(m_fixture->databasePath(), 0, &error), qPrintable(error));
     ServiceTestClient client(fixed.baseUrl());

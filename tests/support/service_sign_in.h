@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/wait_bounds.h"
+
 #include "api/network_tool.h"
 #include "service_fixture.h"
 #include "tools/storage_keys.h"
@@ -32,7 +34,7 @@ inline bool signInAdministrator(ServiceFixture &service)
             StorageKeys::userName.setData(JsonUtils::field(info, "employeeName"));
             ok = true;
         });
-    return QTest::qWaitFor([&done] { return done; }, 10000) && ok;
+    return QTest::qWaitFor([&done] { return done; }, kWaitBoundMs) && ok;
 }
 
 // Starts `service`, points the client at it and signs its administrator in;

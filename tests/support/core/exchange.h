@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/wait_bounds.h"
+
 #include "api/network_tool.h"
 
 #include <QObject>
@@ -23,7 +25,7 @@ inline std::optional<BaseEntity> exchange(bool post, const QString &path, const 
         NetworkTool::instance().post(path, data, &context, handler);
     else
         NetworkTool::instance().get(path, data, &context, handler);
-    if (!QTest::qWaitFor([&done] { return done; }, 10000))
+    if (!QTest::qWaitFor([&done] { return done; }, kWaitBoundMs))
         return std::nullopt;
     return answer;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/network_tool.h"
+#include "core/wait_bounds.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,7 +13,7 @@
 // Replies arrive in any order (the client opens several connections), so
 // waiting for one more answer would prove nothing about the others. False
 // when the exchanges did not end within the time limit.
-inline bool settle(int timeoutMs = 15000)
+inline bool settle(int timeoutMs = kWaitBoundMs)
 {
     NetworkTool &tool = NetworkTool::instance();
     const QDeadlineTimer deadline(timeoutMs);

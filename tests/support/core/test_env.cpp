@@ -1,5 +1,6 @@
 #include "test_env.h"
 
+#include "core/wait_bounds.h"
 #include "tools/secret_store.h"
 #include "tools/storage_utils.h"
 
@@ -31,12 +32,17 @@ void TestEnv::isolate()
     // its secrets under a service name of its own.
     SecretStore::instance().setServiceForTesting(
         QStringLiteral("Korvel-test-%1").arg(QCoreApplication::applicationPid()));
+    // The test keyring is there (the test command starts and unlocks it); on
+    // a busy machine it may answer late, which is no reason to take it for a
+    // missing one.
+    SecretStore::instance().setReadTimeoutForTesting(kWaitBoundMs);
 }
 
 bool TestEnv::loadSecrets()
 {
     StorageUtils::loadSecrets();
-    return QTest::qWaitFor([] { return StorageUtils::secretsLoaded(); }, SecretStore::readTimeoutMs + 2000);
+    return QTest::qWaitFor(
+        [] { return StorageUtils::secretsLoaded(); }, SecretStore::instance().readTimeout() + 2000);
 }
 
 QString TestEnv::root()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/wait_bounds.h"
 #include "widget/common_text_field.h"
 
 #include <QList>
@@ -52,7 +53,7 @@ public:
     // land: the deepest widget under its centre.
     [[nodiscard]] bool click(const QString &name) const
     {
-        if (!QTest::qWaitFor([&] { return find(name) && find(name)->isVisible(); }, 5000))
+        if (!QTest::qWaitFor([&] { return find(name) && find(name)->isVisible(); }, kWaitBoundMs))
             return false;
         QWidget *widget = find(name);
         QPoint at = widget->rect().center();
