@@ -16,7 +16,7 @@ std::optional<AccountChangeModel> AccountChangeModel::fromJson(const JsonView &o
     m.leftNumAfter = r.byUnit("leftNumAfter", m.unit);
     m.cardTypeName = r.text("cardTypeName");
     m.createTime = r.stamp("createTime");
-    m.cratetor = r.text("cratetor");
+    m.creator = r.text("cratetor");
     m.remark = r.text("remark");
     const int decimals = RecordRules::decimalsFor(m.unit);
     const double before = r.number("leftNumBefore");

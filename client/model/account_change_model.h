@@ -15,7 +15,7 @@ struct AccountChangeModel {
     QString unit;
     QString cardTypeName;
     QString createTime; // "yyyy-MM-dd HH:mm"
-    QString cratetor; // the operator, under the key as the service spells it
+    QString creator; // the operator, sent under the key "cratetor"
     QString remark;
     // "-20.00" when the balance fell by 20, "+20.00" when it rose; "+0" unchanged.
     QString changeText;

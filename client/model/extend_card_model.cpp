@@ -18,7 +18,7 @@ std::optional<ExtendCardModel> ExtendCardModel::fromJson(const JsonView &object)
     m.expirydateBefore = r.date10("expirydateBefore");
     m.expirydateAfter = r.date10("expirydateAfter");
     m.money = r.money("money");
-    m.cratetor = r.text("cratetor");
+    m.creator = r.text("cratetor");
     m.createTime = r.stamp("createTime");
     m.remark = r.text("remark");
     m.payMethod = r.text("payMethod");

@@ -17,7 +17,7 @@ struct ExtendCardModel {
     QString expirydateBefore; // "yyyy-MM-dd"
     QString expirydateAfter; // "yyyy-MM-dd"
     QString money; // two decimals
-    QString cratetor; // the operator, under the key as the service spells it
+    QString creator; // the operator, sent under the key "cratetor"
     QString createTime; // "yyyy-MM-dd HH:mm"
     QString remark;
     QString payMethod;

@@ -1,6 +1,7 @@
 #include "widget/avatar_picker.h"
 
 #include "theme/kit_theme.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 
 #include <QAbstractButton>
@@ -33,7 +34,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(rect(), m_image);
-        if (hasFocus()) {
+        if (KitFocus::showsRing(this)) {
             painter.setPen(QPen(KitTheme::blue, 2));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);

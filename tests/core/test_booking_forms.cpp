@@ -324,6 +324,9 @@ private Q_SLOTS:
         QCOMPARE(BookingForms::cardValidDate(QStringLiteral("2027-03-05 23:59:59")), QStringLiteral("2027-03-05"));
         QCOMPARE(BookingForms::fixedBookingCount(QStringLiteral("08:00"), QStringLiteral("10:00"), 30), 18000.0);
         QCOMPARE(BookingForms::fixedBookingCount(QStringLiteral("08:00"), QStringLiteral("10:00"), 60), 9000.0);
+        // The day's last ends do not wrap to the morning.
+        QCOMPARE(BookingForms::fixedBookingCount(QStringLiteral("22:00"), QStringLiteral("23:30"), 30), 14400.0);
+        QCOMPARE(BookingForms::fixedBookingCount(QStringLiteral("22:00"), QStringLiteral("24:00"), 60), 9000.0);
     }
 
     // A member paying from a card for three half-hour slots from 08:00: the

@@ -11,6 +11,7 @@
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/statement/statement_controller.h"
 #include "session/controller_registry.h"
+#include "session/venue_catalogue.h"
 #include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
 
@@ -184,6 +185,30 @@ private Q_SLOTS:
         QCOMPARE(m_server->requestsTo("/setting/get_venue_list").size(), 1);
         QCOMPARE(m_server->requestsTo("/booking/get_booking_info").size(), 1);
         QCOMPARE(m_server->requestsTo("/setting/get_payment_pattern").size(), 1);
+    }
+
+    // Settings may change the venue before booking has a current project
+    // (its projects not yet answered, or refused): booking follows the change
+    // without asking for a project's grounds or day with no project named.
+    void aVenueChangeBeforeAnyProjectAsksNothingOfNoProject_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addRow("a template saved") << int(VenueChange::Kind::PricingEdited);
+        QTest::addRow("a project created") << int(VenueChange::Kind::ProjectAdded);
+    }
+    void aVenueChangeBeforeAnyProjectAsksNothingOfNoProject()
+    {
+        QFETCH(int, kind);
+        BookingController *booking = ControllerRegistry::putIfAbsent<BookingController>();
+        ControllerRegistry::setShownSections({std::type_index(typeid(BookingController))});
+        QVERIFY(booking->isSectionShown());
+        QVERIFY(booking->currentProjectId().isEmpty());
+        VenueCatalogue::instance().changedBy(VenueChange::of(VenueChange::Kind(kind)));
+        QTRY_VERIFY(!m_server->requestsTo("/setting/get_project").isEmpty());
+        QVERIFY(settle());
+        QVERIFY(booking->currentProjectId().isEmpty());
+        QCOMPARE(m_server->requestsTo("/setting/get_venue_list").size(), 0);
+        QCOMPARE(m_server->requestsTo("/booking/get_booking_info").size(), 0);
     }
 
     void settingsReadTheSignedInEmployee()

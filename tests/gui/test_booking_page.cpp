@@ -122,6 +122,7 @@ private Q_SLOTS:
     void fixedButtonsOpenTheirDrawers_data();
     void fixedButtonsOpenTheirDrawers();
     void maskClosesTheDrawer();
+    void escClosesTheDrawerAsTheMaskDoes();
     void lockIconsAsk_data();
     void lockIconsAsk();
     void keyboardWorksCellsAndLocks();
@@ -562,6 +563,20 @@ void TestBookingPage::maskClosesTheDrawer()
     QTRY_COMPARE(page()->drawer(8)->panelWidth(), 640);
     QTRY_VERIFY(!page()->drawer(8)->isAnimating());
     QTest::mouseClick(page()->mask(), Qt::LeftButton, {}, QPoint(100, 300));
+    QVERIFY(!controller()->drawerOpen());
+    QTRY_COMPARE(page()->drawer(8)->panelWidth(), 0);
+    QVERIFY(!page()->mask()->isVisible());
+}
+
+void TestBookingPage::escClosesTheDrawerAsTheMaskDoes()
+{
+    QTest::mouseClick(operateButton(7), Qt::LeftButton);
+    QTRY_COMPARE(page()->drawer(8)->panelWidth(), 640);
+    QTRY_VERIFY(!page()->drawer(8)->isAnimating());
+    page()->window()->activateWindow();
+    QTRY_VERIFY(page()->window()->isActiveWindow());
+    QWidget *focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : page()->window(), Qt::Key_Escape);
     QVERIFY(!controller()->drawerOpen());
     QTRY_COMPARE(page()->drawer(8)->panelWidth(), 0);
     QVERIFY(!page()->mask()->isVisible());

@@ -1,7 +1,9 @@
 #include "common/text_controller.h"
 #include "core/test_env.h"
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "tools/check_validity.h"
+#include "widget/avatar_picker.h"
 #include "widget/common_button.h"
 #include "widget/common_search_bar.h"
 #include "widget/common_select_button.h"
@@ -87,6 +89,7 @@ private Q_SLOTS:
     void buttonWorksFromTheKeyboard_data();
     void buttonWorksFromTheKeyboard();
     void focusRingOnlyForTheKeyboard();
+    void avatarTileRingOnlyForTheKeyboard();
     void selectFaceShowsValueOrPlaceholder_data();
     void selectFaceShowsValueOrPlaceholder();
     void selectReportsTheSameEntryAgain();
@@ -446,6 +449,30 @@ void TestKitInputs::focusRingOnlyForTheKeyboard()
     QVERIFY(back && back->findChild<QWidget *>(QStringLiteral("kitFocusRing")));
     QVERIFY(back->findChild<QWidget *>(QStringLiteral("kitFocusRing"))->isVisible());
     QVERIFY(KitFocus::showsRing(back));
+}
+
+// The avatar tiles paint their own ring: a click marks a tile without one,
+// Tab shows it.
+void TestKitInputs::avatarTileRingOnlyForTheKeyboard()
+{
+    auto *picker = new AvatarPicker({}, m_window.get());
+    picker->move(10, 10);
+    picker->show();
+    m_window->activateWindow();
+    QTRY_VERIFY(m_window->isActiveWindow());
+    // The ring is 2 px of the kit's blue along the tile's edge; the avatars
+    // themselves are not that blue there.
+    const auto ringed = [](QAbstractButton *tile) {
+        const QImage image = tile->grab().toImage();
+        return image.pixelColor(2, image.height() / 2) == KitTheme::blue;
+    };
+    QTest::mouseClick(picker->tile(1), Qt::LeftButton);
+    QVERIFY(picker->tile(1)->hasFocus());
+    QVERIFY(!ringed(picker->tile(1)));
+    QTest::keyClick(picker->tile(1), Qt::Key_Tab);
+    QVERIFY(picker->tile(2)->hasFocus());
+    QVERIFY(ringed(picker->tile(2)));
+    QVERIFY(!ringed(picker->tile(1)));
 }
 
 void TestKitInputs::buttonWorksFromTheKeyboard()

@@ -141,6 +141,7 @@ private Q_SLOTS:
     void groundDialogs();
     void paymentTabAndItsPanels();
     void maskCoversTheTabsToo();
+    void escClosesThePanelAsTheMaskDoes();
     void profileShowsTheLoadedOrganisation();
 
 private:
@@ -517,6 +518,22 @@ void TestSettingPage::maskCoversTheTabsToo()
     QVERIFY(!m_page->controller()->drawerOpen());
     QCOMPARE(m_page->controller()->tabIndex(), 0);
     QCOMPARE(m_page->controller()->drawerIndex(), 3);
+}
+
+void TestSettingPage::escClosesThePanelAsTheMaskDoes()
+{
+    m_page->controller()->openSidePanel(SettingController::PaymentMethodsPanel);
+    settlePanels();
+    QVERIFY(m_page->mask()->isVisible());
+    m_page->window()->activateWindow();
+    QTRY_VERIFY(m_page->window()->isActiveWindow());
+    QWidget *focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : m_page->window(), Qt::Key_Escape);
+    QVERIFY(!m_page->controller()->drawerOpen());
+    QCOMPARE(m_page->controller()->drawerIndex(), 3);
+    settlePanels();
+    QCOMPARE(m_page->panel(3)->panelWidth(), 0);
+    QVERIFY(!m_page->mask()->isVisible());
 }
 
 void TestSettingPage::profileShowsTheLoadedOrganisation()

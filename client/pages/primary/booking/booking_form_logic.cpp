@@ -122,7 +122,9 @@ double fixedBookingCount(const QString &startTime, const QString &endTime, int s
 {
     if (slotDuration <= 0)
         return 0.0;
-    const double span = double(getTimeSecs(calculateTime(endTime, 30))) - double(getTimeSecs(startTime));
+    // Counted on the day's own clock: an end of "23:30" or "24:00" plus half
+    // an hour runs past midnight rather than back to the morning.
+    const double span = double(getTimeSecs(endTime) + 30 * 60) - double(getTimeSecs(startTime));
     return span / slotDuration * 60;
 }
 

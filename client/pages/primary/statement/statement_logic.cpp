@@ -99,7 +99,7 @@ RecordRow row(const AccountChangeModel &r)
 {
     // A change without a member name keeps its name line, empty.
     return {member(r.realName.value_or(QString()), r.mobile), text(r.cardId), text(r.cardTypeName),
-        text(r.changeText + r.unit), text(r.leftNumAfter + r.unit), text(r.createTime), text(r.cratetor),
+        text(r.changeText + r.unit), text(r.leftNumAfter + r.unit), text(r.createTime), text(r.creator),
         text(r.remark)};
 }
 
@@ -107,7 +107,7 @@ RecordRow row(const ExtendCardModel &r)
 {
     return {member(r.realName, r.mobile), text(r.cardId), text(r.cardTypeName),
         text(u'+' + r.delayDays + QStringLiteral("天")), text(r.expirydateAfter), text(r.money), text(r.createTime),
-        text(r.cratetor), actions({kRevokeExtension, kExtensionDetails})};
+        text(r.creator), actions({kRevokeExtension, kExtensionDetails})};
 }
 
 RecordRow row(const BookingStatementModel &r)

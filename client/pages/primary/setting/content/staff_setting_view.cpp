@@ -7,6 +7,7 @@
 #include "widget/common_button.h"
 #include "widget/common_search_bar.h"
 #include "widget/common_select_button.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/my_segment.h"
 #include "widget/no_data_list.h"
@@ -302,7 +303,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(hasFocus() ? KitTheme::blue : KitTheme::textSecondary, 1.5));
+        painter.setPen(QPen(KitFocus::showsRing(this) ? KitTheme::blue : KitTheme::textSecondary, 1.5));
         QPainterPath chevron;
         if (m_open) {
             chevron.moveTo(4, 6);
