@@ -124,7 +124,7 @@ Fields fieldsOf(const RechargeCardModel &m)
 Fields fieldsOf(const AccountChangeModel &m)
 {
     return {{"cardId", m.cardId}, {"realName", opt(m.realName)}, {"mobile", m.mobile}, {"leftNumAfter", m.leftNumAfter},
-        {"unit", m.unit}, {"cardTypeName", m.cardTypeName}, {"createTime", m.createTime}, {"cratetor", m.cratetor},
+        {"unit", m.unit}, {"cardTypeName", m.cardTypeName}, {"createTime", m.createTime}, {"cratetor", m.creator},
         {"remark", m.remark}, {"changeText", m.changeText}};
 }
 
@@ -139,7 +139,7 @@ Fields fieldsOf(const ExtendCardModel &m)
 {
     return {{"id", m.id}, {"cardId", m.cardId}, {"realName", m.realName}, {"mobile", m.mobile},
         {"cardTypeName", m.cardTypeName}, {"delayDays", m.delayDays}, {"expirydateBefore", m.expirydateBefore},
-        {"expirydateAfter", m.expirydateAfter}, {"money", m.money}, {"cratetor", m.cratetor},
+        {"expirydateAfter", m.expirydateAfter}, {"money", m.money}, {"cratetor", m.creator},
         {"createTime", m.createTime}, {"remark", m.remark}, {"payMethod", m.payMethod}};
 }
 
