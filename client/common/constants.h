@@ -1,7 +1,5 @@
 #pragma once
 
-#include "extension/hex_color.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -39,14 +37,3 @@ inline const QStringList weekStringList {
     QStringLiteral("周六"),
     QStringLiteral("周日"),
 };
-
-// The booking grid's status colours. The grid also tells a cell's status by
-// comparing its colour with these, so each value must stay unique.
-inline const HexColor kAvailableColor {QStringLiteral("#539CED")};
-inline const HexColor kPaidColor {QStringLiteral("#1EBD73")};
-inline const HexColor kUnpaidColor {QStringLiteral("#4F44FF")};
-inline const HexColor kExtendTimeUnpaidColor {QStringLiteral("#C00FE4")};
-inline const HexColor kLongTimePaidColor {QStringLiteral("#FE931F")};
-inline const HexColor kLongTimeUnpaidColor {QStringLiteral("#FFC972")};
-inline const HexColor kOverTimeColor {QStringLiteral("#CDDDEF")};
-inline const HexColor kLockedColor {QStringLiteral("#086BFF")};

@@ -19,7 +19,7 @@ struct IncomeElementModel {
     // "percent", a share of one ("0.2208"), as written; nothing when it is
     // missing or null.
     std::optional<QString> percent;
-    // "color", "#0966F0"; empty when it is missing.
+    // "color", a "#RRGGBB" text; empty when it is missing.
     QString color;
 
     bool operator==(const IncomeElementModel &) const = default;

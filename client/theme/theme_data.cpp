@@ -107,7 +107,7 @@ StateProperty<BoxDecoration> buttonStateDecoration(const BoxDecoration &decorati
 
 StateProperty<BorderSide> buttonStateBorder()
 {
-    return StateProperty<BorderSide>(BorderSide {ThemeColors::defaultButtonBorder, 1});
+    return StateProperty<BorderSide>(BorderSide {KitTheme::line, 1});
 }
 
 StateProperty<TextStyle> buttonStateTextStyle(const TextStyle &style)
@@ -154,7 +154,7 @@ void applyMainTheme(QApplication &app)
     palette.setColor(QPalette::Link, theme.activeColor);
     app.setPalette(palette);
 
-    // The default button: white, no padding, a 1-pixel #E2E9F7 border, the
+    // The default button: white, no padding, a 1-pixel border of the line colour, the
     // same in every state. Controls with their own look override it by
     // object name.
     const BoxDecoration button = buttonStateDecoration(theme.defaultButton).resolve(InteractionState::Rest);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/kit_palette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -15,23 +17,15 @@ QFont appFont(const QString &family, qreal pixelSize);
 // button and the other shared looks) to the whole application. Call once.
 void applyMainTheme(QApplication &app);
 
-// The main theme's values that controls read.
-namespace ThemeColors {
-inline const QColor accent {0x00, 0x78, 0xD4}; // normal of the blue swatch
-inline const QColor screenBackground {0x1A, 0x27, 0x40};
-inline const QColor defaultButtonBorder {0xE2, 0xE9, 0xF7};
-inline const QColor paneBackground {0x1A, 0x27, 0x40};
-} // namespace ThemeColors
-
 // The accent colour in its seven shades, darkest first.
 struct AccentSwatch {
-    QColor darkest {0x00, 0x4A, 0x83};
-    QColor darker {0x00, 0x54, 0x94};
-    QColor dark {0x00, 0x66, 0xB4};
-    QColor normal {0x00, 0x78, 0xD4};
-    QColor light {0x26, 0x8C, 0xDA};
-    QColor lighter {0x4C, 0xA0, 0xE0};
-    QColor lightest {0x60, 0xAB, 0xE4};
+    QColor darkest = KitTheme::accentDarkest;
+    QColor darker = KitTheme::accentDarker;
+    QColor dark = KitTheme::accentDark;
+    QColor normal = KitTheme::accent;
+    QColor light = KitTheme::accentLight;
+    QColor lighter = KitTheme::accentLighter;
+    QColor lightest = KitTheme::accentLightest;
 };
 
 // Interaction states a control can be in; the state helpers below answer one
@@ -40,8 +34,8 @@ enum class InteractionState { Rest, Hover, Pressed, Focused, Disabled };
 
 // A box look as the designs describe one: fill, border and corner radius.
 struct BoxDecoration {
-    QColor color = Qt::transparent;
-    QColor borderColor = Qt::transparent;
+    QColor color = KitTheme::none;
+    QColor borderColor = KitTheme::none;
     int borderWidth = 0;
     int radius = 0;
 
@@ -54,14 +48,14 @@ struct BorderSide {
     QColor color;
     int width = 1;
 
-    QString toStyleSheet() const; // "border: 1px solid #E2E9F7;"
+    QString toStyleSheet() const; // "border: 1px solid <colour>;"
 };
 
 // A text look: font family ("PF-B"/"PF-M"/"PF-R"), pixel size and colour.
 struct TextStyle {
     QString family = QStringLiteral("PF-R");
     qreal pixelSize = 14;
-    QColor color {0x33, 0x33, 0x33};
+    QColor color = KitTheme::text;
 
     QFont font() const { return appFont(family, pixelSize); }
     // The same look in another colour.
@@ -118,7 +112,7 @@ private:
 
 StateProperty<QColor> buttonStateColor(const QColor &color);
 StateProperty<BoxDecoration> buttonStateDecoration(const BoxDecoration &decoration);
-// A 1-pixel solid #E2E9F7 border in every state.
+// A 1-pixel solid border of the line colour in every state.
 StateProperty<BorderSide> buttonStateBorder();
 StateProperty<TextStyle> buttonStateTextStyle(const TextStyle &style);
 
@@ -132,17 +126,17 @@ QString sameInEveryState(const QString &selector, const QString &declarations);
 // The main theme.
 struct ThemeData {
     AccentSwatch accent;
-    QColor activeColor {0x00, 0x78, 0xD4};
-    QColor screenBackground {0x1A, 0x27, 0x40};
+    QColor activeColor = KitTheme::accent;
+    QColor screenBackground = KitTheme::frame;
     QString fontFamily = QStringLiteral("PF-R");
-    BoxDecoration defaultButton {Qt::white, QColor(0xE2, 0xE9, 0xF7), 1, 0};
+    BoxDecoration defaultButton {KitTheme::surface, KitTheme::line, 1, 0};
     int defaultButtonPadding = 0;
 };
 const ThemeData &mainThemeData();
 
 // The look of the shell's navigation pane.
 struct PaneThemeData {
-    QColor paneBackground {0x1A, 0x27, 0x40};
+    QColor paneBackground = KitTheme::frame;
     int itemIconPadding = 0;
     int animationDurationMs = 0;
 };

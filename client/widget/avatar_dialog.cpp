@@ -52,7 +52,7 @@ void AvatarChoice::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(KitTheme::blue);
     painter.drawEllipse(disc);
-    QPen tick(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen tick(KitTheme::textOnFill, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(tick);
     const QPointF c = disc.center();
     painter.drawPolyline(QPolygonF({c + QPointF(-11, 1), c + QPointF(-3, 9), c + QPointF(12, -8)}));

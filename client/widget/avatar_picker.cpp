@@ -50,7 +50,7 @@ protected:
         tick.moveTo(badge.left() + 10, badge.center().y());
         tick.lineTo(badge.left() + 17, badge.bottom() - 12);
         tick.lineTo(badge.right() - 9, badge.top() + 12);
-        painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(KitTheme::textOnFill, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tick);
     }

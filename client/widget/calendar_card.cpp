@@ -1,6 +1,7 @@
 #include "widget/calendar_card.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_flyout.h"
@@ -21,8 +22,8 @@ namespace {
 const QColor kBlue = KitTheme::tabBlue;
 const QColor kInk = KitTheme::text;
 const QColor kMuted = KitTheme::textMuted;
-const QColor kDisabled(0xC8, 0xCD, 0xD6);
-const QColor kBand(0xE3, 0xEE, 0xFF);
+const QColor kDisabled = KitTheme::dayInert;
+const QColor kBand = KitTheme::rangeBand;
 constexpr int kMargin = 10;
 constexpr int kHeaderHeight = 50;
 constexpr int kWeekdayTop = 54;
@@ -78,13 +79,14 @@ QPushButton *actionButton(const QString &text, const QString &objectName)
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     KitFocus::makeReachable(button, 5);
-    const TextStyle style {QStringLiteral("PF-M"), 14, KitTheme::tabBlue};
+    const TextStyle style = TextStyles::bodyMedium.in(KitTheme::tabBlue);
     button->setFont(style.font());
     button->setStyleSheet(QStringLiteral("QPushButton#%1 { %2 background: transparent; border: none; "
                                          "border-radius: 5px; padding: 10px 15px; }"
-                                         "QPushButton#%1:hover { background: rgba(0, 110, 248, 20); }"
-                                         "QPushButton#%1:pressed { background: rgba(0, 110, 248, 40); }")
-                              .arg(objectName, style.toStyleSheet()));
+                                         "QPushButton#%1:hover { background: %3; }"
+                                         "QPushButton#%1:pressed { background: %4; }")
+                              .arg(objectName, style.toStyleSheet(), cssColor(KitTheme::tabBlueHover),
+                                  cssColor(KitTheme::tabBluePressed)));
     return button;
 }
 
@@ -264,8 +266,8 @@ void CalendarMonthGrid::paintEvent(QPaintEvent *)
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(dot.adjusted(-2, -2, 2, 2));
         }
-        painter.setFont(appFont(QStringLiteral("PF-R"), 13));
-        QColor ink = selected ? QColor(Qt::white) : day == m_today ? kBlue : kInk;
+        painter.setFont(TextStyles::note.font());
+        QColor ink = selected ? KitTheme::textOnFill : day == m_today ? kBlue : kInk;
         if (!selectable)
             ink = kDisabled;
         painter.setPen(ink);
@@ -318,7 +320,7 @@ CalendarCard::CalendarCard(Params params, QWidget *parent) : QWidget(parent), m_
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("calendarMonthTitle"));
     m_title->setAlignment(Qt::AlignCenter);
-    applyTextStyle(m_title, TextStyle {QStringLiteral("PF-M"), 15, kInk});
+    applyTextStyle(m_title, TextStyles::leadMedium.in(kInk));
     m_title->setGeometry(kMargin + 64, stepTop, kWidth - 2 * kMargin - 128, 28);
 
     auto step = [this](int months) {
@@ -339,8 +341,7 @@ CalendarCard::CalendarCard(Params params, QWidget *parent) : QWidget(parent), m_
     weekdayRow->setContentsMargins(0, 0, 0, 0);
     weekdayRow->setSpacing(0);
     for (int d = 1; d <= 7; ++d) {
-        auto *name = kitText(
-            locale.standaloneDayName(d, QLocale::NarrowFormat), TextStyle {QStringLiteral("PF-R"), 12, kMuted});
+        auto *name = kitText(locale.standaloneDayName(d, QLocale::NarrowFormat), TextStyles::caption.in(kMuted));
         name->setObjectName(QStringLiteral("calendarWeekday%1").arg(d));
         weekdayRow->addWidget(name, 1);
     }
@@ -369,7 +370,7 @@ CalendarCard::CalendarCard(Params params, QWidget *parent) : QWidget(parent), m_
     m_ok->move(kWidth - kMargin - m_ok->width(), buttonsTop);
     m_cancel->move(m_ok->x() - m_cancel->width(), buttonsTop);
 
-    auto *reset = kitText(QStringLiteral("重置"), TextStyle {QStringLiteral("PF-M"), 14, kBlue}, this);
+    auto *reset = kitText(QStringLiteral("重置"), TextStyles::bodyMedium.in(kBlue), this);
     reset->setObjectName(QStringLiteral("calendarReset"));
     reset->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     reset->adjustSize();

@@ -1,6 +1,7 @@
 #include "widget/check_choice.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/kit_focus.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-const TextStyle kLabelStyle {QStringLiteral("PF-R"), 12, KitTheme::text};
+const TextStyle kLabelStyle = TextStyles::caption;
 
 } // namespace
 
@@ -44,14 +45,14 @@ void CheckChoice::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0.5, (height() - kBox) / 2.0 + 0.5, kBox - 1, kBox - 1);
     painter.setPen(QPen(m_ticked ? KitTheme::blue : KitTheme::checkBorder, 1));
-    painter.setBrush(m_ticked ? KitTheme::blue : QColor(Qt::white));
+    painter.setBrush(m_ticked ? KitTheme::blue : KitTheme::surface);
     painter.drawRoundedRect(box, 2, 2);
     if (m_ticked) {
         QPainterPath tick;
         tick.moveTo(box.left() + 3, box.center().y());
         tick.lineTo(box.left() + 5.5, box.bottom() - 3.5);
         tick.lineTo(box.right() - 3, box.top() + 3.5);
-        painter.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(KitTheme::textOnFill, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tick);
     }

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 
 // The one close icon of dialogs, side drawers and toasts: the × glyph, 16 px,
-// #999999, with the hand cursor. Tab reaches it and Space or Enter presses it.
+// the muted text colour, with the hand cursor. Tab reaches it and Space or Enter presses it.
 class CloseIcon : public QAbstractButton {
     Q_OBJECT
 public:

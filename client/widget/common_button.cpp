@@ -1,5 +1,6 @@
 #include "widget/common_button.h"
 
+#include "theme/text_styles.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 
@@ -125,10 +126,10 @@ CommonButton *textButton(const TextButtonOptions &options)
     params.width = options.width;
     params.height = options.height;
     params.onPressed = options.onPressed;
-    const QColor ink = options.primary ? QColor(Qt::white) : KitTheme::text;
-    params.child = kitText(options.text, TextStyle {QStringLiteral("PF-B"), qreal(options.fontSize), ink});
+    const QColor ink = options.primary ? KitTheme::textOnFill : KitTheme::text;
+    params.child = kitText(options.text, TextStyles::bodyBold.sized(qreal(options.fontSize)).in(ink));
     params.foregroundColor = ink;
-    params.backgroundColor = options.primary ? KitTheme::blue : QColor(Qt::white);
+    params.backgroundColor = options.primary ? KitTheme::blue : KitTheme::surface;
     params.showBorder = !options.primary;
     params.borderSide = BorderSide {KitTheme::cancelBorder, 1};
     params.radius = KitTheme::cornerRadius;

@@ -24,7 +24,7 @@ public:
         QWidget *child = nullptr; // taken over by the button
         std::optional<QColor> backgroundColor {};
         bool showBorder = false;
-        QColor foregroundColor = Qt::black;
+        QColor foregroundColor = KitTheme::ink;
         BorderSide borderSide {KitTheme::checkBorder, 1};
         qreal radius = 4;
         std::optional<BorderRadius> borderRadius {};
@@ -56,7 +56,7 @@ private:
 
 // The kit's plain text buttons: "primary" is the blue one with white text
 // ("确定", "保存", "添加"), otherwise white with a light border and dark text
-// ("取消"). The text is in "PF-B" of `fontSize`.
+// ("取消"). The text is in the bold interface font at `fontSize`.
 struct TextButtonOptions {
     QString text {};
     int width = 80;

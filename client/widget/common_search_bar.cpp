@@ -1,6 +1,7 @@
 #include "widget/common_search_bar.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_button.h"
 #include "widget/common_text_field.h"
 
@@ -12,7 +13,7 @@ CommonButton *makeSearchButton(std::function<void()> onPressed)
     params.width = 60;
     params.height = 30;
     params.onPressed = std::move(onPressed);
-    params.child = kitText(QStringLiteral("查询"), TextStyle {QStringLiteral("PF-M"), 12, Qt::white});
+    params.child = kitText(QStringLiteral("查询"), TextStyles::captionMedium.in(KitTheme::textOnFill));
     params.backgroundColor = KitTheme::searchButton;
     params.radius = 4;
     auto *button = new CommonButton(std::move(params));

@@ -1,6 +1,7 @@
 #include "widget/common_select_button.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_button.h"
 #include "widget/kit_painting.h"
 #include "widget/kit_popup_list.h"
@@ -91,7 +92,7 @@ QColor CommonSelectButton::faceTextColor() const
     if (m_params.value.isEmpty())
         return KitTheme::textMuted;
     if (m_params.value == kGoToSetUp)
-        return QColor(0x02, 0x7F, 0xFD);
+        return KitTheme::setUpLink;
     return KitTheme::text;
 }
 
@@ -110,7 +111,7 @@ void CommonSelectButton::setItems(std::optional<QList<SelectItem>> items)
 void CommonSelectButton::refreshFace()
 {
     m_text->setText(faceText());
-    applyTextStyle(m_text, TextStyle {QStringLiteral("PF-M"), qreal(m_params.fontSize), faceTextColor()});
+    applyTextStyle(m_text, TextStyles::bodyMedium.sized(qreal(m_params.fontSize)).in(faceTextColor()));
     m_text->update();
     // An empty list cannot be opened.
     setEnabled(!isDropDown() || !m_params.items->isEmpty());
@@ -124,7 +125,7 @@ void CommonSelectButton::openMenu()
     for (const SelectItem &item : std::as_const(*m_params.items))
         entries.append({item.label, item.onChosen, item.value == m_params.value});
     KitPopupList::Options options;
-    options.look.text = TextStyle {QStringLiteral("PF-M"), 14, KitTheme::text};
+    options.look.text = TextStyles::bodyMedium;
     options.objectName = QStringLiteral("selectMenu");
     m_popup = KitPopupList::open(this, std::move(entries), options);
     if (m_params.onTap)

@@ -2,6 +2,7 @@
 
 #include "common/text_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "tools/input_formatters.h"
 #include "widget/kit_painting.h"
@@ -186,7 +187,7 @@ protected:
         QLineEdit::paintEvent(event);
         if (QLineEdit::text().isEmpty() && !m_hint.isEmpty()) {
             const QRect area = rect().adjusted(textMargins().left() + 2, 0, -textMargins().right() - 2, 0);
-            paintHint(this, area, m_hint, appFont(QStringLiteral("PF-M"), m_params.placeholderSize),
+            paintHint(this, area, m_hint, TextStyles::bodyMedium.sized(m_params.placeholderSize).font(),
                 m_params.placeholderColor, Qt::AlignLeft | Qt::AlignVCenter);
         }
     }
@@ -254,7 +255,7 @@ protected:
         if (toPlainText().isEmpty() && !m_hint.isEmpty()) {
             const int margin = int(document()->documentMargin());
             paintHint(viewport(), viewport()->rect().adjusted(margin, margin, -margin, -margin), m_hint,
-                appFont(QStringLiteral("PF-M"), m_params.placeholderSize), m_params.placeholderColor,
+                TextStyles::bodyMedium.sized(m_params.placeholderSize).font(), m_params.placeholderColor,
                 Qt::AlignLeft | Qt::AlignTop);
         }
     }
@@ -296,7 +297,7 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const BorderRadius radius = m_squareLeft ? BorderRadius::right(4) : BorderRadius::all(4);
         const QPainterPath path = KitPaint::roundedRect(box, radius);
-        painter.fillPath(path, isEnabled() ? Qt::white : QColor(0xF7, 0xF8, 0xFA));
+        painter.fillPath(path, isEnabled() ? KitTheme::surface : KitTheme::inertFill);
         painter.setPen(QPen(KitTheme::line, 1));
         painter.drawPath(path);
     }
@@ -342,10 +343,10 @@ CommonTextField::CommonTextField(Params params, QWidget *parent) : QWidget(paren
     }
 
     auto edited = [this] { onUserEdit(); };
-    const QFont textFont = appFont(QStringLiteral("PF-M"), m_params.textSize);
+    const QFont textFont = TextStyles::bodyMedium.sized(m_params.textSize).font();
     const QString textCss = QStringLiteral("color: %1; background: transparent; border: none; "
-                                           "selection-background-color: #9BBAFF;")
-                                .arg(cssColor(m_params.textColor));
+                                           "selection-background-color: %2;")
+                                .arg(cssColor(m_params.textColor), cssColor(KitTheme::textSelection));
     if (m_params.multiline) {
         auto *editor = new MultiLineEditor(this, m_params, edited);
         editor->setFrameShape(QFrame::NoFrame);
@@ -383,7 +384,7 @@ CommonTextField::CommonTextField(Params params, QWidget *parent) : QWidget(paren
     if (m_params.showSuffixCounter) {
         m_suffixCounter = new QLabel;
         m_suffixCounter->setObjectName(QStringLiteral("textFieldSuffixCounter"));
-        applyTextStyle(m_suffixCounter, TextStyle {QStringLiteral("PF-M"), 12, KitTheme::textMuted});
+        applyTextStyle(m_suffixCounter, TextStyles::captionMedium.in(KitTheme::textMuted));
         row->addWidget(m_suffixCounter, 0, m_params.multiline ? Qt::AlignBottom : Qt::AlignVCenter);
     }
     if (m_params.showCounter) {
@@ -391,7 +392,7 @@ CommonTextField::CommonTextField(Params params, QWidget *parent) : QWidget(paren
         m_counterLine->setObjectName(QStringLiteral("textFieldCounter"));
         m_counterLine->setFixedHeight(kCounterLineHeight);
         m_counterLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        applyTextStyle(m_counterLine, TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textMuted});
+        applyTextStyle(m_counterLine, TextStyles::caption.in(KitTheme::textMuted));
         outer->addWidget(m_counterLine);
     }
 

@@ -1,6 +1,7 @@
 #include "widget/customer_tag.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/kit_painting.h"
 
 #include <QPainter>
@@ -31,7 +32,7 @@ void CustomerTag::paint(QPainter *painter, const QRect &rect, bool holder)
     painter->setPen(QPen(color(holder), 1));
     painter->setBrush(fill);
     painter->drawRoundedRect(QRectF(tag).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    painter->setFont(TextStyle {QStringLiteral("PF-R"), 12, color(holder)}.font());
+    painter->setFont(TextStyles::caption.in(color(holder)).font());
     painter->drawText(tag, Qt::AlignCenter, text(holder));
     painter->restore();
 }

@@ -1,6 +1,7 @@
 #include "widget/dialog_utils.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/close_icon.h"
 #include "widget/common_button.h"
@@ -24,7 +25,7 @@ constexpr int kCancelDelayMs = 500;
 constexpr int kHeaderHeight = 58;
 constexpr int kBottomHeight = 60;
 // The barrier behind a modal dialog (black at 54 %).
-const QColor kBarrier = QColor::fromRgba(0x8A000000);
+const QColor kBarrier = KitTheme::barrier;
 
 class DialogCard : public QWidget {
 public:
@@ -36,7 +37,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
+        p.setBrush(KitTheme::surface);
         p.drawRoundedRect(QRectF(rect()), 10, 10);
     }
     // Clicks on the card's empty parts stay on the card.
@@ -46,7 +47,7 @@ protected:
 QLabel *buttonLabel(const QString &text, const QColor &color)
 {
     auto *label = new QLabel(text);
-    label->setFont(appFont(QStringLiteral("PF-B"), 14));
+    label->setFont(TextStyles::bodyBold.font());
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -62,10 +63,10 @@ CommonButton *standardButton(const QString &objectName, const QString &text, boo
     if (primary) {
         params.backgroundColor = KitTheme::blue;
         params.showBorder = false;
-        params.child = buttonLabel(text, Qt::white);
-        params.foregroundColor = Qt::white;
+        params.child = buttonLabel(text, KitTheme::textOnFill);
+        params.foregroundColor = KitTheme::textOnFill;
     } else {
-        params.backgroundColor = Qt::white;
+        params.backgroundColor = KitTheme::surface;
         params.showBorder = true;
         params.borderSide = BorderSide {KitTheme::cancelBorder, 1};
         params.child = buttonLabel(text, KitTheme::text);
@@ -102,7 +103,7 @@ DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int hei
     auto *titleLabel = new QLabel(title, header);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setFont(appFont(QStringLiteral("PF-B"), 18));
+    titleLabel->setFont(TextStyles::title.font());
     titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(KitTheme::text)));
     headerRow->addWidget(titleLabel, 1);
     auto *close = new CloseIcon(header);
@@ -255,7 +256,7 @@ DialogLayer *AlertDialogUtil::show(
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(appFont(QStringLiteral("PF-M"), 14));
+    label->setFont(TextStyles::bodyMedium.font());
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(KitTheme::text)));
     return showPopView(label, context, 190, 500, {}, std::move(onConfirm), nullptr, title);
 }

@@ -1,5 +1,6 @@
 #include "widget/doughnut_chart.h"
 
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 
 #include <QFontMetricsF>
@@ -13,7 +14,7 @@ DoughnutChart::DoughnutChart(QWidget *parent) : QWidget(parent)
 
 QFont DoughnutChart::labelFont()
 {
-    return appFont(QStringLiteral("PF-B"), 12);
+    return TextStyles::captionBold.font();
 }
 
 void DoughnutChart::setSlices(QList<DoughnutSlice> slices)
@@ -56,7 +57,7 @@ void DoughnutChart::paintEvent(QPaintEvent *)
         painter.fillPath(part, segment.color);
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(KitTheme::surface);
     painter.drawEllipse(inner);
 
     painter.setFont(labelFont());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/doughnut_geometry.h"
+#include "theme/kit_theme.h"
 
 #include <QFont>
 #include <QList>
@@ -13,7 +14,7 @@
 class DoughnutChart : public QWidget {
     Q_OBJECT
 public:
-    static inline const QColor kLabelColor {0x33, 0x33, 0x33};
+    static inline const QColor kLabelColor = KitTheme::text;
 
     explicit DoughnutChart(QWidget *parent = nullptr);
 

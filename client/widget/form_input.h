@@ -2,6 +2,7 @@
 
 #include "common/text_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_text_field.h"
 #include "widget/form_row.h"
 
@@ -27,7 +28,7 @@ public:
         std::optional<int> maxLength {};
         bool enabled = true;
         bool showSuffixCounter = false;
-        TextStyle labelStyle {QStringLiteral("PF-B"), 12, KitTheme::formLabel};
+        TextStyle labelStyle = TextStyles::captionBold.in(KitTheme::formLabel);
         bool reserveHelpSpace = false;
     };
 

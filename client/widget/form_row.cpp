@@ -1,6 +1,7 @@
 #include "widget/form_row.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_painting.h"
 
@@ -33,8 +34,8 @@ FormRow::FormRow(const Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     auto *label = kitText(m_frame.label, m_frame.labelStyle);
     label->setObjectName(QStringLiteral("formLabel"));
     labelLayout->addWidget(label);
-    const QColor starColor = m_frame.required ? KitTheme::required : QColor(Qt::transparent);
-    auto *star = kitText(QStringLiteral("*"), TextStyle {QStringLiteral("PF-R"), 12, starColor});
+    const QColor starColor = m_frame.required ? KitTheme::required : KitTheme::none;
+    auto *star = kitText(QStringLiteral("*"), TextStyles::caption.in(starColor));
     star->setObjectName(QStringLiteral("formStar"));
     star->setProperty("required", m_frame.required);
     m_star = star;
@@ -53,7 +54,7 @@ FormRow::FormRow(const Frame &frame, QWidget *parent) : QWidget(parent), m_frame
         m_row->addWidget(help, 0, m_frame.crossAxisAlignment);
     }
     if (m_frame.reserveHelpSpace) {
-        auto *spare = new KitGlyph(KitGlyph::Kind::Info, kHelpIconSize, Qt::transparent);
+        auto *spare = new KitGlyph(KitGlyph::Kind::Info, kHelpIconSize, KitTheme::none);
         spare->setObjectName(QStringLiteral("formHelpSpace"));
         m_row->addSpacing(4);
         m_row->addWidget(spare, 0, m_frame.crossAxisAlignment);
@@ -70,7 +71,7 @@ void FormRow::addUnit(const QString &unit)
 {
     if (unit.isEmpty())
         return;
-    auto *label = kitText(unit, TextStyle {QStringLiteral("PF-B"), 14, KitTheme::textMuted});
+    auto *label = kitText(unit, TextStyles::bodyBold.in(KitTheme::textMuted));
     label->setObjectName(QStringLiteral("formUnit"));
     m_row->addSpacing(10);
     m_row->addWidget(label, 0, m_frame.crossAxisAlignment);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ public:
         int labelWidth = 0;
         bool required = false;
         bool bottomSpace = true;
-        TextStyle labelStyle {QStringLiteral("PF-B"), 12, KitTheme::formLabel};
+        TextStyle labelStyle = TextStyles::captionBold.in(KitTheme::formLabel);
         bool showHelp = false;
         bool reserveHelpSpace = false;
         std::function<void()> onHelpTap {};

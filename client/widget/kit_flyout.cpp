@@ -1,5 +1,7 @@
 #include "widget/kit_flyout.h"
 
+#include "theme/kit_theme.h"
+
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/layer_host.h"
@@ -116,11 +118,11 @@ void KitFlyout::resizeEvent(QResizeEvent *event)
 
 void KitFlyout::paintEvent(QPaintEvent *)
 {
-    // The card's shadow: #1A2740 at 30 %, spread 3, blur 5, 3 px down.
+    // The card's shadow: the frame colour at 30 %, spread 3, blur 5, 3 px down.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal radius = m_card->property("cornerRadius").isValid() ? m_card->property("cornerRadius").toReal() : 15;
-    QColor color(0x1A, 0x27, 0x40);
+    QColor color = KitTheme::frame;
     color.setAlphaF(0.3);
     KitPaint::shadow(painter, m_card->geometry(), radius, color, 3, 5, QPointF(0, 3));
 }

@@ -39,7 +39,7 @@ protected:
         painter.drawPath(
             KitPaint::roundedRect(QRectF(rect()).adjusted(outer, outer, -outer, -outer), BorderRadius::all(m_radius)));
         const qreal inner = KitTheme::focusRingWidth + 0.5;
-        painter.setPen(QPen(QColor(255, 255, 255, 0xD0), 1));
+        painter.setPen(QPen(KitTheme::focusHalo, 1));
         painter.drawPath(KitPaint::roundedRect(QRectF(rect()).adjusted(inner, inner, -inner, -inner),
             BorderRadius::all(qMax<qreal>(0, m_radius - inner))));
     }

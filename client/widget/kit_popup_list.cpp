@@ -144,5 +144,6 @@ void KitPopupList::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(KitPaint::roundedRect(QRectF(rect()), BorderRadius::all(KitTheme::cornerRadius)), Qt::white);
+    painter.fillPath(
+        KitPaint::roundedRect(QRectF(rect()), BorderRadius::all(KitTheme::cornerRadius)), KitTheme::surface);
 }

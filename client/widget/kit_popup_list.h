@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +16,7 @@ class QListWidget;
 // and the kit's slim scrollbar instead of the platform's.
 struct KitListLook {
     int rowHeight = KitTheme::listRowHeight;
-    TextStyle text {QStringLiteral("PF-M"), 14, KitTheme::text};
+    TextStyle text = TextStyles::bodyMedium;
     QColor currentFill = KitTheme::lineSoft;
     // The current row's text; invalid keeps the text colour.
     QColor currentText {};

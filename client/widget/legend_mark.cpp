@@ -1,6 +1,7 @@
 #include "widget/legend_mark.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/kit_painting.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ QWidget *LegendMark::entry(Shape shape, const QColor &color, const QString &name
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(shape == Shape::Ring ? 6 : 8);
     row->addWidget(new LegendMark(shape, color), 0, Qt::AlignVCenter);
-    auto *label = kitText(name, TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textSecondary});
+    auto *label = kitText(name, TextStyles::caption.in(KitTheme::textSecondary));
     label->setObjectName(QStringLiteral("legendName"));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(label, 1);
@@ -38,6 +39,6 @@ void LegendMark::paintEvent(QPaintEvent *)
         return;
     }
     painter.setPen(QPen(m_color, 2));
-    painter.setBrush(Qt::white);
+    painter.setBrush(KitTheme::surface);
     painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
 }

@@ -1,5 +1,7 @@
 #include "widget/loading_utils.h"
 
+#include "theme/kit_theme.h"
+
 #include "widget/layer_host.h"
 
 #include <QPainter>
@@ -12,7 +14,7 @@ namespace {
 
 constexpr int kSelfDismissMs = 6000;
 constexpr int kSpinnerSize = 30;
-const QColor kSpinnerColor(0x21, 0x96, 0xF3);
+const QColor kSpinnerColor = KitTheme::spinner;
 
 // Covers the window without taking a single click; only the spinner in its
 // middle is drawn (the panel behind it is transparent, the mask invisible).

@@ -1,6 +1,7 @@
 #include "widget/month_day_picker.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/kit_flyout.h"
 #include "widget/kit_painting.h"
 
@@ -24,10 +25,11 @@ int daysIn(int month)
 QString dayStyle()
 {
     return QStringLiteral("QPushButton { border: none; border-radius: 4px; color: %1; font-size: 13px; }"
-                          "QPushButton:checked { background: %2; color: white; }"
+                          "QPushButton:checked { background: %2; color: %5; }"
                           "QPushButton:hover:!checked { background: %3; }"
                           "QPushButton:focus { outline: none; border: 2px solid %4; }")
-        .arg(KitTheme::text.name(), KitTheme::blue.name(), KitTheme::rowChosen.name(), KitTheme::blue.name());
+        .arg(KitTheme::text.name(), KitTheme::blue.name(), KitTheme::rowChosen.name(), KitTheme::blue.name(),
+            cssColor(KitTheme::textOnFill));
 }
 
 } // namespace
@@ -51,7 +53,7 @@ MonthDayPicker::MonthDayPicker(Params params, QWidget *parent)
         arrow->setCursor(Qt::PointingHandCursor);
         arrow->setStyleSheet(dayStyle());
     }
-    m_title = kitText(QString(), TextStyle {QStringLiteral("PF-M"), 15, KitTheme::text});
+    m_title = kitText(QString(), TextStyles::leadMedium);
     m_title->setObjectName(QStringLiteral("monthDayTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     header->addWidget(previous);
@@ -77,11 +79,10 @@ MonthDayPicker::MonthDayPicker(Params params, QWidget *parent)
         button->setFixedSize(64, 28);
         button->setCursor(Qt::PointingHandCursor);
     }
-    cancel->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 4px; background: white; }")
-                              .arg(KitTheme::cancelBorder.name()));
-    m_ok->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; border-radius: 4px; background: %1; color: white; }")
-            .arg(KitTheme::blue.name()));
+    cancel->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 4px; background: %2; }")
+                              .arg(KitTheme::cancelBorder.name(), cssColor(KitTheme::surface)));
+    m_ok->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 4px; background: %1; color: %2; }")
+                            .arg(KitTheme::blue.name(), cssColor(KitTheme::textOnFill)));
     footer->addWidget(cancel);
     footer->addWidget(m_ok);
     column->addLayout(footer);
@@ -147,7 +148,7 @@ void MonthDayPicker::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(KitTheme::line, 1));
-    painter.setBrush(Qt::white);
+    painter.setBrush(KitTheme::surface);
     painter.drawRoundedRect(
         QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), KitTheme::cornerRadius, KitTheme::cornerRadius);
 }

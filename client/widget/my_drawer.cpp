@@ -1,6 +1,7 @@
 #include "widget/my_drawer.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/close_icon.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kShadowReach = 8;
 
-// The drop shadow left of the panel (#1A2740 at 30 %, blur 3, moved 5 px
+// The drop shadow left of the panel (the frame colour at 30 %, blur 3, moved 5 px
 // left); it lets clicks through to the mask.
 class DrawerShadow : public QWidget {
 public:
@@ -30,12 +31,14 @@ protected:
     {
         QPainter painter(this);
         QLinearGradient gradient(width(), 0, 0, 0);
-        QColor strong(0x1A, 0x27, 0x40);
+        QColor strong = KitTheme::frame;
         strong.setAlphaF(0.3);
         QColor none = strong;
         none.setAlphaF(0.0);
         gradient.setColorAt(0.0, strong);
-        gradient.setColorAt(5.0 / kShadowReach, QColor(0x1A, 0x27, 0x40, 40));
+        QColor middle = KitTheme::frame;
+        middle.setAlpha(40);
+        gradient.setColorAt(5.0 / kShadowReach, middle);
         gradient.setColorAt(1.0, none);
         painter.fillRect(rect(), gradient);
     }
@@ -47,7 +50,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::white); }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), KitTheme::surface); }
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
 };
@@ -66,8 +69,8 @@ CommonButton *footerButton(const QString &text, bool confirm, std::function<void
     params.width = 80;
     params.height = 30;
     params.onPressed = std::move(action);
-    params.child = kitText(text, TextStyle {QStringLiteral("PF-B"), 14, confirm ? QColor(Qt::white) : KitTheme::text});
-    params.backgroundColor = confirm ? KitTheme::blue : QColor(Qt::white);
+    params.child = kitText(text, TextStyles::bodyBold.in(confirm ? KitTheme::textOnFill : KitTheme::text));
+    params.backgroundColor = confirm ? KitTheme::blue : KitTheme::surface;
     params.showBorder = !confirm;
     params.borderSide = BorderSide {KitTheme::cancelBorder, 1};
     params.radius = 4;
@@ -97,7 +100,7 @@ MyDrawer::MyDrawer(Params params, QWidget *parent) : QWidget(parent), m_params(s
     header->setFixedHeight(60);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 0, 20, 0);
-    auto *title = kitText(m_params.title, TextStyle {QStringLiteral("PF-B"), 18, KitTheme::text});
+    auto *title = kitText(m_params.title, TextStyles::title);
     title->setObjectName(QStringLiteral("drawerTitle"));
     headerRow->addWidget(title);
     headerRow->addStretch(1);

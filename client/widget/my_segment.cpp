@@ -1,6 +1,7 @@
 #include "widget/my_segment.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_button.h"
 #include "widget/kit_painting.h"
 
@@ -56,7 +57,7 @@ MySegment::MySegment(Params params, QWidget *parent) : ChoiceRow(std::move(param
         const bool last = i == n - 1 && n > 1;
         CommonButton::Params button;
         button.onPressed = [this, i] { tap(i); };
-        auto *text = kitText(m_params.titles.at(i), TextStyle {QStringLiteral("PF-M"), 14, Qt::black});
+        auto *text = kitText(m_params.titles.at(i), TextStyles::bodyMedium);
         text->setObjectName(QStringLiteral("segmentText"));
         button.child = text;
         if (first || last) {
@@ -100,6 +101,6 @@ void MySegment::refresh()
         if (auto *box = dynamic_cast<MiddleBox *>(m_boxes[i]))
             box->setChosen(chosen);
         if (auto *text = button->findChild<QLabel *>(QStringLiteral("segmentText")))
-            applyTextStyle(text, TextStyle {QStringLiteral("PF-M"), 14, chosen ? QColor(Qt::white) : KitTheme::text});
+            applyTextStyle(text, TextStyles::bodyMedium.in(chosen ? KitTheme::textOnFill : KitTheme::text));
     }
 }

@@ -1,6 +1,7 @@
 #include "widget/my_tab.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/clippers.h"
 #include "widget/gesture_tool.h"
@@ -19,7 +20,7 @@ const QColor kOther = KitTheme::frame;
 
 QFont tabFont()
 {
-    QFont font = appFont(QStringLiteral("PF-B"), 18);
+    QFont font = TextStyles::title.font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     return font;
 }

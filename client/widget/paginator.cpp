@@ -1,6 +1,7 @@
 #include "widget/paginator.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
@@ -55,9 +56,9 @@ protected:
         if (!m_current && underMouse() && !inert)
             fill = KitTheme::line;
         painter.fillPath(path, fill);
-        const QColor ink = m_current ? QColor(Qt::white) : inert ? QColor(0xBB, 0xBB, 0xBB) : KitTheme::text;
+        const QColor ink = m_current ? KitTheme::textOnFill : inert ? KitTheme::pagerInert : KitTheme::text;
         if (m_kind == Kind::Number) {
-            painter.setFont(appFont(QStringLiteral("PF-M"), 14));
+            painter.setFont(TextStyles::bodyMedium.font());
             painter.setPen(ink);
             painter.drawText(rect(), Qt::AlignCenter, text());
             return;
@@ -163,7 +164,7 @@ Paginator::Paginator(Params params, QWidget *parent)
         row->addStretch(1);
     m_totalLabel = new QLabel;
     m_totalLabel->setObjectName(QStringLiteral("paginatorTotal"));
-    applyTextStyle(m_totalLabel, TextStyle {QStringLiteral("PF-M"), 14, KitTheme::text});
+    applyTextStyle(m_totalLabel, TextStyles::bodyMedium);
     row->addWidget(m_totalLabel);
     m_bar = new PageBar;
     row->addWidget(m_bar);

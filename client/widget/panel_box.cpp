@@ -1,6 +1,7 @@
 #include "widget/panel_box.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/kit_painting.h"
 
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ PanelBox::PanelBox(const QString &title, QWidget *parent) : QWidget(parent)
     row->setSpacing(12);
     m_title = new QLabel(title);
     m_title->setObjectName(QStringLiteral("panelTitle"));
-    applyTextStyle(m_title, TextStyle {QStringLiteral("PF-B"), 16, KitTheme::text});
+    applyTextStyle(m_title, TextStyles::subtitle);
     row->addWidget(m_title);
     row->addStretch(1);
     m_header = row;
@@ -41,7 +42,7 @@ void PanelBox::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath path = KitPaint::roundedRect(box, BorderRadius::all(kRadius));
-    painter.fillPath(path, Qt::white);
+    painter.fillPath(path, KitTheme::surface);
     painter.setPen(QPen(KitTheme::line, 1));
     painter.drawPath(path);
 }

@@ -1,6 +1,7 @@
 #include "widget/radio_group.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/kit_focus.h"
 
@@ -10,8 +11,8 @@
 
 namespace {
 
-const TextStyle kLabelStyle {QStringLiteral("PF-R"), 12, KitTheme::text};
-const QColor kInertFill {0xF7, 0xF8, 0xFA};
+const TextStyle kLabelStyle = TextStyles::caption;
+const QColor kInertFill = KitTheme::inertFill;
 
 } // namespace
 
@@ -54,7 +55,7 @@ void RadioChoice::paintEvent(QPaintEvent *)
     const QRectF circle(0.5, (height() - kCircle) / 2.0 + 0.5, kCircle - 1, kCircle - 1);
     const QColor ring = m_chosen ? KitTheme::blue : KitTheme::checkBorder;
     painter.setPen(QPen(ring, 1));
-    painter.setBrush(m_inert && !m_chosen ? kInertFill : QColor(Qt::white));
+    painter.setBrush(m_inert && !m_chosen ? kInertFill : KitTheme::surface);
     painter.drawEllipse(circle);
     if (m_chosen) {
         painter.setPen(Qt::NoPen);

@@ -1,6 +1,7 @@
 #include "widget/range_date_selector.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/calendar_card.h"
 #include "widget/gesture_tool.h"
@@ -25,7 +26,7 @@ RangeDateSelector::RangeDateSelector(Params params, QWidget *parent) : QWidget(p
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);
-    auto *title = kitText(m_params.title, TextStyle {QStringLiteral("PF-M"), 12, KitTheme::text});
+    auto *title = kitText(m_params.title, TextStyles::captionMedium);
     title->setObjectName(QStringLiteral("rangeDateTitle"));
     title->setFixedWidth(kTitleWidth - 1);
     row->addWidget(title);
@@ -51,12 +52,12 @@ RangeDateSelector::RangeDateSelector(Params params, QWidget *parent) : QWidget(p
     auto *areaRow = new QHBoxLayout(m_area);
     areaRow->setContentsMargins(0, 0, 0, 0);
     areaRow->setSpacing(0);
-    const TextStyle dateStyle {QStringLiteral("PF-M"), 12, KitTheme::textMuted};
+    const TextStyle dateStyle = TextStyles::captionMedium.in(KitTheme::textMuted);
     m_start = kitText(QString(), dateStyle);
     m_start->setObjectName(QStringLiteral("rangeDateStart"));
     m_end = kitText(QString(), dateStyle);
     m_end->setObjectName(QStringLiteral("rangeDateEnd"));
-    auto *to = kitText(QStringLiteral("至"), TextStyle {QStringLiteral("PF-M"), 12, KitTheme::text});
+    auto *to = kitText(QStringLiteral("至"), TextStyles::captionMedium);
     to->setObjectName(QStringLiteral("rangeDateTo"));
     m_start->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_end->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -109,7 +110,7 @@ void RangeDateSelector::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath path = KitPaint::roundedRect(box, BorderRadius::all(4));
-    painter.fillPath(path, Qt::white);
+    painter.fillPath(path, KitTheme::surface);
     painter.setPen(QPen(kLine, 1));
     painter.drawPath(path);
     painter.setRenderHint(QPainter::Antialiasing, false);

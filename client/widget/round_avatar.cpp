@@ -1,5 +1,7 @@
 #include "widget/round_avatar.h"
 
+#include "theme/kit_theme.h"
+
 #include "common/avatars.h"
 #include "widget/kit_painting.h"
 
@@ -34,7 +36,7 @@ void RoundAvatar::paint(QPainter *painter, const QRect &rect, const QString &ico
     clip.addEllipse(QRectF(circle));
     painter->setClipPath(clip);
     if (image.isNull())
-        painter->fillRect(circle, QColor(0xE6, 0xF0, 0xFE));
+        painter->fillRect(circle, KitTheme::avatarFill);
     else
         painter->drawPixmap(circle, image);
     painter->restore();

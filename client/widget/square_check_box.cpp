@@ -1,6 +1,7 @@
 #include "widget/square_check_box.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/kit_focus.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const TextStyle kTextStyle {QStringLiteral("PF-M"), 12, KitTheme::text};
+const TextStyle kTextStyle = TextStyles::captionMedium;
 
 } // namespace
 
@@ -49,12 +50,12 @@ void SquareCheckBox::paintEvent(QPaintEvent *)
         tick.moveTo(box.left() + 3.5, box.center().y());
         tick.lineTo(box.left() + 6.5, box.bottom() - 4);
         tick.lineTo(box.right() - 3, box.top() + 4);
-        painter.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(KitTheme::textOnFill, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tick);
     } else {
         painter.setPen(QPen(KitTheme::textMuted, 1));
-        painter.setBrush(Qt::white);
+        painter.setBrush(KitTheme::surface);
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
     }
     painter.setPen(kTextStyle.color);

@@ -131,7 +131,8 @@ void TimePickerCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(KitPaint::roundedRect(QRectF(rect()), BorderRadius::all(KitTheme::cornerRadius)), Qt::white);
+    painter.fillPath(
+        KitPaint::roundedRect(QRectF(rect()), BorderRadius::all(KitTheme::cornerRadius)), KitTheme::surface);
     // The line between the columns and above the buttons.
     painter.setPen(KitTheme::lineSoft);
     const int listsBottom = kPadding + kVisibleRows * KitTheme::listRowHeight;

@@ -1,6 +1,7 @@
 #include "widget/toast_utils.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/close_icon.h"
 #include "widget/layer_host.h"
@@ -68,7 +69,7 @@ protected:
         const qreal scale = 0.6 + 0.4 * qBound(0.0, m_progress, 1.2);
         p.translate(width() / 2.0, height() / 2.0);
         p.scale(scale, scale);
-        QPen white(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        QPen white(KitTheme::textOnFill, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         switch (m_kind) {
         case Feedback::ToastKind::Success: {
             p.setPen(QPen(color, 2.0));
@@ -101,7 +102,7 @@ protected:
             p.setPen(white);
             p.drawLine(QPointF(0, -3.5), QPointF(0, 1.5));
             p.setPen(Qt::NoPen);
-            p.setBrush(Qt::white);
+            p.setBrush(KitTheme::textOnFill);
             p.drawEllipse(QPointF(0, 5), 1.3, 1.3);
             break;
         }
@@ -133,7 +134,7 @@ public:
         row->addWidget(new ToastIcon(kind, this));
         auto *label = new QLabel(message, this);
         label->setObjectName(QStringLiteral("toastMessage"));
-        label->setFont(appFont(QStringLiteral("PF-M"), 14));
+        label->setFont(TextStyles::bodyMedium.font());
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(KitTheme::text)));
         label->setTextFormat(Qt::PlainText);
         row->addWidget(label, 1);
@@ -155,8 +156,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF card = QRectF(rect()).adjusted(kShadowRoom, kShadowRoom, -kShadowRoom, -kShadowRoom);
-        // Shadow 0x7E9E9E9E, 1 px down, spread 1, blurred over 2 px.
-        const QColor shadow = QColor::fromRgba(0x7E9E9E9E);
+        // The toast shadow colour, 1 px down, spread 1, blurred over 2 px.
+        const QColor shadow = KitTheme::toastShadow;
         const QRectF base = card.translated(0, 1).adjusted(-1, -1, 1, 1);
         p.setPen(Qt::NoPen);
         for (int i = 2; i >= 0; --i) {
@@ -166,7 +167,7 @@ protected:
             const QRectF r = base.adjusted(-i, -i, i, i);
             p.drawRoundedRect(r, kRadius + i, kRadius + i);
         }
-        p.setBrush(Qt::white);
+        p.setBrush(KitTheme::surface);
         p.drawRoundedRect(card, kRadius, kRadius);
     }
 };
@@ -213,7 +214,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor(0x9E, 0x9E, 0x9E, 26));
+        p.fillRect(rect(), KitTheme::toastVeil);
     }
 
     void resizeEvent(QResizeEvent *) override { m_card->move(cardX(), m_card->y()); }

@@ -7,8 +7,8 @@
 
 namespace {
 
-const QColor kOffTrack {0xC9, 0xCE, 0xD8};
-const QColor kKnob {0xFF, 0xFF, 0xFF};
+const QColor kOffTrack = KitTheme::switchTrackOff;
+const QColor kKnob = KitTheme::surface;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "widget/trend_chart.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/kit_painting.h"
 #include "widget/legend_mark.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-const TextStyle kFrameText {QStringLiteral("PF-R"), 12, KitTheme::textSecondary};
+const TextStyle kFrameText = TextStyles::caption.in(KitTheme::textSecondary);
 
 } // namespace
 
@@ -32,7 +33,7 @@ TrendChart::TrendChart(QWidget *parent) : QWidget(parent)
 
 QFont TrendChart::labelFont()
 {
-    return appFont(QStringLiteral("PF-B"), 12);
+    return TextStyles::captionBold.font();
 }
 
 void TrendChart::setChartLayout(TrendChartGeometry::Layout layout)
@@ -117,7 +118,7 @@ TrendChartFrame::TrendChartFrame(TrendChartSettings settings, QWidget *parent) :
     area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The panels are white; so is the chart's ground.
     QPalette ground = area->viewport()->palette();
-    ground.setColor(QPalette::Window, Qt::white);
+    ground.setColor(QPalette::Window, KitTheme::surface);
     area->viewport()->setPalette(ground);
     area->viewport()->setAutoFillBackground(true);
     m_shell = new ScrollBarShell({.child = area});

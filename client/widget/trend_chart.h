@@ -2,6 +2,7 @@
 
 #include "common/trend_chart_geometry.h"
 #include "model/trend_series.h"
+#include "theme/kit_theme.h"
 
 #include <QFont>
 #include <QPointer>
@@ -18,10 +19,10 @@ class ScrollBarShell;
 class TrendChart : public QWidget {
     Q_OBJECT
 public:
-    static inline const QColor kBarColor {0x6E, 0x7C, 0xF7};
-    static inline const QColor kLineColor {0x25, 0xC5, 0xE4};
-    static inline const QColor kGridColor {0xE2, 0xE9, 0xF7};
-    static inline const QColor kLabelColor {0x66, 0x66, 0x66};
+    static inline const QColor kBarColor = KitTheme::chartBar;
+    static inline const QColor kLineColor = KitTheme::chartLine;
+    static inline const QColor kGridColor = KitTheme::line;
+    static inline const QColor kLabelColor = KitTheme::textSecondary;
 
     explicit TrendChart(QWidget *parent = nullptr);
 

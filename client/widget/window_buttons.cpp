@@ -1,5 +1,7 @@
 #include "widget/window_buttons.h"
 
+#include "theme/kit_theme.h"
+
 #include "widget/kit_focus.h"
 
 #include <QApplication>
@@ -11,9 +13,9 @@
 
 namespace {
 
-const QColor kIconRest(0x75, 0x75, 0x75);
-const QColor kDarken = QColor::fromRgba(0x4D000000);
-const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kIconRest = KitTheme::windowIcon;
+const QColor kDarken = KitTheme::windowButtonHover;
+const QColor kRed = KitTheme::windowCloseHover;
 
 } // namespace
 
@@ -113,13 +115,15 @@ void WindowButton::paintEvent(QPaintEvent *)
 
 const WindowButton::Colors &WindowButtons::buttonColors()
 {
-    static const WindowButton::Colors colors {Qt::transparent, kDarken, kDarken, kIconRest, Qt::white, Qt::white};
+    static const WindowButton::Colors colors {
+        KitTheme::none, kDarken, kDarken, kIconRest, KitTheme::textOnFill, KitTheme::textOnFill};
     return colors;
 }
 
 const WindowButton::Colors &WindowButtons::closeButtonColors()
 {
-    static const WindowButton::Colors colors {Qt::transparent, kRed, kRed, kIconRest, Qt::white, Qt::white};
+    static const WindowButton::Colors colors {
+        KitTheme::none, kRed, kRed, kIconRest, KitTheme::textOnFill, KitTheme::textOnFill};
     return colors;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/kit_theme.h"
 #include <QAbstractButton>
 #include <QColor>
 #include <QWidget>
@@ -83,7 +84,7 @@ private:
 class DragStrip : public QWidget {
     Q_OBJECT
 public:
-    explicit DragStrip(int height = 25, const QColor &background = Qt::transparent, QWidget *parent = nullptr);
+    explicit DragStrip(int height = 25, const QColor &background = KitTheme::none, QWidget *parent = nullptr);
 
     WindowButtons *buttons() const { return m_buttons; }
 

@@ -2,6 +2,7 @@
 #include "common/time_utils.h"
 #include "extension/hex_color.h"
 #include "extension/string_size.h"
+#include "theme/booking_theme.h"
 
 #include <QFont>
 #include <QFontMetricsF>

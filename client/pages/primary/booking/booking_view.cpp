@@ -10,6 +10,7 @@
 #include "session/controller_registry.h"
 #include "session/shell_links.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/common_button.h"
 #include "widget/content_mask.h"
@@ -37,14 +38,14 @@ QWidget *noProjectPrompt()
     auto *column = new QVBoxLayout(prompt);
     column->addStretch(1);
     auto *text = new QLabel(QStringLiteral("您还没有创建项目和场地，创建项目和场地后才能使用订场功能"));
-    applyTextStyle(text, TextStyle {QStringLiteral("PF-M"), 14, KitTheme::textMuted});
+    applyTextStyle(text, TextStyles::bodyMedium.in(KitTheme::textMuted));
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addSpacing(20);
     CommonButton::Params params;
     params.width = 100;
     params.height = 30;
     params.backgroundColor = KitTheme::blue;
-    params.child = kitText(QStringLiteral("前往创建"), TextStyle {QStringLiteral("PF-R"), 14, Qt::white});
+    params.child = kitText(QStringLiteral("前往创建"), TextStyles::body.in(KitTheme::textOnFill));
     params.onPressed = [] {
         // Selects the settings section when the role shows it, without
         // reloading it.

@@ -2,6 +2,7 @@
 
 #include "common/constants.h"
 #include "model/record_reader.h"
+#include "theme/booking_theme.h"
 
 #include <QVarLengthArray>
 

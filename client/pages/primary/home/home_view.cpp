@@ -5,6 +5,7 @@
 #include "pages/secondary/navigation/navigation_content.h"
 #include "session/controller_registry.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_button.h"
 #include "widget/kit_painting.h"
 
@@ -49,14 +50,13 @@ QWidget *buildTopQuickFunc(HomeController *controller)
             image->setPixmap(pixmap.scaled(56, 56, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         image->setFixedSize(56, 56);
         inside->addWidget(image);
-        inside->addWidget(
-            kitText(QString::fromUtf8(card.title), TextStyle {QStringLiteral("PF-B"), 18, KitTheme::text}));
+        inside->addWidget(kitText(QString::fromUtf8(card.title), TextStyles::title));
         inside->addStretch(1);
         const HomeLogic::Jump jump = card.jump;
         auto *button = new CommonButton({.height = kQuickCardHeight,
             .onPressed = [controller, jump] { controller->jump(jump); },
             .child = face,
-            .backgroundColor = QColor(Qt::white),
+            .backgroundColor = KitTheme::surface,
             .showBorder = true,
             .borderSide = {KitTheme::line, 1},
             .radius = 8});

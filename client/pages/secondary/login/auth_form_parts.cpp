@@ -2,6 +2,7 @@
 
 #include "pages/secondary/login/email_code_logic.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"
@@ -19,8 +20,8 @@ QWidget *requiredLabel(const QString &text)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(kitText(text, TextStyle {QStringLiteral("PF-B"), 14, KitTheme::text}));
-    layout->addWidget(kitText(QStringLiteral("*"), TextStyle {QStringLiteral("PF-B"), 14, KitTheme::required}));
+    layout->addWidget(kitText(text, TextStyles::bodyBold));
+    layout->addWidget(kitText(QStringLiteral("*"), TextStyles::bodyBold.in(KitTheme::required)));
     layout->addStretch(1);
     row->setFixedHeight(20);
     return row;
@@ -53,12 +54,12 @@ CommonButton *button(
     params.width = width;
     params.height = 50;
     params.onPressed = std::move(onPressed);
-    params.child = kitText(text, TextStyle {QStringLiteral("PF-R"), 14, filled ? QColor(Qt::white) : KitTheme::blue});
+    params.child = kitText(text, TextStyles::body.in(filled ? KitTheme::textOnFill : KitTheme::blue));
     params.child->setObjectName(objectName + QStringLiteral("Text"));
-    params.backgroundColor = filled ? KitTheme::blue : QColor(Qt::white);
+    params.backgroundColor = filled ? KitTheme::blue : KitTheme::surface;
     params.showBorder = !filled;
     params.borderSide = BorderSide {KitTheme::blue, 1};
-    params.foregroundColor = filled ? QColor(Qt::white) : KitTheme::blue;
+    params.foregroundColor = filled ? KitTheme::textOnFill : KitTheme::blue;
     params.radius = 4;
     auto *result = new CommonButton(params);
     result->setObjectName(objectName);
@@ -98,7 +99,7 @@ QWidget *cardHeader(const QString &title)
     divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cssColor(KitTheme::divider)));
     row->addWidget(divider);
     row->addSpacing(25);
-    auto *label = kitText(title, TextStyle {QStringLiteral("PF-B"), 22, KitTheme::text});
+    auto *label = kitText(title, TextStyles::headingLarge);
     label->setObjectName(QStringLiteral("cardTitle"));
     row->addWidget(label);
     row->addStretch(1);
@@ -113,7 +114,7 @@ QWidget *linkLine(const QList<QPair<QString, QColor>> &parts, std::function<void
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     for (const auto &[text, color] : parts) {
-        row->addWidget(kitText(text, TextStyle {QStringLiteral("PF-R"), 14, color}));
+        row->addWidget(kitText(text, TextStyles::body.in(color)));
     }
     GestureTool::wrap(line, std::move(onTap));
     return line;
@@ -130,7 +131,7 @@ SendCodeButton::SendCodeButton(
     params.width = width;
     params.height = 50;
     params.onPressed = std::move(onPressed);
-    m_label = kitText(title, TextStyle {QStringLiteral("PF-R"), 14, KitTheme::text});
+    m_label = kitText(title, TextStyles::body);
     m_label->setObjectName(objectName + QStringLiteral("Text"));
     params.child = m_label;
     params.backgroundColor = KitTheme::sendButtonFill;
@@ -148,7 +149,7 @@ void SendCodeButton::setTitle(const QString &title)
 {
     const bool idle = title == SendCodeCountdown::kIdleTitle;
     m_label->setText(title);
-    applyTextStyle(m_label, TextStyle {QStringLiteral("PF-R"), 14, idle ? KitTheme::text : KitTheme::textMuted});
+    applyTextStyle(m_label, TextStyles::body.in(idle ? KitTheme::text : KitTheme::textMuted));
     m_button->setEnabled(idle);
 }
 

@@ -16,7 +16,7 @@ class TextController;
 // The pieces the sign-in, registration and password-reset screens share.
 namespace AuthForm {
 
-// "label" followed by a red "*" (font "PF-B", 14, #333333).
+// "label" followed by a red "*", both in the bold body style.
 QWidget *requiredLabel(const QString &text);
 
 struct FieldOptions {
@@ -32,20 +32,20 @@ struct FieldOptions {
 // A 50-pixel-high text box with text and hint in size 14.
 CommonTextField *field(const FieldOptions &row);
 
-// Filled #0966F0 with white text.
+// Filled with the kit blue, with white text.
 CommonButton *primaryButton(const QString &text, int width, std::function<void()> onPressed, const QString &objectName);
-// White with a #0966F0 border and #0966F0 text.
+// White with a border and text of the kit blue.
 CommonButton *outlineButton(const QString &text, int width, std::function<void()> onPressed, const QString &objectName);
 
 // The centred header of the sign-in and registration cards: the logo, a
 // divider and the title.
 QWidget *cardHeader(const QString &title);
 
-// A clickable line of texts in their colours, e.g. {"已有账号？点击", #999999}, {"登录", blue}.
+// A clickable line of texts in their colours, e.g. {"已有账号？点击", muted}, {"登录", blue}.
 QWidget *linkLine(const QList<QPair<QString, QColor>> &parts, std::function<void()> onTap, const QString &objectName);
 
 // The send button of an e-mailed code: `title` is its label, and it takes
-// clicks only while the label reads "获取验证码" (#333333; #999999 otherwise).
+// clicks only while the label reads "获取验证码" (in the text colour; muted otherwise).
 class SendCodeButton : public QWidget {
     Q_OBJECT
 public:

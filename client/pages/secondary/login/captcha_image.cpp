@@ -1,6 +1,7 @@
 #include "pages/secondary/login/captcha_image.h"
 
 #include "pages/secondary/login/captcha_logic.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
@@ -15,13 +16,13 @@ const QList<CaptchaImage::Ink> &CaptchaImage::inks()
     // amber and the red and teal accents all but vanish on the light blue
     // card otherwise.
     static const QList<Ink> colors {
-        {QStringLiteral("black at 54 %"), QColor(0, 0, 0, 138)},
-        {QStringLiteral("grey"), QColor(0x61, 0x61, 0x61)},
-        {QStringLiteral("blue-grey"), QColor(0x54, 0x6E, 0x7A)},
-        {QStringLiteral("red accent"), QColor(0xD5, 0x00, 0x00)},
-        {QStringLiteral("teal"), QColor(0x00, 0x79, 0x6B)},
-        {QStringLiteral("amber"), QColor(0xA0, 0x60, 0x00)},
-        {QStringLiteral("brown"), QColor(0x79, 0x55, 0x48)},
+        {QStringLiteral("black at 54 %"), KitTheme::captchaBlack},
+        {QStringLiteral("grey"), KitTheme::captchaGrey},
+        {QStringLiteral("blue-grey"), KitTheme::captchaBlueGrey},
+        {QStringLiteral("red accent"), KitTheme::captchaRed},
+        {QStringLiteral("teal"), KitTheme::captchaTeal},
+        {QStringLiteral("amber"), KitTheme::captchaAmber},
+        {QStringLiteral("brown"), KitTheme::captchaBrown},
     };
     return colors;
 }
@@ -58,7 +59,7 @@ void CaptchaImage::paintEvent(QPaintEvent *)
 QImage CaptchaImage::picture(const QString &code)
 {
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    image.fill(KitTheme::none);
     QPainter painter(&image);
     paint(painter, code);
     return image;
@@ -99,7 +100,7 @@ void CaptchaImage::paint(QPainter &painter, const QString &code)
         painter.drawPath(curve);
     }
 
-    QFont font = appFont(QStringLiteral("PF-B"), 28);
+    QFont font = TextStyles::displayLarge.font();
     painter.setFont(font);
     const qreal slot = qreal(kWidth - 16) / qMax<qsizetype>(1, code.size());
     for (qsizetype i = 0; i < code.size(); ++i) {

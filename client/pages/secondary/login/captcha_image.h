@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/kit_theme.h"
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -17,7 +18,7 @@ class CaptchaImage : public QWidget {
 public:
     static constexpr int kWidth = 140;
     static constexpr int kHeight = 50;
-    static inline const QColor kBackground {0xBE, 0xE0, 0xF3};
+    static inline const QColor kBackground = KitTheme::captchaBackground;
 
     // One colour of the letters and the noise, by its name.
     struct Ink {

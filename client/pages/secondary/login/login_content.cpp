@@ -5,6 +5,7 @@
 #include "pages/secondary/login/captcha_image.h"
 #include "pages/secondary/login/login_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"
@@ -39,11 +40,11 @@ protected:
             painter.setPen(QPen(KitTheme::blue, 1));
             painter.setBrush(KitTheme::blue);
             painter.drawRoundedRect(box, 2, 2);
-            painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(KitTheme::textOnFill, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.drawPolyline(QPolygonF {{4.5, 9.0}, {7.8, 12.3}, {13.5, 5.8}});
         } else {
             painter.setPen(QPen(KitTheme::checkBorder, 1));
-            painter.setBrush(Qt::white);
+            painter.setBrush(KitTheme::surface);
             painter.drawRoundedRect(box, 2, 2);
         }
     }
@@ -70,7 +71,7 @@ void AuthCard::paintEvent(QPaintEvent *)
     const QRectF card(kShadowMargin, kShadowMargin, kWidth, kHeight);
     KitPaint::shadow(painter, card, 10, KitTheme::shadow, 0, 5, QPointF(2, 2));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(KitTheme::surface);
     painter.drawPath(KitPaint::roundedRect(card, BorderRadius::all(10)));
 }
 
@@ -120,14 +121,13 @@ QWidget *buildLoginContent(LoginController *controller)
     rememberRow->setContentsMargins(0, 0, 2, 0);
     rememberRow->setSpacing(8);
     rememberRow->addWidget(new RememberBox(controller));
-    auto *rememberText
-        = kitText(QStringLiteral("记住密码"), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::textSecondary});
+    auto *rememberText = kitText(QStringLiteral("记住密码"), TextStyles::body.in(KitTheme::textSecondary));
     rememberText->setObjectName(QStringLiteral("loginRememberText"));
     rememberRow->addWidget(rememberText);
     GestureTool::wrap(remember, [controller] { controller->setIsRemember(!controller->isRemember()); });
     optionsRow->addWidget(remember);
     optionsRow->addStretch(1);
-    auto *forgot = kitText(QStringLiteral("忘记密码?"), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::blue});
+    auto *forgot = kitText(QStringLiteral("忘记密码?"), TextStyles::body.in(KitTheme::blue));
     forgot->setObjectName(QStringLiteral("loginForgot"));
     optionsRow->addWidget(GestureTool::wrap(forgot, [] { Feedback::current().go(QStringLiteral("/resetpwd")); }));
     column->addLayout(optionsRow);

@@ -25,7 +25,7 @@ LoginPage::LoginPage(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_strip = new DragStrip(45, Qt::transparent);
+    m_strip = new DragStrip(45, KitTheme::none);
     column->addWidget(m_strip);
 
     auto *row = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "pages/secondary/login/region_picker_dialog.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/dialog_utils.h"
 #include "widget/kit_popup_list.h"
 
@@ -22,15 +23,15 @@ QListWidget *column(const QString &objectName)
     // scrollbar.
     KitListLook look;
     look.rowHeight = 32;
-    look.text = TextStyle {QStringLiteral("PF-R"), 14, KitTheme::text};
+    look.text = TextStyles::body;
     look.currentFill = KitTheme::rowChosen;
     look.currentText = KitTheme::blue;
     look.inset = 12;
     look.currentFollowsPointer = false;
     look.applyTo(list);
-    list->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid %1; border-radius: 4px; background: white; "
+    list->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid %1; border-radius: 4px; background: %2; "
                                        "outline: none; padding: 1px; }")
-                            .arg(cssColor(KitTheme::line)));
+                            .arg(cssColor(KitTheme::line), cssColor(KitTheme::surface)));
     return list;
 }
 

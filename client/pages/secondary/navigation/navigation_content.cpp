@@ -1,6 +1,7 @@
 #include "pages/secondary/navigation/navigation_content.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/clippers.h"
 
@@ -71,7 +72,7 @@ QImage innerShadow(const QSize &size)
         painter.translate(kShadowOffset, kShadowOffset);
         // The area reaches past the right and bottom edges: only the top and
         // left edges cast a shadow inwards.
-        painter.fillPath(areaPath(QSizeF(size) + QSizeF(2 * kShadowOffset, 2 * kShadowOffset)), Qt::black);
+        painter.fillPath(areaPath(QSizeF(size) + QSizeF(2 * kShadowOffset, 2 * kShadowOffset)), KitTheme::mask);
     }
     const int w = size.width();
     const int h = size.height();
@@ -97,7 +98,7 @@ QImage innerShadow(const QSize &size)
         }
     }
     QImage clipped(size, QImage::Format_ARGB32_Premultiplied);
-    clipped.fill(Qt::transparent);
+    clipped.fill(KitTheme::none);
     QPainter painter(&clipped);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(areaPath(QSizeF(size)));
@@ -167,7 +168,7 @@ QWidget *makeSectionTitle(const QString &title)
     layout->setContentsMargins(40, 30, 40, 30);
     auto *label = new QLabel(title);
     label->setObjectName(QStringLiteral("sectionTitle"));
-    label->setFont(appFont(QStringLiteral("PF-B"), 18));
+    label->setFont(TextStyles::title.font());
     label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(KitTheme::frame)));
     layout->addWidget(label);
     layout->addStretch(1);

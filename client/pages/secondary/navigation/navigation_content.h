@@ -6,9 +6,9 @@
 #include <QWidget>
 
 // The frame every section page builds itself in: the page content fills an
-// area of #FCFDFF with a rounded top-left corner (radius 37) set into the
-// #1A2740 frame, a 37 x 37 corner piece of the frame colour over that corner,
-// and an inner shadow of #1A2740 at 30 % (offset 5, 5; blur 6) over the area.
+// area of the page-area colour with a rounded top-left corner (radius 37) set into the
+// frame, a 37 x 37 corner piece of the frame colour over that corner,
+// and an inner shadow of the frame colour at 30 % (offset 5, 5; blur 6) over the area.
 // Object name "navigationContent".
 class NavigationContent : public QWidget {
     Q_OBJECT

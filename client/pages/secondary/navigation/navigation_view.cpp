@@ -11,6 +11,7 @@
 #include "pages/secondary/navigation/navigation_logic.h"
 #include "session/controller_registry.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "tools/storage_keys.h"
 #include "widget/kit_focus.h"
@@ -63,7 +64,7 @@ void fillWith(QWidget *widget, const QColor &colour)
 QPixmap roundAvatar(const QPixmap &source, int diameter)
 {
     QPixmap round(diameter, diameter);
-    round.fill(Qt::transparent);
+    round.fill(KitTheme::none);
     QPainter painter(&round);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -116,7 +117,7 @@ void NavigationTile::setSelected(bool selected)
 
 QColor NavigationTile::labelColor() const
 {
-    return m_selected ? KitTheme::blue : QColor(0xDB, 0xE2, 0xED);
+    return m_selected ? KitTheme::blue : KitTheme::navLabel;
 }
 
 void NavigationTile::paintEvent(QPaintEvent *)
@@ -135,7 +136,7 @@ void NavigationTile::paintEvent(QPaintEvent *)
         shape.arcTo(QRectF(0, height() - 2 * r, 2 * r, 2 * r), 180, 90);
         shape.lineTo(width(), height());
         shape.closeSubpath();
-        painter.fillPath(shape, Qt::white);
+        painter.fillPath(shape, KitTheme::surface);
     }
 
     // The content is centred in the tile less 6 px at its right.
@@ -143,7 +144,7 @@ void NavigationTile::paintEvent(QPaintEvent *)
     const QPixmap &source = m_selected ? m_selectedImage : m_image;
     constexpr int imageHeight = 37;
     constexpr int gap = 2;
-    const QFont font = appFont(QStringLiteral("PF-M"), 12);
+    const QFont font = TextStyles::captionMedium.font();
     const QFontMetrics metrics(font);
     const int textHeight = metrics.height();
     const int top = (height() - imageHeight - gap - textHeight) / 2;
@@ -179,8 +180,8 @@ NavigationUserBlock::NavigationUserBlock(NavigationController *controller, QWidg
     m_avatar->setAttribute(Qt::WA_TranslucentBackground);
     m_name = new QLabel;
     m_name->setObjectName(QStringLiteral("navUserName"));
-    m_name->setFont(appFont(QStringLiteral("PF-M"), 12));
-    m_name->setStyleSheet(QStringLiteral("color: #F3F7FF;"));
+    m_name->setFont(TextStyles::captionMedium.font());
+    m_name->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(KitTheme::navUserName)));
     row->addWidget(m_avatar);
     row->addWidget(m_name);
 
@@ -212,7 +213,7 @@ KitPopupList *NavigationUserBlock::openMenu()
     // Under the user's name, its right edge at the block's, inside the window.
     KitPopupList::Options options;
     options.look.rowHeight = KitTheme::menuRowHeight;
-    options.look.text = TextStyle {QStringLiteral("PF-B"), 12, KitTheme::menuText};
+    options.look.text = TextStyles::captionBold.in(KitTheme::menuText);
     options.look.inset = 24;
     options.minWidth = 120;
     options.alignment = Qt::AlignRight;
@@ -308,8 +309,8 @@ QWidget *NavigationPage::buildAppBar()
     row->addSpacing(18);
     m_orgName = new QLabel(m_controller->orgName());
     m_orgName->setObjectName(QStringLiteral("navOrgName"));
-    m_orgName->setFont(appFont(QStringLiteral("PF-B"), 16));
-    m_orgName->setStyleSheet(QStringLiteral("color: #F9F9FA;"));
+    m_orgName->setFont(TextStyles::subtitle.font());
+    m_orgName->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(KitTheme::navOrgName)));
     row->addWidget(m_orgName);
     row->addStretch(1);
     row->addWidget(new NavigationUserBlock(m_controller));
@@ -323,7 +324,7 @@ QWidget *NavigationPage::buildPane()
     auto *pane = new QWidget;
     pane->setObjectName(QStringLiteral("navPane"));
     pane->setFixedWidth(kPaneWidth);
-    fillWith(pane, ThemeColors::paneBackground);
+    fillWith(pane, KitTheme::frame);
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 10, 0, 10);
     column->setSpacing(4);
@@ -343,7 +344,7 @@ void NavigationPage::buildSections()
         auto *message = new QLabel(QStringLiteral("当前账号没有可使用的功能模块，请联系管理员分配角色权限"));
         message->setObjectName(QStringLiteral("navNoSection"));
         message->setAlignment(Qt::AlignCenter);
-        message->setFont(appFont(QStringLiteral("PF-R"), 14));
+        message->setFont(TextStyles::body.font());
         message->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(KitTheme::textMuted)));
         m_emptyPage = new NavigationContent(message);
         m_pages->addWidget(m_emptyPage);

@@ -4,6 +4,7 @@
 #include "pages/secondary/password/reset_password_controller.h"
 #include "session/controller_registry.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "tools/check_validity.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"
@@ -19,8 +20,8 @@
 namespace {
 
 const QColor kReached = KitTheme::blue;
-const QColor kAhead {0xCA, 0xD3, 0xE4};
-const QColor kScreen {0xE2, 0xE2, 0xE2};
+const QColor kAhead = KitTheme::stepAhead;
+const QColor kScreen = KitTheme::resetScreen;
 const QColor kText = KitTheme::text;
 
 constexpr int kCircle = 26;
@@ -42,7 +43,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
+        painter.setBrush(KitTheme::surface);
         painter.drawPath(KitPaint::roundedRect(QRectF(rect()), BorderRadius::all(10)));
     }
 };
@@ -60,7 +61,7 @@ QWidget *centred(QWidget *child)
 
 QWidget *backLink(ResetPasswordController *controller, const QString &objectName)
 {
-    auto *link = kitText(QStringLiteral("返回登录"), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::blue});
+    auto *link = kitText(QStringLiteral("返回登录"), TextStyles::body.in(KitTheme::blue));
     link->setObjectName(objectName);
     return centred(GestureTool::wrap(link, [controller] { controller->backToLogin(); }));
 }
@@ -148,7 +149,7 @@ QWidget *buildStep3(ResetPasswordController *controller)
     image->setFixedHeight(50);
     column->addWidget(centred(image));
     column->addSpacing(10);
-    column->addWidget(centred(kitText(QStringLiteral("修改成功"), TextStyle {QStringLiteral("PF-R"), 14, kText})));
+    column->addWidget(centred(kitText(QStringLiteral("修改成功"), TextStyles::body.in(kText))));
     column->addSpacing(100);
     column->addWidget(AuthForm::primaryButton(
         QStringLiteral("去登录"), 340, [controller] { controller->backToLogin(); }, QStringLiteral("resetGoLogin")));
@@ -187,14 +188,14 @@ void ResetStepLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(appFont(QStringLiteral("PF-B"), 16));
+    painter.setFont(TextStyles::subtitle.font());
     qreal x = 0;
     for (int i = 1; i <= 3; ++i) {
         const QRectF circle(x, 0, kCircle, kCircle);
         painter.setPen(Qt::NoPen);
         painter.setBrush(circleColor(i));
         painter.drawEllipse(circle);
-        painter.setPen(Qt::white);
+        painter.setPen(KitTheme::textOnFill);
         painter.drawText(circle, Qt::AlignCenter, QString::number(i));
         x += kCircle;
         if (i < 3) {
@@ -237,7 +238,7 @@ ResetPasswordPage::ResetPasswordPage(QWidget *parent)
         if (i > 0) {
             captionRow->addStretch(1);
         }
-        auto *caption = kitText(words.at(i), TextStyle {QStringLiteral("PF-B"), 16, kText});
+        auto *caption = kitText(words.at(i), TextStyles::subtitle.in(kText));
         caption->setObjectName(QStringLiteral("resetCaption%1").arg(i + 1));
         captionRow->addWidget(caption);
         m_captions.append(caption);
@@ -278,7 +279,7 @@ void ResetPasswordPage::showStep()
     const QList<QColor> colors {kText, step == 1 ? kAhead : kText, step == 3 ? kText : kAhead};
     for (int i = 0; i < m_captions.size(); ++i) {
         if (auto *label = qobject_cast<QLabel *>(m_captions.at(i).data())) {
-            applyTextStyle(label, TextStyle {QStringLiteral("PF-B"), 16, colors.at(i)});
+            applyTextStyle(label, TextStyles::subtitle.in(colors.at(i)));
         }
     }
 }

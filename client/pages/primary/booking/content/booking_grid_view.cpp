@@ -2,6 +2,7 @@
 
 #include "pages/primary/booking/booking_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
@@ -69,7 +70,7 @@ void checkBadge(QPainter *painter, const QRect &cell)
         cell.right() + 1 - kBadgeInset - kBadge, cell.bottom() + 1 - kBadgeInset - kBadge, kBadge, kBadge);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(Qt::white);
+    painter->setBrush(KitTheme::surface);
     painter->drawEllipse(disc);
     // The check mark, 10 across, in the free slots' blue.
     const QRectF mark = disc.adjusted(1, 1, -1, -1);
@@ -209,9 +210,9 @@ void BookingCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         target.moveCenter(QRectF(rect).center());
         image(painter, pixmap, target);
     } else {
-        static const QFont font = appFont(QStringLiteral("PF-B"), 12);
+        static const QFont font = TextStyles::captionBold.font();
         painter->setFont(font);
-        painter->setPen(Qt::white);
+        painter->setPen(KitTheme::textOnFill);
         const QString text = painter->fontMetrics().elidedText(info.text(), Qt::ElideRight, rect.width() - 4);
         painter->drawText(rect, Qt::AlignCenter, text);
     }
@@ -379,13 +380,13 @@ void BookingGridHeader::paintSection(QPainter *painter, const QRect &rect, int l
     const QString text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
     if (orientation() == Qt::Horizontal) {
         box(painter, rect, kHeaderFill);
-        static const QFont font = appFont(QStringLiteral("PF-B"), 14);
+        static const QFont font = TextStyles::bodyBold.font();
         painter->setFont(font);
         painter->setPen(KitTheme::text);
         painter->drawText(rect, Qt::AlignCenter, text);
     } else {
         box(painter, rect, kGroundFill);
-        static const QFont font = appFont(QStringLiteral("PF-M"), 14);
+        static const QFont font = TextStyles::bodyMedium.font();
         painter->setFont(font);
         painter->setPen(KitTheme::text);
         painter->drawText(rect.adjusted(kGroundIconInset + kGroundIconWidth, 0, 0, 0), Qt::AlignCenter,
@@ -512,7 +513,7 @@ BookingGridFrame::BookingGridFrame(
     corner->setAlignment(Qt::AlignCenter);
     corner->setStyleSheet(QStringLiteral("QLabel#bookingGridCorner { background: %1; border: 0.5px solid %2; %3 }")
                               .arg(cssColor(kHeaderFill), cssColor(KitTheme::line),
-                                  TextStyle {QStringLiteral("PF-B"), 14, KitTheme::frame}.toStyleSheet()));
+                                  TextStyles::bodyBold.in(KitTheme::frame).toStyleSheet()));
 
     m_header = new BookingGridHeader(Qt::Horizontal, m_model, &m_horizontal, {}, this);
     m_column = new BookingGridHeader(Qt::Vertical, m_model, &m_vertical, std::move(onLockTap), this);
@@ -545,7 +546,7 @@ BookingGridFrame::BookingGridFrame(
     m_empty = new QLabel(QStringLiteral("该项目无可用场地"), this);
     m_empty->setObjectName(QStringLiteral("bookingNoGround"));
     static_cast<QLabel *>(m_empty)->setAlignment(Qt::AlignCenter);
-    applyTextStyle(static_cast<QLabel *>(m_empty), TextStyle {QStringLiteral("PF-M"), 14, KitTheme::textMuted});
+    applyTextStyle(static_cast<QLabel *>(m_empty), TextStyles::bodyMedium.in(KitTheme::textMuted));
 
     connect(controller, &BookingController::groundsChanged, this, &BookingGridFrame::showEmptyOrGrid);
     showEmptyOrGrid();

@@ -3,6 +3,7 @@
 #include "extension/hex_color.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/kit_painting.h"
 
@@ -36,21 +37,21 @@ BookingBottomBar::BookingBottomBar(BookingController *controller, QWidget *paren
         mark->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(HexColor(entry.color))));
         row->addWidget(mark);
         row->addSpacing(10);
-        QLabel *label = text(entry.status, TextStyle {QStringLiteral("PF-M"), 14, KitTheme::text});
+        QLabel *label = text(entry.status, TextStyles::bodyMedium);
         // Raised by a pixel against the square.
         label->setContentsMargins(0, 0, 0, 2);
         row->addWidget(label);
         row->addSpacing(20);
     }
     row->addStretch(1);
-    const TextStyle muted {QStringLiteral("PF-B"), 14, KitTheme::textSecondary};
+    const TextStyle muted = TextStyles::bodyBold.in(KitTheme::textSecondary);
     row->addWidget(text(QStringLiteral("已选："), muted));
-    m_count = text(QString(), TextStyle {QStringLiteral("PF-B"), 14, KitTheme::text});
+    m_count = text(QString(), TextStyles::bodyBold);
     m_count->setObjectName(QStringLiteral("bookingSelectedCount"));
     row->addWidget(m_count);
     row->addWidget(text(QStringLiteral("        总计："), muted));
-    row->addWidget(text(QStringLiteral("￥"), TextStyle {QStringLiteral("PF-B"), 14, kPriceColor}));
-    m_price = text(QString(), TextStyle {QStringLiteral("PF-B"), 24, kPriceColor});
+    row->addWidget(text(QStringLiteral("￥"), TextStyles::bodyBold.in(kPriceColor)));
+    m_price = text(QString(), TextStyles::display.in(kPriceColor));
     m_price->setObjectName(QStringLiteral("bookingTotalPrice"));
     row->addWidget(m_price);
 

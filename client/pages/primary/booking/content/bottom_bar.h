@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/kit_theme.h"
 #include <QWidget>
 
 class BookingController;
@@ -14,7 +15,7 @@ public:
     explicit BookingBottomBar(BookingController *controller, QWidget *parent = nullptr);
 
     static constexpr int kHeight = 50;
-    static inline const QColor kPriceColor {0xFF, 0x00, 0x00};
+    static inline const QColor kPriceColor = KitTheme::price;
 
 private:
     void refresh();

@@ -3,6 +3,7 @@
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/slot_logic.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"
@@ -24,7 +25,7 @@ constexpr int kDayGap = 10;
 constexpr int kOperateWidth = 60;
 constexpr int kOperateHeight = 24;
 constexpr int kOperateGap = 10;
-const QColor kNearWhite {0xFA, 0xFB, 0xFF};
+const QColor kNearWhite = KitTheme::dayStripFill;
 
 // A thin chevron pointing left or right.
 class Chevron : public QWidget {
@@ -85,7 +86,7 @@ BookingDateControl::BookingDateControl(BookingController *controller, QWidget *p
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
-    m_month = styledLabel(QString(), TextStyle {QStringLiteral("PF-B"), 14, KitTheme::frame});
+    m_month = styledLabel(QString(), TextStyles::bodyBold.in(KitTheme::frame));
     m_month->setObjectName(QStringLiteral("bookingMonthLabel"));
     top->addWidget(m_month);
     top->addStretch(1);
@@ -113,8 +114,8 @@ BookingDateControl::BookingDateControl(BookingController *controller, QWidget *p
     today.height = 26;
     today.showBorder = true;
     today.borderSide = BorderSide {KitTheme::line, 1};
-    today.backgroundColor = Qt::white;
-    today.child = styledLabel(QStringLiteral("今天"), TextStyle {QStringLiteral("PF-M"), 12, KitTheme::frame});
+    today.backgroundColor = KitTheme::surface;
+    today.child = styledLabel(QStringLiteral("今天"), TextStyles::captionMedium.in(KitTheme::frame));
     today.onPressed = [c] { c->showToday(); };
     auto *todayButton = new CommonButton(std::move(today));
     todayButton->setObjectName(QStringLiteral("bookingToday"));
@@ -125,8 +126,8 @@ BookingDateControl::BookingDateControl(BookingController *controller, QWidget *p
     chevrons->setObjectName(QStringLiteral("bookingWeekChevrons"));
     chevrons->setFixedSize(56, 26);
     chevrons->setStyleSheet(QStringLiteral("QWidget#bookingWeekChevrons { border: 1px solid %1; border-radius: 4px; "
-                                           "background: white; }")
-                                .arg(cssColor(KitTheme::line)));
+                                           "background: %2; }")
+                                .arg(cssColor(KitTheme::line), cssColor(KitTheme::surface)));
     chevrons->setAttribute(Qt::WA_StyledBackground);
     auto *chevronRow = new QHBoxLayout(chevrons);
     chevronRow->setContentsMargins(1, 1, 1, 1);
@@ -209,15 +210,15 @@ void BookingWeekStrip::rebuild()
         auto *column = new QVBoxLayout(face);
         column->setContentsMargins(0, 6, 0, 6);
         column->setSpacing(0);
-        QLabel *weekday = styledLabel(day.weekday, TextStyle {QStringLiteral("PF-B"), 12, textColor});
-        QLabel *dayOfMonth = styledLabel(day.day, TextStyle {QStringLiteral("PF-B"), 20, textColor});
+        QLabel *weekday = styledLabel(day.weekday, TextStyles::captionBold.in(textColor));
+        QLabel *dayOfMonth = styledLabel(day.day, TextStyles::heading.in(textColor));
         column->addWidget(weekday, 0, Qt::AlignHCenter);
         column->addWidget(dayOfMonth, 0, Qt::AlignHCenter);
         CommonButton::Params params;
         params.width = kDayButtonWidth;
         params.height = kDayButtonHeight;
         params.child = face;
-        params.backgroundColor = shown ? KitTheme::blue : QColor(Qt::white);
+        params.backgroundColor = shown ? KitTheme::blue : KitTheme::surface;
         params.showBorder = !shown;
         params.borderSide = BorderSide {KitTheme::line, 1};
         params.onPressed = [c, date = day.date] { c->selectDay(date); };
@@ -266,7 +267,7 @@ void BookingOperateBox::rebuild()
         params.height = kOperateHeight;
         params.radius = 4;
         params.backgroundColor = on ? kOn : kOff;
-        params.child = styledLabel(buttons.at(i).title, TextStyle {QStringLiteral("PF-R"), 12, Qt::white});
+        params.child = styledLabel(buttons.at(i).title, TextStyles::caption.in(KitTheme::textOnFill));
         if (on) {
             params.onPressed = [c, i] {
                 // The tap the page gave this button; read at the press, so a
@@ -296,7 +297,7 @@ BookingOrderCard::BookingOrderCard(BookingController *controller, std::function<
 {
     setObjectName(QStringLiteral("orderCard"));
     setFixedSize(257, 58);
-    const TextStyle style {QStringLiteral("PF-M"), 12, KitTheme::text};
+    const TextStyle style = TextStyles::captionMedium;
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 0, 10, 0);
     auto *left = new QVBoxLayout;
@@ -316,7 +317,7 @@ BookingOrderCard::BookingOrderCard(BookingController *controller, std::function<
     m_status->setObjectName(QStringLiteral("orderCardStatus"));
     auto *detail = new QLabel(QStringLiteral("查看详情"));
     detail->setObjectName(QStringLiteral("orderCardDetail"));
-    applyTextStyle(detail, TextStyle {QStringLiteral("PF-M"), 12, QColor(0x00, 0x6C, 0xF8)});
+    applyTextStyle(detail, TextStyles::captionMedium.in(KitTheme::detailLink));
     GestureTool::wrap(detail, std::move(onDetail));
     right->addStretch(1);
     right->addWidget(m_status);
@@ -343,8 +344,8 @@ void BookingOrderCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xE8, 0xEE, 0xF9), 1));
-    painter.setBrush(Qt::white);
+    painter.setPen(QPen(KitTheme::orderCardBorder, 1));
+    painter.setBrush(KitTheme::surface);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
 }
 

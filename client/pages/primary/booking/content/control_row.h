@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/kit_theme.h"
 #include <QWidget>
 
 #include <functional>
@@ -46,8 +47,8 @@ private:
 
 // The eight operation buttons in two rows of four ("operateButton0" …
 // "operateButton7" in the order of the controller's operateButtons()). A
-// button responds, in #0966F0, only while the selection allows it; otherwise
-// it is #A4C9F2 and inert. A press runs the tap the controller holds for it.
+// button responds, in the kit blue, only while the selection allows it; otherwise
+// it is a pale blue and inert. A press runs the tap the controller holds for it.
 class BookingOperateBox : public QWidget {
     Q_OBJECT
 public:
@@ -55,8 +56,8 @@ public:
 
     CommonButton *button(int index) const;
 
-    static inline const QColor kOn {0x09, 0x66, 0xF0};
-    static inline const QColor kOff {0xA4, 0xC9, 0xF2};
+    static inline const QColor kOn = KitTheme::blue;
+    static inline const QColor kOff = KitTheme::blueInert;
 
 private:
     void rebuild();

@@ -4,6 +4,7 @@
 #include "pages/primary/booking/booking_form_logic.h"
 #include "pages/primary/booking/popup/booking_form_parts.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
@@ -22,8 +23,8 @@ using namespace BookingFormParts;
 namespace {
 
 constexpr int kLabelWidth = 55;
-const QColor kAmountRed {0xFF, 0x00, 0x00};
-const QColor kPayGreen {0x00, 0xC4, 0x20};
+const QColor kAmountRed = KitTheme::price;
+const QColor kPayGreen = KitTheme::payConfirm;
 
 class Rule : public QWidget {
 public:
@@ -41,7 +42,7 @@ QWidget *selectionRows(BookingController *c)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *slots = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 14, KitTheme::text});
+    auto *slots = kitText(QString(), TextStyles::bodyBold);
     slots->setObjectName(QStringLiteral("bookedSlots"));
     slots->setWordWrap(true);
     slots->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -59,16 +60,16 @@ QWidget *selectionRows(BookingController *c)
         .children = {slotsBox},
         .crossAxisAlignment = Qt::AlignTop}));
 
-    auto *amount = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 16, kAmountRed});
+    auto *amount = kitText(QString(), TextStyles::subtitle.in(kAmountRed));
     amount->setObjectName(QStringLiteral("bookingAmount"));
     auto *amountLine = new QWidget;
     auto *amountLayout = new QHBoxLayout(amountLine);
     amountLayout->setContentsMargins(0, 0, 0, 0);
     amountLayout->setSpacing(0);
-    amountLayout->addWidget(kitText(QStringLiteral("￥"), TextStyle {QStringLiteral("PF-B"), 12, kAmountRed}));
+    amountLayout->addWidget(kitText(QStringLiteral("￥"), TextStyles::captionBold.in(kAmountRed)));
     amountLayout->addWidget(amount);
-    amountLayout->addWidget(kitText(
-        QStringLiteral("    预订金额为现金预定价格"), TextStyle {QStringLiteral("PF-M"), 12, KitTheme::textMuted}));
+    amountLayout->addWidget(
+        kitText(QStringLiteral("    预订金额为现金预定价格"), TextStyles::captionMedium.in(KitTheme::textMuted)));
     amountLayout->addStretch(1);
     column->addWidget(new FormCustomerWidget(
         {.label = QStringLiteral("预订金额"), .labelWidth = kLabelWidth, .children = {amountLine}}));

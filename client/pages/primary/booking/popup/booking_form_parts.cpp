@@ -2,6 +2,7 @@
 
 #include "pages/primary/booking/booking_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
@@ -98,7 +99,7 @@ QWidget *cardRow(BookingController *c, int labelWidth, std::function<bool()> sho
         select->setObjectName(QStringLiteral("cardSelect"));
         QList<QWidget *> children {select};
         if (!c->forms().cardLabel().isEmpty()) {
-            const TextStyle grey {QStringLiteral("PF-M"), 12, KitTheme::textMuted};
+            const TextStyle grey = TextStyles::captionMedium.in(KitTheme::textMuted);
             auto *balance = kitText(QStringLiteral("剩余：") + c->forms().cardBalanceText()
                     + QStringLiteral("    有效期：") + c->forms().cardValidDate(),
                 grey);
@@ -152,7 +153,7 @@ CommonButton *selectMemberButton(BookingController *c)
     auto *button = new CommonButton({.width = 80,
         .height = 30,
         .onPressed = [c] { c->forms().openMemberPicker(); },
-        .child = kitText(QStringLiteral("选择会员"), TextStyle {QStringLiteral("PF-B"), 12, Qt::white}),
+        .child = kitText(QStringLiteral("选择会员"), TextStyles::captionBold.in(KitTheme::textOnFill)),
         .backgroundColor = KitTheme::blue});
     button->setObjectName(QStringLiteral("selectMemberButton"));
     return button;
@@ -164,8 +165,8 @@ CommonButton *footerButton(const QString &text, int width, const QColor &fill, s
     return new CommonButton({.width = width,
         .height = 30,
         .onPressed = std::move(onPressed),
-        .child = kitText(text, TextStyle {QStringLiteral("PF-B"), 14, white ? KitTheme::text : QColor(Qt::white)}),
-        .backgroundColor = white ? QColor(Qt::white) : fill,
+        .child = kitText(text, TextStyles::bodyBold.in(white ? KitTheme::text : KitTheme::textOnFill)),
+        .backgroundColor = white ? KitTheme::surface : fill,
         .showBorder = white,
         .borderSide = BorderSide {KitTheme::cancelBorder, 1}});
 }

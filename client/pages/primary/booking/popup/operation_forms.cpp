@@ -2,6 +2,7 @@
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/popup/operation_popups.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
 #include "widget/kit_painting.h"
@@ -54,11 +55,11 @@ QWidget *cardRow(const QString &caption, const QString &value, const QString &ob
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(20);
-    QLabel *name = text(caption, TextStyle {QStringLiteral("PF-M"), 14, KitTheme::textSecondary});
+    QLabel *name = text(caption, TextStyles::bodyMedium.in(KitTheme::textSecondary));
     name->setFixedWidth(50);
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(name);
-    line->addWidget(text(value, TextStyle {QStringLiteral("PF-M"), 14, KitTheme::text}, QStringLiteral("value")));
+    line->addWidget(text(value, TextStyles::bodyMedium, QStringLiteral("value")));
     line->addStretch(1);
     return row;
 }
@@ -69,7 +70,7 @@ QHBoxLayout *fieldRow(QVBoxLayout *column, const QString &caption, Qt::Alignment
     auto *line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
-    QLabel *name = text(caption, TextStyle {QStringLiteral("PF-B"), 14, KitTheme::text});
+    QLabel *name = text(caption, TextStyles::bodyBold);
     name->setFixedWidth(57);
     name->setAlignment(Qt::AlignRight | captionAlignment);
     line->addWidget(name, 0, captionAlignment);
@@ -119,10 +120,10 @@ QWidget *paymentPopView(BookingController *c)
     person->addWidget(avatar(order ? OperationRules::orderText(order->sent.icon()) : QString()), 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;
     names->setSpacing(5);
-    names->addWidget(text(order ? OperationRules::orderText(order->sent.realName()) : QString(),
-        TextStyle {QStringLiteral("PF-B"), 14, KitTheme::text}, QStringLiteral("checkoutName")));
+    names->addWidget(text(order ? OperationRules::orderText(order->sent.realName()) : QString(), TextStyles::bodyBold,
+        QStringLiteral("checkoutName")));
     names->addWidget(text(order ? OperationRules::orderText(order->sent.mobile()) : QString(),
-        TextStyle {QStringLiteral("PF-B"), 14, KitTheme::textSecondary}, QStringLiteral("checkoutMobile")));
+        TextStyles::bodyBold.in(KitTheme::textSecondary), QStringLiteral("checkoutMobile")));
     names->addStretch(1);
     person->addLayout(names);
     left->addLayout(person);
@@ -142,7 +143,7 @@ QWidget *paymentPopView(BookingController *c)
 
     auto *right = new QVBoxLayout;
     right->setSpacing(20);
-    const TextStyle slotsStyle {QStringLiteral("PF-B"), 14, KitTheme::text};
+    const TextStyle slotsStyle = TextStyles::bodyBold;
     QLabel *slots = text(QString(), slotsStyle, QStringLiteral("checkoutSlots"));
     const QString slotsText = c->getSelectGrounds().value_or(QString());
     slots->setFixedWidth(400);
@@ -161,7 +162,7 @@ QWidget *paymentPopView(BookingController *c)
     feeRow->addWidget(feeField);
     feeRow->addSpacing(10);
     feeRow->addWidget(text(order ? OperationRules::checkoutUnit(*order) : RecordRules::kYuan,
-        TextStyle {QStringLiteral("PF-B"), 12, KitTheme::textMuted}, QStringLiteral("checkoutUnit")));
+        TextStyles::captionBold.in(KitTheme::textMuted), QStringLiteral("checkoutUnit")));
     feeRow->addStretch(1);
 
     CommonTextField::Params remark;

@@ -2,6 +2,7 @@
 
 #include "pages/primary/booking/booking_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/common_button.h"
 #include "widget/dialog_utils.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const TextStyle kValueStyle {QStringLiteral("PF-B"), 14, KitTheme::text};
+const TextStyle kValueStyle = TextStyles::bodyBold;
 
 QLabel *label(const QString &text, const TextStyle &style)
 {
@@ -69,7 +70,7 @@ QWidget *detailLine(
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    QLabel *name = label(caption, TextStyle {QStringLiteral("PF-B"), 12, KitTheme::formLabel});
+    QLabel *name = label(caption, TextStyles::captionBold.in(KitTheme::formLabel));
     name->setFixedWidth(55);
     name->setAlignment(Qt::AlignRight | Qt::AlignTop);
     row->addWidget(name, 0, Qt::AlignTop);
@@ -126,7 +127,7 @@ DialogLayer *showCheckout(QWidget *context, BookingController *c)
     params.height = 30;
     params.radius = 4;
     params.backgroundColor = KitTheme::blue;
-    auto *text = label(QStringLiteral("结账"), TextStyle {QStringLiteral("PF-B"), 14, Qt::white});
+    auto *text = label(QStringLiteral("结账"), TextStyles::bodyBold.in(KitTheme::textOnFill));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     params.child = text;
     QWidget *content = paymentPopView(c);

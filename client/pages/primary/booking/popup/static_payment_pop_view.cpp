@@ -3,6 +3,7 @@
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/popup/booking_form_parts.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
@@ -24,7 +25,7 @@ using namespace BookingFormParts;
 namespace {
 
 constexpr int kLabelWidth = 75;
-const QColor kPayGreen {0x00, 0xC4, 0x20};
+const QColor kPayGreen = KitTheme::payConfirm;
 
 QWidget *row(const QString &label, const QList<QWidget *> &children)
 {
@@ -76,7 +77,7 @@ QWidget *dateRow(BookingController *c)
                       *anchor = select;
                       return select;
                   };
-            auto *to = kitText(QStringLiteral("至"), TextStyle {QStringLiteral("PF-M"), 12, KitTheme::textMuted});
+            auto *to = kitText(QStringLiteral("至"), TextStyles::captionMedium.in(KitTheme::textMuted));
             return row(QStringLiteral("日期范围"),
                 {dateSelect(c->forms().batchStartDate(), QStringLiteral("开始日期"), QStringLiteral("batchStartDate")),
                     to,

@@ -4,6 +4,7 @@
 #include "pages/primary/finance/finance_controller.h"
 #include "pages/primary/finance/finance_logic.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/doughnut_chart.h"
 #include "widget/kit_painting.h"
 #include "widget/legend_mark.h"
@@ -99,11 +100,10 @@ OperatingDataPanel::OperatingDataPanel(FinanceController *controller, QWidget *p
         auto *texts = new QVBoxLayout;
         texts->setSpacing(6);
         texts->addStretch(1);
-        auto *label
-            = kitText(QString::fromUtf8(figure.label), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::textSecondary});
+        auto *label = kitText(QString::fromUtf8(figure.label), TextStyles::body.in(KitTheme::textSecondary));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         texts->addWidget(label);
-        auto *value = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 24, KitTheme::text});
+        auto *value = kitText(QString(), TextStyles::display);
         value->setObjectName(QLatin1String(figure.name));
         value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         texts->addWidget(value);
@@ -224,7 +224,7 @@ VenueRankPanel::VenueRankPanel(FinanceController *controller, QWidget *parent)
         header->addWidget(
             imageLabel(top ? QStringLiteral("assets/images/top3.png") : QStringLiteral("assets/images/last3.png"), 20));
         auto *title = kitText(top ? QStringLiteral("热门") : QStringLiteral("冷门"),
-            TextStyle {QStringLiteral("PF-B"), 14, FinanceLogic::rankColor(top, 0)});
+            TextStyles::bodyBold.in(FinanceLogic::rankColor(top, 0)));
         title->setObjectName(QStringLiteral("venueColumnTitle"));
         header->addWidget(title);
         header->addStretch(1);
@@ -254,8 +254,7 @@ void VenueRankPanel::refresh()
         shown = grounds;
         clearLayout(rows);
         if (grounds.isEmpty()) {
-            auto *none
-                = kitText(QStringLiteral("暂无数据"), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::textMuted});
+            auto *none = kitText(QStringLiteral("暂无数据"), TextStyles::body.in(KitTheme::textMuted));
             none->setObjectName(QStringLiteral("venueNoData"));
             rows->addWidget(none, 1);
             none->show();
@@ -269,7 +268,7 @@ void VenueRankPanel::refresh()
             line->setContentsMargins(4, 0, 0, 0);
             line->setSpacing(12);
             auto *rank = kitText(QStringLiteral("%1.").arg(position + 1),
-                TextStyle {QStringLiteral("PF-B"), 24, FinanceLogic::rankColor(top, position)});
+                TextStyles::display.in(FinanceLogic::rankColor(top, position)));
             rank->setObjectName(QStringLiteral("venueRank"));
             rank->setFixedWidth(36);
             rank->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -277,12 +276,11 @@ void VenueRankPanel::refresh()
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
             texts->addStretch(1);
-            auto *span
-                = kitText(FinanceLogic::venueSpan(ground), TextStyle {QStringLiteral("PF-M"), 14, KitTheme::text});
+            auto *span = kitText(FinanceLogic::venueSpan(ground), TextStyles::bodyMedium);
             span->setObjectName(QStringLiteral("venueSpan"));
             span->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             texts->addWidget(span);
-            auto *name = kitText(ground.groundName, TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textSecondary});
+            auto *name = kitText(ground.groundName, TextStyles::caption.in(KitTheme::textSecondary));
             name->setObjectName(QStringLiteral("venueName"));
             name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             texts->addWidget(name);
@@ -325,10 +323,10 @@ IncomeRatioPanel::IncomeRatioPanel(FinanceController *controller, QWidget *paren
         QColor color;
     };
     const std::array<Entry, 4> kLegend {{
-        {"订场", QColor(0x09, 0x66, 0xF0)},
-        {"会员开卡", QColor(0x6E, 0x7C, 0xF7)},
-        {"会员充值", QColor(0x25, 0xC5, 0xE4)},
-        {"其他", QColor(0x5E, 0xCF, 0xB6)},
+        {"订场", KitTheme::incomeBooking},
+        {"会员开卡", KitTheme::incomeNewCards},
+        {"会员充值", KitTheme::incomeTopUps},
+        {"其他", KitTheme::incomeOther},
     }};
     for (const Entry &entry : kLegend)
         entries->addWidget(LegendMark::entry(LegendMark::Shape::Square, entry.color, QString::fromUtf8(entry.name),

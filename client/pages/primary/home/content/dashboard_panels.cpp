@@ -4,6 +4,7 @@
 #include "pages/primary/home/home_controller.h"
 #include "pages/primary/home/home_logic.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_focus.h"
@@ -28,10 +29,10 @@
 
 namespace {
 
-const QColor kDone {0x09, 0x66, 0xF0};
-const QColor kOpen {0xA9, 0xCC, 0xFF};
-const QColor kRemindDot {0xFF, 0x4D, 0x4F};
-const QColor kBannerFill {0xF0, 0xF5, 0xFF};
+const QColor kDone = KitTheme::blue;
+const QColor kOpen = KitTheme::stepOpen;
+const QColor kRemindDot = KitTheme::reminderDot;
+const QColor kBannerFill = KitTheme::lineSoft;
 
 PanelBox *framePanel(QWidget *owner, const QString &title)
 {
@@ -75,8 +76,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_color);
         painter.drawEllipse(QRectF(4, 4, kSize - 8, kSize - 8));
-        painter.setPen(Qt::white);
-        painter.setFont(appFont(QStringLiteral("PF-B"), 13));
+        painter.setPen(KitTheme::textOnFill);
+        painter.setFont(TextStyles::noteBold.font());
         painter.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
     }
 
@@ -143,7 +144,8 @@ SetupBanner::SetupBanner(HomeController *controller, QWidget *parent) : QWidget(
 {
     setObjectName(QStringLiteral("setupBanner"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#setupBanner { background: white; border: 1px solid #E2E9F7; border-radius: 8px; }"));
+    setStyleSheet(QStringLiteral("#setupBanner { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                      .arg(cssColor(KitTheme::surface), cssColor(KitTheme::line)));
     m_animation = new QPropertyAnimation(this, "bannerHeight", this);
     m_animation->setDuration(kAnimationMs);
     m_animation->setEasingCurve(QEasingCurve::InOutQuad);
@@ -192,8 +194,7 @@ void SetupBanner::build()
     clearLayout(row);
     row->setContentsMargins(28, 0, 28, 0);
     row->setSpacing(0);
-    auto *lead = kitText(
-        QStringLiteral("完成以下设置，即可进行场地预定"), TextStyle {QStringLiteral("PF-B"), 16, KitTheme::text});
+    auto *lead = kitText(QStringLiteral("完成以下设置，即可进行场地预定"), TextStyles::subtitle);
     lead->setObjectName(QStringLiteral("setupLead"));
     row->addWidget(lead);
     row->addStretch(2);
@@ -210,13 +211,12 @@ void SetupBanner::build()
         line->addWidget(new StepCircle(i + 1, banner.circleDone[i] ? kDone : kOpen));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(4);
-        texts->addWidget(
-            kitText(QString::fromUtf8(kNames[std::size_t(i)]), TextStyle {QStringLiteral("PF-M"), 14, KitTheme::text}));
+        texts->addWidget(kitText(QString::fromUtf8(kNames[std::size_t(i)]), TextStyles::bodyMedium));
         auto *status = new QHBoxLayout;
         status->setSpacing(4);
         if (banner.stepDone[i]) {
             status->addWidget(imageLabel(QStringLiteral("assets/images/check.png"), 14));
-            auto *done = kitText(QStringLiteral("已设置"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textMuted});
+            auto *done = kitText(QStringLiteral("已设置"), TextStyles::caption.in(KitTheme::textMuted));
             done->setObjectName(QStringLiteral("setupDone%1").arg(i + 1));
             status->addWidget(done);
         } else {
@@ -225,8 +225,7 @@ void SetupBanner::build()
             auto *linkRow = new QHBoxLayout(link);
             linkRow->setContentsMargins(0, 0, 0, 0);
             linkRow->setSpacing(2);
-            linkRow->addWidget(
-                kitText(QStringLiteral("去设置"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::blue}));
+            linkRow->addWidget(kitText(QStringLiteral("去设置"), TextStyles::caption.in(KitTheme::blue)));
             linkRow->addWidget(new Chevron);
             const HomeLogic::Jump jump = kJumps[std::size_t(i)];
             GestureTool::wrap(link, [controller = m_controller, jump] { controller->jump(jump); });
@@ -271,11 +270,10 @@ TodayInfoPanel::TodayInfoPanel(HomeController *controller, QWidget *parent) : QW
         auto *cell = new QVBoxLayout;
         cell->setSpacing(8);
         cell->addStretch(1);
-        auto *label
-            = kitText(QString::fromUtf8(figure.label), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::textSecondary});
+        auto *label = kitText(QString::fromUtf8(figure.label), TextStyles::body.in(KitTheme::textSecondary));
         label->setAlignment(Qt::AlignCenter);
         cell->addWidget(label);
-        auto *value = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 24, KitTheme::text});
+        auto *value = kitText(QString(), TextStyles::display);
         value->setObjectName(QLatin1String(figure.name));
         value->setAlignment(Qt::AlignCenter);
         cell->addWidget(value);
@@ -304,7 +302,7 @@ SevenDaysPanel::SevenDaysPanel(HomeController *controller, QWidget *parent) : QW
 {
     setObjectName(QStringLiteral("sevenDaysPanel"));
     PanelBox *box = framePanel(this, QStringLiteral("近7日营业情况"));
-    auto *more = kitText(QStringLiteral("查看更多"), TextStyle {QStringLiteral("PF-R"), 14, KitTheme::blue});
+    auto *more = kitText(QStringLiteral("查看更多"), TextStyles::body.in(KitTheme::blue));
     more->setObjectName(QStringLiteral("seeMoreLink"));
     GestureTool::wrap(more, [controller] { controller->jump(HomeLogic::Jump::SeeMore); });
     box->headerRow()->addWidget(more);
@@ -354,7 +352,7 @@ void MessageRemindPanel::refresh()
         dot->setFixedSize(6, 6);
         dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(kRemindDot.name()));
         line->addWidget(dot);
-        auto *label = kitText(text, TextStyle {QStringLiteral("PF-R"), 14, KitTheme::text});
+        auto *label = kitText(text, TextStyles::body);
         label->setObjectName(name);
         GestureTool::wrap(label, [controller = m_controller] { controller->jump(HomeLogic::Jump::Reminder); });
         line->addWidget(label);
@@ -421,8 +419,9 @@ void IndustryNewsPanel::refresh()
         card->setObjectName(QStringLiteral("newsCard"));
         card->setFixedSize(kCardWidth, kCardHeight);
         card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(QStringLiteral(
-            "#newsCard { background: #F7F9FD; border-radius: 6px; } QLabel { background: transparent; }"));
+        card->setStyleSheet(
+            QStringLiteral("#newsCard { background: %1; border-radius: 6px; } QLabel { background: transparent; }")
+                .arg(cssColor(KitTheme::newsCard)));
         auto *lines = new QVBoxLayout(card);
         lines->setContentsMargins(12, 10, 12, 10);
         lines->setSpacing(6);
@@ -437,19 +436,18 @@ void IndustryNewsPanel::refresh()
         titleRow->setSpacing(8);
         auto *bar = new QWidget;
         bar->setFixedSize(3, 14);
-        bar->setStyleSheet(QStringLiteral("background: #0966F0; border-radius: 1px;"));
+        bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(cssColor(KitTheme::blue)));
         titleRow->addWidget(bar);
-        auto *title = elided(item.title.value_or(QString()), TextStyle {QStringLiteral("PF-B"), 14, KitTheme::text},
-            kCardWidth - 24 - 11);
+        auto *title = elided(item.title.value_or(QString()), TextStyles::bodyBold, kCardWidth - 24 - 11);
         title->setObjectName(QStringLiteral("newsTitle"));
         titleRow->addWidget(title, 1);
         lines->addLayout(titleRow);
-        auto *desc = elided(item.desc.value_or(QString()),
-            TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textSecondary}, kCardWidth - 24);
+        auto *desc
+            = elided(item.desc.value_or(QString()), TextStyles::caption.in(KitTheme::textSecondary), kCardWidth - 24);
         desc->setObjectName(QStringLiteral("newsDesc"));
         lines->addWidget(desc);
-        auto *date = elided(item.date.value_or(QString()), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textMuted},
-            kCardWidth - 24);
+        auto *date
+            = elided(item.date.value_or(QString()), TextStyles::caption.in(KitTheme::textMuted), kCardWidth - 24);
         date->setObjectName(QStringLiteral("newsDate"));
         lines->addWidget(date);
         const QString link = item.link.value_or(QString());
@@ -484,7 +482,7 @@ QImage AdvertisementBox::decode(const QByteArray &bytes, const QSize &size)
     QSize drawn = svg.defaultSize().isEmpty() ? size * 2 : svg.defaultSize();
     drawn = drawn.scaled(size * 2, Qt::KeepAspectRatioByExpanding);
     image = QImage(drawn, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    image.fill(KitTheme::none);
     QPainter painter(&image);
     svg.render(&painter);
     return image;

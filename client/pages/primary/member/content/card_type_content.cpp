@@ -5,6 +5,7 @@
 #include "pages/primary/member/content/list_controls.h"
 #include "pages/primary/member/member_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_button.h"
 #include "widget/common_search_bar.h"
 #include "widget/common_select_button.h"
@@ -52,7 +53,7 @@ QWidget *buildOperateRow(MemberController *c, QWidget **lastControl)
     add.width = 100;
     add.height = 30;
     add.onPressed = [c] { c->openDrawer(MemberController::AddCardTypeDrawer); };
-    add.child = kitText(QStringLiteral("新增卡种"), TextStyle {QStringLiteral("PF-M"), 14, Qt::white});
+    add.child = kitText(QStringLiteral("新增卡种"), TextStyles::bodyMedium.in(KitTheme::textOnFill));
     add.backgroundColor = KitTheme::blue;
     auto *addButton = new CommonButton(std::move(add));
     addButton->setObjectName(QStringLiteral("addCardTypeButton"));

@@ -7,6 +7,7 @@
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/member/popup/member_forms.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/avatar_dialog.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
@@ -40,8 +41,8 @@ QWidget *textButton(
     params.width = width;
     params.height = 30;
     params.onPressed = std::move(action);
-    params.child = kitText(text, TextStyle {QStringLiteral("PF-M"), 14, filled ? QColor(Qt::white) : KitTheme::text});
-    params.backgroundColor = filled ? KitTheme::blue : QColor(Qt::white);
+    params.child = kitText(text, TextStyles::bodyMedium.in(filled ? KitTheme::textOnFill : KitTheme::text));
+    params.backgroundColor = filled ? KitTheme::blue : KitTheme::surface;
     params.showBorder = !filled;
     params.borderSide = {KitTheme::cancelBorder, 1};
     auto *button = new CommonButton(std::move(params));
@@ -94,10 +95,10 @@ QWidget *figureTile(const QString &objectName, const QString &value, const QStri
     tile->setFixedSize(145, 70);
     auto *column = new QVBoxLayout(tile);
     column->setSpacing(4);
-    auto *number = kitText(value, TextStyle {QStringLiteral("PF-B"), 18, KitTheme::text});
+    auto *number = kitText(value, TextStyles::title);
     number->setObjectName(objectName + QStringLiteral("Value"));
     number->setAlignment(Qt::AlignCenter);
-    auto *caption = kitText(label, TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textSecondary});
+    auto *caption = kitText(label, TextStyles::caption.in(KitTheme::textSecondary));
     caption->setAlignment(Qt::AlignCenter);
     column->addWidget(number);
     column->addWidget(caption);
@@ -106,7 +107,7 @@ QWidget *figureTile(const QString &objectName, const QString &value, const QStri
 
 QLabel *detailLine(const QString &objectName, const QString &text)
 {
-    auto *line = kitText(text, TextStyle {QStringLiteral("PF-R"), 13, KitTheme::textSecondary});
+    auto *line = kitText(text, TextStyles::note.in(KitTheme::textSecondary));
     line->setObjectName(objectName);
     return line;
 }
@@ -122,7 +123,7 @@ QWidget *buildDetails(MemberController *c)
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
     top->addWidget(new RoundAvatar(customer.icon, 50));
-    auto *name = kitText(customer.realname, TextStyle {QStringLiteral("PF-B"), 16, KitTheme::text});
+    auto *name = kitText(customer.realname, TextStyles::subtitle);
     name->setObjectName(QStringLiteral("customerDetailName"));
     top->addWidget(name, 1);
     top->addWidget(textButton(
@@ -172,8 +173,8 @@ QWidget *buildEditForm(MemberController *c)
     avatar->setObjectName(QStringLiteral("editAvatarImage"));
     CommonButton::Params linkParams;
     linkParams.height = 24;
-    linkParams.child = kitText(QStringLiteral("设置头像"), TextStyle {QStringLiteral("PF-M"), 12, KitTheme::blue});
-    linkParams.overlayColor = Qt::transparent;
+    linkParams.child = kitText(QStringLiteral("设置头像"), TextStyles::captionMedium.in(KitTheme::blue));
+    linkParams.overlayColor = KitTheme::none;
     linkParams.onPressed = [c, body] {
         AvatarDialog::show(body,
             {.marked = c->editAvatarIndex(),
@@ -246,12 +247,12 @@ public:
         setObjectName(QStringLiteral("customerPanel"));
         setFixedWidth(kPanelWidth);
         setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(
-            QStringLiteral("#customerPanel { background: white; border: 1px solid %1; }").arg(KitTheme::line.name()));
+        setStyleSheet(QStringLiteral("#customerPanel { background: %1; border: 1px solid %2; }")
+                          .arg(cssColor(KitTheme::surface), KitTheme::line.name()));
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        m_title = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 14, KitTheme::text});
+        m_title = kitText(QString(), TextStyles::bodyBold);
         m_title->setObjectName(QStringLiteral("customerPanelTitle"));
         m_title->setFixedHeight(44);
         m_title->setContentsMargins(20, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "common/avatars.h"
 #include "pages/primary/member/member_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/avatar_dialog.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
@@ -44,9 +45,9 @@ QWidget *link(const QString &objectName, const QString &text, std::function<void
 {
     CommonButton::Params params;
     params.height = 24;
-    params.child = kitText(text, TextStyle {QStringLiteral("PF-M"), 12, KitTheme::blue});
+    params.child = kitText(text, TextStyles::captionMedium.in(KitTheme::blue));
     params.onPressed = std::move(action);
-    params.overlayColor = Qt::transparent;
+    params.overlayColor = KitTheme::none;
     auto *button = new CommonButton(std::move(params));
     button->setObjectName(objectName);
     return button;

@@ -4,6 +4,7 @@
 #include "pages/primary/setting/popup/pricing_popup.h"
 #include "pages/primary/setting/pricing_setting_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_button.h"
 #include "widget/common_search_bar.h"
 #include "widget/no_data_list.h"
@@ -78,8 +79,7 @@ void ChargeRuleScreen::load()
     int index = 0;
     for (const PricingLogic::ChargeRule &rule : c->priceRuleList()) {
         // Two lines at most: the first segment and, for more, the last.
-        QLabel *summary = SettingViews::plainText(
-            PricingLogic::ruleSummary(rule), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::text});
+        QLabel *summary = SettingViews::plainText(PricingLogic::ruleSummary(rule), TextStyles::caption);
         summary->setObjectName(QStringLiteral("ruleSummary"));
         summary->setAlignment(Qt::AlignCenter);
         summary->setMinimumWidth(1);

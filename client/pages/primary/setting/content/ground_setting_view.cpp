@@ -4,6 +4,7 @@
 #include "pages/primary/setting/popup/venue_popup.h"
 #include "pages/primary/setting/venue_setting_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_button.h"
 #include "widget/common_search_bar.h"
 #include "widget/gesture_tool.h"
@@ -65,7 +66,7 @@ QWidget *projectRow(VenueSettingController *controller, const ProjectRecord &pro
 {
     const bool current = project.id == controller->currentProjectId();
     QLabel *text = SettingViews::plainText(SettingLogic::projectRowText(project.projectName, project.groundCount),
-        TextStyle {QStringLiteral("PF-R"), 12, current ? KitTheme::blue : KitTheme::text});
+        TextStyles::caption.in(current ? KitTheme::blue : KitTheme::text));
     text->setObjectName(QStringLiteral("projectRowText"));
     text->setContentsMargins(20, 0, 20, 0);
     text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -75,7 +76,7 @@ QWidget *projectRow(VenueSettingController *controller, const ProjectRecord &pro
     params.height = TableRow::kHeight;
     params.child = text;
     params.radius = 0;
-    params.backgroundColor = current ? KitTheme::rowChosen : QColor(Qt::white);
+    params.backgroundColor = current ? KitTheme::rowChosen : KitTheme::surface;
     params.onPressed = [controller, project] { controller->selectProject(project); };
     auto *row = new CommonButton(std::move(params));
     row->setObjectName(QStringLiteral("projectRow%1").arg(index));
@@ -157,7 +158,7 @@ QWidget *GroundSettingScreen::buildProjectColumn()
     headerRow->setSpacing(4);
     // "全部" names the column; it is no choice.
     headerRow->addWidget(
-        SettingViews::plainText(QStringLiteral("全部"), TextStyle {QStringLiteral("PF-B"), 12, KitTheme::formLabel}));
+        SettingViews::plainText(QStringLiteral("全部"), TextStyles::captionBold.in(KitTheme::formLabel)));
     headerRow->addStretch(1);
     auto *add = new QWidget;
     add->setObjectName(QStringLiteral("addProjectLink"));
@@ -165,8 +166,7 @@ QWidget *GroundSettingScreen::buildProjectColumn()
     addRow->setContentsMargins(0, 0, 0, 0);
     addRow->setSpacing(4);
     addRow->addWidget(new PlusIcon);
-    QLabel *addText
-        = SettingViews::plainText(QStringLiteral("添加项目"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::blue});
+    QLabel *addText = SettingViews::plainText(QStringLiteral("添加项目"), TextStyles::caption.in(KitTheme::blue));
     addText->setAttribute(Qt::WA_TransparentForMouseEvents);
     addRow->addWidget(addText);
     VenueSettingController *c = m_controller;

@@ -4,6 +4,7 @@
 #include "pages/primary/setting/payment_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_button.h"
 #include "widget/form_input.h"
 #include "widget/kit_painting.h"
@@ -82,7 +83,7 @@ public:
     {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(4, 4, 4, 4);
-        QLabel *label = SettingViews::plainText(name, TextStyle {QStringLiteral("PF-M"), 14, KitTheme::text});
+        QLabel *label = SettingViews::plainText(name, TextStyles::bodyMedium);
         label->setObjectName(QStringLiteral("paymentTileName"));
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
@@ -96,7 +97,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setPen(KitTheme::line);
-        painter.setBrush(Qt::white);
+        painter.setBrush(KitTheme::surface);
         painter.drawRoundedRect(box, KitTheme::cornerRadius, KitTheme::cornerRadius);
     }
 };
@@ -104,8 +105,8 @@ protected:
 QWidget *plusTile(SettingController *page)
 {
     CommonButton::Params params;
-    params.child = kitText(QStringLiteral("+"), TextStyle {QStringLiteral("PF-R"), 30, KitTheme::textMuted});
-    params.backgroundColor = QColor(Qt::white);
+    params.child = kitText(QStringLiteral("+"), TextStyles::glyph.in(KitTheme::textMuted));
+    params.backgroundColor = KitTheme::surface;
     params.showBorder = true;
     params.borderSide = BorderSide {KitTheme::line, 1};
     params.radius = KitTheme::cornerRadius;
@@ -149,11 +150,10 @@ PaymentSettingScreen::PaymentSettingScreen(
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(
-        SettingViews::plainText(QStringLiteral("支付方式"), TextStyle {QStringLiteral("PF-B"), 16, KitTheme::text}));
+    column->addWidget(SettingViews::plainText(QStringLiteral("支付方式"), TextStyles::subtitle));
     column->addSpacing(10);
     column->addWidget(SettingViews::plainText(
-        QStringLiteral("点击“加号”可自定义添加支付方式"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textMuted}));
+        QStringLiteral("点击“加号”可自定义添加支付方式"), TextStyles::caption.in(KitTheme::textMuted)));
     column->addSpacing(20);
     m_tiles = new TileGrid(kTilesPerRow, kTileGap);
     m_tiles->setObjectName(QStringLiteral("paymentTiles"));
@@ -187,7 +187,7 @@ PaymentMethodsPanel::PaymentMethodsPanel(PaymentSettingController *controller, S
     auto *content = new QWidget;
     content->setAutoFillBackground(true);
     QPalette white = content->palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, KitTheme::surface);
     content->setPalette(white);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);

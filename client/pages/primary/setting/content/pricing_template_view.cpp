@@ -5,6 +5,7 @@
 #include "pages/primary/setting/pricing_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/check_choice.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
@@ -74,7 +75,7 @@ QWidget *groupRow(PricingSettingController *controller, const TemplateGroup &gro
     line->setContentsMargins(20, 0, 20, 0);
     line->setSpacing(8);
     line->addWidget(new Caret(group.showDetail));
-    QLabel *name = SettingViews::plainText(group.projectName, TextStyle {QStringLiteral("PF-B"), 12, KitTheme::text});
+    QLabel *name = SettingViews::plainText(group.projectName, TextStyles::captionBold);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(name);
     line->addStretch(1);
@@ -266,8 +267,7 @@ void PricingTemplateForm::refreshGrounds()
     }
     const QList<GroundChoice> &grounds = c->templateGroundList();
     if (grounds.isEmpty()) {
-        QLabel *none = SettingViews::plainText(
-            QStringLiteral("暂无场地"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textMuted});
+        QLabel *none = SettingViews::plainText(QStringLiteral("暂无场地"), TextStyles::caption.in(KitTheme::textMuted));
         none->setObjectName(QStringLiteral("templateNoGrounds"));
         none->setMinimumHeight(30);
         m_grounds = none;
@@ -276,7 +276,7 @@ void PricingTemplateForm::refreshGrounds()
         // White as the panel, under the grounds' rows too.
         inner->setAutoFillBackground(true);
         QPalette white = inner->palette();
-        white.setColor(QPalette::Window, Qt::white);
+        white.setColor(QPalette::Window, KitTheme::surface);
         inner->setPalette(white);
         auto *innerColumn = new QVBoxLayout(inner);
         innerColumn->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "pages/primary/setting/content/setting_widgets.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_painting.h"
 #include "widget/window_buttons.h"
@@ -14,7 +15,7 @@ SettingRows::SettingRows(std::function<QWidget *()> makeEmpty, QWidget *parent)
     // Tables are white on the page's area, under their rows too.
     setAutoFillBackground(true);
     QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, KitTheme::surface);
     setPalette(white);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -58,7 +59,7 @@ QLabel *plainText(const QString &text, const TextStyle &style)
 
 QWidget *link(const QString &text, std::function<void()> onTap, const QString &objectName)
 {
-    QLabel *label = plainText(text, TextStyle {QStringLiteral("PF-R"), 12, KitTheme::blue});
+    QLabel *label = plainText(text, TextStyles::caption.in(KitTheme::blue));
     label->setObjectName(objectName.isEmpty() ? QStringLiteral("settingLink") : objectName);
     return GestureTool::wrap(label, std::move(onTap));
 }

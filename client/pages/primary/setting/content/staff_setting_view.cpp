@@ -4,6 +4,7 @@
 #include "pages/primary/setting/popup/staff_popup.h"
 #include "pages/primary/setting/staff_setting_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_button.h"
 #include "widget/common_search_bar.h"
 #include "widget/common_select_button.h"
@@ -32,7 +33,7 @@ const QList<int> kDepartmentColumns {1, 8, 1};
 
 QLabel *countLine(const QString &objectName)
 {
-    QLabel *label = SettingViews::plainText(QString(), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::textSecondary});
+    QLabel *label = SettingViews::plainText(QString(), TextStyles::caption.in(KitTheme::textSecondary));
     label->setObjectName(objectName);
     return label;
 }
@@ -83,8 +84,7 @@ QWidget *nameCell(const EmployeeModel &employee)
     row->addStretch(1);
     row->addWidget(
         new RoundAvatar(employee.employeeIcon.isEmpty() ? StaffLogic::kAvatarPlaceholder : employee.employeeIcon));
-    row->addWidget(
-        SettingViews::plainText(employee.employeeName, TextStyle {QStringLiteral("PF-R"), 12, KitTheme::text}));
+    row->addWidget(SettingViews::plainText(employee.employeeName, TextStyles::caption));
     row->addStretch(1);
     return cell;
 }
@@ -355,15 +355,15 @@ Qt::CheckState checkState(StaffLogic::TickState state)
 QWidget *roleRow(StaffSettingController *c, const StaffLogic::RolePermission &role, int index)
 {
     const bool chosen = role.role == c->selectedRole();
-    QLabel *text = SettingViews::plainText(
-        role.roleStr, TextStyle {QStringLiteral("PF-R"), 12, chosen ? KitTheme::blue : KitTheme::text});
+    QLabel *text
+        = SettingViews::plainText(role.roleStr, TextStyles::caption.in(chosen ? KitTheme::blue : KitTheme::text));
     text->setAlignment(Qt::AlignCenter);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     CommonButton::Params params;
     params.height = TableRow::kHeight;
     params.child = text;
     params.radius = 0;
-    params.backgroundColor = chosen ? KitTheme::rowChosen : QColor(Qt::white);
+    params.backgroundColor = chosen ? KitTheme::rowChosen : KitTheme::surface;
     params.onPressed = [c, role] { c->selectRole(role); };
     auto *row = new CommonButton(std::move(params));
     row->setObjectName(QStringLiteral("roleRow%1").arg(index));
@@ -406,7 +406,7 @@ RolePermissionPanel::RolePermissionPanel(StaffSettingController *controller, QWi
     titleBar->setPalette(shade);
     auto *titleRow = new QHBoxLayout(titleBar);
     titleRow->setContentsMargins(20, 0, 20, 0);
-    m_title = SettingViews::plainText(QString(), TextStyle {QStringLiteral("PF-B"), 12, KitTheme::formLabel});
+    m_title = SettingViews::plainText(QString(), TextStyles::captionBold.in(KitTheme::formLabel));
     m_title->setObjectName(QStringLiteral("roleMatrixTitle"));
     titleRow->addWidget(m_title);
     matrixColumn->addWidget(titleBar);
@@ -437,10 +437,10 @@ void RolePermissionPanel::load()
     QList<QWidget *> lines;
     const qsizetype shown = qsizetype(c->selectedRole()) - 1;
     if (shown >= 0 && shown < list.size()) {
-        lines.append(SettingViews::plainText(
-            QStringLiteral("选择权限"), TextStyle {QStringLiteral("PF-B"), 12, KitTheme::formLabel}));
-        const TextStyle moduleStyle {QStringLiteral("PF-M"), 12, KitTheme::text};
-        const TextStyle funcStyle {QStringLiteral("PF-R"), 12, KitTheme::textMuted};
+        lines.append(
+            SettingViews::plainText(QStringLiteral("选择权限"), TextStyles::captionBold.in(KitTheme::formLabel)));
+        const TextStyle moduleStyle = TextStyles::captionMedium;
+        const TextStyle funcStyle = TextStyles::caption.in(KitTheme::textMuted);
         const QList<StaffLogic::ModulePermission> &modules = list.at(shown).modules;
         for (int m = 0; m < modules.size(); ++m) {
             const StaffLogic::ModulePermission &module = modules.at(m);

@@ -4,6 +4,7 @@
 #include "pages/primary/setting/pricing_setting_controller.h"
 #include "pages/primary/setting/setting_logic.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
@@ -28,8 +29,8 @@ using namespace PricingLogic;
 
 namespace {
 
-const TextStyle kTextStyle {QStringLiteral("PF-R"), 12, KitTheme::text};
-const QColor kFixedFace {0xF3, 0xF5, 0xF9};
+const TextStyle kTextStyle = TextStyles::caption;
+const QColor kFixedFace = KitTheme::fixedFace;
 constexpr int kSegmentAreaWidth = 740;
 constexpr int kSegmentAreaHeight = 140;
 
@@ -147,16 +148,15 @@ QWidget *cardKindTabs(PricingSettingController *controller)
         auto *column = new QVBoxLayout(tab);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
-        QLabel *title = SettingViews::plainText(titles.at(i),
-            TextStyle {chosen ? QStringLiteral("PF-B") : QStringLiteral("PF-R"), 14,
-                chosen ? KitTheme::blue : KitTheme::text});
+        QLabel *title = SettingViews::plainText(
+            titles.at(i), (chosen ? TextStyles::bodyBold.in(KitTheme::blue) : TextStyles::body));
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(title);
         auto *underline = new QWidget;
         underline->setFixedSize(title->sizeHint().width(), 2);
         underline->setAutoFillBackground(true);
         QPalette palette = underline->palette();
-        palette.setColor(QPalette::Window, chosen ? KitTheme::blue : QColor(Qt::transparent));
+        palette.setColor(QPalette::Window, chosen ? KitTheme::blue : KitTheme::none);
         underline->setPalette(palette);
         column->addWidget(underline);
         GestureTool::wrap(tab, [controller, index] { controller->setMemberPriceTabIndex(index); });

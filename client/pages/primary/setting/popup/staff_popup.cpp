@@ -4,6 +4,7 @@
 #include "pages/primary/setting/setting_logic.h"
 #include "pages/primary/setting/staff_setting_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/avatar_picker.h"
 #include "widget/common_select_button.h"
 #include "widget/dialog_utils.h"
@@ -85,7 +86,7 @@ EmployeeFormPanel::EmployeeFormPanel(StaffSettingController *controller, bool ed
     auto *content = new QWidget;
     content->setAutoFillBackground(true);
     QPalette white = content->palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, KitTheme::surface);
     content->setPalette(white);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
@@ -101,8 +102,7 @@ EmployeeFormPanel::EmployeeFormPanel(StaffSettingController *controller, bool ed
     m_avatar->setFixedSize(55, 55);
     m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     avatarRow->addWidget(m_avatar);
-    QLabel *set
-        = SettingViews::plainText(QStringLiteral("设置头像"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::blue});
+    QLabel *set = SettingViews::plainText(QStringLiteral("设置头像"), TextStyles::caption.in(KitTheme::blue));
     set->setAttribute(Qt::WA_TransparentForMouseEvents);
     avatarRow->addWidget(set);
     avatarRow->addStretch(1);

@@ -3,6 +3,7 @@
 #include "pages/primary/setting/content/setting_widgets.h"
 #include "pages/primary/setting/venue_setting_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_select_button.h"
 #include "widget/dialog_utils.h"
 #include "widget/form_customer_widget.h"
@@ -149,9 +150,7 @@ void showNewProjectDialog(QWidget *context, VenueSettingController *controller)
         [controller](const QString &time) { controller->setBoardEndTime(time); }, QStringLiteral("boardEndButton"));
     auto *timeRow = new FormCustomerWidget({.label = QStringLiteral("看板时间"),
         .labelWidth = SettingViews::kFormLabelWidth,
-        .children = {inLine({start,
-            SettingViews::plainText(QStringLiteral("至"), TextStyle {QStringLiteral("PF-R"), 12, KitTheme::text}),
-            end})},
+        .children = {inLine({start, SettingViews::plainText(QStringLiteral("至"), TextStyles::caption), end})},
         .required = true});
 
     FormSelect *minimum = requiredSelect(QStringLiteral("单次起订"), controller->projectMinNum(),
