@@ -1,6 +1,7 @@
 #include "widget/avatar_picker.h"
 
 #include "theme/kit_theme.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_painting.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,8 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(QStringLiteral("头像%1").arg(index + 1));
+        KitAccessible::expose(this, QAccessible::RadioButton, [this] { click(); });
+        KitAccessible::describe(this, QAccessible::RadioButton, [this] { return m_marked; });
     }
     void setMarked(bool marked)
     {

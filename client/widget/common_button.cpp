@@ -1,5 +1,6 @@
 #include "widget/common_button.h"
 
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 
@@ -42,6 +43,9 @@ CommonButton::CommonButton(Params params, QWidget *parent) : QAbstractButton(par
             auto action = m_params.onPressed;
             action();
         });
+    } else {
+        // Nothing to press, to assistive technology either.
+        KitAccessible::describe(this, QAccessible::Grouping);
     }
 }
 

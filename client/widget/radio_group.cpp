@@ -2,6 +2,7 @@
 
 #include "theme/kit_theme.h"
 #include "theme/theme_data.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 
 #include <QFontMetrics>
@@ -22,6 +23,7 @@ RadioChoice::RadioChoice(const QString &label, QWidget *parent) : QAbstractButto
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     KitFocus::makeReachable(this, 2);
+    KitAccessible::describe(this, QAccessible::RadioButton, [this] { return m_chosen; });
 }
 
 void RadioChoice::setChosen(bool chosen)
