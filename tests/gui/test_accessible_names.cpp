@@ -25,7 +25,6 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QPointer>
-#include <QPushButton>
 #include <QSet>
 #include <QTest>
 
@@ -38,7 +37,8 @@ namespace {
 // table widgets (the kit's row tables with their rows, header and empty-list
 // row, the members' card, card type and customer tables, the settings' table
 // rows and the booking grid). Everything around them (pagers, search bars,
-// buttons above a table) is walked as anywhere else.
+// buttons above a table) is walked as anywhere else. The skip goes once the
+// table kit exposes its rows.
 const char *const kTables[] = {"RowTable", "RowTableView", "TableRow", "TableHeader", "NoDataList", "CardTable",
     "CardTypeTable", "CustomerTable", "SettingRows", "BookingGridFrame"};
 
