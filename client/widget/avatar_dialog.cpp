@@ -3,6 +3,7 @@
 #include "common/avatars.h"
 #include "theme/kit_theme.h"
 #include "widget/dialog_utils.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 
@@ -18,6 +19,8 @@ AvatarChoice::AvatarChoice(int position, QWidget *parent) : QAbstractButton(pare
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("头像%1").arg(position + 1));
+    KitAccessible::expose(this, QAccessible::RadioButton, [this] { click(); });
+    KitAccessible::describe(this, QAccessible::RadioButton, [this] { return m_marked; });
 }
 
 void AvatarChoice::setMarked(bool marked)

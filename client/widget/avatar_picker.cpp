@@ -2,6 +2,7 @@
 
 #include "theme/kit_theme.h"
 #include "widget/kit_focus.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_painting.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,8 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(QStringLiteral("头像%1").arg(index + 1));
+        KitAccessible::expose(this, QAccessible::RadioButton, [this] { click(); });
+        KitAccessible::describe(this, QAccessible::RadioButton, [this] { return m_marked; });
     }
     void setMarked(bool marked)
     {

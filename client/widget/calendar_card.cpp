@@ -4,6 +4,7 @@
 #include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/gesture_tool.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_flyout.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
@@ -95,6 +96,18 @@ bool chineseLocale()
     return QLocale().language() == QLocale::Chinese;
 }
 
+QString monthName(const QDate &first)
+{
+    return chineseLocale() ? QStringLiteral("%1年%2月").arg(first.year()).arg(first.month())
+                           : QLocale().toString(first, QStringLiteral("MMMM yyyy"));
+}
+
+QString dayName(const QDate &day)
+{
+    return chineseLocale() ? QStringLiteral("%1年%2月%3日").arg(day.year()).arg(day.month()).arg(day.day())
+                           : QLocale().toString(day, QLocale::LongFormat);
+}
+
 } // namespace
 
 CalendarMonthGrid::CalendarMonthGrid(QWidget *parent) : QWidget(parent)
@@ -103,6 +116,28 @@ CalendarMonthGrid::CalendarMonthGrid(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);
     setFixedHeight(6 * kRowHeight);
+    // The days are painted: to assistive technology each is a button of its
+    // own, pressed as a click picks it.
+    KitAccessible::Parts days;
+    days.count = [this] { return QDate(m_year, m_month, 1).daysInMonth(); };
+    days.part = [this](int index) {
+        const QDate day(m_year, m_month, index + 1);
+        KitAccessible::Part part;
+        part.name = dayName(day);
+        part.rect = dayRect(day);
+        part.enabled = isSelectable(day);
+        part.checkable = true;
+        part.checked = m_selection.contains(day);
+        part.current = day == m_cursor;
+        return part;
+    };
+    days.press = [this](int index) {
+        const QDate day(m_year, m_month, index + 1);
+        if (isSelectable(day))
+            Q_EMIT dayPicked(day);
+    };
+    KitAccessible::exposeParts(this, QAccessible::Grouping, std::move(days));
+    setAccessibleName(monthName(QDate(m_year, m_month, 1)));
 }
 
 void CalendarMonthGrid::setMonth(int year, int month)
@@ -112,6 +147,7 @@ void CalendarMonthGrid::setMonth(int year, int month)
     // The cursor stays on its day of the month, or the month's last.
     const int day = m_cursor.isValid() ? m_cursor.day() : 1;
     m_cursor = QDate(year, month, qMin(day, QDate(year, month, 1).daysInMonth()));
+    setAccessibleName(monthName(QDate(year, month, 1)));
     update();
 }
 
@@ -122,6 +158,7 @@ void CalendarMonthGrid::setCursorDay(const QDate &day)
     m_cursor = day;
     if (day.year() != m_year || day.month() != m_month)
         Q_EMIT monthWanted(day.year(), day.month());
+    KitAccessible::notifyCurrentPart(this, day.day() - 1);
     update();
 }
 
@@ -306,12 +343,16 @@ CalendarCard::CalendarCard(Params params, QWidget *parent) : QWidget(parent), m_
     // Header: year and month steps round the month's title.
     auto *prevYear = new StepButton(-1, true, this);
     prevYear->setObjectName(QStringLiteral("calendarPreviousYear"));
+    prevYear->setAccessibleName(QStringLiteral("上一年"));
     auto *prevMonth = new StepButton(-1, false, this);
     prevMonth->setObjectName(QStringLiteral("calendarPreviousMonth"));
+    prevMonth->setAccessibleName(QStringLiteral("上个月"));
     auto *nextMonth = new StepButton(1, false, this);
     nextMonth->setObjectName(QStringLiteral("calendarNextMonth"));
+    nextMonth->setAccessibleName(QStringLiteral("下个月"));
     auto *nextYear = new StepButton(1, true, this);
     nextYear->setObjectName(QStringLiteral("calendarNextYear"));
+    nextYear->setAccessibleName(QStringLiteral("下一年"));
     const int stepTop = (kHeaderHeight - 28) / 2 + 4;
     prevYear->move(kMargin + 4, stepTop);
     prevMonth->move(kMargin + 34, stepTop);
@@ -416,8 +457,7 @@ void CalendarCard::showMonth(int year, int month)
 void CalendarCard::refreshTitle()
 {
     const QDate shown(m_grid->year(), m_grid->month(), 1);
-    m_title->setText(chineseLocale() ? QStringLiteral("%1年%2月").arg(shown.year()).arg(shown.month())
-                                     : QLocale().toString(shown, QStringLiteral("MMMM yyyy")));
+    m_title->setText(monthName(shown));
 }
 
 void CalendarCard::pick(const QDate &day)

@@ -3,6 +3,7 @@
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
 #include "theme/theme_data.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 
 #include <QFontMetrics>
@@ -22,6 +23,7 @@ CheckChoice::CheckChoice(const QString &label, bool ticked, QWidget *parent) : Q
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     KitFocus::makeReachable(this, 2);
+    KitAccessible::describe(this, QAccessible::CheckBox, [this] { return m_ticked; });
 }
 
 void CheckChoice::setTicked(bool ticked)

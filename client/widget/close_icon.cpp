@@ -11,6 +11,7 @@ CloseIcon::CloseIcon(QWidget *parent) : QAbstractButton(parent)
     setFixedSize(kSize, kSize);
     setCursor(Qt::PointingHandCursor);
     KitFocus::makeReachable(this, 2);
+    setAccessibleName(QStringLiteral("关闭"));
 }
 
 void CloseIcon::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #include "widget/common_button.h"
 
 #include "theme/text_styles.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 
@@ -43,6 +44,9 @@ CommonButton::CommonButton(Params params, QWidget *parent) : QAbstractButton(par
             auto action = m_params.onPressed;
             action();
         });
+    } else {
+        // Nothing to press, to assistive technology either.
+        KitAccessible::describe(this, QAccessible::Grouping);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
 #include "widget/common_button.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_painting.h"
 #include "widget/kit_popup_list.h"
 
@@ -74,6 +75,8 @@ CommonSelectButton::CommonSelectButton(Params params, QWidget *parent) : QWidget
     }
     m_face = new CommonButton(std::move(face), this);
     m_face->setObjectName(QStringLiteral("selectFace"));
+    if (isDropDown())
+        KitAccessible::describe(m_face, QAccessible::ComboBox);
     setCursor(Qt::PointingHandCursor);
 
     auto *layout = new QHBoxLayout(this);

@@ -169,6 +169,8 @@ public:
     void setHint(const QString &hint)
     {
         m_hint = hint;
+        // The hint is painted, so Qt does not know it: it names the field.
+        setAccessibleName(hint);
         update();
     }
 
@@ -233,6 +235,7 @@ public:
     void setHint(const QString &hint)
     {
         m_hint = hint;
+        setAccessibleName(hint);
         viewport()->update();
     }
 

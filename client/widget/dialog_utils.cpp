@@ -5,6 +5,7 @@
 #include "theme/theme_data.h"
 #include "widget/close_icon.h"
 #include "widget/common_button.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 #include "widget/layer_host.h"
 
@@ -87,6 +88,8 @@ DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int hei
     setAttribute(Qt::WA_NoSystemBackground);
     // Takes the keyboard from the screen beneath while it is open.
     setFocusPolicy(Qt::StrongFocus);
+    KitAccessible::describe(this, QAccessible::Dialog);
+    setAccessibleName(title);
 
     m_card = new DialogCard(this);
     m_card->setObjectName(QStringLiteral("dialogCard"));

@@ -45,6 +45,7 @@ FormRow::FormRow(const Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     if (m_frame.showHelp) {
         auto *help = new KitGlyph(KitGlyph::Kind::Info, kHelpIconSize, KitTheme::textMuted);
         help->setObjectName(QStringLiteral("formHelp"));
+        help->setAccessibleName(QStringLiteral("说明"));
         GestureTool::wrap(help, [onHelpTap = m_frame.onHelpTap] {
             if (onHelpTap)
                 onHelpTap();

@@ -1,7 +1,7 @@
 #include "widget/kit_flyout.h"
 
 #include "theme/kit_theme.h"
-
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/layer_host.h"
@@ -20,6 +20,7 @@ KitFlyout::KitFlyout(QWidget *window, QWidget *anchor, QWidget *card) : QWidget(
     setObjectName(QStringLiteral("kitFlyout"));
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
+    KitAccessible::describe(this, QAccessible::Pane);
     card->setParent(this);
     card->show();
 }

@@ -1,6 +1,7 @@
 #include "widget/kit_focus.h"
 
 #include "theme/kit_theme.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_painting.h"
 
 #include <QAbstractButton>
@@ -173,19 +174,20 @@ bool showsRing(const QWidget *widget)
 
 void makeReachable(QWidget *control, std::function<void()> activate, qreal radius)
 {
+    // What Space or Enter does, a screen reader's press does too.
+    KitAccessible::expose(control, QAccessible::Button, activate);
     new KeyboardReach(control, std::move(activate), false, radius);
 }
 
 void makeReachable(QAbstractButton *button, qreal radius)
 {
     const QPointer<QAbstractButton> alive(button);
-    new KeyboardReach(
-        button,
-        [alive] {
-            if (alive)
-                alive->click();
-        },
-        true, radius);
+    auto click = [alive] {
+        if (alive)
+            alive->click();
+    };
+    KitAccessible::expose(button, QAccessible::Button, click);
+    new KeyboardReach(button, click, true, radius);
 }
 
 void placeLastInTabOrder(QWidget *widget)

@@ -22,7 +22,9 @@ namespace KitFocus {
 bool showsRing(const QWidget *widget);
 
 // `control` is reached with Tab and Space or Enter runs `activate`. The ring
-// follows the control's rounded corners (`radius`).
+// follows the control's rounded corners (`radius`). To assistive technology
+// the control is a button whose press runs `activate` as well (see
+// KitAccessible for other roles).
 void makeReachable(QWidget *control, std::function<void()> activate, qreal radius = 4);
 // A button already works with Space; Enter clicks it as well.
 void makeReachable(QAbstractButton *button, qreal radius = 4);

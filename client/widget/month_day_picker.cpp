@@ -48,6 +48,8 @@ MonthDayPicker::MonthDayPicker(Params params, QWidget *parent)
     previous->setObjectName(QStringLiteral("monthDayPrevious"));
     auto *next = new QPushButton(QStringLiteral(">"));
     next->setObjectName(QStringLiteral("monthDayNext"));
+    previous->setAccessibleName(QStringLiteral("上个月"));
+    next->setAccessibleName(QStringLiteral("下个月"));
     for (QPushButton *arrow : {previous, next}) {
         arrow->setFixedSize(28, 28);
         arrow->setCursor(Qt::PointingHandCursor);

@@ -3,6 +3,7 @@
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
 #include "widget/common_button.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_painting.h"
 
 #include <QHBoxLayout>
@@ -67,6 +68,7 @@ MySegment::MySegment(Params params, QWidget *parent) : ChoiceRow(std::move(param
             button.borderRadius = first ? BorderRadius::left(4) : BorderRadius::right(4);
             auto *segment = new CommonButton(std::move(button));
             segment->setObjectName(QStringLiteral("segment%1").arg(i));
+            KitAccessible::describe(segment, QAccessible::RadioButton, [this, i] { return m_current == i; });
             row->addWidget(segment);
             m_buttons.append(segment);
             m_boxes.append(segment);
@@ -81,6 +83,7 @@ MySegment::MySegment(Params params, QWidget *parent) : ChoiceRow(std::move(param
             button.radius = 0;
             auto *segment = new CommonButton(std::move(button));
             segment->setObjectName(QStringLiteral("segment%1").arg(i));
+            KitAccessible::describe(segment, QAccessible::RadioButton, [this, i] { return m_current == i; });
             inside->addWidget(segment);
             row->addWidget(box);
             m_buttons.append(segment);

@@ -5,6 +5,7 @@
 #include "theme/theme_data.h"
 #include "widget/clippers.h"
 #include "widget/gesture_tool.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_painting.h"
 
 #include <QFontMetrics>
@@ -84,6 +85,7 @@ MyTab::MyTab(Params params, QWidget *parent) : ChoiceRow(std::move(params), pare
         column->addWidget(underline);
         column->addStretch(1);
         GestureTool::wrap(tab, [this, i] { tap(i); });
+        KitAccessible::describe(tab, QAccessible::PageTab, [this, i] { return m_current == i; });
         row->addWidget(tab);
         m_tabs.append(tab);
         m_titles.append(title);

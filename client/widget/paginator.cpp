@@ -92,6 +92,8 @@ PageBar::PageBar(QWidget *parent) : QWidget(parent)
     m_previous->setObjectName(QStringLiteral("pagePrevious"));
     m_next = new PageButton(PageButton::Kind::Next);
     m_next->setObjectName(QStringLiteral("pageNext"));
+    m_previous->setAccessibleName(QStringLiteral("上一页"));
+    m_next->setAccessibleName(QStringLiteral("下一页"));
     connect(m_previous, &QPushButton::clicked, this, [this] {
         if (m_current > 0)
             Q_EMIT picked(m_current - 1);

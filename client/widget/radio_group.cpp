@@ -3,6 +3,7 @@
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
 #include "theme/theme_data.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 
 #include <QFontMetrics>
@@ -23,6 +24,7 @@ RadioChoice::RadioChoice(const QString &label, QWidget *parent) : QAbstractButto
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     KitFocus::makeReachable(this, 2);
+    KitAccessible::describe(this, QAccessible::RadioButton, [this] { return m_chosen; });
 }
 
 void RadioChoice::setChosen(bool chosen)

@@ -3,6 +3,7 @@
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
 #include "theme/theme_data.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 
 #include <QPainter>
@@ -21,6 +22,8 @@ SquareCheckBox::SquareCheckBox(const QString &text, bool ticked, QWidget *parent
     setFont(kTextStyle.font());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    KitAccessible::expose(this, QAccessible::CheckBox, [this] { click(); });
+    KitAccessible::describe(this, QAccessible::CheckBox, [this] { return m_ticked; });
 }
 
 void SquareCheckBox::setTicked(bool ticked)

@@ -1,6 +1,7 @@
 #include "widget/toggle_switch.h"
 
 #include "theme/kit_theme.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 
 #include <QPainter>
@@ -18,6 +19,7 @@ ToggleSwitch::ToggleSwitch(bool on, QWidget *parent) : QAbstractButton(parent), 
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(on ? QStringLiteral("开") : QStringLiteral("关"));
     KitFocus::makeReachable(this, kHeight / 2.0);
+    KitAccessible::describe(this, QAccessible::CheckBox, [this] { return m_on; });
 }
 
 void ToggleSwitch::setOn(bool on)

@@ -13,6 +13,21 @@
 
 namespace {
 
+QString nameOf(WindowButton::Kind kind)
+{
+    switch (kind) {
+    case WindowButton::Kind::Minimize:
+        return QStringLiteral("最小化");
+    case WindowButton::Kind::Maximize:
+        return QStringLiteral("最大化");
+    case WindowButton::Kind::Restore:
+        return QStringLiteral("还原");
+    case WindowButton::Kind::Close:
+        break;
+    }
+    return QStringLiteral("关闭");
+}
+
 const QColor kIconRest = KitTheme::windowIcon;
 const QColor kDarken = KitTheme::windowButtonHover;
 const QColor kRed = KitTheme::windowCloseHover;
@@ -26,6 +41,7 @@ WindowButton::WindowButton(Kind kind, const Colors &colors, QWidget *parent)
     setAttribute(Qt::WA_Hover);
     setFixedSize(sizeHint());
     KitFocus::makeReachable(this, 0);
+    setAccessibleName(nameOf(kind));
 }
 
 void WindowButton::setKind(Kind kind)
@@ -33,6 +49,7 @@ void WindowButton::setKind(Kind kind)
     if (m_kind == kind)
         return;
     m_kind = kind;
+    setAccessibleName(nameOf(kind));
     update();
 }
 

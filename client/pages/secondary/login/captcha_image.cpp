@@ -40,6 +40,8 @@ CaptchaImage::CaptchaImage(ImageCaptchaController *captcha, QWidget *parent) : Q
                 m_captcha->refresh();
         },
         5);
+    // A picture of the code: named after what a press does.
+    setAccessibleName(QStringLiteral("刷新验证码"));
 }
 
 void CaptchaImage::mouseReleaseEvent(QMouseEvent *event)

@@ -14,6 +14,7 @@
 #include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "tools/storage_keys.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_popup_list.h"
 #include "widget/window_buttons.h"
@@ -105,6 +106,9 @@ NavigationTile::NavigationTile(const QString &key, const QString &label, QWidget
     setAttribute(Qt::WA_Hover, false);
     KitFocus::makeReachable(
         this, [this] { Q_EMIT clicked(); }, 10);
+    // The label is painted, not a child to take the name from.
+    setAccessibleName(label);
+    KitAccessible::describe(this, QAccessible::PageTab, [this] { return m_selected; });
 }
 
 void NavigationTile::setSelected(bool selected)
@@ -186,6 +190,7 @@ NavigationUserBlock::NavigationUserBlock(NavigationController *controller, QWidg
     row->addWidget(m_name);
 
     KitFocus::makeReachable(this, [this] { openMenu(); });
+    KitAccessible::describe(this, QAccessible::ButtonMenu);
 
     connect(controller, &NavigationController::userNameChanged, this, &NavigationUserBlock::refresh);
     connect(controller, &NavigationController::userIconChanged, this, &NavigationUserBlock::refresh);

@@ -96,6 +96,7 @@ BookingDateControl::BookingDateControl(BookingController *controller, QWidget *p
     if (!calendar.isNull())
         icon->setPixmap(calendar.scaledToWidth(20, Qt::SmoothTransformation));
     icon->setFixedWidth(20);
+    icon->setAccessibleName(QStringLiteral("选择日期"));
     m_calendar = icon;
     BookingController *c = controller;
     GestureTool::wrap(icon, [c, icon] {

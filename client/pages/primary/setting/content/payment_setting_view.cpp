@@ -113,6 +113,8 @@ QWidget *plusTile(SettingController *page)
     params.onPressed = [page] { page->openSidePanel(SettingController::PaymentMethodsPanel); };
     auto *tile = new CommonButton(std::move(params));
     tile->setObjectName(QStringLiteral("addPaymentTile"));
+    // The screen's hint calls the "+" the plus that adds a payment method.
+    tile->setAccessibleName(QStringLiteral("添加支付方式"));
     return tile;
 }
 

@@ -11,6 +11,7 @@
 #include "widget/dialog_utils.h"
 #include "widget/form_customer_widget.h"
 #include "widget/gesture_tool.h"
+#include "widget/kit_accessible.h"
 #include "widget/scroll_bar_shell.h"
 
 #include <QAbstractScrollArea>
@@ -160,6 +161,7 @@ QWidget *cardKindTabs(PricingSettingController *controller)
         underline->setPalette(palette);
         column->addWidget(underline);
         GestureTool::wrap(tab, [controller, index] { controller->setMemberPriceTabIndex(index); });
+        KitAccessible::describe(tab, QAccessible::PageTab, [chosen] { return chosen; });
         row->addWidget(tab);
     }
     row->addStretch(1);

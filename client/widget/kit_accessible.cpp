@@ -1,0 +1,323 @@
+#include "widget/kit_accessible.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QPointer>
+#include <QTextDocumentFragment>
+#include <QWidget>
+
+namespace {
+
+const QString kRecordName = QStringLiteral("kitAccessible");
+
+// What an exposed control is, kept as a child of the control so that it goes
+// with it.
+class Record : public QObject {
+public:
+    explicit Record(QWidget *control) : QObject(control) { setObjectName(kRecordName); }
+
+    QAccessible::Role role = QAccessible::Button;
+    std::function<void()> press;
+    std::function<bool()> checked;
+    KitAccessible::Parts parts;
+};
+
+Record *recordOf(const QObject *control)
+{
+    return static_cast<Record *>(control->findChild<QObject *>(kRecordName, Qt::FindDirectChildrenOnly));
+}
+
+QString plainText(const QLabel *label)
+{
+    const QString text = label->text();
+    const bool rich
+        = label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
+
+int partCount(const Record *record)
+{
+    return record && record->parts.count && record->parts.part ? record->parts.count() : 0;
+}
+
+// A painted part: asks its control's record for what it is now, so that it
+// follows what the control shows (another month, another selection).
+class PartInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    PartInterface(QWidget *control, int index) : m_control(control), m_index(index) { }
+
+    bool isValid() const override { return m_control && m_index < partCount(recordOf(m_control)); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_control ? m_control->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_control); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name && isValid() ? part().name : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override { }
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = part().rect;
+        return QRect(m_control->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return isValid() ? part().role : QAccessible::NoRole; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        const KitAccessible::Part shown = part();
+        state.invisible = !m_control->isVisible();
+        state.disabled = !shown.enabled || !m_control->isEnabled();
+        state.checkable = shown.checkable;
+        state.checked = shown.checked;
+        state.focusable = m_control->focusPolicy() != Qt::NoFocus;
+        state.focused = shown.current && m_control->hasFocus();
+        return state;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return pressable() ? QStringList {pressAction()} : QStringList(); }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && pressable()) {
+            auto press = recordOf(m_control)->parts.press;
+            press(m_index);
+        }
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    KitAccessible::Part part() const { return recordOf(m_control)->parts.part(m_index); }
+    bool pressable() const
+    {
+        return isValid() && recordOf(m_control)->parts.press && part().enabled && m_control->isEnabled();
+    }
+
+    QPointer<QWidget> m_control;
+    int m_index;
+};
+
+class KitControlInterface : public QAccessibleWidget {
+public:
+    explicit KitControlInterface(QWidget *control) : QAccessibleWidget(control) { }
+    ~KitControlInterface() override
+    {
+        for (QAccessible::Id id : std::as_const(m_parts))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    // The control's widgets first, then its painted parts.
+    int childCount() const override { return QAccessibleWidget::childCount() + partCount(recordOf(widget())); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        return part(index - widgets);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (qsizetype i = 0; i < m_parts.size(); ++i) {
+            if (QAccessible::accessibleInterface(m_parts.at(i)) == child)
+                return i < partCount(recordOf(widget())) ? QAccessibleWidget::childCount() + int(i) : -1;
+        }
+        return QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const Record *record = recordOf(widget());
+        const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
+        for (int i = 0; i < partCount(record); ++i) {
+            if (record->parts.part(i).rect.contains(at))
+                return part(i);
+        }
+        return QAccessibleWidget::childAt(x, y);
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        const Record *record = recordOf(widget());
+        if (widget()->hasFocus()) {
+            for (int i = 0; i < partCount(record); ++i) {
+                if (record->parts.part(i).current)
+                    return part(i);
+            }
+        }
+        return QAccessibleWidget::focusChild();
+    }
+
+    QAccessible::Role role() const override
+    {
+        const Record *record = recordOf(widget());
+        return record ? record->role : QAccessible::Button;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        QString text = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name && text.isEmpty())
+            text = KitAccessible::shownText(widget());
+        return text;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const Record *record = recordOf(widget());
+        if (record && record->checked) {
+            const bool on = record->checked();
+            // A tab is selected, a box or a choice checked.
+            if (record->role == QAccessible::PageTab) {
+                state.selectable = true;
+                state.selected = on;
+            } else {
+                state.checkable = true;
+                state.checked = on;
+            }
+        }
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (pressable()) {
+            names.append(pressAction());
+            const Record *record = recordOf(widget());
+            if (record->checked && record->role != QAccessible::PageTab)
+                names.append(toggleAction());
+        }
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (pressable() && (action == pressAction() || action == toggleAction())) {
+            // The press may rebuild the view and delete the control.
+            auto press = recordOf(widget())->press;
+            press();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        if (pressable() && (action == pressAction() || action == toggleAction()))
+            return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+    QAccessibleInterface *part(int index) const
+    {
+        if (index < 0 || index >= partCount(recordOf(widget())))
+            return nullptr;
+        // Made once per position and kept while the control lives.
+        while (m_parts.size() <= index)
+            m_parts.append(QAccessible::registerAccessibleInterface(new PartInterface(widget(), int(m_parts.size()))));
+        return QAccessible::accessibleInterface(m_parts.at(index));
+    }
+
+private:
+    bool pressable() const
+    {
+        const Record *record = recordOf(widget());
+        return record && record->press && widget()->isEnabled();
+    }
+
+    mutable QList<QAccessible::Id> m_parts;
+};
+
+QAccessibleInterface *kitFactory(const QString &, QObject *object)
+{
+    if (!object || !object->isWidgetType() || !recordOf(object))
+        return nullptr;
+    return new KitControlInterface(static_cast<QWidget *>(object));
+}
+
+Record *ensureRecord(QWidget *control)
+{
+    // Installed after QApplication's own factory, so asked before it.
+    static const bool installed = [] {
+        QAccessible::installFactory(&kitFactory);
+        return true;
+    }();
+    Q_UNUSED(installed)
+    if (Record *record = recordOf(control))
+        return record;
+    auto *record = new Record(control);
+    // Qt makes an interface as soon as something of the widget changes (a
+    // label's text, a name set in a constructor), and keeps it: one made
+    // before the record is dropped, so that the next one is the kit's.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(control);
+    if (made && !dynamic_cast<KitControlInterface *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    return record;
+}
+
+} // namespace
+
+namespace KitAccessible {
+
+void expose(QWidget *control, QAccessible::Role role, std::function<void()> press)
+{
+    Record *record = ensureRecord(control);
+    record->role = role;
+    record->press = std::move(press);
+}
+
+void describe(QWidget *control, QAccessible::Role role, std::function<bool()> checked)
+{
+    Record *record = ensureRecord(control);
+    record->role = role;
+    record->checked = std::move(checked);
+}
+
+void exposeParts(QWidget *control, QAccessible::Role role, Parts parts)
+{
+    Record *record = ensureRecord(control);
+    record->role = role;
+    record->parts = std::move(parts);
+}
+
+void notifyCurrentPart(QWidget *control, int index)
+{
+    if (!QAccessible::isActive() || !control->hasFocus())
+        return;
+    auto *face = dynamic_cast<KitControlInterface *>(QAccessible::queryAccessibleInterface(control));
+    if (QAccessibleInterface *part = face ? face->part(index) : nullptr) {
+        QAccessibleEvent event(part, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QString shownText(const QWidget *control)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control); button && !button->text().isEmpty())
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return plainText(label);
+    QStringList texts;
+    const QList<QLabel *> labels = control->findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        if (label->isVisibleTo(control) && !label->text().isEmpty())
+            texts.append(plainText(label));
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+} // namespace KitAccessible

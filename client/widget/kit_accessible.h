@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QAccessible>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// What the controls the kit paints itself are to a screen reader or a UI
+// automation tool: a role, a name and a press action that does what a click
+// does. Qt knows its own classes only; a kit control (a button drawn by us, a
+// label that takes clicks, a row of tabs) would otherwise show as a nameless
+// client area that nothing can press.
+//
+// A control is exposed once (KitFocus::makeReachable does it for every
+// control that Tab reaches and Space or Enter works) and described further by
+// its owner where it is more than a button: a check box, a radio choice, a
+// tab. Its name is its accessible name, else the text it shows (a button's
+// text, a label's, or the texts of the labels inside it), so a control only
+// sets one where it shows no text (icons, images) or paints its text itself.
+namespace KitAccessible {
+
+// `control` is `role`; the press action runs `press` (what a click does).
+void expose(QWidget *control, QAccessible::Role role, std::function<void()> press);
+
+// The role of an exposed control, and for a choice (a check box, a switch, a
+// radio choice, a tab, a segment) whether it is on or chosen now. A control
+// not exposed yet is exposed without a press action.
+void describe(QWidget *control, QAccessible::Role role, std::function<bool()> checked = {});
+
+// One of the parts a control paints itself as many (the days of a month grid):
+// to assistive technology a child of the control with its own name, role,
+// place and press action.
+struct Part {
+    QString name;
+    QRect rect; // in the control's coordinates
+    QAccessible::Role role = QAccessible::Button;
+    bool enabled = true;
+    bool checkable = false;
+    bool checked = false;
+    // Where the control's keyboard cursor is.
+    bool current = false;
+};
+
+struct Parts {
+    std::function<int()> count;
+    std::function<Part(int index)> part;
+    // What a click on part `index` does.
+    std::function<void(int index)> press;
+};
+
+// `control` (a `role`) paints `parts`; they follow its children. The owner
+// tells of a new current part with notifyCurrentPart.
+void exposeParts(QWidget *control, QAccessible::Role role, Parts parts);
+void notifyCurrentPart(QWidget *control, int index);
+
+// The text a control shows, as its accessible name falls back to it: the
+// text of a button or label, else the texts of the visible labels inside it.
+QString shownText(const QWidget *control);
+
+} // namespace KitAccessible

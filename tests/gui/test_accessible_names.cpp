@@ -1,0 +1,581 @@
+#include "api/network_tool.h"
+#include "app/main_window.h"
+#include "app/my_program.h"
+#include "core/scripted_http_server.h"
+#include "core/settle.h"
+#include "core/test_env.h"
+#include "pages/secondary/login/login_controller.h"
+#include "pages/secondary/navigation/navigation_view.h"
+#include "router/router.h"
+#include "session/controller_registry.h"
+#include "tools/storage_keys.h"
+#include "widget/calendar_card.h"
+#include "widget/check_choice.h"
+#include "widget/common_button.h"
+#include "widget/dialog_utils.h"
+#include "widget/kit_flyout.h"
+#include "widget/kit_popup_list.h"
+#include "widget/my_drawer.h"
+#include "widget/my_segment.h"
+#include "widget/my_tab.h"
+#include "widget/paginator.h"
+#include "widget/toggle_switch.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QPointer>
+#include <QSet>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The tables are being rebuilt into one kit that will expose its painted
+// rows and row actions itself: until then the walk does not look inside the
+// table widgets (the kit's row tables with their rows, header and empty-list
+// row, the members' card, card type and customer tables, the settings' table
+// rows and the booking grid). Everything around them (pagers, search bars,
+// buttons above a table) is walked as anywhere else. The skip goes once the
+// table kit exposes its rows.
+const char *const kTables[] = {"RowTable", "RowTableView", "TableRow", "TableHeader", "NoDataList", "CardTable",
+    "CardTypeTable", "CustomerTable", "SettingRows", "BookingGridFrame"};
+
+bool isTable(const QObject *object)
+{
+    for (const char *name : kTables) {
+        if (object->inherits(name))
+            return true;
+    }
+    return false;
+}
+
+QAccessibleInterface *interfaceOf(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QStringList actionsOf(QAccessibleInterface *iface)
+{
+    QAccessibleActionInterface *actions = iface->actionInterface();
+    return actions ? actions->actionNames() : QStringList();
+}
+
+// Something a person or a tool works: a role that is pressed, checked,
+// chosen or typed into, an action that does that, or a widget of our own
+// that Tab reaches and that nothing told Qt about (it has the role of a
+// plain widget).
+bool isInteractive(QAccessibleInterface *iface)
+{
+    switch (iface->role()) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ListItem:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+        return true;
+    default:
+        break;
+    }
+    const QStringList actions = actionsOf(iface);
+    for (const QString &action : {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction(),
+             QAccessibleActionInterface::showMenuAction()}) {
+        if (actions.contains(action))
+            return true;
+    }
+    auto *widget = qobject_cast<QWidget *>(iface->object());
+    const bool ownClass = widget && !QByteArray(widget->metaObject()->className()).startsWith('Q');
+    return ownClass && (widget->focusPolicy() & Qt::TabFocus) && iface->role() == QAccessible::Client;
+}
+
+QString describe(QAccessibleInterface *iface)
+{
+    QStringList path;
+    for (QAccessibleInterface *at = iface; at; at = at->parent()) {
+        QObject *object = at->object();
+        if (!object) {
+            path.prepend(QStringLiteral("(painted part)"));
+            continue;
+        }
+        path.prepend(object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                                    : object->objectName());
+        if (object->isWidgetType() && static_cast<QWidget *>(object)->isWindow())
+            break;
+    }
+    return QStringLiteral("%1 [role %2]").arg(path.join(QLatin1Char('/'))).arg(int(iface->role()));
+}
+
+// Every interface shown under `iface`, depth first.
+void collect(QAccessibleInterface *iface, QList<QAccessibleInterface *> &into, QSet<QAccessibleInterface *> &seen)
+{
+    if (!iface || !iface->isValid() || seen.contains(iface) || iface->state().invisible)
+        return;
+    seen.insert(iface);
+    if (iface->object() && isTable(iface->object()))
+        return;
+    into.append(iface);
+    for (int i = 0; i < iface->childCount(); ++i)
+        collect(iface->child(i), into, seen);
+}
+
+// What the windows show now, as assistive technology sees it.
+QList<QAccessibleInterface *> shownInterfaces()
+{
+    QList<QAccessibleInterface *> found;
+    QSet<QAccessibleInterface *> seen;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible())
+            collect(interfaceOf(window), found, seen);
+    }
+    return found;
+}
+
+// The interactive interfaces shown now without a name, as "where: role".
+QStringList nameless(const QString &screen)
+{
+    QStringList missing;
+    const QList<QAccessibleInterface *> shown = shownInterfaces();
+    for (QAccessibleInterface *iface : shown) {
+        if (isInteractive(iface) && iface->text(QAccessible::Name).trimmed().isEmpty())
+            missing.append(screen + QStringLiteral(": ") + describe(iface));
+    }
+    return missing;
+}
+
+int interactiveCount()
+{
+    int count = 0;
+    const QList<QAccessibleInterface *> shown = shownInterfaces();
+    for (QAccessibleInterface *iface : shown)
+        count += isInteractive(iface) ? 1 : 0;
+    return count;
+}
+
+bool press(QAccessibleInterface *iface)
+{
+    if (!iface || !actionsOf(iface).contains(QAccessibleActionInterface::pressAction()))
+        return false;
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+// The shown interface named `name` under `root`, with `role`.
+QAccessibleInterface *findNamed(QWidget *root, const QString &name, QAccessible::Role role)
+{
+    QList<QAccessibleInterface *> found;
+    QSet<QAccessibleInterface *> seen;
+    collect(interfaceOf(root), found, seen);
+    for (QAccessibleInterface *iface : std::as_const(found)) {
+        if (iface->role() == role && iface->text(QAccessible::Name) == name)
+            return iface;
+    }
+    return nullptr;
+}
+
+// The tab or segment called `title` of a row of choices.
+QAccessibleInterface *choiceNamed(QWidget *row, const QString &title)
+{
+    QAccessibleInterface *tab = findNamed(row, title, QAccessible::PageTab);
+    return tab ? tab : findNamed(row, title, QAccessible::RadioButton);
+}
+
+// A drawer that has slid all the way in.
+bool shownDrawer(QWidget *window)
+{
+    const QList<MyDrawer *> drawers = window->findChildren<MyDrawer *>();
+    for (const MyDrawer *drawer : drawers) {
+        if (drawer->isVisible() && drawer->isOpen() && drawer->panelWidth() == drawer->openWidth())
+            return true;
+    }
+    return false;
+}
+
+template<class T> QList<T *> shownOf(QWidget *root)
+{
+    QList<T *> shown;
+    const QList<T *> all = root->findChildren<T *>();
+    for (T *widget : all) {
+        if (widget->isVisible())
+            shown.append(widget);
+    }
+    return shown;
+}
+
+} // namespace
+
+class TestAccessibleNames : public QObject {
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void authScreensNameEveryControl_data();
+    void authScreensNameEveryControl();
+    void everySectionNamesEveryControl_data();
+    void everySectionNamesEveryControl();
+    void openLayersNameEveryControl();
+
+    void kitControlsTellTheirRole_data();
+    void kitControlsTellTheirRole();
+    void buttonPressWorks();
+    void tabPressChoosesIt();
+    void calendarDaysArePressableParts();
+    void pagerButtonPressTurnsThePage();
+
+private:
+    MainWindow *makeWindow(bool signedIn);
+    void openSection(const QString &key);
+    // Walks the screen shown, then each choice of every tab row and segment
+    // row on it, and so on into the rows those show (two rows deep).
+    void walkWithChoices(const QString &screen, QStringList &missing, QSet<QString> handled = {});
+
+    ScriptedHttpServer m_server;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestAccessibleNames::initTestCase()
+{
+    QVERIFY(TestEnv::loadSecrets());
+    QVERIFY(m_server.listen());
+    // Whatever is asked is refused: the screens show their controls empty.
+    m_server.setScript(ScriptedHttpServer::answer(200, R"({"code":500,"info":"服务异常"})"));
+    NetworkTool::instance().setBaseUrlForTesting(m_server.url());
+}
+
+void TestAccessibleNames::cleanup()
+{
+    if (m_window)
+        while (AlertDialogUtil::closeTopmost(m_window.get())) { }
+    m_window.reset();
+    QVERIFY(settle());
+    StorageKeys::loginStatus.remove();
+    ControllerRegistry::resetForTesting();
+}
+
+MainWindow *TestAccessibleNames::makeWindow(bool signedIn)
+{
+    if (signedIn) {
+        StorageKeys::loginStatus.setData(true);
+        StorageKeys::roleId.setData(QStringLiteral("1,2,3,4,5,6"));
+        StorageKeys::userName.setData(QStringLiteral("管理员"));
+        StorageKeys::orgName.setData(QStringLiteral("星河体育中心"));
+    }
+    m_window.reset(MyProgram().build());
+    m_window->showReady();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
+    return m_window.get();
+}
+
+void TestAccessibleNames::openSection(const QString &key)
+{
+    auto *tile = m_window->findChild<NavigationTile *>(QStringLiteral("navTile_") + key);
+    QVERIFY(tile);
+    QVERIFY(press(interfaceOf(tile)));
+    QTRY_VERIFY(tile->isSelected());
+    QVERIFY(settle());
+}
+
+void TestAccessibleNames::walkWithChoices(const QString &screen, QStringList &missing, QSet<QString> handled)
+{
+    QVERIFY(settle());
+    missing += nameless(screen);
+    if (handled.size() > 1)
+        return;
+    // Pressing a choice may take the rows after it away.
+    QList<QPointer<ChoiceRow>> rows;
+    for (MyTab *tab : shownOf<MyTab>(m_window.get()))
+        rows.append(tab);
+    for (MySegment *segment : shownOf<MySegment>(m_window.get()))
+        rows.append(segment);
+    for (const QPointer<ChoiceRow> &row : std::as_const(rows)) {
+        if (!row || !row->isVisible())
+            continue;
+        // A row is known by its choices: a screen may build it anew.
+        QStringList titles;
+        QList<QAccessibleInterface *> choices;
+        QSet<QAccessibleInterface *> seen;
+        collect(interfaceOf(row), choices, seen);
+        for (QAccessibleInterface *iface : std::as_const(choices)) {
+            if (iface->role() == QAccessible::PageTab || iface->role() == QAccessible::RadioButton)
+                titles.append(iface->text(QAccessible::Name));
+        }
+        const QString key = titles.join(QLatin1Char('|'));
+        if (titles.isEmpty() || handled.contains(key))
+            continue;
+        const QPointer<ChoiceRow> alive = row;
+        const int back = row->currentIndex();
+        for (const QString &title : std::as_const(titles)) {
+            if (!alive || !alive->isVisible())
+                break;
+            QVERIFY2(press(choiceNamed(alive, title)), qPrintable(screen + QStringLiteral(": ") + title));
+            walkWithChoices(screen + QStringLiteral(" > ") + title, missing, handled + QSet<QString> {key});
+        }
+        // Back to the choice the row showed, for the rows after it.
+        if (alive && alive->isVisible() && alive->currentIndex() != back) {
+            QVERIFY(press(choiceNamed(alive, titles.value(back))));
+            QVERIFY(settle());
+        }
+    }
+}
+
+void TestAccessibleNames::authScreensNameEveryControl_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addRow("sign-in") << "login";
+    QTest::addRow("registration") << "register";
+    QTest::addRow("password reset") << "reset";
+}
+
+void TestAccessibleNames::authScreensNameEveryControl()
+{
+    QFETCH(QString, screen);
+    QVERIFY(makeWindow(false));
+    if (screen == QLatin1String("register")) {
+        auto *login = ControllerRegistry::find<LoginController>();
+        QVERIFY(login);
+        login->openRegister();
+        QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("registerCard")));
+    } else if (screen == QLatin1String("reset")) {
+        Router::instance().go(QStringLiteral("/resetPwd"));
+        QCOMPARE(Router::instance().currentScreen()->objectName(), QStringLiteral("resetPasswordScreen"));
+    }
+    QVERIFY(settle());
+    // The walk sees the screen's controls at all: fields, buttons, window buttons.
+    QVERIFY(interactiveCount() >= 6);
+    const QStringList missing = nameless(screen);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+}
+
+void TestAccessibleNames::everySectionNamesEveryControl_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addRow("home") << "home";
+    QTest::addRow("booking") << "booking";
+    QTest::addRow("members") << "member";
+    QTest::addRow("statements") << "statement";
+    QTest::addRow("finance") << "finance";
+    QTest::addRow("settings") << "setting";
+}
+
+// Each section is opened by pressing its tile in the pane.
+void TestAccessibleNames::everySectionNamesEveryControl()
+{
+    QFETCH(QString, section);
+    QVERIFY(makeWindow(true));
+    QVERIFY(settle());
+    openSection(section);
+    QVERIFY(interactiveCount() >= 10);
+    QStringList missing;
+    walkWithChoices(section, missing);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+}
+
+// A menu, a flyout, a dialog and a drawer, each opened as assistive
+// technology would: by pressing what opens it.
+void TestAccessibleNames::openLayersNameEveryControl()
+{
+    QVERIFY(makeWindow(true));
+    QVERIFY(settle());
+    QStringList missing;
+
+    QVERIFY(press(interfaceOf(m_window->findChild<QWidget *>(QStringLiteral("navUserBlock")))));
+    auto *userBlock = m_window->findChild<NavigationUserBlock *>(QStringLiteral("navUserBlock"));
+    QTRY_VERIFY(userBlock->menu() && userBlock->menu()->isVisible());
+    missing += nameless(QStringLiteral("user menu"));
+    KitFlyout::closeFlyoutOf(userBlock->menu());
+    QVERIFY(settle());
+
+    openSection(QStringLiteral("booking"));
+    auto *calendarIcon = m_window->findChild<QWidget *>(QStringLiteral("calendarFlyout"));
+    QVERIFY(calendarIcon);
+    QVERIFY(press(interfaceOf(calendarIcon)));
+    QTRY_VERIFY(m_window->findChild<CalendarCard *>());
+    missing += nameless(QStringLiteral("booking calendar"));
+    KitFlyout::closeFlyoutOf(m_window->findChild<CalendarCard *>());
+    QVERIFY(settle());
+
+    openSection(QStringLiteral("member"));
+    QVERIFY(press(interfaceOf(m_window->findChild<QWidget *>(QStringLiteral("addMemberButton")))));
+    QTRY_VERIFY(shownDrawer(m_window.get()));
+    QVERIFY(settle());
+    missing += nameless(QStringLiteral("new member drawer"));
+
+    openSection(QStringLiteral("setting"));
+    auto *add = m_window->findChild<QWidget *>(QStringLiteral("addProjectLink"));
+    if (add && add->isVisible()) {
+        QVERIFY(press(interfaceOf(add)));
+        QVERIFY(settle());
+        missing += nameless(QStringLiteral("new project dialog"));
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+}
+
+void TestAccessibleNames::kitControlsTellTheirRole_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addRow("text button") << "button" << int(QAccessible::Button) << "保存";
+    QTest::addRow("switch") << "switch" << int(QAccessible::CheckBox) << "关";
+    QTest::addRow("tick box") << "check" << int(QAccessible::CheckBox) << "全选";
+    QTest::addRow("segment") << "segment" << int(QAccessible::RadioButton) << "本周";
+    QTest::addRow("tab") << "tab" << int(QAccessible::PageTab) << "会员卡";
+}
+
+void TestAccessibleNames::kitControlsTellTheirRole()
+{
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QWidget window;
+    QWidget *widget = nullptr;
+    bool checkedAfterPress = false;
+    if (control == QLatin1String("button")) {
+        widget = textButton({.text = QStringLiteral("保存"), .onPressed = [] {}});
+    } else if (control == QLatin1String("switch")) {
+        auto *toggle = new ToggleSwitch(false);
+        QObject::connect(toggle, &QAbstractButton::clicked, toggle, [toggle] { toggle->setOn(!toggle->isOn()); });
+        widget = toggle;
+        checkedAfterPress = true;
+    } else if (control == QLatin1String("check")) {
+        auto *box = new CheckChoice(QStringLiteral("全选"));
+        QObject::connect(box, &QAbstractButton::clicked, box, [box] { box->setTicked(!box->isTicked()); });
+        widget = box;
+        checkedAfterPress = true;
+    } else if (control == QLatin1String("segment")) {
+        auto *row = new MySegment({.titles = {QStringLiteral("今日"), QStringLiteral("本周")}});
+        row->setParent(&window);
+        widget = row->segment(1);
+        checkedAfterPress = true;
+    } else {
+        auto *row = new MyTab({.titles = {QStringLiteral("客户"), QStringLiteral("会员卡")}});
+        row->setParent(&window);
+        widget = row->tab(1);
+        checkedAfterPress = true;
+    }
+    if (!widget->parentWidget())
+        widget->setParent(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAccessibleInterface *iface = interfaceOf(widget);
+    QVERIFY(iface);
+    QCOMPARE(int(iface->role()), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QVERIFY(iface->state().focusable);
+    QVERIFY(press(iface));
+    if (checkedAfterPress) {
+        const QAccessible::State state = iface->state();
+        QVERIFY(role == QAccessible::PageTab ? state.selected : state.checked);
+    }
+}
+
+void TestAccessibleNames::buttonPressWorks()
+{
+    int presses = 0;
+    std::unique_ptr<CommonButton> button(
+        textButton({.text = QStringLiteral("确定"), .onPressed = [&presses] { ++presses; }}));
+    button->show();
+    QVERIFY(QTest::qWaitForWindowExposed(button.get()));
+    QAccessibleInterface *iface = interfaceOf(button.get());
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("确定"));
+    QVERIFY(press(iface));
+    QCOMPARE(presses, 1);
+    // An inert button offers nothing to press.
+    std::unique_ptr<CommonButton> inert(textButton({.text = QStringLiteral("确定")}));
+    QVERIFY(!actionsOf(interfaceOf(inert.get())).contains(QAccessibleActionInterface::pressAction()));
+}
+
+void TestAccessibleNames::tabPressChoosesIt()
+{
+    QList<int> changes;
+    MyTab tabs({.titles = {QStringLiteral("营业统计"), QStringLiteral("收支明细")},
+        .onChange = [&changes](int index) { changes.append(index); }});
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    QAccessibleInterface *second = findNamed(&tabs, QStringLiteral("收支明细"), QAccessible::PageTab);
+    QVERIFY(second);
+    QVERIFY(!second->state().selected);
+    QVERIFY(press(second));
+    QCOMPARE(changes, QList<int> {1});
+    QCOMPARE(tabs.currentIndex(), 1);
+    QVERIFY(second->state().selected);
+    QVERIFY(!findNamed(&tabs, QStringLiteral("营业统计"), QAccessible::PageTab)->state().selected);
+}
+
+void TestAccessibleNames::calendarDaysArePressableParts()
+{
+    // The days are named in the words of the card's title.
+    struct ChineseLocale {
+        ChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
+        ~ChineseLocale() { QLocale::setDefault(QLocale::system()); }
+    } chinese;
+    CalendarCard::Params params;
+    params.mode = CalendarCard::Mode::Single;
+    params.today = QDate(2026, 3, 18);
+    params.firstDate = QDate(2026, 3, 10);
+    CalendarCard card(params);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QAccessibleInterface *grid = interfaceOf(card.grid());
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("2026年3月"));
+    QCOMPARE(grid->childCount(), 31);
+
+    QAccessibleInterface *day = findNamed(&card, QStringLiteral("2026年3月20日"), QAccessible::Button);
+    QVERIFY(day);
+    QVERIFY(!day->object());
+    QCOMPARE(day->parent(), grid);
+    QCOMPARE(grid->indexOfChild(day), 19);
+    const QRect cell = card.grid()->dayRect(QDate(2026, 3, 20));
+    QCOMPARE(day->rect(), QRect(card.grid()->mapToGlobal(cell.topLeft()), cell.size()));
+    QCOMPARE(grid->childAt(day->rect().center().x(), day->rect().center().y()), day);
+    QVERIFY(!day->state().checked);
+    QVERIFY(press(day));
+    QCOMPARE(card.pendingSelection(), QList<QDate> {QDate(2026, 3, 20)});
+    QVERIFY(day->state().checked);
+
+    // A day before the first that may be picked cannot be pressed.
+    QAccessibleInterface *early = findNamed(&card, QStringLiteral("2026年3月5日"), QAccessible::Button);
+    QVERIFY(early);
+    QVERIFY(early->state().disabled);
+    QVERIFY(!press(early));
+    QCOMPARE(card.pendingSelection(), QList<QDate> {QDate(2026, 3, 20)});
+
+    // Another month: the days follow it.
+    QVERIFY(press(findNamed(&card, QStringLiteral("下个月"), QAccessible::Button)));
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("2026年4月"));
+    QCOMPARE(grid->childCount(), 30);
+    QCOMPARE(day->text(QAccessible::Name), QStringLiteral("2026年4月20日"));
+}
+
+void TestAccessibleNames::pagerButtonPressTurnsThePage()
+{
+    QList<int> pages;
+    Paginator pager({.total = 95, .onPageChange = [&pages](int page) { pages.append(page); }});
+    pager.resize(800, PageBar::kHeight);
+    pager.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pager));
+    QAccessibleInterface *third = findNamed(&pager, QStringLiteral("3"), QAccessible::Button);
+    QVERIFY(third);
+    QVERIFY(press(third));
+    QCOMPARE(pages, QList<int> {2});
+    QVERIFY(press(findNamed(&pager, QStringLiteral("下一页"), QAccessible::Button)));
+    QCOMPARE(pages, (QList<int> {2, 3}));
+    QVERIFY(press(findNamed(&pager, QStringLiteral("上一页"), QAccessible::Button)));
+    QCOMPARE(pages, (QList<int> {2, 3, 2}));
+}
+
+QTEST_MAIN(TestAccessibleNames)
+#include "test_accessible_names.moc"
