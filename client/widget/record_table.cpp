@@ -127,7 +127,8 @@ QColor RecordDelegate::toneColor(CellTone tone)
 
 QList<QRect> RecordDelegate::controlRects(const QModelIndex &index, const QRect &cell) const
 {
-    const QRect area = m_look.controlsAboveLine ? cell.adjusted(0, 0, 0, -1) : cell;
+    // Controls are centred above the row's bottom line.
+    const QRect area = cell.adjusted(0, 0, 0, -1);
     if (index.data(RecordTableModel::SwitchRole).isValid())
         return {centred(area, QSize(ToggleSwitch::kWidth, ToggleSwitch::kHeight))};
     const QStringList actions = index.data(RecordTableModel::ActionsRole).toStringList();
@@ -141,9 +142,7 @@ QList<QRect> RecordDelegate::controlRects(const QModelIndex &index, const QRect 
         widths.append(qMax(m_look.linkMinimumWidth, labelSize(font, action).width()));
         total += widths.last();
     }
-    // Centred as a row of links between two equal stretches, which give an
-    // odd pixel to the left one.
-    int x = area.left() + (area.width() - total + 1) / 2;
+    int x = area.left() + (area.width() - total + (m_look.oddPixelRight ? 0 : 1)) / 2;
     const int top = area.top() + (area.height() - height) / 2;
     QList<QRect> rects;
     for (int width : std::as_const(widths)) {
@@ -246,8 +245,10 @@ bool RecordDelegate::paintControls(
     painter->setFont(font);
     for (qsizetype i = 0; i < actions.size() && i < rects.size(); ++i) {
         const QRect control = rects.at(i);
-        // A button's label sits centred in it; a bare link's label is its click area.
-        const QRect label = m_look.linkHeight > 0 ? centred(control, labelSize(font, actions.at(i))) : control;
+        // A button's label sits centred in it; a bare link's text sits where
+        // a label filling the row puts it, a pixel above the click area's centre.
+        const QRect label
+            = m_look.linkHeight > 0 ? centred(control, labelSize(font, actions.at(i))) : control.translated(0, -1);
         painter->setPen(toneColor(toneOf(tones.value(i), CellTone::Link)));
         painter->drawText(label, m_look.linkAlignment, actions.at(i));
         if (focusHere && focused.index == i) {

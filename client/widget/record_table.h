@@ -67,11 +67,12 @@ struct RecordTableLook {
     int linkHeight = 0;
     int linkSpacing = 10;
     Qt::Alignment linkAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    // Controls are centred above the row's bottom line rather than in the whole row.
-    bool controlsAboveLine = false;
+    // Where a row of links leaves an odd pixel: on their left, as between
+    // two stretches, or on their right, as a layout centres one control.
+    bool oddPixelRight = false;
 
     // 45-pixel rows whose links are buttons of at least 40 by 24 in the
-    // medium font, centred above the row's line (the members' tables).
+    // medium font (the members' tables).
     static RecordTableLook buttonRows()
     {
         RecordTableLook look;
@@ -82,7 +83,6 @@ struct RecordTableLook {
         look.linkHeight = 24;
         look.linkSpacing = 0;
         look.linkAlignment = Qt::AlignCenter;
-        look.controlsAboveLine = true;
         return look;
     }
 };

@@ -96,6 +96,7 @@ RecordTable::Params cardTypeTable(CardTypeTableModel *model)
     params.model = model;
     params.viewName = QStringLiteral("cardTypeRows");
     params.look = RecordTableLook::buttonRows();
+    params.look.oddPixelRight = true;
     params.headerClearsScrollBarWhenEmpty = true;
     return params;
 }
