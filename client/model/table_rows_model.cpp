@@ -1,8 +1,29 @@
 #include "model/table_rows_model.h"
 
-RowTableModel::RowTableModel(QList<TableHeaderModel> columns, QObject *parent)
+RecordTableModel::RecordTableModel(QList<TableHeaderModel> columns, QObject *parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns))
 {
+}
+
+QList<int> RecordTableModel::flexes() const
+{
+    QList<int> flexes;
+    flexes.reserve(m_columns.size());
+    for (const TableHeaderModel &column : m_columns)
+        flexes.append(column.flex);
+    return flexes;
+}
+
+int RecordTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
+        return {};
+    return m_columns.at(section).title;
 }
 
 void RowTableModel::setRows(QList<RecordRow> rows)
@@ -17,11 +38,6 @@ int RowTableModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int RowTableModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
-
 QVariant RowTableModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -34,8 +50,11 @@ QVariant RowTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return cell.text;
+    case Qt::AccessibleTextRole:
+        return cell.secondLine.isEmpty() ? cell.text : cell.text + QLatin1Char(' ') + cell.secondLine;
     case SecondLineRole:
-        return cell.secondLine;
+        // The name-and-mobile cells keep their two lines when the mobile is missing.
+        return cell.tone == CellTone::Link ? QVariant(cell.secondLine) : QVariant();
     case ToneRole:
         return int(cell.tone);
     case ActionsRole:
@@ -45,11 +64,4 @@ QVariant RowTableModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
-}
-
-QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
-        return {};
-    return m_columns.at(section).title;
 }

@@ -18,7 +18,7 @@
 #include "widget/kit_popup_list.h"
 #include "widget/my_drawer.h"
 #include "widget/my_tab.h"
-#include "widget/row_table.h"
+#include "widget/record_table.h"
 
 #include <QLabel>
 #include <QSqlDatabase>
@@ -105,7 +105,7 @@ private:
     QList<QStringList> shownRows()
     {
         QList<QStringList> rows;
-        auto *table = m_ui.find<RowTable>(QStringLiteral("statementTableBox"));
+        auto *table = m_ui.find<RecordTable>(QStringLiteral("statementTableBox"));
         if (!table || !table->isVisible())
             return rows;
         const QAbstractItemModel *model = table->model();

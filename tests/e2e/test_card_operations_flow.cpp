@@ -3,6 +3,7 @@
 #include "app/my_program.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/record_table_driver.h"
 #include "gui/screenshots.h"
 #include "gui/sign_in_screen.h"
 #include "gui/window_driver.h"
@@ -135,7 +136,7 @@ private:
     void openDetails(const QString &cardId)
     {
         QVERIFY(rowOf(cardId) >= 0);
-        QTest::mouseClick(table()->detailsLink(rowOf(cardId)), Qt::LeftButton);
+        QVERIFY(RecordTableDriver::click(table()->view(), table()->detailsLink(rowOf(cardId))));
         MyDrawer *drawer = page()->drawer(MemberController::MemberDetailsDrawer);
         QTRY_COMPARE(drawer->panelWidth(), 640);
         QTRY_VERIFY(!drawer->isAnimating());
@@ -183,7 +184,7 @@ private Q_SLOTS:
 
     void rechargeFromTheRow()
     {
-        QTest::mouseClick(table()->rechargeLink(rowOf(kStoredValueCard)), Qt::LeftButton);
+        QVERIFY(RecordTableDriver::click(table()->view(), table()->rechargeLink(rowOf(kStoredValueCard))));
         QTRY_VERIFY(dialog());
         QCOMPARE(dialog()->card()->width(), 380);
         typeInDialog("rechargeNumInput", QStringLiteral("100"));
@@ -195,13 +196,13 @@ private Q_SLOTS:
         QTRY_COMPARE(listed(kStoredValueCard).leftNum, QStringLiteral("420.50"));
 
         // The count card's dialog counts, the hour card's is wider.
-        QTest::mouseClick(table()->rechargeLink(rowOf(kCountCard)), Qt::LeftButton);
+        QVERIFY(RecordTableDriver::click(table()->view(), table()->rechargeLink(rowOf(kCountCard))));
         QTRY_VERIFY(dialog());
         rowsShowWhole("rechargeRemarkInput");
         shoot(QStringLiteral("member_recharge_dialog_count.png"));
         QTest::mouseClick(dialog()->findChild<QWidget *>(QStringLiteral("dialogClose")), Qt::LeftButton);
         QTRY_VERIFY(!dialog());
-        QTest::mouseClick(table()->rechargeLink(rowOf(kHourCard)), Qt::LeftButton);
+        QVERIFY(RecordTableDriver::click(table()->view(), table()->rechargeLink(rowOf(kHourCard))));
         QTRY_VERIFY(dialog());
         QCOMPARE(dialog()->card()->width(), 388);
         rowsShowWhole("rechargeRemarkInput");
@@ -297,7 +298,7 @@ private Q_SLOTS:
         QVERIFY(m_ui.click("navTile_member"));
         QTRY_VERIFY(table() && table()->isVisible());
         QTRY_VERIFY(rowOf(kCountCard) >= 0);
-        QTest::mouseClick(table()->deleteLink(rowOf(kCountCard)), Qt::LeftButton);
+        QVERIFY(RecordTableDriver::click(table()->view(), table()->deleteLink(rowOf(kCountCard))));
         QTRY_VERIFY(dialog());
         shoot(QStringLiteral("member_delete_card_dialog.png"));
         confirmDialog();

@@ -4,6 +4,7 @@
 #include "core/recording_proxy.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/record_table_driver.h"
 #include "gui/screenshots.h"
 #include "gui/sign_in_screen.h"
 #include "gui/window_driver.h"
@@ -60,6 +61,11 @@ private:
 
     MemberIndexPage *page() const { return m_window->findChild<MemberIndexPage *>(); }
     CardTypeTable *table() const { return page()->findChild<CardTypeTable *>(); }
+    // The position the switch of `row` shows.
+    bool switchOn(int row) const
+    {
+        return table()->model()->index(row, CardTypeTableModel::Status).data(RecordTableModel::SwitchRole).toBool();
+    }
     MemberController *members() const { return ControllerRegistry::find<MemberController>(); }
 
     void openCardTypes()
@@ -185,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(field(created.first().body, "value"), QStringLiteral("250.00"));
 
         int row = rowOf(QStringLiteral("VIP10"));
-        QTest::mouseClick(table()->editLink(row), Qt::LeftButton);
+        QVERIFY(RecordTableDriver::click(table()->view(), row, CardTypeTableModel::kEdit));
         MyDrawer *edit = page()->drawer(MemberController::EditCardTypeDrawer);
         QTRY_COMPARE(edit->panelWidth(), 640);
         QTRY_VERIFY(!edit->isAnimating());
@@ -204,9 +210,9 @@ private Q_SLOTS:
         QCOMPARE(members()->cardTypeNameInput.text(), QStringLiteral("VIP12"));
 
         row = rowOf(QStringLiteral("VIP12"));
-        QVERIFY(table()->toggle(row)->isOn());
-        QTest::mouseClick(table()->toggle(row), Qt::LeftButton);
-        QTRY_VERIFY(!table()->toggle(row)->isOn());
+        QVERIFY(switchOn(row));
+        QVERIFY(RecordTableDriver::click(table()->view(), table()->toggle(row)));
+        QTRY_VERIFY(!switchOn(row));
         QVERIFY(settle());
         QCOMPARE(table()->model()->record(row).status, QStringLiteral("0"));
         // Switched off, it stays in the cache until the cache is next loaded.

@@ -111,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("member_customers_window.png"))));
 
         const CustomerModel first = table()->model()->record(0);
-        QTableView *view = table()->view();
+        RecordTableView *view = table()->view();
         QTest::mouseClick(
             view->viewport(), Qt::LeftButton, {}, view->visualRect(table()->model()->index(0, 0)).center());
         QTRY_VERIFY(m_ui.find("customerPanel") && m_ui.find("customerPanel")->isVisible());

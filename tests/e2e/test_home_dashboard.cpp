@@ -16,7 +16,7 @@
 #include "service_fixture.h"
 #include "session/controller_registry.h"
 #include "tools/storage_keys.h"
-#include "widget/row_table.h"
+#include "widget/record_table.h"
 #include "widget/trend_chart.h"
 
 #include <QLabel>

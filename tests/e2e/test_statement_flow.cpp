@@ -3,6 +3,7 @@
 #include "app/my_program.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/record_table_driver.h"
 #include "gui/screenshots.h"
 #include "gui/window_driver.h"
 #include "pages/primary/statement/statement_controller.h"
@@ -16,7 +17,7 @@
 #include "widget/my_segment.h"
 #include "widget/my_tab.h"
 #include "widget/no_data_list.h"
-#include "widget/row_table.h"
+#include "widget/record_table.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -103,7 +104,7 @@ private:
     WindowDriver m_ui {[this] { return static_cast<QWidget *>(m_window.get()); }};
 
     StatementController *statements() const { return ControllerRegistry::find<StatementController>(); }
-    RowTable *table() const { return m_ui.find<RowTable>(QStringLiteral("statementTableBox")); }
+    RecordTable *table() const { return m_ui.find<RecordTable>(QStringLiteral("statementTableBox")); }
 
     void confirmTopmost()
     {
@@ -155,14 +156,14 @@ private Q_SLOTS:
         QTest::mouseClick(tabs->tab(1), Qt::LeftButton);
         QTRY_VERIFY(m_ui.find(QStringLiteral("venueBookingPanel")));
         QTRY_COMPARE(table()->model()->rowCount(), 1);
-        QTRY_VERIFY(table()->link(0, QStringLiteral("取消")) && table()->link(0, QStringLiteral("取消"))->isVisible());
+        QTRY_VERIFY(RecordTableDriver::shows(table()->view(), 0, QStringLiteral("取消")));
         QCOMPARE(table()->model()->index(0, 8).data().toString(), QStringLiteral("已付款"));
         QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("statement_shell_bookings.png"))));
 
-        QTest::mouseClick(table()->link(0, QStringLiteral("取消")), Qt::LeftButton);
+        QVERIFY(RecordTableDriver::click(table()->view(), 0, QStringLiteral("取消")));
         confirmTopmost();
         QTRY_COMPARE(table()->model()->index(0, 8).data().toString(), QStringLiteral("已取消"));
-        QVERIFY(!table()->link(0, QStringLiteral("取消")));
+        QVERIFY(!table()->view()->control(0, QStringLiteral("取消")).isValid());
         QCOMPARE(
             valueIn(m_service.databasePath(), QStringLiteral("SELECT left_num FROM cards WHERE id = 1")).toDouble(),
             500.0);
@@ -176,10 +177,10 @@ private Q_SLOTS:
         QTRY_VERIFY(m_ui.find(QStringLiteral("extendPanel")) && m_ui.find(QStringLiteral("extendPanel"))->isVisible());
         QTRY_COMPARE(table()->model()->rowCount(), 1);
         QCOMPARE(table()->model()->index(0, 3).data().toString(), QStringLiteral("+30天"));
-        QTRY_VERIFY(table()->link(0, QStringLiteral("撤销")) && table()->link(0, QStringLiteral("撤销"))->isVisible());
+        QTRY_VERIFY(RecordTableDriver::shows(table()->view(), 0, QStringLiteral("撤销")));
         QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("statement_shell_extensions.png"))));
 
-        QTest::mouseClick(table()->link(0, QStringLiteral("撤销")), Qt::LeftButton);
+        QVERIFY(RecordTableDriver::click(table()->view(), 0, QStringLiteral("撤销")));
         confirmTopmost();
         QTRY_COMPARE(table()->model()->rowCount(), 0);
         QTRY_VERIFY(table()->noDataList()->isVisible());

@@ -19,7 +19,7 @@
 #include "widget/my_segment.h"
 #include "widget/my_tab.h"
 #include "widget/no_data_list.h"
-#include "widget/row_table.h"
+#include "widget/record_table.h"
 #include "widget/trend_chart.h"
 
 #include <QLabel>

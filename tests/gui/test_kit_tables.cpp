@@ -1,17 +1,60 @@
 #include "common/page_bar_controller.h"
 #include "core/test_env.h"
+#include "gui/record_table_driver.h"
 #include "model/table_header_model.h"
+#include "model/table_rows_model.h"
+#include "theme/kit_theme.h"
 #include "widget/no_data_list.h"
 #include "widget/paginator.h"
+#include "widget/record_table.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/table_header.h"
 
+#include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
+
+// A model with a switch column besides texts and links: what the settings'
+// and the members' tables show.
+class SwitchRowsModel : public RowTableModel {
+public:
+    using RowTableModel::RowTableModel;
+    QList<bool> on;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == SwitchRole && index.column() == 1 && index.row() < on.size())
+            return bool(on.at(index.row()));
+        return RowTableModel::data(index, role);
+    }
+    void setOn(int row, bool value)
+    {
+        on[row] = value;
+        Q_EMIT dataChanged(index(row, 1), index(row, 1));
+    }
+};
+
+QList<RecordRow> threeRows()
+{
+    QList<RecordRow> rows;
+    for (int i = 0; i < 3; ++i) {
+        rows.append(
+            {RecordCell {QStringLiteral("名%1").arg(i), QStringLiteral("1390000000%1").arg(i), CellTone::Link, {}},
+                RecordCell {}, RecordCell {QStringLiteral("备注"), {}, CellTone::Ordinary, {}},
+                RecordCell {{}, {}, CellTone::Ordinary, i == 1 ? QStringList {"详情"} : QStringList {"撤销", "详情"}}});
+    }
+    return rows;
+}
 
 // The pager as a page uses it: the owner stores the page it is told, then loads.
 struct PagedOwner {
@@ -57,8 +100,16 @@ private Q_SLOTS:
     void headerSplitsByFlex();
     void leftAlignedTitleStartsFortyIn();
     void emptyListAndScrollShell();
+    void recordModelsPassTheModelTester();
+    void keyboardWorksTheRowsControls();
+    void clickWorksAControlOrOpensTheRow();
+    void clickChoosesTheWholeRow();
+    void controlsAreNamedToAccessibility();
 
 private:
+    // A line edit, then a table of threeRows() under it.
+    RecordTable *showTable(SwitchRowsModel *model, bool rowsActivate = false);
+
     std::unique_ptr<QWidget> m_window;
 };
 
@@ -272,3 +323,193 @@ void TestKitTables::emptyListAndScrollShell()
 
 QTEST_MAIN(TestKitTables)
 #include "test_kit_tables.moc"
+
+RecordTable *TestKitTables::showTable(SwitchRowsModel *model, bool rowsActivate)
+{
+    auto *box = new QWidget(m_window.get());
+    box->setObjectName(QStringLiteral("tableBox"));
+    box->resize(900, 400);
+    auto *column = new QVBoxLayout(box);
+    auto *before = new QLineEdit;
+    before->setObjectName(QStringLiteral("before"));
+    column->addWidget(before);
+    model->setRows(threeRows());
+    model->on = {true, false, true};
+    RecordTable::Params params;
+    params.model = model;
+    params.look = RecordTableLook::buttonRows();
+    params.viewName = QStringLiteral("kitRows");
+    params.rowsActivate = rowsActivate;
+    auto *table = new RecordTable(std::move(params));
+    column->addWidget(table, 1);
+    box->show();
+    return table;
+}
+
+QList<TableHeaderModel> fourColumns()
+{
+    return {TableHeaderModel(QStringLiteral("姓名"), 2, true), TableHeaderModel(QStringLiteral("状态"), 1, false),
+        TableHeaderModel(QStringLiteral("备注"), 1, false), TableHeaderModel(QStringLiteral("操作"), 2, false)};
+}
+
+void TestKitTables::recordModelsPassTheModelTester()
+{
+    SwitchRowsModel model(fourColumns());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.on = {true, false, true};
+    model.setRows(threeRows());
+    model.setRows({});
+    model.setRows(threeRows());
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.columnCount(), 4);
+    QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("操作"));
+    QCOMPARE(model.index(0, 0).data(RecordTableModel::SecondLineRole).toString(), QStringLiteral("13900000000"));
+    QVERIFY(!model.index(0, 2).data(RecordTableModel::SecondLineRole).isValid());
+    QCOMPARE(model.index(1, 3).data(RecordTableModel::ActionsRole).toStringList(), QStringList {"详情"});
+    model.setOn(1, true);
+    QVERIFY(model.index(1, 1).data(RecordTableModel::SwitchRole).toBool());
+}
+
+void TestKitTables::keyboardWorksTheRowsControls()
+{
+    auto *model = new SwitchRowsModel(fourColumns());
+    RecordTable *table = showTable(model);
+    RecordTableView *rows = table->view();
+    QSignalSpy triggered(rows, &RecordTableView::actionTriggered);
+    // Keyboard focus lives in the active window only.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto *before = m_window->findChild<QLineEdit *>(QStringLiteral("before"));
+    before->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), before);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), rows);
+    // The first row's switch, then along the row and down.
+    QCOMPARE(rows->focusedControl(), (RecordControl {0, 1, 0}));
+    QTest::keyClick(rows, Qt::Key_Right);
+    QCOMPARE(rows->focusedControl(), (RecordControl {0, 3, 0}));
+    QTest::keyClick(rows, Qt::Key_Right);
+    QCOMPARE(rows->focusedControl(), (RecordControl {0, 3, 1}));
+    QTest::keyClick(rows, Qt::Key_Right);
+    QCOMPARE(rows->focusedControl(), (RecordControl {0, 3, 1})); // the row's end
+    // Row 1 has one link: the place is kept as near as the row allows.
+    QTest::keyClick(rows, Qt::Key_Down);
+    QCOMPARE(rows->focusedRow(), 1);
+    QCOMPARE(rows->focusedControl(), (RecordControl {1, 3, 0}));
+    QVERIFY(rows->selectionModel()->isRowSelected(1, {}));
+    QTest::keyClick(rows, Qt::Key_Space);
+    QCOMPARE(triggered.size(), 1);
+    QCOMPARE(triggered.last(), QVariantList({1, 3, QStringLiteral("详情")}));
+    QTest::keyClick(rows, Qt::Key_Left);
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(triggered.last(), QVariantList({1, 1, QStringLiteral("状态")}));
+    // The switch only asks; it shows what the model says.
+    QVERIFY(!model->index(1, 1).data(RecordTableModel::SwitchRole).toBool());
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Down); // stays on the last row
+    QCOMPARE(rows->focusedControl(), (RecordControl {2, 1, 0}));
+    // The ring shows on the control that has the keyboard, and goes with it.
+    const QRect around = rows->controlRect(rows->focusedControl()).adjusted(-2, -2, 2, 2);
+    const QImage ringed = rows->viewport()->grab().toImage().copy(around);
+    QTest::keyClick(rows, Qt::Key_Tab);
+    QTRY_VERIFY(QApplication::focusWidget() != rows);
+    QTRY_VERIFY(rows->viewport()->grab().toImage().copy(around) != ringed);
+}
+
+void TestKitTables::clickWorksAControlOrOpensTheRow()
+{
+    auto *model = new SwitchRowsModel(fourColumns());
+    RecordTable *table = showTable(model, true);
+    RecordTableView *rows = table->view();
+    QTRY_VERIFY(rows->isVisible());
+    QSignalSpy triggered(rows, &RecordTableView::actionTriggered);
+    QSignalSpy activated(rows, &RecordTableView::rowActivated);
+    QVERIFY(RecordTableDriver::click(rows, 2, QStringLiteral("撤销")));
+    QCOMPARE(triggered.size(), 1);
+    QCOMPARE(triggered.last(), QVariantList({2, 3, QStringLiteral("撤销")}));
+    QVERIFY(RecordTableDriver::click(rows, RecordControl {0, 1, 0}));
+    QCOMPARE(triggered.last(), QVariantList({0, 1, QStringLiteral("状态")}));
+    QCOMPARE(activated.size(), 0);
+    // Beside the links, in the row: the row opens.
+    const QRect revoke = rows->actionRect(0, QStringLiteral("撤销"));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(revoke.left() - 8, revoke.center().y()));
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated.last().at(0).toInt(), 0);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(model->index(1, 2)).center());
+    QCOMPARE(activated.last(), QVariantList({1, 2}));
+    QCOMPARE(triggered.size(), 2);
+    // A press on a link that is let go elsewhere works nothing.
+    QTest::mousePress(rows->viewport(), Qt::LeftButton, {}, rows->actionRect(2, QStringLiteral("详情")).center());
+    QTest::mouseRelease(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(model->index(2, 2)).center());
+    QCOMPARE(triggered.size(), 2);
+}
+
+void TestKitTables::clickChoosesTheWholeRow()
+{
+    auto *model = new SwitchRowsModel(fourColumns());
+    RecordTable *table = showTable(model);
+    RecordTableView *rows = table->view();
+    QTRY_VERIFY(rows->isVisible());
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(model->index(1, 2)).center());
+    QVERIFY(rows->selectionModel()->isRowSelected(1, {}));
+    const QImage image = rows->viewport()->grab().toImage();
+    // Every cell of the row in the chosen tint, the other rows plain; the
+    // pixel looked at is a cell's top left, off its text and lines.
+    for (int column = 0; column < model->columnCount(); ++column) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QPoint at = rows->visualRect(model->index(row, column)).topLeft() + QPoint(3, 3);
+            QCOMPARE(image.pixelColor(at), row == 1 ? KitTheme::rowChosen : QColor(Qt::white));
+        }
+    }
+    // Another click moves the choice.
+    QVERIFY(RecordTableDriver::click(rows, 2, QStringLiteral("详情")));
+    QVERIFY(rows->selectionModel()->isRowSelected(2, {}));
+    QVERIFY(!rows->selectionModel()->isRowSelected(1, {}));
+}
+
+void TestKitTables::controlsAreNamedToAccessibility()
+{
+    auto *model = new SwitchRowsModel(fourColumns());
+    RecordTable *table = showTable(model);
+    RecordTableView *rows = table->view();
+    QTRY_VERIFY(rows->isVisible());
+    QSignalSpy triggered(rows, &RecordTableView::actionTriggered);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(rows);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Table);
+    QList<QAccessibleInterface *> buttons;
+    QList<QAccessibleInterface *> boxes;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface *child = iface->child(i);
+        QVERIFY(child && child->isValid());
+        QCOMPARE(iface->indexOfChild(child), i);
+        QCOMPARE(child->parent(), iface);
+        if (child->role() == QAccessible::Button)
+            buttons.append(child);
+        if (child->role() == QAccessible::CheckBox)
+            boxes.append(child);
+    }
+    QStringList names;
+    for (QAccessibleInterface *button : std::as_const(buttons))
+        names.append(button->text(QAccessible::Name));
+    QCOMPARE(names, QStringList({"撤销", "详情", "详情", "撤销", "详情"}));
+    QCOMPARE(boxes.size(), 3);
+    QCOMPARE(boxes.at(0)->text(QAccessible::Name), QStringLiteral("状态"));
+    QVERIFY(boxes.at(0)->state().checked);
+    QVERIFY(!boxes.at(1)->state().checked);
+    // Where a tool finds it on screen is where it is painted; pressing it works it.
+    const QRect painted = rows->actionRect(2, QStringLiteral("撤销"));
+    QCOMPARE(buttons.at(3)->rect(), QRect(rows->viewport()->mapToGlobal(painted.topLeft()), painted.size()));
+    QCOMPARE(iface->childAt(buttons.at(3)->rect().center().x(), buttons.at(3)->rect().center().y()), buttons.at(3));
+    QAccessibleActionInterface *press = buttons.at(3)->actionInterface();
+    QVERIFY(press);
+    QCOMPARE(press->actionNames(), QStringList {QAccessibleActionInterface::pressAction()});
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(triggered.last(), QVariantList({2, 3, QStringLiteral("撤销")}));
+    boxes.at(1)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(triggered.last(), QVariantList({1, 1, QStringLiteral("状态")}));
+    // The cells without controls read as their text.
+    QAccessibleInterface *name = iface->child(0);
+    QCOMPARE(name->role(), QAccessible::Cell);
+    QCOMPARE(name->text(QAccessible::Name), QStringLiteral("名0 13900000000"));
+}

@@ -2,6 +2,7 @@
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/record_table_driver.h"
 #include "gui/screenshots.h"
 #include "pages/primary/member/content/card_type_table.h"
 #include "pages/primary/member/member_controller.h"
@@ -23,6 +24,7 @@
 #include "widget/radio_group.h"
 #include "widget/toggle_switch.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -89,6 +91,11 @@ private:
     MemberIndexPage *page() const { return m_shell->findChild<MemberIndexPage *>(); }
     MemberController *controller() const { return page()->controller(); }
     CardTypeTable *table() const { return page()->findChild<CardTypeTable *>(); }
+    // The position the switch of `row` shows.
+    bool switchOn(int row) const
+    {
+        return table()->model()->index(row, CardTypeTableModel::Status).data(RecordTableModel::SwitchRole).toBool();
+    }
     // The requests to `path` since the last mark().
     QList<ScriptedHttpServer::Request> asked(const QByteArray &path) const;
     void mark() { m_mark = m_server.requests().size(); }
@@ -433,6 +440,11 @@ void TestMemberPage::cardTypeRowsShowTheirColumns()
 {
     showCardTypes();
     CardTypeTableModel *model = table()->model();
+    // The model keeps Qt's contract through a reload and a row switched in place.
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    controller()->searchCardTypes();
+    QVERIFY(settle());
+    QTRY_COMPARE(model->rowCount(), 4);
     const auto row = [model](int r) {
         QStringList texts;
         for (int column = 0; column < CardTypeTableModel::Status; ++column)
@@ -442,9 +454,9 @@ void TestMemberPage::cardTypeRowsShowTheirColumns()
     QCOMPARE(row(0), QStringList({"500元储值卡", "储值卡", "365天", "500.00", "500元", "1"}));
     QCOMPARE(row(1), QStringList({"10次卡", "次卡", "180天", "300.00", "10次", "3"}));
     QCOMPARE(row(2), QStringList({"20小时卡", "小时卡", "365天", "800.00", "20小时", "4"}));
-    QVERIFY(table()->toggle(0)->isOn());
-    QVERIFY(!table()->toggle(3)->isOn());
-    QVERIFY(table()->editLink(3)->isVisible());
+    QVERIFY(switchOn(0));
+    QVERIFY(!switchOn(3));
+    QVERIFY(RecordTableDriver::shows(table()->view(), 3, CardTypeTableModel::kEdit));
     // Eight columns of equal width under a header of the same eight.
     const int first = table()->view()->columnWidth(0);
     for (int column = 1; column < CardTypeTableModel::ColumnCount; ++column)
@@ -546,10 +558,10 @@ void TestMemberPage::switchMovesOnlyWhenTheServiceAgrees()
     showCardTypes();
     m_server.setScript(
         "/member/edit_card_type_status", ScriptedHttpServer::answer(200, R"({"code":500,"info":"该卡种不能停用"})"));
-    QTest::mouseClick(table()->toggle(1), Qt::LeftButton);
+    QVERIFY(RecordTableDriver::click(table()->view(), table()->toggle(1)));
     QTRY_COMPARE(m_feedback->toasts.size(), 1);
     QCOMPARE(m_feedback->toasts.first().message, QStringLiteral("该卡种不能停用"));
-    QVERIFY(table()->toggle(1)->isOn());
+    QVERIFY(switchOn(1));
     QCOMPARE(asked("/member/edit_card_type_status").size(), 1);
     QCOMPARE(QUrlQuery(QString::fromUtf8(asked("/member/edit_card_type_status").first().body))
                  .queryItemValue(QStringLiteral("status")),
@@ -557,8 +569,8 @@ void TestMemberPage::switchMovesOnlyWhenTheServiceAgrees()
 
     m_server.setScript(
         "/member/edit_card_type_status", ScriptedHttpServer::answer(200, R"({"code":200,"info":"已停用"})"));
-    QTest::mouseClick(table()->toggle(1), Qt::LeftButton);
-    QTRY_VERIFY(!table()->toggle(1)->isOn());
+    QVERIFY(RecordTableDriver::click(table()->view(), table()->toggle(1)));
+    QTRY_VERIFY(!switchOn(1));
     QCOMPARE(m_feedback->toasts.last().message, QStringLiteral("已停用"));
     QCOMPARE(controller()->cardTypes().rows().at(1).status, QStringLiteral("0"));
     QVERIFY(settle());
@@ -578,23 +590,32 @@ void TestMemberPage::tabReachesEveryRowAfterTheFilters()
     QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
     add->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), add);
-    QList<QWidget *> reached;
-    for (int step = 0; step < 8; ++step) {
-        QVERIFY(QApplication::focusWidget());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        reached.append(QApplication::focusWidget());
+    // The rows' controls are the table's: Tab reaches it at the first switch,
+    // Right and Left go along a row, Down to the next one.
+    QTest::keyClick(add, Qt::Key_Tab);
+    RecordTableView *rows = table()->view();
+    QTRY_COMPARE(QApplication::focusWidget(), rows);
+    QList<RecordControl> reached;
+    for (int row = 0; row < 4; ++row) {
+        reached.append(rows->focusedControl());
+        QTest::keyClick(rows, Qt::Key_Right);
+        reached.append(rows->focusedControl());
+        QTest::keyClick(rows, Qt::Key_Left);
+        QTest::keyClick(rows, Qt::Key_Down);
     }
-    QList<QWidget *> rows;
+    QList<RecordControl> controls;
     for (int row = 0; row < 4; ++row)
-        rows << table()->toggle(row) << table()->editLink(row);
-    QCOMPARE(reached, rows);
+        controls << table()->toggle(row) << rows->control(row, CardTypeTableModel::kEdit);
+    QCOMPARE(reached, controls);
     m_server.setScript(
         "/member/edit_card_type_status", ScriptedHttpServer::answer(200, R"({"code":200,"info":"已启用"})"));
-    table()->toggle(3)->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(table()->toggle(3), Qt::Key_Space);
-    QTRY_VERIFY(table()->toggle(3)->isOn());
-    table()->editLink(2)->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(table()->editLink(2), Qt::Key_Return);
+    QCOMPARE(rows->focusedControl(), table()->toggle(3));
+    QTest::keyClick(rows, Qt::Key_Space);
+    QTRY_VERIFY(switchOn(3));
+    QTest::keyClick(rows, Qt::Key_Up);
+    QTest::keyClick(rows, Qt::Key_Right);
+    QCOMPARE(rows->focusedControl(), rows->control(2, CardTypeTableModel::kEdit));
+    QTest::keyClick(rows, Qt::Key_Return);
     QCOMPARE(controller()->drawerIndex(), 6);
     QCOMPARE(controller()->cardTypeNameInput.text(), QStringLiteral("20小时卡"));
 }
@@ -618,7 +639,7 @@ void TestMemberPage::addButtonOpensTheFormUncleared()
 void TestMemberPage::editLinkFillsTheForm()
 {
     showCardTypes();
-    QTest::mouseClick(table()->editLink(1), Qt::LeftButton);
+    QVERIFY(RecordTableDriver::click(table()->view(), 1, CardTypeTableModel::kEdit));
     MemberController *c = controller();
     QCOMPARE(c->drawerIndex(), 6);
     QTRY_COMPARE(page()->drawer(6)->panelWidth(), 640);
@@ -696,7 +717,7 @@ void TestMemberPage::screenshots()
     for (const auto &[drawer, name] : {std::pair {5, QStringLiteral("member_add_card_type.png")},
              std::pair {6, QStringLiteral("member_edit_card_type.png")}}) {
         if (drawer == 6)
-            QTest::mouseClick(table()->editLink(1), Qt::LeftButton);
+            QVERIFY(RecordTableDriver::click(table()->view(), 1, CardTypeTableModel::kEdit));
         else {
             controller()->setCardTypeKind(2);
             openDrawer(drawer);

@@ -2,6 +2,7 @@
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/record_table_driver.h"
 #include "gui/screenshots.h"
 #include "pages/primary/statement/content/card_operate_content.h"
 #include "pages/primary/statement/content/statement_panel.h"
@@ -21,9 +22,10 @@
 #include "widget/no_data_list.h"
 #include "widget/paginator.h"
 #include "widget/range_date_selector.h"
-#include "widget/row_table.h"
+#include "widget/record_table.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -123,7 +125,7 @@ private Q_SLOTS:
 
 private:
     QWidget *panel(const QString &name) const { return m_window->findChild<QWidget *>(name); }
-    RowTable *tableOf(const QString &panelName) const;
+    RecordTable *tableOf(const QString &panelName) const;
     void answerAll(bool withRows);
     void loadAndSettle();
     void clickTab(int index);
@@ -184,10 +186,10 @@ void TestStatementPage::loadAndSettle()
     QTRY_VERIFY(answered.count() >= 6);
 }
 
-RowTable *TestStatementPage::tableOf(const QString &panelName) const
+RecordTable *TestStatementPage::tableOf(const QString &panelName) const
 {
     QWidget *box = panel(panelName);
-    return box ? box->findChild<RowTable *>() : nullptr;
+    return box ? box->findChild<RecordTable *>() : nullptr;
 }
 
 void TestStatementPage::clickTab(int index)
@@ -212,12 +214,11 @@ void TestStatementPage::clickSegment(int index)
 
 void TestStatementPage::clickLink(const QString &panelName, int row, const QString &action)
 {
-    RowTable *table = tableOf(panelName);
+    RecordTable *table = tableOf(panelName);
     QVERIFY(table);
-    // Asked again each time: a refresh of the rows puts new links in.
-    QTRY_VERIFY2(
-        table->link(row, action) && table->link(row, action)->isVisible(), qPrintable(table->linkName(action, row)));
-    QTest::mouseClick(table->link(row, action), Qt::LeftButton);
+    // Asked again each time: a refresh of the rows may move the links.
+    QTRY_VERIFY2(RecordTableDriver::shows(table->view(), row, action), qPrintable(action));
+    QVERIFY(RecordTableDriver::click(table->view(), row, action));
 }
 
 void TestStatementPage::chooseSelectItem(const QString &panelName, const QString &item)
@@ -250,7 +251,7 @@ void TestStatementPage::opensOnCardOperationsWithTheChosenBodyOnly()
     for (const char *other : {"rechargePanel", "returnCardPanel", "accountChangePanel", "extendPanel"})
         QVERIFY2(!panel(QString::fromLatin1(other)), other);
     // Before the first load: empty, 共0条, one page.
-    RowTable *table = tableOf(QStringLiteral("issuingPanel"));
+    RecordTable *table = tableOf(QStringLiteral("issuingPanel"));
     QVERIFY(table->noDataList()->isVisible());
     QCOMPARE(table->paginator()->totalLabel()->text(), QStringLiteral("共0条"));
     QCOMPARE(table->paginator()->pages(), 1);
@@ -333,7 +334,7 @@ void TestStatementPage::cardTypeChoiceAtPageThree()
     m_server->setScript(path, ScriptedHttpServer::answer(200, kIssuing)); // 61 rows: four pages
     loadAndSettle();
     clickSegment(segment);
-    RowTable *table = tableOf(panelName);
+    RecordTable *table = tableOf(panelName);
     const qsizetype loads = m_server->requestsTo(path).size();
     QTest::mouseClick(table->paginator()->pageBar()->pageButton(2), Qt::LeftButton);
     QTRY_COMPARE(m_server->requestsTo(path).size(), loads + 1);
@@ -385,7 +386,7 @@ void TestStatementPage::bookingRowsFollowTheirRules()
 {
     clickTab(1);
     QVERIFY(settle());
-    RowTable *table = tableOf(QStringLiteral("venueBookingPanel"));
+    RecordTable *table = tableOf(QStringLiteral("venueBookingPanel"));
     QCOMPARE(table->model()->rowCount(), 4);
     QCOMPARE(table->model()->columnCount(), 10);
     const auto cell = [table](int row, int column) { return table->model()->index(row, column); };
@@ -394,24 +395,24 @@ void TestStatementPage::bookingRowsFollowTheirRules()
     QCOMPARE(cell(1, 4).data().toString(), QStringLiteral("--"));
     QCOMPARE(cell(0, 6).data().toString(), QStringLiteral("会员卡"));
     QCOMPARE(cell(3, 5).data().toString(), QStringLiteral("120.50元"));
-    QCOMPARE(RowCellDelegate::toneColor(CellTone(cell(0, 8).data(RowTableModel::ToneRole).toInt())),
+    QCOMPARE(RecordDelegate::toneColor(CellTone(cell(0, 8).data(RowTableModel::ToneRole).toInt())),
         QColor(0xFF, 0x00, 0x00));
-    QCOMPARE(RowCellDelegate::toneColor(CellTone(cell(2, 8).data(RowTableModel::ToneRole).toInt())),
+    QCOMPARE(RecordDelegate::toneColor(CellTone(cell(2, 8).data(RowTableModel::ToneRole).toInt())),
         QColor(0x00, 0x6E, 0xF8));
-    QCOMPARE(RowCellDelegate::toneColor(CellTone(cell(3, 8).data(RowTableModel::ToneRole).toInt())),
+    QCOMPARE(RecordDelegate::toneColor(CellTone(cell(3, 8).data(RowTableModel::ToneRole).toInt())),
         QColor(0x33, 0x33, 0x33));
     // "取消" on every booking but the cancelled one.
-    QVERIFY(table->link(0, QStringLiteral("取消")));
-    QVERIFY(table->link(1, QStringLiteral("取消")));
-    QVERIFY(!table->link(2, QStringLiteral("取消")));
-    QVERIFY(table->link(3, QStringLiteral("取消")));
+    QVERIFY(table->view()->control(0, QStringLiteral("取消")).isValid());
+    QVERIFY(table->view()->control(1, QStringLiteral("取消")).isValid());
+    QVERIFY(!table->view()->control(2, QStringLiteral("取消")).isValid());
+    QVERIFY(table->view()->control(3, QStringLiteral("取消")).isValid());
 }
 
 void TestStatementPage::cardRowsShowTheirUnits()
 {
     loadAndSettle();
     clickSegment(3);
-    RowTable *table = tableOf(QStringLiteral("accountChangePanel"));
+    RecordTable *table = tableOf(QStringLiteral("accountChangePanel"));
     const auto cell = [&table](int row, int column) { return table->model()->index(row, column).data().toString(); };
     QCOMPARE(cell(0, 3), QStringLiteral("-20.00元"));
     QCOMPARE(cell(0, 4), QStringLiteral("80.00元"));
@@ -505,12 +506,14 @@ void TestStatementPage::linksAreReachedWithTab()
 {
     loadAndSettle();
     clickSegment(4);
-    RowTable *table = tableOf(QStringLiteral("extendPanel"));
-    QWidget *revoke = table->link(0, QStringLiteral("撤销"));
-    QWidget *details = table->link(0, QStringLiteral("详情"));
-    QTRY_VERIFY(revoke->isVisible());
+    RecordTable *table = tableOf(QStringLiteral("extendPanel"));
+    RecordTableView *rows = table->view();
+    const RecordControl revoke = rows->control(0, QStringLiteral("撤销"));
+    const RecordControl details = rows->control(0, QStringLiteral("详情"));
+    QTRY_VERIFY(RecordTableDriver::shows(rows, 0, QStringLiteral("撤销")));
     // After the search bar's "查询" comes the row's first link, then its second,
-    // then the pager.
+    // then the pager. The links are the table's: Tab reaches the table with
+    // the first link, the arrow goes on to the second.
     auto *bar = panel(QStringLiteral("extendPanel"))->findChild<ConditionSearchBar *>();
     QWidget *next = bar->searchButton();
     const auto nextTakingTab = [](QWidget *from) {
@@ -519,14 +522,20 @@ void TestStatementPage::linksAreReachedWithTab()
             w = w->nextInFocusChain();
         return w;
     };
+    // Keyboard focus lives in the active window only.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     next = nextTakingTab(next);
-    QCOMPARE(next, revoke);
-    next = nextTakingTab(next);
-    QCOMPARE(next, details);
+    QCOMPARE(next, rows);
+    bar->searchButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bar->searchButton(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), rows);
+    QCOMPARE(rows->focusedControl(), revoke);
+    QTest::keyClick(rows, Qt::Key_Right);
+    QCOMPARE(rows->focusedControl(), details);
     QVERIFY(table->paginator()->isAncestorOf(nextTakingTab(next)));
     // Enter on the focused link works it.
-    details->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(details, Qt::Key_Return);
+    QTest::keyClick(rows, Qt::Key_Return);
     QTRY_VERIFY(AlertDialogUtil::topmost(m_window.get()));
     AlertDialogUtil::topmost(m_window.get())->cancel();
 }

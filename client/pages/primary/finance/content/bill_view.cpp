@@ -6,7 +6,7 @@
 #include "widget/kit_painting.h"
 #include "widget/my_segment.h"
 #include "widget/range_date_selector.h"
-#include "widget/row_table.h"
+#include "widget/record_table.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,15 +60,19 @@ BillContentView::BillContentView(FinanceController *controller, QWidget *parent)
     column->addLayout(totals);
     column->addSpacing(15);
 
-    RowTable::Params table;
-    table.columns = FinanceLogic::billColumns();
-    table.highlightRows = true;
-    table.pager.total = 0;
-    table.pager.currentPage = controller->billPagerIndex();
-    table.pager.pageBarController = &controller->billPager();
-    table.pager.writeCurrentPage = [controller](int page) { controller->setBillPagerIndex(page); };
-    table.pager.onPageChange = [controller](int page) { controller->chooseBillPage(page); };
-    m_table = new RowTable(std::move(table));
+    RecordTable::Params table;
+    m_rows = new RowTableModel(FinanceLogic::billColumns());
+    table.model = m_rows;
+    table.highlightHoveredRow = true;
+    Paginator::Params pager;
+    pager.total = 0;
+    pager.currentPage = controller->billPagerIndex();
+    pager.pageBarController = &controller->billPager();
+    pager.writeCurrentPage = [controller](int page) { controller->setBillPagerIndex(page); };
+    pager.onPageChange = [controller](int page) { controller->chooseBillPage(page); };
+    table.pager = std::move(pager);
+    m_table = new RecordTable(std::move(table));
+    m_table->setObjectName(QStringLiteral("statementTableBox"));
     column->addWidget(m_table, 1);
     connect(controller, &FinanceController::billPeriodChanged, this, &BillContentView::refreshPeriod);
     connect(controller, &FinanceController::billListChanged, this, &BillContentView::refreshBills);
@@ -101,5 +105,6 @@ void BillContentView::refreshBills()
             row.append(RecordCell {text, {}, CellTone::Ordinary, {}});
         rows.append(std::move(row));
     }
-    m_table->refresh(std::move(rows), m_controller->billTotal(), m_controller->billPagerIndex());
+    m_rows->setRows(std::move(rows));
+    m_table->showPage(m_controller->billTotal(), m_controller->billPagerIndex());
 }

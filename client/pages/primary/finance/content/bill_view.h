@@ -6,7 +6,8 @@ class FinanceController;
 class MySegment;
 class QLabel;
 class RangeDateSelector;
-class RowTable;
+class RecordTable;
+class RowTableModel;
 
 // The tab "收支明细": the period segment ("今日" "本周" "本月" "本年") with
 // the custom range, the totals ("收入：…元" in blue, "支出：…元" in red), and
@@ -21,7 +22,7 @@ public:
 
     MySegment *segment() const { return m_segment; }
     RangeDateSelector *rangeSelector() const { return m_range; }
-    RowTable *table() const { return m_table; }
+    RecordTable *table() const { return m_table; }
     QLabel *incomeLabel() const { return m_income; }
     QLabel *expendLabel() const { return m_expend; }
 
@@ -34,5 +35,6 @@ private:
     RangeDateSelector *m_range = nullptr;
     QLabel *m_income = nullptr;
     QLabel *m_expend = nullptr;
-    RowTable *m_table = nullptr;
+    RowTableModel *m_rows = nullptr;
+    RecordTable *m_table = nullptr;
 };

@@ -1,32 +1,27 @@
 #pragma once
 
 #include "model/card_model.h"
+#include "widget/record_table.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 
 class MemberController;
-class NoDataList;
-class QTableView;
-class TableHeader;
 
 // The rows of the member cards tab, one per card of the page shown, in the
 // reply's order: 姓名, 卡号, 卡种类名称, 手机号, 状态, 剩余数量, 有效期, 操作.
-class CardTableModel : public QAbstractTableModel {
+// 卡号 is a link to the member's details, 操作 the links "删除" and "充值".
+class CardTableModel : public RecordTableModel {
     Q_OBJECT
 public:
     enum Column { Name, CardId, TypeName, Mobile, Status, Left, Validity, Operate, ColumnCount };
-    // The avatar name of the row's holder (column Name).
-    static constexpr int IconRole = Qt::UserRole + 1;
+    static inline const QString kDelete = QStringLiteral("删除");
+    static inline const QString kRecharge = QStringLiteral("充值");
 
     explicit CardTableModel(MemberController *controller, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     static QStringList columnTitles();
     static QList<int> columnFlexes();
@@ -41,10 +36,9 @@ private:
 
 // The table of the cards tab: its header, 45-pixel rows in a view with the
 // slim scrollbar, or "未查询到数据" for an empty page. A click on a row opens
-// the member details; the card number is also a link (Tab, Space) to them.
-// Object name "cardTable"; row n's controls are "cardDetails<n>",
-// "cardDelete<n>" and "cardRecharge<n>".
-class CardTable : public QWidget {
+// the member details; so does the card number, a link. Object names
+// "cardTable" and "cardRows" (the rows).
+class CardTable : public RecordTable {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 45;
@@ -52,28 +46,14 @@ public:
     explicit CardTable(MemberController *controller, QWidget *parent = nullptr);
 
     CardTableModel *model() const { return m_model; }
-    QTableView *view() const { return m_view; }
-    QWidget *detailsLink(int row) const { return m_details.value(row); }
-    QWidget *deleteLink(int row) const { return m_deletes.value(row); }
-    QWidget *rechargeLink(int row) const { return m_recharges.value(row); }
-    void setTabPredecessor(QWidget *widget);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    // The links of `row`: its card number, "删除" and "充值".
+    RecordControl detailsLink(int row) const { return {row, CardTableModel::CardId, 0}; }
+    RecordControl deleteLink(int row) const { return {row, CardTableModel::Operate, 0}; }
+    RecordControl rechargeLink(int row) const { return {row, CardTableModel::Operate, 1}; }
 
 private:
-    void rebuildRows();
-    void chainTabOrder();
-    void fitColumns();
+    void act(int row, int column, const QString &action);
 
     MemberController *m_controller;
     CardTableModel *m_model;
-    QTableView *m_view = nullptr;
-    QWidget *m_rowsShell = nullptr;
-    NoDataList *m_empty = nullptr;
-    QPointer<QWidget> m_tabPredecessor;
-    QList<QPointer<QWidget>> m_details;
-    QList<QPointer<QWidget>> m_deletes;
-    QList<QPointer<QWidget>> m_recharges;
 };

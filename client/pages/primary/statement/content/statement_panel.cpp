@@ -4,7 +4,7 @@
 #include "widget/condition_search_bar.h"
 #include "widget/dialog_utils.h"
 #include "widget/range_date_selector.h"
-#include "widget/row_table.h"
+#include "widget/record_table.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -57,20 +57,22 @@ StatementPanel::StatementPanel(Params params, QWidget *parent) : QWidget(parent)
     column->addLayout(filters);
     column->addSpacing(15);
 
-    RowTable::Params table;
-    table.columns = StatementRules::columns(which);
-    table.onAction = m_params.onAction;
-    table.linkNames = {
-        {StatementRules::kCancelBooking, QStringLiteral("cancelBookingLink")},
-        {StatementRules::kRevokeExtension, QStringLiteral("revokeExtensionLink")},
-        {StatementRules::kExtensionDetails, QStringLiteral("extensionDetailsLink")},
-    };
-    table.pager.total = int(qMin<qint64>(list.total(), std::numeric_limits<int>::max()));
-    table.pager.currentPage = list.pagerIndex();
-    table.pager.pageBarController = &list.pager;
-    table.pager.writeCurrentPage = [controller, which](int page) { controller->setPagerIndex(which, page); };
-    table.pager.onPageChange = [controller, which](int page) { controller->choosePage(which, page); };
-    m_table = new RowTable(std::move(table));
+    RecordTable::Params table;
+    m_rows = new RowTableModel(StatementRules::columns(which));
+    table.model = m_rows;
+    Paginator::Params pager;
+    pager.total = int(qMin<qint64>(list.total(), std::numeric_limits<int>::max()));
+    pager.currentPage = list.pagerIndex();
+    pager.pageBarController = &list.pager;
+    pager.writeCurrentPage = [controller, which](int page) { controller->setPagerIndex(which, page); };
+    pager.onPageChange = [controller, which](int page) { controller->choosePage(which, page); };
+    table.pager = std::move(pager);
+    m_table = new RecordTable(std::move(table));
+    m_table->setObjectName(QStringLiteral("statementTableBox"));
+    connect(m_table->view(), &RecordTableView::actionTriggered, this, [this](int row, int, const QString &action) {
+        if (m_params.onAction)
+            m_params.onAction(row, action);
+    });
     column->addWidget(m_table, 1);
 
     connect(controller, &StatementController::filtersChanged, this, [this](StatementList changed) {
@@ -100,7 +102,8 @@ void StatementPanel::showFilters()
 void StatementPanel::showRows()
 {
     const PagedListBase &list = m_params.controller->list(m_params.which);
-    m_table->refresh(m_params.rows ? m_params.rows() : QList<RecordRow>(), list.total(), list.pagerIndex());
+    m_rows->setRows(m_params.rows ? m_params.rows() : QList<RecordRow>());
+    m_table->showPage(list.total(), list.pagerIndex());
 }
 
 void confirmStatementCommand(

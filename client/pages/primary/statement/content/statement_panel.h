@@ -10,7 +10,8 @@
 
 class ConditionSearchBar;
 class RangeDateSelector;
-class RowTable;
+class RecordTable;
+class RowTableModel;
 
 // One statement list on screen: its filter row (a select, the date range and
 // the condition search) above its table and pager. It shows the list's state
@@ -42,7 +43,7 @@ public:
     CommonSelectButton *filterSelect() const { return m_select; }
     RangeDateSelector *dateRange() const { return m_range; }
     ConditionSearchBar *searchBar() const { return m_search; }
-    RowTable *table() const { return m_table; }
+    RecordTable *table() const { return m_table; }
 
 private:
     void showFilters();
@@ -52,7 +53,8 @@ private:
     CommonSelectButton *m_select = nullptr;
     RangeDateSelector *m_range = nullptr;
     ConditionSearchBar *m_search = nullptr;
-    RowTable *m_table = nullptr;
+    RowTableModel *m_rows = nullptr;
+    RecordTable *m_table = nullptr;
 };
 
 // The confirmation of a statement command: `message`, "取消" and "确定".
