@@ -464,7 +464,7 @@ void TestKitInputs::avatarTileRingOnlyForTheKeyboard()
     // themselves are not that blue there.
     const auto ringed = [](QAbstractButton *tile) {
         const QImage image = tile->grab().toImage();
-        return image.pixelColor(2, image.height() / 2) == KitTheme::blue;
+        return image.pixelColor(1, image.height() / 2) == KitTheme::blue;
     };
     QTest::mouseClick(picker->tile(1), Qt::LeftButton);
     QVERIFY(picker->tile(1)->hasFocus());
