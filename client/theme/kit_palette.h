@@ -130,6 +130,12 @@ inline const QColor rangeBand {0xE3, 0xEE, 0xFF};
 // light fill.
 inline const QColor orderCardBorder {0xE8, 0xEE, 0xF9};
 inline const QColor dayStripFill {0xFA, 0xFB, 0xFF};
+// A row of the booking form's member picker.
+inline const QColor memberPickerRow {0xFC, 0xFD, 0xFF};
+
+// A member's details: the ground of the holder's card, the "延期" button.
+inline const QColor memberHolderFill {0xF9, 0xFB, 0xFF};
+inline const QColor extendButton {0x2F, 0xB3, 0x4A};
 
 // The home dashboard: set-up steps done and open, the reminder's dot, a news
 // card.
@@ -149,6 +155,14 @@ inline const QColor incomeBooking {0x09, 0x66, 0xF0};
 inline const QColor incomeNewCards {0x6E, 0x7C, 0xF7};
 inline const QColor incomeTopUps {0x25, 0xC5, 0xE4};
 inline const QColor incomeOther {0x5E, 0xCF, 0xB6};
+// The statistics' venue rankings, first to third place: the busiest venues
+// from red to amber, the quietest from blue to a light cyan.
+inline const QColor rankBusiestFirst {0xF7, 0x00, 0x00};
+inline const QColor rankBusiestSecond {0xF7, 0x74, 0x00};
+inline const QColor rankBusiestThird {0xF7, 0xC0, 0x00};
+inline const QColor rankQuietestFirst {0x09, 0x66, 0xF0};
+inline const QColor rankQuietestSecond {0x09, 0xA7, 0xF0};
+inline const QColor rankQuietestThird {0x7A, 0xE3, 0xF6};
 
 // The image captcha: its card and the inks its characters are drawn in, the
 // usual palette's light colours taken a few shades darker so that none

@@ -1,7 +1,7 @@
 #include "widget/no_data_list.h"
 
 #include "theme/kit_theme.h"
-#include "theme/theme_data.h"
+#include "theme/text_styles.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -17,12 +17,12 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        const QColor line(0xE2, 0xE9, 0xF7);
-        painter.fillRect(QRect(0, 0, 1, height()), line);
-        painter.fillRect(QRect(width() - 1, 0, 1, height()), line);
-        painter.fillRect(QRect(0, height() - 1, width(), 1), line);
-        painter.setFont(appFont(QStringLiteral("PF-R"), 12));
-        painter.setPen(KitTheme::textSecondary);
+        painter.fillRect(QRect(0, 0, 1, height()), KitTheme::line);
+        painter.fillRect(QRect(width() - 1, 0, 1, height()), KitTheme::line);
+        painter.fillRect(QRect(0, height() - 1, width(), 1), KitTheme::line);
+        const TextStyle style = TextStyles::caption.in(KitTheme::textSecondary);
+        painter.setFont(style.font());
+        painter.setPen(style.color);
         painter.drawText(rect(), Qt::AlignCenter, NoDataList::kText);
     }
 };

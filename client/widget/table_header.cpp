@@ -1,7 +1,7 @@
 #include "widget/table_header.h"
 
 #include "theme/kit_theme.h"
-#include "theme/theme_data.h"
+#include "theme/text_styles.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -52,7 +52,7 @@ QRect TableHeader::titleRect(int column) const
     const QRect cell = cellRect(column);
     if (cell.isNull())
         return {};
-    const QFontMetrics metrics(appFont(QStringLiteral("PF-B"), 12));
+    const QFontMetrics metrics(TextStyles::captionBold.font());
     const QString &title = m_params.columns[column].title;
     const int textWidth = metrics.horizontalAdvance(title);
     const int x = m_params.columns[column].leftAligned ? cell.left() + kLeftInset
@@ -63,11 +63,11 @@ QRect TableHeader::titleRect(int column) const
 void TableHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_params.shaded ? KitTheme::lineSoft : QColor(Qt::white));
+    painter.fillRect(rect(), m_params.shaded ? KitTheme::lineSoft : KitTheme::surface);
     painter.setPen(KitTheme::line);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.setFont(appFont(QStringLiteral("PF-B"), 12));
-    painter.setPen(KitTheme::text);
+    painter.setFont(TextStyles::captionBold.font());
+    painter.setPen(TextStyles::captionBold.color);
     for (int i = 0; i < m_params.columns.size(); ++i) {
         const QRect cell = cellRect(i);
         const QString &title = m_params.columns[i].title;

@@ -1,6 +1,7 @@
 #include "widget/table_row.h"
 
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/kit_painting.h"
 #include "widget/table_header.h"
 
@@ -37,7 +38,7 @@ QLabel *tableCellText(const QString &text)
     auto *label = new ElidedLabel(text);
     label->setObjectName(QStringLiteral("tableCellText"));
     label->setTextFormat(Qt::PlainText);
-    applyTextStyle(label, TextStyle {QStringLiteral("PF-R"), 12, KitTheme::text});
+    applyTextStyle(label, TextStyles::caption);
     label->setAlignment(Qt::AlignCenter);
     label->setContentsMargins(8, 0, 8, 0);
     return label;

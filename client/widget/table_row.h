@@ -28,7 +28,7 @@ private:
 
 class QLabel;
 
-// A cell's text, centred, in "PF-R" 12 of the text colour, cut with an
+// A cell's text, centred, in the caption style, cut with an
 // ellipsis when it does not fit. Service texts show as they are, never as
 // markup.
 QLabel *tableCellText(const QString &text);

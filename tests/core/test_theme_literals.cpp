@@ -14,25 +14,6 @@
 
 namespace {
 
-// Files other work is rewriting at the moment; they take their colours and
-// fonts from the theme when that work lands, and leave this list then.
-const QStringList kNotYetConverted {
-    QStringLiteral("widget/row_table.*"),
-    QStringLiteral("widget/row_table_view.*"),
-    QStringLiteral("widget/table_row.*"),
-    QStringLiteral("widget/table_header.*"),
-    QStringLiteral("widget/no_data_list.*"),
-    QStringLiteral("model/table_rows_model.*"),
-    QStringLiteral("pages/primary/member/content/card_table.*"),
-    QStringLiteral("pages/primary/member/content/card_type_table.*"),
-    QStringLiteral("pages/primary/member/content/customer_table.*"),
-    QStringLiteral("pages/primary/member/content/member_detail_content.*"),
-    QStringLiteral("pages/primary/statement/content/*"),
-    QStringLiteral("pages/primary/finance/content/bill_view.*"),
-    QStringLiteral("pages/primary/finance/finance_logic.*"),
-    QStringLiteral("pages/primary/booking/popup/select_member_view.*"),
-};
-
 struct Rule {
     const char *name;
     QRegularExpression pattern;
@@ -68,17 +49,6 @@ QStringList offences(const QString &line)
             found << QString::fromLatin1(rule.name);
     }
     return found;
-}
-
-bool notYetConverted(const QString &relative)
-{
-    for (const QString &glob : kNotYetConverted) {
-        const QRegularExpression re(
-            QRegularExpression::wildcardToRegularExpression(glob, QRegularExpression::UnanchoredWildcardConversion));
-        if (QRegularExpression(QRegularExpression::anchoredPattern(re.pattern())).match(relative).hasMatch())
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -167,7 +137,7 @@ private Q_SLOTS:
         while (files.hasNext()) {
             const QString path = files.next();
             const QString relative = client.relativeFilePath(path);
-            if (relative.startsWith(QLatin1String("theme/")) || notYetConverted(relative))
+            if (relative.startsWith(QLatin1String("theme/")))
                 continue;
             QFile file(path);
             QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(path));
@@ -187,28 +157,6 @@ private Q_SLOTS:
         // A wrong source directory must not pass as a clean one.
         QVERIFY2(scanned > 100, qPrintable(QString::number(scanned)));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
-    }
-
-    void exclusionsMatchWholeNamesOnly_data()
-    {
-        QTest::addColumn<QString>("relative");
-        QTest::addColumn<bool>("excluded");
-        QTest::addRow("a row table source") << "widget/row_table.cpp" << true;
-        QTest::addRow("a row table header") << "widget/row_table.h" << true;
-        QTest::addRow("a statement content") << "pages/primary/statement/content/card_operate_content.cpp" << true;
-        QTest::addRow("the row table view") << "widget/row_table_view.h" << true;
-        QTest::addRow("another table of the kit") << "widget/row_table_extra.cpp" << false;
-        QTest::addRow("the finance statistics") << "pages/primary/finance/content/statistics_view.cpp" << false;
-        QTest::addRow("the statement logic") << "pages/primary/statement/statement_logic.cpp" << false;
-        QTest::addRow("a controller of the member cards")
-            << "pages/primary/member/member_cards_controller.cpp" << false;
-    }
-
-    void exclusionsMatchWholeNamesOnly()
-    {
-        QFETCH(QString, relative);
-        QFETCH(bool, excluded);
-        QCOMPARE(notYetConverted(relative), excluded);
     }
 };
 

@@ -32,15 +32,27 @@
 
 namespace {
 
-// The tables are being rebuilt into one kit that will expose its painted
-// rows and row actions itself: until then the walk does not look inside the
-// table widgets (the kit's row tables with their rows, header and empty-list
-// row, the members' card, card type and customer tables, the settings' table
-// rows and the booking grid). Everything around them (pagers, search bars,
-// buttons above a table) is walked as anywhere else. The skip goes once the
-// table kit exposes its rows.
-const char *const kTables[] = {"RowTable", "RowTableView", "TableRow", "TableHeader", "NoDataList", "CardTable",
-    "CardTypeTable", "CustomerTable", "SettingRows", "BookingGridFrame"};
+// The kit's tables of records (RecordTable: the members', statements' and
+// bills' tables, their header and empty-list row) expose their painted links
+// and switches as buttons and check boxes, and the walk goes through them
+// like anything else. It does not look inside what is not exposed yet: the
+// settings screens' rows (SettingRows with their TableRow rows, widget rows
+// outside the table kit) and the booking grid's painted cells
+// (BookingGridFrame). Everything around them (pagers, search bars, buttons
+// above a table) is walked as anywhere else.
+const char *const kTables[] = {"TableRow", "SettingRows", "BookingGridFrame"};
+
+// Lists the walk is given so that some record tables show rows: card types
+// (a "编辑" link and a switch per row) and card extensions (the links
+// "详情" and "撤销").
+const QByteArray kCardTypes = R"({"code":200,"total":2,"info":[
+ {"id":1,"type":1,"cardTypeName":"500元储值卡","validityDate":365,"value":500,"price":500,"sort":1,"status":1,"initialQuantity":500,"desc":"充值500元"},
+ {"id":5,"type":2,"cardTypeName":"体验次卡","validityDate":30,"value":50,"price":25,"sort":5,"status":0,"initialQuantity":2,"desc":"已停用"}]})";
+const QByteArray kExtensions = R"({"code":200,"total":1,"info":[
+ {"id":3,"cardId":"1001","cardTypeId":1,"customerId":1,"orderId":"KP000003","realName":"张三",
+  "mobile":"13911112222","cardTypeName":"500元储值卡","delayDays":30,
+  "expirydateBefore":"2024-02-19T00:00:00+08:00","expirydateAfter":"2024-03-20T00:00:00+08:00","money":20,
+  "cratetor":"管理员","createTime":"2024-03-05T14:00:00+08:00","remark":"顾客出差顺延","payMethod":"现金"}]})";
 
 bool isTable(const QObject *object)
 {
@@ -151,6 +163,21 @@ QStringList nameless(const QString &screen)
     return missing;
 }
 
+// The painted links and switches of record tables shown now.
+int paintedTableControls()
+{
+    int count = 0;
+    const QList<QAccessibleInterface *> shown = shownInterfaces();
+    for (QAccessibleInterface *iface : shown) {
+        QAccessibleInterface *parent = iface->parent();
+        const bool painted
+            = !iface->object() && parent && parent->object() && parent->object()->inherits("RecordTableView");
+        const bool control = iface->role() == QAccessible::Button || iface->role() == QAccessible::CheckBox;
+        count += painted && control ? 1 : 0;
+    }
+    return count;
+}
+
 int interactiveCount()
 {
     int count = 0;
@@ -243,6 +270,8 @@ private:
 
     ScriptedHttpServer m_server;
     std::unique_ptr<MainWindow> m_window;
+    // The painted table controls the walk of a section went past.
+    int m_tableControls = 0;
 };
 
 void TestAccessibleNames::initTestCase()
@@ -251,6 +280,9 @@ void TestAccessibleNames::initTestCase()
     QVERIFY(m_server.listen());
     // Whatever is asked is refused: the screens show their controls empty.
     m_server.setScript(ScriptedHttpServer::answer(200, R"({"code":500,"info":"服务异常"})"));
+    // Except two lists, for tables with rows.
+    m_server.setScript("/member/get_card_type_list", ScriptedHttpServer::answer(200, kCardTypes));
+    m_server.setScript("/statement/get_extend_card_list", ScriptedHttpServer::answer(200, kExtensions));
     NetworkTool::instance().setBaseUrlForTesting(m_server.url());
 }
 
@@ -292,6 +324,7 @@ void TestAccessibleNames::walkWithChoices(const QString &screen, QStringList &mi
 {
     QVERIFY(settle());
     missing += nameless(screen);
+    m_tableControls += paintedTableControls();
     if (handled.size() > 1)
         return;
     // Pressing a choice may take the rows after it away.
@@ -362,25 +395,32 @@ void TestAccessibleNames::authScreensNameEveryControl()
 void TestAccessibleNames::everySectionNamesEveryControl_data()
 {
     QTest::addColumn<QString>("section");
-    QTest::addRow("home") << "home";
-    QTest::addRow("booking") << "booking";
-    QTest::addRow("members") << "member";
-    QTest::addRow("statements") << "statement";
-    QTest::addRow("finance") << "finance";
-    QTest::addRow("settings") << "setting";
+    // Whether one of its tabs shows a record table with rows.
+    QTest::addColumn<bool>("filledTable");
+    QTest::addRow("home") << "home" << false;
+    QTest::addRow("booking") << "booking" << false;
+    QTest::addRow("members") << "member" << true;
+    QTest::addRow("statements") << "statement" << true;
+    QTest::addRow("finance") << "finance" << false;
+    QTest::addRow("settings") << "setting" << false;
 }
 
 // Each section is opened by pressing its tile in the pane.
 void TestAccessibleNames::everySectionNamesEveryControl()
 {
     QFETCH(QString, section);
+    QFETCH(bool, filledTable);
     QVERIFY(makeWindow(true));
     QVERIFY(settle());
     openSection(section);
     QVERIFY(interactiveCount() >= 10);
     QStringList missing;
+    m_tableControls = 0;
     walkWithChoices(section, missing);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    // The walk went through the rows of a table, not only past empty ones.
+    if (filledTable)
+        QVERIFY2(m_tableControls > 0, qPrintable(section));
 }
 
 // A menu, a flyout, a dialog and a drawer, each opened as assistive

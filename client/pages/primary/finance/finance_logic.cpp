@@ -3,6 +3,7 @@
 #include "common/decimal_text.h"
 #include "common/time_utils.h"
 #include "extension/hex_color.h"
+#include "theme/kit_palette.h"
 
 #include <algorithm>
 #include <array>
@@ -76,9 +77,9 @@ QString venueSpan(const VenueRankModel &ground)
 QColor rankColor(bool top, qsizetype position)
 {
     static const std::array<QColor, 3> hot {
-        QColor(0xF7, 0x00, 0x00), QColor(0xF7, 0x74, 0x00), QColor(0xF7, 0xC0, 0x00)};
+        KitTheme::rankBusiestFirst, KitTheme::rankBusiestSecond, KitTheme::rankBusiestThird};
     static const std::array<QColor, 3> cold {
-        QColor(0x09, 0x66, 0xF0), QColor(0x09, 0xA7, 0xF0), QColor(0x7A, 0xE3, 0xF6)};
+        KitTheme::rankQuietestFirst, KitTheme::rankQuietestSecond, KitTheme::rankQuietestThird};
     const std::size_t at = std::size_t(std::clamp<qsizetype>(position, 0, 2));
     return top ? hot[at] : cold[at];
 }

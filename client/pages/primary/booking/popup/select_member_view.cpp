@@ -3,6 +3,7 @@
 #include "model/table_header_model.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_button.h"
 #include "widget/common_search_bar.h"
 #include "widget/common_text_field.h"
@@ -21,7 +22,6 @@
 namespace {
 
 const QList<int> kFlexes = {5, 10, 40};
-const QColor kRowFill {0xFC, 0xFD, 0xFF};
 constexpr int kRowHeight = 45;
 
 // Lines left, right and below, as the list's rows have them.
@@ -44,7 +44,7 @@ QLabel *cellText(const QString &text)
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    applyTextStyle(label, TextStyle {QStringLiteral("PF-M"), 12, KitTheme::text});
+    applyTextStyle(label, TextStyles::captionMedium);
     return label;
 }
 
@@ -71,7 +71,7 @@ QWidget *memberRow(BookingController *c, int index)
     auto *row = new CommonButton({.height = kRowHeight,
         .onPressed = [c, index] { c->forms().tapCustomerRow(index); },
         .child = box,
-        .backgroundColor = kRowFill,
+        .backgroundColor = KitTheme::memberPickerRow,
         .radius = 0});
     row->setObjectName(QStringLiteral("memberRow%1").arg(index));
     return row;
@@ -85,7 +85,7 @@ QWidget *memberList(BookingController *c)
     auto *rows = new QWidget;
     rows->setAutoFillBackground(true);
     QPalette palette = rows->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, KitTheme::surface);
     rows->setPalette(palette);
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);

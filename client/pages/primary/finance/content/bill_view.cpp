@@ -3,6 +3,7 @@
 #include "pages/primary/finance/finance_controller.h"
 #include "pages/primary/finance/finance_logic.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/kit_painting.h"
 #include "widget/my_segment.h"
 #include "widget/range_date_selector.h"
@@ -16,7 +17,6 @@
 
 namespace {
 constexpr int kMargin = 16;
-const QColor kExpendRed {0xFF, 0x00, 0x00};
 } // namespace
 
 BillContentView::BillContentView(FinanceController *controller, QWidget *parent)
@@ -50,10 +50,10 @@ BillContentView::BillContentView(FinanceController *controller, QWidget *parent)
     auto *totals = new QHBoxLayout;
     totals->setContentsMargins(0, 0, 0, 0);
     totals->setSpacing(40);
-    m_income = kitText(QString(), TextStyle {QStringLiteral("PF-M"), 16, KitTheme::blue});
+    m_income = kitText(QString(), TextStyles::subtitleMedium.in(KitTheme::blue));
     m_income->setObjectName(QStringLiteral("billIncome"));
     totals->addWidget(m_income);
-    m_expend = kitText(QString(), TextStyle {QStringLiteral("PF-M"), 16, kExpendRed});
+    m_expend = kitText(QString(), TextStyles::subtitleMedium.in(KitTheme::price));
     m_expend->setObjectName(QStringLiteral("billExpend"));
     totals->addWidget(m_expend);
     totals->addStretch(1);

@@ -8,6 +8,7 @@
 #include "pages/primary/member/popup/card_operation_popup.h"
 #include "pages/primary/member/popup/member_forms.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/avatar_dialog.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
@@ -28,10 +29,8 @@
 
 namespace {
 
-const QColor kDetailBackground {0xF9, 0xFB, 0xFF};
-const QColor kExtendGreen {0x2F, 0xB3, 0x4A};
-const TextStyle kLineStyle {QStringLiteral("PF-R"), 13, KitTheme::textSecondary};
-const TextStyle kHeadingStyle {QStringLiteral("PF-B"), 14, KitTheme::text};
+const TextStyle kLineStyle = TextStyles::note.in(KitTheme::textSecondary);
+const TextStyle &kHeadingStyle = TextStyles::bodyBold;
 constexpr int kEditLabelWidth = 60;
 constexpr int kEditFieldWidth = 200;
 
@@ -61,8 +60,8 @@ CommonButton *footerButton(const QString &text, std::optional<QColor> fill, std:
     CommonButton::Params params;
     params.width = 100;
     params.height = 36;
-    params.child = kitText(text, TextStyle {QStringLiteral("PF-M"), 14, fill ? QColor(Qt::white) : KitTheme::text});
-    params.backgroundColor = fill ? fill : QColor(Qt::white);
+    params.child = kitText(text, TextStyles::bodyMedium.in(fill ? KitTheme::textOnFill : KitTheme::text));
+    params.backgroundColor = fill.value_or(KitTheme::surface);
     params.showBorder = !fill;
     params.borderSide = {KitTheme::cancelBorder, 1};
     params.onPressed = std::move(action);
@@ -85,20 +84,20 @@ QWidget *buildMemberDetailInfoView(MemberController *c)
     holder->setFixedHeight(200);
     holder->setAutoFillBackground(true);
     QPalette palette = holder->palette();
-    palette.setColor(QPalette::Window, kDetailBackground);
+    palette.setColor(QPalette::Window, KitTheme::memberHolderFill);
     holder->setPalette(palette);
     auto *holderGrid = new QGridLayout(holder);
     holderGrid->setContentsMargins(20, 20, 20, 20);
     auto *avatar = new RoundAvatar(QString(), 55);
     avatar->setObjectName(QStringLiteral("memberDetailAvatar"));
-    QLabel *name = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 20, KitTheme::text});
+    QLabel *name = kitText(QString(), TextStyles::heading);
     name->setObjectName(QStringLiteral("memberDetailName"));
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     CommonButton::Params editParams;
     editParams.height = 24;
     editParams.width = 40;
-    editParams.child = kitText(QStringLiteral("编辑"), TextStyle {QStringLiteral("PF-M"), 13, KitTheme::blue});
-    editParams.overlayColor = Qt::transparent;
+    editParams.child = kitText(QStringLiteral("编辑"), TextStyles::noteMedium.in(KitTheme::blue));
+    editParams.overlayColor = KitTheme::none;
     editParams.onPressed = [c] { c->setDrawerIndex(MemberController::EditMemberDrawer); };
     auto *edit = new CommonButton(std::move(editParams));
     edit->setObjectName(QStringLiteral("memberDetailEdit"));
@@ -138,9 +137,9 @@ QWidget *buildMemberDetailInfoView(MemberController *c)
     auto *figures = new QWidget;
     figures->setFixedHeight(94);
     auto *figureRow = new QHBoxLayout(figures);
-    QLabel *pay = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 20, KitTheme::text});
+    QLabel *pay = kitText(QString(), TextStyles::heading);
     pay->setObjectName(QStringLiteral("memberDetailPay"));
-    QLabel *bookings = kitText(QString(), TextStyle {QStringLiteral("PF-B"), 20, KitTheme::text});
+    QLabel *bookings = kitText(QString(), TextStyles::heading);
     bookings->setObjectName(QStringLiteral("memberDetailBookings"));
     figureRow->addWidget(figure(pay, QStringLiteral("缴费总额（元）")));
     figureRow->addWidget(figure(bookings, QStringLiteral("订场（次）")));
@@ -162,8 +161,7 @@ QWidget *buildMemberDetailInfoView(MemberController *c)
     cells->setContentsMargins(0, 0, 0, 0);
     QList<QLabel *> cardCells;
     for (int i = 0; i < titles.size(); ++i) {
-        QLabel *cell
-            = kitText(QString(), TextStyle {QStringLiteral("PF-R"), 12, i == 0 ? KitTheme::blue : KitTheme::text});
+        QLabel *cell = kitText(QString(), TextStyles::caption.in(i == 0 ? KitTheme::blue : KitTheme::text));
         cell->setAlignment(Qt::AlignCenter);
         cell->setObjectName(QStringLiteral("memberDetailCard%1").arg(i));
         cells->addWidget(cell, flexes.at(i));
@@ -206,7 +204,8 @@ QWidget *buildMemberDetailFooter(MemberController *c)
     auto *returning
         = footerButton(QStringLiteral("退卡"), std::nullopt, [c, context] { openReturnDialog(c, context); });
     returning->setObjectName(QStringLiteral("cardReturnButton"));
-    auto *extend = footerButton(QStringLiteral("延期"), kExtendGreen, [c, context] { openExtendDialog(c, context); });
+    auto *extend
+        = footerButton(QStringLiteral("延期"), KitTheme::extendButton, [c, context] { openExtendDialog(c, context); });
     extend->setObjectName(QStringLiteral("cardExtendButton"));
     auto *change
         = footerButton(QStringLiteral("变动"), KitTheme::blue, [c, context] { openAccountChangeDialog(c, context); });
@@ -229,8 +228,8 @@ QWidget *buildEditMemberInfoView(MemberController *c)
     avatar->setObjectName(QStringLiteral("editMemberAvatarImage"));
     CommonButton::Params linkParams;
     linkParams.height = 24;
-    linkParams.child = kitText(QStringLiteral("设置头像"), TextStyle {QStringLiteral("PF-M"), 12, KitTheme::blue});
-    linkParams.overlayColor = Qt::transparent;
+    linkParams.child = kitText(QStringLiteral("设置头像"), TextStyles::captionMedium.in(KitTheme::blue));
+    linkParams.overlayColor = KitTheme::none;
     QPointer<QWidget> context = view;
     linkParams.onPressed = [c, context] {
         AvatarDialog::show(context,

@@ -4,6 +4,7 @@
 #include "pages/primary/statement/statement_controller.h"
 #include "pages/primary/statement/statement_logic.h"
 #include "theme/kit_theme.h"
+#include "theme/text_styles.h"
 #include "widget/common_select_options.h"
 #include "widget/dialog_utils.h"
 #include "widget/kit_painting.h"
@@ -69,7 +70,7 @@ QLabel *detailLabel(const QString &text, const QColor &color)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    applyTextStyle(label, TextStyle {QStringLiteral("PF-M"), 14, color});
+    applyTextStyle(label, TextStyles::bodyMedium.in(color));
     return label;
 }
 
