@@ -3,6 +3,7 @@
 #include "common/decimal_text.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
+#include "core/signal_record.h"
 #include "core/test_env.h"
 #include "model/record_list.h"
 #include "model/report_figures.h"
@@ -391,30 +392,22 @@ private Q_SLOTS:
         FinanceController &finance = *ControllerRegistry::put(std::make_unique<FinanceController>());
         prepare(finance);
         QVERIFY(settle());
-        std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
-        const auto spy = [&spies, &finance](const QString &name, auto signal) {
-            spies.emplace_back(name, std::make_unique<QSignalSpy>(&finance, signal));
-        };
-        spy("tabIndex", &FinanceController::tabIndexChanged);
-        spy("businessPeriod", &FinanceController::businessPeriodChanged);
-        spy("businessData", &FinanceController::businessDataChanged);
-        spy("trendPeriod", &FinanceController::trendPeriodChanged);
-        spy("trend", &FinanceController::trendChanged);
-        spy("ratioMode", &FinanceController::ratioModeChanged);
-        spy("incomeElements", &FinanceController::incomeElementsChanged);
-        spy("venueRank", &FinanceController::venueRankChanged);
-        spy("billPeriod", &FinanceController::billPeriodChanged);
-        spy("billPagerIndex", &FinanceController::billPagerIndexChanged);
-        spy("billList", &FinanceController::billListChanged);
+        SignalRecord record;
+        record.watch(&finance, QStringLiteral("tabIndex"), &FinanceController::tabIndexChanged);
+        record.watch(&finance, QStringLiteral("businessPeriod"), &FinanceController::businessPeriodChanged);
+        record.watch(&finance, QStringLiteral("businessData"), &FinanceController::businessDataChanged);
+        record.watch(&finance, QStringLiteral("trendPeriod"), &FinanceController::trendPeriodChanged);
+        record.watch(&finance, QStringLiteral("trend"), &FinanceController::trendChanged);
+        record.watch(&finance, QStringLiteral("ratioMode"), &FinanceController::ratioModeChanged);
+        record.watch(&finance, QStringLiteral("incomeElements"), &FinanceController::incomeElementsChanged);
+        record.watch(&finance, QStringLiteral("venueRank"), &FinanceController::venueRankChanged);
+        record.watch(&finance, QStringLiteral("billPeriod"), &FinanceController::billPeriodChanged);
+        record.watch(&finance, QStringLiteral("billPagerIndex"), &FinanceController::billPagerIndexChanged);
+        record.watch(&finance, QStringLiteral("billList"), &FinanceController::billListChanged);
         act(finance);
         QVERIFY(settle());
-        QStringList fired;
-        for (const auto &[name, signalSpy] : spies) {
-            QVERIFY2(signalSpy->count() <= 1, qPrintable(name));
-            if (signalSpy->count() > 0)
-                fired.append(name);
-        }
-        QCOMPARE(fired, told);
+        QVERIFY2(record.sentTwice().isEmpty(), qPrintable(record.sentTwice()));
+        QCOMPARE(record.fired(), told);
     }
 
     void repliesFillTheirPanels()

@@ -3,6 +3,7 @@
 #include "common/remote_image.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
+#include "core/signal_record.h"
 #include "core/test_env.h"
 #include "model/report_figures.h"
 #include "pages/primary/finance/finance_controller.h"
@@ -258,25 +259,17 @@ private Q_SLOTS:
         m_server->setScript("/home/range_report",
             ScriptedHttpServer::answer(200, R"({"code":200,"info":{"income":[{"value":5}],"booking":[]}})"));
         auto *home = ControllerRegistry::put(std::make_unique<HomeController>());
-        std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
-        const auto spy = [&spies, home](const QString &name, auto signal) {
-            spies.emplace_back(name, std::make_unique<QSignalSpy>(home, signal));
-        };
-        spy("settingStep", &HomeController::settingStepChanged);
-        spy("news", &HomeController::newsChanged);
-        spy("advertisement", &HomeController::advertisementChanged);
-        spy("reminders", &HomeController::remindersChanged);
-        spy("todayReport", &HomeController::todayReportChanged);
-        spy("trend", &HomeController::trendChanged);
+        SignalRecord record;
+        record.watch(home, QStringLiteral("settingStep"), &HomeController::settingStepChanged);
+        record.watch(home, QStringLiteral("news"), &HomeController::newsChanged);
+        record.watch(home, QStringLiteral("advertisement"), &HomeController::advertisementChanged);
+        record.watch(home, QStringLiteral("reminders"), &HomeController::remindersChanged);
+        record.watch(home, QStringLiteral("todayReport"), &HomeController::todayReportChanged);
+        record.watch(home, QStringLiteral("trend"), &HomeController::trendChanged);
         act(*home);
         QVERIFY(settle());
-        QStringList fired;
-        for (const auto &[name, signalSpy] : spies) {
-            QVERIFY2(signalSpy->count() <= 1, qPrintable(name));
-            if (signalSpy->count() > 0)
-                fired.append(name);
-        }
-        QCOMPARE(fired, told);
+        QVERIFY2(record.sentTwice().isEmpty(), qPrintable(record.sentTwice()));
+        QCOMPARE(record.fired(), told);
     }
 
     // Loading the dashboard twice with the same news shows each item once;
