@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QLabel>
-#include <QPointer>
 #include <QTextDocumentFragment>
 #include <QWidget>
 
@@ -43,31 +42,23 @@ int partCount(const Record *record)
 
 // A painted part: asks its control's record for what it is now, so that it
 // follows what the control shows (another month, another selection).
-class PartInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+class PartInterface : public KitAccessible::PaintedPart<QWidget>, public QAccessibleActionInterface {
 public:
-    PartInterface(QWidget *control, int index) : m_control(control), m_index(index) { }
+    PartInterface(QWidget *control, int index) : PaintedPart(control), m_index(index) { }
 
-    bool isValid() const override { return m_control && m_index < partCount(recordOf(m_control)); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_control ? m_control->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_control); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    bool isValid() const override { return owner() && m_index < partCount(recordOf(owner())); }
     QAccessibleInterface *focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text kind) const override
     {
         return kind == QAccessible::Name && isValid() ? part().name : QString();
     }
-    void setText(QAccessible::Text, const QString &) override { }
     QRect rect() const override
     {
         if (!isValid())
             return {};
         const QRect local = part().rect;
-        return QRect(m_control->mapToGlobal(local.topLeft()), local.size());
+        return QRect(owner()->mapToGlobal(local.topLeft()), local.size());
     }
     QAccessible::Role role() const override { return isValid() ? part().role : QAccessible::NoRole; }
     QAccessible::State state() const override
@@ -78,12 +69,12 @@ public:
             return state;
         }
         const KitAccessible::Part shown = part();
-        state.invisible = !m_control->isVisible();
-        state.disabled = !shown.enabled || !m_control->isEnabled();
+        state.invisible = !owner()->isVisible();
+        state.disabled = !shown.enabled || !owner()->isEnabled();
         state.checkable = shown.checkable;
         state.checked = shown.checked;
-        state.focusable = m_control->focusPolicy() != Qt::NoFocus;
-        state.focused = shown.current && m_control->hasFocus();
+        state.focusable = owner()->focusPolicy() != Qt::NoFocus;
+        state.focused = shown.current && owner()->hasFocus();
         return state;
     }
 
@@ -95,20 +86,19 @@ public:
     void doAction(const QString &action) override
     {
         if (action == pressAction() && pressable()) {
-            auto press = recordOf(m_control)->parts.press;
+            auto press = recordOf(owner())->parts.press;
             press(m_index);
         }
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
-    KitAccessible::Part part() const { return recordOf(m_control)->parts.part(m_index); }
+    KitAccessible::Part part() const { return recordOf(owner())->parts.part(m_index); }
     bool pressable() const
     {
-        return isValid() && recordOf(m_control)->parts.press && part().enabled && m_control->isEnabled();
+        return isValid() && recordOf(owner())->parts.press && part().enabled && owner()->isEnabled();
     }
 
-    QPointer<QWidget> m_control;
     int m_index;
 };
 

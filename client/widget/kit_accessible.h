@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QAccessible>
+#include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
-
-class QWidget;
 
 // What the controls the kit paints itself are to a screen reader or a UI
 // automation tool: a role, a name and a press action that does what a click
@@ -59,5 +59,30 @@ void notifyCurrentPart(QWidget *control, int index);
 // The text a control shows, as its accessible name falls back to it: the
 // text of a button or label, else the texts of the visible labels inside it.
 QString shownText(const QWidget *control);
+
+// What every part that a widget paints itself is to assistive technology
+// whatever else it is: no object of its own, in the widget's window, a child
+// of the widget, with no children of its own. `Widget` is the painting
+// widget's class; the part says the rest (its name, place, role, state).
+template<class Widget> class PaintedPart : public QAccessibleInterface {
+public:
+    explicit PaintedPart(Widget *owner) : m_owner(owner) { }
+
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_owner ? m_owner->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_owner.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString &) override { }
+
+protected:
+    // The painting widget; null once it is gone.
+    Widget *owner() const { return m_owner.data(); }
+
+private:
+    QPointer<Widget> m_owner;
+};
 
 } // namespace KitAccessible

@@ -2,6 +2,7 @@
 
 #include "theme/kit_theme.h"
 #include "theme/table_theme.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/no_data_list.h"
@@ -19,7 +20,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -274,45 +274,37 @@ namespace {
 
 // One painted part of a table to assistive tools: a control (a button or a
 // check box that can be pressed) or a cell's text.
-class RecordPartAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class RecordPartAccessible : public KitAccessible::PaintedPart<RecordTableView>, public QAccessibleActionInterface {
 public:
-    RecordPartAccessible(RecordTableView *view, RecordControl part) : m_view(view), m_part(part) { }
+    RecordPartAccessible(RecordTableView *view, RecordControl part) : PaintedPart(view), m_part(part) { }
 
     bool isValid() const override
     {
-        if (!m_view || m_part.row >= m_view->model()->rowCount() || m_part.column >= m_view->model()->columnCount())
+        if (!owner() || m_part.row >= owner()->model()->rowCount() || m_part.column >= owner()->model()->columnCount())
             return false;
-        return !isControl() || m_part.index < m_view->controls(m_part.row).size();
+        return !isControl() || m_part.index < owner()->controls(m_part.row).size();
     }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {
         if (!isValid() || t != QAccessible::Name)
             return {};
         if (isControl())
-            return m_view->controlText(m_part);
+            return owner()->controlText(m_part);
         return index().data(Qt::AccessibleTextRole).toString();
     }
-    void setText(QAccessible::Text, const QString &) override { }
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        const QRect local = isControl() ? m_view->controlRect(m_part) : m_view->visualRect(index());
-        return QRect(m_view->viewport()->mapToGlobal(local.topLeft()), local.size());
+        const QRect local = isControl() ? owner()->controlRect(m_part) : owner()->visualRect(index());
+        return QRect(owner()->viewport()->mapToGlobal(local.topLeft()), local.size());
     }
     QAccessible::Role role() const override
     {
         if (!isControl())
             return QAccessible::Cell;
-        return isValid() && m_view->isSwitch(m_part) ? QAccessible::CheckBox : QAccessible::Button;
+        return isValid() && owner()->isSwitch(m_part) ? QAccessible::CheckBox : QAccessible::Button;
     }
     QAccessible::State state() const override
     {
@@ -323,13 +315,13 @@ public:
         }
         if (isControl()) {
             state.focusable = true;
-            state.focused = m_view->hasFocus() && m_view->focusedControl() == m_part;
-            if (m_view->isSwitch(m_part)) {
+            state.focused = owner()->hasFocus() && owner()->focusedControl() == m_part;
+            if (owner()->isSwitch(m_part)) {
                 state.checkable = true;
                 state.checked = index().data(RecordTableModel::SwitchRole).toBool();
             }
         }
-        state.selected = m_view->selectionModel()->isRowSelected(m_part.row, {});
+        state.selected = owner()->selectionModel()->isRowSelected(m_part.row, {});
         return state;
     }
     void *interface_cast(QAccessible::InterfaceType type) override
@@ -343,20 +335,19 @@ public:
     {
         if (!isValid())
             return {};
-        return {m_view->isSwitch(m_part) ? toggleAction() : pressAction()};
+        return {owner()->isSwitch(m_part) ? toggleAction() : pressAction()};
     }
     void doAction(const QString &actionName) override
     {
         if (isValid() && actionNames().contains(actionName))
-            m_view->trigger(m_part);
+            owner()->trigger(m_part);
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
     bool isControl() const { return m_part.index >= 0; }
-    QModelIndex index() const { return m_view->model()->index(m_part.row, m_part.column); }
+    QModelIndex index() const { return owner()->model()->index(m_part.row, m_part.column); }
 
-    QPointer<RecordTableView> m_view;
     RecordControl m_part;
 };
 

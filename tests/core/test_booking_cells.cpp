@@ -536,6 +536,54 @@ private Q_SLOTS:
         QVERIFY(!DayBookings::fromJson(parsed(info)));
     }
 
+    // What assistive technology calls a cell: the ground, the slot, the
+    // legend's word for the colour and the text the cell shows.
+    void accessibleNames_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("name");
+        const auto row = [](const char *name, CellStatus status, CellStatus shown, const char *label, const char *price,
+                             const char *spoken) {
+            QTest::addRow("%s", name) << int(status) << int(shown) << QString::fromUtf8(label)
+                                      << QString::fromUtf8(price) << QString::fromUtf8(spoken);
+        };
+        row("free", CellStatus::Free, CellStatus::Free, "", "￥50.00", "A 08:00 可预订 ￥50.00");
+        row("free without a price", CellStatus::Free, CellStatus::Free, "", "￥", "A 08:00 可预订 ￥");
+        row("expired", CellStatus::Free, CellStatus::Expired, "", "￥50.00", "A 08:00 已过期");
+        row("booked", CellStatus::Paid, CellStatus::Paid, "(会员)张三", "￥50.00", "A 08:00 线下已付 (会员)张三");
+        row("booked without a label", CellStatus::Unpaid, CellStatus::Unpaid, "", "￥50.00", "A 08:00 线下未付");
+        // The lock image stands where a label would.
+        row("locked under an order", CellStatus::Locked, CellStatus::Locked, "(散客)张三", "￥50.00",
+            "A 08:00 人工锁场");
+    }
+
+    void accessibleNames()
+    {
+        QFETCH(int, status);
+        QFETCH(int, shown);
+        QFETCH(QString, label);
+        QFETCH(QString, price);
+        QFETCH(QString, name);
+        CellInfo info;
+        info.status = CellStatus(status);
+        info.shown = CellStatus(shown);
+        info.label = label;
+        info.price = price;
+        QCOMPARE(cellAccessibleName(QStringLiteral("A"), QStringLiteral("08:00"), info), name);
+    }
+
+    // A lock icon says what a press asks for.
+    void groundLockNames()
+    {
+        QCOMPARE(groundLockAccessibleName(GroundRow {QStringLiteral("1"), QStringLiteral("A"), false}),
+            QStringLiteral("A 锁场"));
+        QCOMPARE(groundLockAccessibleName(GroundRow {QStringLiteral("1"), QStringLiteral("A"), true}),
+            QStringLiteral("A 解锁"));
+    }
+
     // The legend: each status with its colour and text, in order.
     void legend()
     {
@@ -556,6 +604,8 @@ private Q_SLOTS:
             (QList<CellStatus> {CellStatus::Free, CellStatus::Expired, CellStatus::Paid, CellStatus::Unpaid,
                 CellStatus::ExtendTimeUnpaid, CellStatus::Locked, CellStatus::LongTimePaid,
                 CellStatus::LongTimeUnpaid}));
+        for (const LegendEntry &entry : statusLegendEntries())
+            QCOMPARE(statusText(entry.cellStatus), entry.status);
     }
 };
 

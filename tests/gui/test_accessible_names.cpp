@@ -37,10 +37,9 @@ namespace {
 // and switches as buttons and check boxes, and the walk goes through them
 // like anything else. It does not look inside what is not exposed yet: the
 // settings screens' rows (SettingRows with their TableRow rows, widget rows
-// outside the table kit) and the booking grid's painted cells
-// (BookingGridFrame). Everything around them (pagers, search bars, buttons
+// outside the table kit). Everything around them (pagers, search bars, buttons
 // above a table) is walked as anywhere else.
-const char *const kTables[] = {"TableRow", "SettingRows", "BookingGridFrame"};
+const char *const kTables[] = {"TableRow", "SettingRows"};
 
 // Lists the walk is given so that some record tables show rows: card types
 // (a "编辑" link and a switch per row) and card extensions (the links
@@ -53,6 +52,20 @@ const QByteArray kExtensions = R"({"code":200,"total":1,"info":[
   "mobile":"13911112222","cardTypeName":"500元储值卡","delayDays":30,
   "expirydateBefore":"2024-02-19T00:00:00+08:00","expirydateAfter":"2024-03-20T00:00:00+08:00","money":20,
   "cratetor":"管理员","createTime":"2024-03-05T14:00:00+08:00","remark":"顾客出差顺延","payMethod":"现金"}]})";
+const QByteArray kRefused = R"({"code":500,"info":"服务异常"})";
+
+// What the booking section is given so that its grid shows cells and lock
+// icons: a project of hour slots on two grounds, a paid order on one and a
+// locked slot on the other.
+const std::pair<QByteArray, QByteArray> kBookingDay[] = {
+    {"/setting/get_project", R"({"code":200,"info":[{"id":5,"projectName":"羽毛球","duration":60,
+      "startTime":28800,"endTime":79200,"minNum":1,
+      "template":[{"grounds":"1,2","items":[{"startTime":8,"endTime":22,"standardPrice":60}]}]}]})"},
+    {"/setting/get_venue_list", R"({"code":200,"info":[{"id":1,"groundName":"1号场"},{"id":2,"groundName":"2号场"}]})"},
+    {"/booking/get_booking_info", R"({"code":200,"info":{"occupys":[{"groundId":2,"startTime":54000}],
+      "orders":[{"orderId":31,"groundId":1,"startTime":43200,"endTime":50400,"statusId":2,"customerType":1,
+      "fixedBooking":0,"fixed_booking":0,"realName":"王五"}]}})"},
+};
 
 bool isTable(const QObject *object)
 {
@@ -163,17 +176,19 @@ QStringList nameless(const QString &screen)
     return missing;
 }
 
-// The painted links and switches of record tables shown now.
+// The painted controls of tables shown now: the links and switches of record
+// tables, the cells and lock icons of the booking grid.
 int paintedTableControls()
 {
     int count = 0;
     const QList<QAccessibleInterface *> shown = shownInterfaces();
     for (QAccessibleInterface *iface : shown) {
         QAccessibleInterface *parent = iface->parent();
-        const bool painted
-            = !iface->object() && parent && parent->object() && parent->object()->inherits("RecordTableView");
-        const bool control = iface->role() == QAccessible::Button || iface->role() == QAccessible::CheckBox;
-        count += painted && control ? 1 : 0;
+        QObject *table = parent ? parent->object() : nullptr;
+        const bool painted = !iface->object() && table
+            && (table->inherits("RecordTableView") || table->inherits("BookingGridBody")
+                || table->inherits("BookingGridHeader"));
+        count += painted && isInteractive(iface) ? 1 : 0;
     }
     return count;
 }
@@ -279,7 +294,7 @@ void TestAccessibleNames::initTestCase()
     QVERIFY(TestEnv::loadSecrets());
     QVERIFY(m_server.listen());
     // Whatever is asked is refused: the screens show their controls empty.
-    m_server.setScript(ScriptedHttpServer::answer(200, R"({"code":500,"info":"服务异常"})"));
+    m_server.setScript(ScriptedHttpServer::answer(200, kRefused));
     // Except two lists, for tables with rows.
     m_server.setScript("/member/get_card_type_list", ScriptedHttpServer::answer(200, kCardTypes));
     m_server.setScript("/statement/get_extend_card_list", ScriptedHttpServer::answer(200, kExtensions));
@@ -292,6 +307,8 @@ void TestAccessibleNames::cleanup()
         while (AlertDialogUtil::closeTopmost(m_window.get())) { }
     m_window.reset();
     QVERIFY(settle());
+    for (const auto &[path, reply] : kBookingDay)
+        m_server.setScript(path, ScriptedHttpServer::answer(200, kRefused));
     StorageKeys::loginStatus.remove();
     ControllerRegistry::resetForTesting();
 }
@@ -395,10 +412,11 @@ void TestAccessibleNames::authScreensNameEveryControl()
 void TestAccessibleNames::everySectionNamesEveryControl_data()
 {
     QTest::addColumn<QString>("section");
-    // Whether one of its tabs shows a record table with rows.
+    // Whether it shows a table with rows: a record table on one of its tabs,
+    // or the booking grid.
     QTest::addColumn<bool>("filledTable");
     QTest::addRow("home") << "home" << false;
-    QTest::addRow("booking") << "booking" << false;
+    QTest::addRow("booking") << "booking" << true;
     QTest::addRow("members") << "member" << true;
     QTest::addRow("statements") << "statement" << true;
     QTest::addRow("finance") << "finance" << false;
@@ -410,6 +428,10 @@ void TestAccessibleNames::everySectionNamesEveryControl()
 {
     QFETCH(QString, section);
     QFETCH(bool, filledTable);
+    if (section == QLatin1String("booking")) {
+        for (const auto &[path, reply] : kBookingDay)
+            m_server.setScript(path, ScriptedHttpServer::answer(200, reply));
+    }
     QVERIFY(makeWindow(true));
     QVERIFY(settle());
     openSection(section);

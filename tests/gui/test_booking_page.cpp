@@ -21,6 +21,8 @@
 #include "widget/my_drawer.h"
 #include "widget/my_tab.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -94,6 +96,28 @@ int column(int hour)
     return hour - 8;
 }
 
+QAccessibleInterface *interfaceOf(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// The child of `parent` named `name`, as assistive technology looks one up.
+QAccessibleInterface *childNamed(QAccessibleInterface *parent, const QString &name)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        if (child && child->text(QAccessible::Name) == name)
+            return child;
+    }
+    return nullptr;
+}
+
+QStringList actionsOf(QAccessibleInterface *iface)
+{
+    QAccessibleActionInterface *actions = iface->actionInterface();
+    return actions ? actions->actionNames() : QStringList();
+}
+
 } // namespace
 
 class TestBookingPage : public QObject {
@@ -111,6 +135,9 @@ private Q_SLOTS:
     void clickedCellSetsButtonsAndCard_data();
     void clickedCellSetsButtonsAndCard();
     void badgeOnTheSelectedCellsOnly();
+    void cellsThroughAccessibility_data();
+    void cellsThroughAccessibility();
+    void accessibleToggleLeavesTheSelection();
     void scrollingLinkedBothWays();
     void cardHidesWhenTheDayChanges();
     void detailOfTheOrder_data();
@@ -144,6 +171,10 @@ private:
     void clickCell(int row, int column);
     QColor pixelIn(int row, int column, QPoint offset);
     QList<int> respondingButtons() const;
+    // The selected slots as "ground id time", and the order card's name line
+    // (empty while it is hidden).
+    QStringList selection() const;
+    QString cardName() const;
     void closeDialogs();
 
     ScriptedHttpServer m_server;
@@ -242,6 +273,21 @@ QList<int> TestBookingPage::respondingButtons() const
     return on;
 }
 
+QStringList TestBookingPage::selection() const
+{
+    QStringList places;
+    for (const SelectionItem &item : controller()->selectedSlots())
+        places.append(item.ground + QLatin1Char(' ') + item.time);
+    return places;
+}
+
+QString TestBookingPage::cardName() const
+{
+    if (!page()->findChild<QWidget *>(QStringLiteral("orderCard"))->isVisible())
+        return {};
+    return page()->findChild<QLabel *>(QStringLiteral("orderCardName"))->text();
+}
+
 // Each status in its colour, where the cell is drawn (away from its text).
 void TestBookingPage::cellsAsPainted_data()
 {
@@ -328,6 +374,89 @@ void TestBookingPage::badgeOnTheSelectedCellsOnly()
     clickCell(0, column(11));
     QTRY_COMPARE(pixelIn(0, column(11), badge), QColor(0x53, 0x9C, 0xED));
     QCOMPARE(pixelIn(0, column(10), badge), QColor(Qt::white));
+}
+
+// To assistive technology the body is a table of cells named as a sighted
+// person reads them; a cell's press selects what a click on it selects.
+void TestBookingPage::cellsThroughAccessibility_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("pressable");
+    QTest::addRow("free") << 0 << column(10) << "1号场 10:00 可预订 ￥60.00" << true;
+    QTest::addRow("expired") << 0 << column(8) << "1号场 08:00 已过期" << false;
+    QTest::addRow("member, paid") << 0 << column(13) << "1号场 13:00 线下已付 (会员)王五" << true;
+    QTest::addRow("walk-in, unpaid") << 1 << column(10) << "2号场 10:00 线下未付 (散客)李四" << true;
+    QTest::addRow("extension unpaid") << 1 << column(11) << "2号场 11:00 加时未付 (散客)李四" << true;
+    QTest::addRow("locked") << 2 << column(15) << "3号场 15:00 人工锁场" << true;
+    QTest::addRow("fixed, paid") << 4 << column(17) << "5号场 17:00 固定已付 (固)赵六" << true;
+    QTest::addRow("fixed, unpaid") << 5 << column(18) << "6号场 18:00 固定未付 (固)孙七" << true;
+}
+
+void TestBookingPage::cellsThroughAccessibility()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, name);
+    QFETCH(bool, pressable);
+    QAccessibleInterface *table = interfaceOf(body());
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->childCount(), 12 * 15);
+    QAccessibleInterface *cell = childNamed(table, name);
+    QVERIFY2(cell, qPrintable(name));
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->parent(), table);
+    QCOMPARE(table->tableInterface()->cellAt(row, column), cell);
+    QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
+    QCOMPARE(cell->tableCellInterface()->columnIndex(), column);
+    QCOMPARE(table->tableInterface()->rowDescription(row), QStringLiteral("%1号场").arg(row + 1));
+    body()->scrollTo(body()->model()->index(row, column));
+    const QRect drawn = body()->visualRect(body()->model()->index(row, column));
+    QCOMPARE(cell->rect(), QRect(body()->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
+    QCOMPARE(table->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+    QAccessible::State state = cell->state();
+    QVERIFY(state.focusable);
+    QCOMPARE(bool(state.selectable), pressable);
+    QVERIFY(!state.selected);
+    QCOMPARE(actionsOf(cell).contains(QAccessibleActionInterface::pressAction()), pressable);
+
+    // What a click selects ...
+    clickCell(row, column);
+    const QStringList clicked = selection();
+    const QString clickedCard = cardName();
+    QCOMPARE(clicked.isEmpty(), !pressable);
+    controller()->showToday();
+    QTRY_VERIFY(controller()->isDayLoaded() && controller()->selectedSlots().isEmpty());
+    // ... a press selects too, and the cell tells it is selected.
+    if (pressable)
+        cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(selection(), clicked);
+    QCOMPARE(cardName(), clickedCard);
+    QCOMPARE(bool(cell->state().selected), pressable);
+    QCOMPARE(cell->tableCellInterface()->isSelected(), pressable);
+    QCOMPARE(table->tableInterface()->selectedCellCount(), int(clicked.size()));
+    QCOMPARE(body()->currentIndex(), body()->model()->index(row, column));
+}
+
+// Toggled twice, a free cell comes into the selection and leaves it, as two
+// clicks on it do; the table tells which cells are selected.
+void TestBookingPage::accessibleToggleLeavesTheSelection()
+{
+    QAccessibleTableInterface *table = interfaceOf(body())->tableInterface();
+    QAccessibleInterface *cell = table->cellAt(0, column(10));
+    QAccessibleInterface *next = table->cellAt(0, column(11));
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    QVERIFY(actionsOf(cell).contains(toggle));
+    cell->actionInterface()->doAction(toggle);
+    next->actionInterface()->doAction(toggle);
+    QCOMPARE(selection(), (QStringList {"1 10:00", "1 11:00"}));
+    QCOMPARE(table->selectedCells(), (QList<QAccessibleInterface *> {cell, next}));
+    next->actionInterface()->doAction(toggle);
+    QCOMPARE(selection(), QStringList {"1 10:00"});
+    QVERIFY(cell->state().selected);
+    QVERIFY(!next->state().selected);
+    QCOMPARE(table->selectedCells(), QList<QAccessibleInterface *> {cell});
 }
 
 void TestBookingPage::scrollingLinkedBothWays()
@@ -586,8 +715,11 @@ void TestBookingPage::lockIconsAsk_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("question");
-    QTest::addRow("wholly locked") << 3 << "确定解锁场地吗？";
-    QTest::addRow("not wholly locked") << 2 << "锁定后该场地不可进行开场或预订操作，确定锁场吗？";
+    QTest::addColumn<QString>("name"); // the icon's to assistive technology
+    QTest::addRow("wholly locked") << 3 << "确定解锁场地吗？"
+                                   << "4号场 解锁";
+    QTest::addRow("not wholly locked") << 2 << "锁定后该场地不可进行开场或预订操作，确定锁场吗？"
+                                       << "3号场 锁场";
 }
 
 void TestBookingPage::lockIconsAsk()
@@ -605,6 +737,22 @@ void TestBookingPage::lockIconsAsk()
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(), question);
     QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("dialogCancel")), Qt::LeftButton);
     QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 0);
+
+    // To assistive technology the icon is a button that asks the same.
+    QFETCH(QString, name);
+    QAccessibleInterface *icon = childNamed(interfaceOf(column), name);
+    QVERIFY2(icon, qPrintable(name));
+    QCOMPARE(icon->role(), QAccessible::Button);
+    QVERIFY(icon->state().focusable);
+    const QRect drawn = column->lockIconRect(row);
+    QCOMPARE(icon->rect(), QRect(column->mapToGlobal(drawn.topLeft()), drawn.size()));
+    QVERIFY(actionsOf(icon).contains(QAccessibleActionInterface::pressAction()));
+    icon->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    dialog = AlertDialogUtil::topmost(m_shell.get());
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(), question);
+    QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("dialogCancel")), Qt::LeftButton);
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 0);
 }
 
 // Tab reaches the body and the ground column; Space taps the current cell or
@@ -615,6 +763,8 @@ void TestBookingPage::keyboardWorksCellsAndLocks()
     body()->setFocus(Qt::TabFocusReason);
     body()->setCurrentIndex(body()->model()->index(0, column(10)));
     QTest::keyClick(body(), Qt::Key_Right);
+    // Assistive technology is where the keyboard is.
+    QCOMPARE(interfaceOf(body())->focusChild()->text(QAccessible::Name), QStringLiteral("1号场 11:00 可预订 ￥60.00"));
     QTest::keyClick(body(), Qt::Key_Space);
     QCOMPARE(controller()->selectedSlots().size(), qsizetype(1));
     QCOMPARE(controller()->selectedSlots().first().time, QStringLiteral("11:00"));
@@ -626,6 +776,7 @@ void TestBookingPage::keyboardWorksCellsAndLocks()
     grounds->setFocus(Qt::TabFocusReason);
     for (int i = grounds->focusedRow(); i < 3; ++i)
         QTest::keyClick(grounds, Qt::Key_Down);
+    QCOMPARE(interfaceOf(grounds)->focusChild()->text(QAccessible::Name), QStringLiteral("4号场 解锁"));
     QTest::keyClick(grounds, Qt::Key_Space);
     QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
     QCOMPARE(AlertDialogUtil::topmost(m_shell.get())->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),

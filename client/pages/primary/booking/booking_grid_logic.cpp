@@ -28,6 +28,18 @@ QString CellInfo::text() const
     return price;
 }
 
+QString cellAccessibleName(const QString &groundName, const QString &time, const CellInfo &info)
+{
+    QStringList words {groundName, time, statusText(info.shown), info.shownText()};
+    words.removeAll(QString());
+    return words.join(QLatin1Char(' '));
+}
+
+QString groundLockAccessibleName(const GroundRow &ground)
+{
+    return ground.groundName + QLatin1Char(' ') + (ground.allLocked ? QStringLiteral("解锁") : QStringLiteral("锁场"));
+}
+
 template<class Visit> void BookingGrid::forRowsOf(const QString &groundId, Visit visit) const
 {
     for (int row = rowOf(groundId); row >= 0; row = m_nextRowOfGround[size_t(row)])

@@ -57,7 +57,19 @@ struct CellInfo {
     // The text of the cell: nothing when expired, the label when booked or
     // locked, the price when free.
     QString text() const;
+    // The text the cell shows: its text, none under the lock image.
+    QString shownText() const { return showsLockImage() ? QString() : text(); }
 };
+
+// What assistive technology calls a cell, as a sighted person reads it: the
+// ground, the slot's start, the status in the legend's words (the cell
+// shows it only as its colour) and the text the cell shows, the price of a
+// free slot or the label of a booked one ("1号场 10:00 可预订 ￥60.00").
+QString cellAccessibleName(const QString &groundName, const QString &time, const CellInfo &info);
+
+// What the lock icon of a ground is called: the ground and what a press asks
+// for, "锁场", or "解锁" while every slot of it is locked ("4号场 解锁").
+QString groundLockAccessibleName(const GroundRow &ground);
 
 struct GridCell {
     int row = 0;

@@ -249,6 +249,14 @@ const QList<LegendEntry> &statusLegendEntries()
     return entries;
 }
 
+const QString &statusText(CellStatus status)
+{
+    const QList<LegendEntry> &entries = statusLegendEntries();
+    const auto entry = std::find_if(
+        entries.cbegin(), entries.cend(), [status](const LegendEntry &e) { return e.cellStatus == status; });
+    return entry == entries.cend() ? entries.first().status : entry->status;
+}
+
 std::optional<GroundRow> GroundRow::fromJson(const Json &object)
 {
     if (!object.isObject())

@@ -44,6 +44,8 @@ struct LegendEntry {
 };
 // The eight entries, in the order the legend shows them.
 const QList<LegendEntry> &statusLegendEntries();
+// The legend's text of a status ("可预订" for a free slot).
+const QString &statusText(CellStatus status);
 
 // One ground of "/setting/get_venue_list" as a row of the grid; the client
 // adds whether every slot of it is locked on the shown day.

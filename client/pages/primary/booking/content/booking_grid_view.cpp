@@ -4,10 +4,14 @@
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
 #include "theme/theme_data.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/scroll_bar_shell.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -152,7 +156,10 @@ QVariant BookingGridModel::data(const QModelIndex &index, int role) const
     const CellInfo info = m_controller->cell(index.row(), index.column(), m_controller->cellMoment());
     switch (role) {
     case Qt::DisplayRole:
-        return info.showsLockImage() ? QString() : info.text();
+        return info.shownText();
+    case Qt::AccessibleTextRole:
+        return cellAccessibleName(m_controller->groundList().value(index.row()).groundName,
+            m_controller->timeSlots().value(index.column()).time, info);
     case Qt::BackgroundRole:
         return statusColor(info.shown);
     case ShownStatusRole:
@@ -231,10 +238,213 @@ QSize BookingCellDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIn
     return {BookingGridFrame::kCellWidth, BookingGridFrame::kRowHeight};
 }
 
+// ---- Accessibility
+
+namespace {
+
+// One cell of the body to assistive technology. It reads the cell at its
+// place each time it is asked, so that it follows what the grid shows now
+// (another day, new bookings, another selection).
+class GridCellAccessible : public KitAccessible::PaintedPart<BookingGridBody>,
+                           public QAccessibleTableCellInterface,
+                           public QAccessibleActionInterface {
+public:
+    GridCellAccessible(BookingGridBody *body, int row, int column) : PaintedPart(body), m_row(row), m_column(column) { }
+
+    bool isValid() const override
+    {
+        return owner() && m_row < owner()->model()->rowCount() && m_column < owner()->model()->columnCount();
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name && isValid() ? index().data(Qt::AccessibleTextRole).toString() : QString();
+    }
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = owner()->visualRect(index());
+        return QRect(owner()->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.invisible = !owner()->isVisible();
+        state.offscreen = !owner()->viewport()->rect().intersects(owner()->visualRect(index()));
+        state.focusable = owner()->focusPolicy() != Qt::NoFocus;
+        state.focused = owner()->hasFocus() && owner()->currentIndex() == index();
+        state.selectable = tappable();
+        state.selected = isSelected();
+        return state;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface *>(this);
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
+        return nullptr;
+    }
+
+    // A press and a toggle both tap the cell, as a click does: a free slot
+    // comes into the selection or leaves it, a booked one selects its order.
+    QStringList actionNames() const override
+    {
+        return tappable() ? QStringList {pressAction(), toggleAction()} : QStringList();
+    }
+    void doAction(const QString &action) override
+    {
+        if (tappable() && (action == pressAction() || action == toggleAction()))
+            owner()->click(index());
+    }
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        return actionNames().contains(action) ? QStringList {QStringLiteral("Space")} : QStringList();
+    }
+
+    bool isSelected() const override { return isValid() && index().data(BookingGridModel::SelectedRole).toBool(); }
+    QList<QAccessibleInterface *> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_column; }
+    int rowIndex() const override { return m_row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface *table() const override { return parent(); }
+
+private:
+    QModelIndex index() const { return owner()->model()->index(m_row, m_column); }
+    bool tappable() const { return isValid() && index().data(BookingGridModel::TappableRole).toBool(); }
+
+    int m_row;
+    int m_column;
+};
+
+// The body to assistive technology: a table whose children are its cells,
+// row by row (the order in which QAbstractItemView numbers a table's cells
+// when it tells of the current one); its rows are the grounds, its columns
+// the slots.
+class GridBodyAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit GridBodyAccessible(BookingGridBody *body) : QAccessibleWidget(body, QAccessible::Table) { }
+    ~GridBodyAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(m_cells))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override { return rowCount() * columnCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const int columns = columnCount();
+        return index >= 0 && columns > 0 ? cellAt(index / columns, index % columns) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const auto *cell = child ? const_cast<QAccessibleInterface *>(child)->tableCellInterface() : nullptr;
+        if (!cell || child->parent() != this || !child->isValid())
+            return -1;
+        return cell->rowIndex() * columnCount() + cell->columnIndex();
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QModelIndex index = body()->indexAt(body()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return index.isValid() ? cellAt(index.row(), index.column()) : nullptr;
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        const QModelIndex current = body()->currentIndex();
+        return body()->hasFocus() && current.isValid() ? cellAt(current.row(), current.column()) : nullptr;
+    }
+
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
+    QAccessibleInterface *cellAt(int row, int column) const override
+    {
+        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+            return nullptr;
+        // Made once per place and kept while the body lives.
+        const QPair<int, int> place(row, column);
+        if (const QAccessible::Id id = m_cells.value(place))
+            return QAccessible::accessibleInterface(id);
+        auto *cell = new GridCellAccessible(body(), row, column);
+        m_cells.insert(place, QAccessible::registerAccessibleInterface(cell));
+        return cell;
+    }
+    int selectedCellCount() const override { return int(selectedCells().size()); }
+    QList<QAccessibleInterface *> selectedCells() const override
+    {
+        QList<QAccessibleInterface *> cells;
+        const BookingGrid &grid = body()->gridModel()->controller()->grid();
+        for (int row = 0; row < rowCount(); ++row) {
+            for (int column = 0; column < columnCount(); ++column) {
+                if (grid.isSelected(row, column))
+                    cells.append(cellAt(row, column));
+            }
+        }
+        return cells;
+    }
+    QString columnDescription(int column) const override
+    {
+        return body()->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    QString rowDescription(int row) const override
+    {
+        return body()->model()->headerData(row, Qt::Vertical, Qt::DisplayRole).toString();
+    }
+    int columnCount() const override { return body()->model()->columnCount(); }
+    int rowCount() const override { return body()->model()->rowCount(); }
+    // The selection is of cells, never of whole rows or columns.
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    // The cells read what is at their place when asked: nothing to redo.
+    void modelChange(QAccessibleTableModelChangeEvent *) override { }
+
+private:
+    BookingGridBody *body() const { return static_cast<BookingGridBody *>(widget()); }
+
+    mutable QHash<QPair<int, int>, QAccessible::Id> m_cells;
+};
+
+QAccessibleInterface *gridBodyAccessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("BookingGridBody") && object && object->isWidgetType())
+        return new GridBodyAccessible(static_cast<BookingGridBody *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 // ---- Body
 
 BookingGridBody::BookingGridBody(BookingGridModel *model, QWidget *parent) : QTableView(parent), m_model(model)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(gridBodyAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("bookingGridBody"));
     setModel(model);
     setItemDelegate(new BookingCellDelegate(this));
@@ -257,6 +467,7 @@ BookingGridBody::BookingGridBody(BookingGridModel *model, QWidget *parent) : QTa
     setFrameShape(QFrame::NoFrame);
     setCornerButtonEnabled(false);
     viewport()->setCursor(Qt::PointingHandCursor);
+    connect(model->controller(), &BookingController::selectionChanged, this, &BookingGridBody::announceSelection);
 }
 
 void BookingGridBody::paintEvent(QPaintEvent *event)
@@ -322,6 +533,36 @@ void BookingGridBody::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void BookingGridBody::click(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    tap(index);
+}
+
+void BookingGridBody::announceSelection(const QList<GridCell> &cells)
+{
+    if (!QAccessible::isActive())
+        return;
+    auto *table = dynamic_cast<GridBodyAccessible *>(QAccessible::queryAccessibleInterface(this));
+    if (!table)
+        return;
+    for (const GridCell &cell : cells) {
+        QAccessibleInterface *face = table->cellAt(cell.row, cell.column);
+        if (!face)
+            continue;
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent state(face, changed);
+        QAccessible::updateAccessibility(&state);
+        QAccessibleEvent selection(
+            this, face->tableCellInterface()->isSelected() ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+        selection.setChild(table->indexOfChild(face));
+        QAccessible::updateAccessibility(&selection);
+    }
+}
+
 void BookingGridBody::tap(const QModelIndex &index)
 {
     if (!index.isValid())
@@ -353,6 +594,19 @@ BookingGridHeader::BookingGridHeader(Qt::Orientation orientation, BookingGridMod
         setFixedWidth(BookingGridFrame::kColumnWidth);
         setFocusPolicy(Qt::TabFocus);
         setMouseTracking(true);
+        KitAccessible::Parts locks;
+        locks.count = [this, model] {
+            return m_onLockTap ? int(std::min<qsizetype>(count(), model->controller()->groundList().size())) : 0;
+        };
+        locks.part = [this, model](int row) {
+            KitAccessible::Part part;
+            part.name = groundLockAccessibleName(model->controller()->groundList().at(row));
+            part.rect = lockIconRect(row);
+            part.current = row == m_focusRow;
+            return part;
+        };
+        locks.press = [this](int row) { m_onLockTap(row); };
+        KitAccessible::exposeParts(this, QAccessible::Grouping, std::move(locks));
     }
     connect(scroll, &ScrollOffset::moved, this, [this](int offset) { setOffset(offset); });
     // New rows or columns lay the sections out afresh; the position stays.
@@ -472,6 +726,7 @@ void BookingGridHeader::keyPressEvent(QKeyEvent *event)
         else if (top + sectionSize(m_focusRow) > offset() + extent)
             m_scroll->jumpTo(top + sectionSize(m_focusRow) - extent);
         viewport()->update();
+        KitAccessible::notifyCurrentPart(this, m_focusRow);
         break;
     }
     case Qt::Key_Space:

@@ -79,7 +79,9 @@ public:
 
 // The body of the grid. A click (or Space / Enter on the current cell) on a
 // tappable cell runs the selection rules; the clock is read once per paint.
-// Object name "bookingGridBody".
+// To assistive technology it is a table of cells, each named as the grid
+// reads (cellAccessibleName), selected while it has the badge, and pressed as
+// a click taps it. Object name "bookingGridBody".
 class BookingGridBody : public QTableView {
     Q_OBJECT
 public:
@@ -87,6 +89,10 @@ public:
 
     const CellMoment &moment() const { return m_moment; }
     QModelIndex pressedIndex() const { return m_pressed; }
+    BookingGridModel *gridModel() const { return m_model; }
+    // What a click on the cell at `index` does: the keyboard goes on from it
+    // and a tappable cell runs the selection rules.
+    void click(const QModelIndex &index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -98,6 +104,8 @@ protected:
 
 private:
     void tap(const QModelIndex &index);
+    // Tells assistive technology of the cells whose badge came or went.
+    void announceSelection(const QList<GridCell> &cells);
 
     BookingGridModel *m_model;
     CellMoment m_moment;
@@ -107,7 +115,9 @@ private:
 // The header row of slot times (object name "bookingGridHeader") and the
 // ground column with its whole-ground lock icons (object name
 // "bookingGroundColumn"). Both are fixed while the body scrolls and follow
-// it; wheeling over either scrolls the body too.
+// it; wheeling over either scrolls the body too. To assistive technology each
+// lock icon is a button named by what a press asks for
+// (groundLockAccessibleName) and pressed as a click is.
 class BookingGridHeader : public QHeaderView {
     Q_OBJECT
 public:

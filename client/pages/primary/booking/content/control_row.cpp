@@ -142,6 +142,8 @@ BookingDateControl::BookingDateControl(BookingController *controller, QWidget *p
         params.radius = 0;
         auto *button = new CommonButton(std::move(params));
         button->setObjectName(left ? QStringLiteral("bookingLastWeek") : QStringLiteral("bookingNextWeek"));
+        // The chevron shows no text: the name says where it moves the strip.
+        button->setAccessibleName(left ? QStringLiteral("上一周") : QStringLiteral("下一周"));
         return button;
     };
     chevronRow->addWidget(chevronButton(true, [c] { c->getLastWeek(); }));
