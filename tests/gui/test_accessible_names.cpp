@@ -32,15 +32,14 @@
 
 namespace {
 
-// The kit's tables of records (RecordTable: the members', statements' and
-// bills' tables, their header and empty-list row) expose their painted links
-// and switches as buttons and check boxes, and the walk goes through them
-// like anything else. It does not look inside what is not exposed yet: the
-// settings screens' rows (SettingRows with their TableRow rows, widget rows
-// outside the table kit) and the booking grid's painted cells
+// The kit's tables of records (RecordTable: the members', statements',
+// bills' and settings' tables, their header and empty-list row) expose their
+// painted links and switches as buttons and check boxes, and the walk goes
+// through them like anything else, as through the settings' lists. It does
+// not look inside what is not exposed yet: the booking grid's painted cells
 // (BookingGridFrame). Everything around them (pagers, search bars, buttons
 // above a table) is walked as anywhere else.
-const char *const kTables[] = {"TableRow", "SettingRows", "BookingGridFrame"};
+const char *const kTables[] = {"BookingGridFrame"};
 
 // Lists the walk is given so that some record tables show rows: card types
 // (a "编辑" link and a switch per row) and card extensions (the links
