@@ -4,8 +4,11 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // What a cell of a table of records says; how it looks is the delegate's business.
 enum class CellTone {
@@ -56,8 +59,13 @@ public:
         SwitchRole,
         // QString: the cell is a small tag with this text, in its tone.
         TagRole,
-        // QString: the avatar shown before the (left-aligned) text.
+        // QString: the avatar shown before the text, which is left-aligned
+        // after it or stands with it in the middle, as the table's look says.
         IconRole,
+        // int: the text runs over at most this many lines, broken where it
+        // breaks and wrapped where a line is wider than the cell; the last
+        // line shown ends in an ellipsis when more is left.
+        LinesRole,
         // Roles of a model's own start here.
         FirstOwnRole = Qt::UserRole + 64,
     };
@@ -72,6 +80,57 @@ public:
 
 private:
     QList<TableHeaderModel> m_columns;
+};
+
+// A table over a list of records, one row per record in the list's order,
+// taken anew as a whole when the list changes (the settings' tables): given
+// by setRecords(), or followed in the object that keeps it. A derived model
+// says what each cell of a record shows.
+template<class Record> class RecordListModel : public RecordTableModel {
+public:
+    using RecordTableModel::RecordTableModel;
+
+    void setRecords(QList<Record> records)
+    {
+        beginResetModel();
+        m_records = std::move(records);
+        endResetModel();
+    }
+    // The rows follow `owner`'s list (its getter `list`): taken now, and
+    // anew whenever `owner` emits `changed` or refresh() is called.
+    template<class Owner>
+    void follow(Owner *owner, void (Owner::*changed)(), const QList<Record> &(Owner::*list)() const)
+    {
+        m_take = [owner = QPointer<Owner>(owner), list]() -> QList<Record> {
+            return owner ? (owner.data()->*list)() : QList<Record>();
+        };
+        QObject::connect(owner, changed, this, [this] { refresh(); });
+        refresh();
+    }
+    // Takes the followed list anew.
+    void refresh()
+    {
+        if (m_take)
+            setRecords(m_take());
+    }
+    const QList<Record> &records() const { return m_records; }
+    // The record of `row`, which must be a row of the model.
+    const Record &record(int row) const { return m_records.at(row); }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_records.size()); }
+
+protected:
+    // The record of `index`, or none for an index that is not one of this model's cells.
+    const Record *recordAt(const QModelIndex &index) const
+    {
+        return checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)
+            ? &m_records.at(index.row())
+            : nullptr;
+    }
+
+private:
+    QList<Record> m_records;
+    std::function<QList<Record>()> m_take;
 };
 
 // A table of records given row by row (the statements, the bills).

@@ -20,13 +20,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <limits>
 
 namespace {
 
-constexpr int kAvatarSize = 32;
 constexpr int kAvatarGap = 8;
 constexpr int kTagMinimumWidth = 40;
 constexpr int kTagHeight = 20;
@@ -46,6 +46,34 @@ QRect centred(const QRect &area, const QSize &size)
 {
     return QRect(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2,
         size.width(), size.height());
+}
+
+// The lines `text` shows within `width`: broken where it breaks, wrapped at
+// word boundaries (anywhere in a word wider than the line), and at most
+// `most` of them, the last one ending in an ellipsis when more is left.
+QStringList wrappedLines(const QString &text, const QFont &font, int width, int most)
+{
+    QStringList lines;
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (qsizetype p = 0; p < paragraphs.size() && lines.size() < most; ++p) {
+        QTextLayout layout(paragraphs.at(p), font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (lines.size() == most - 1) {
+                // The last line shown takes all that is left, cut to fit.
+                const QString rest = paragraphs.mid(p).join(QLatin1Char(' ')).mid(line.textStart());
+                lines.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
+                break;
+            }
+            lines.append(paragraphs.at(p).mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+    }
+    return lines;
 }
 
 CellTone toneOf(const QVariant &value, CellTone fallback)
@@ -189,17 +217,10 @@ void RecordDelegate::paintText(QPainter *painter, const QRect &cell, const QMode
         return;
     }
     const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect row = m_look.textAboveLine ? cell.adjusted(0, 0, 0, -1) : cell;
     const QVariant icon = index.data(RecordTableModel::IconRole);
     if (icon.isValid()) {
-        const QRect avatar(
-            cell.left() + m_look.avatarLeft, cell.top() + (cell.height() - kAvatarSize) / 2, kAvatarSize, kAvatarSize);
-        RoundAvatar::paint(painter, avatar, icon.toString());
-        const QRect area(avatar.right() + kAvatarGap, cell.top(),
-            cell.right() - avatar.right() - m_look.avatarTextRightPadding, cell.height());
-        painter->setFont(m_look.avatarText.font());
-        painter->setPen(toneColor(tone));
-        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-            painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width()));
+        paintAvatarText(painter, row, icon.toString(), text, toneColor(tone));
         return;
     }
     const QVariant secondLine = index.data(RecordTableModel::SecondLineRole);
@@ -208,9 +229,17 @@ void RecordDelegate::paintText(QPainter *painter, const QRect &cell, const QMode
     const QFont font = m_look.text.font();
     painter->setFont(font);
     painter->setPen(toneColor(tone));
-    const QRect area = cell.adjusted(m_look.cellPadding, 0, -m_look.cellPadding, 0);
+    const QRect area = row.adjusted(m_look.cellPadding, 0, -m_look.cellPadding, 0);
     const QFontMetrics metrics(font);
-    if (secondLine.isValid()) {
+    if (const QVariant lines = index.data(RecordTableModel::LinesRole); lines.isValid()) {
+        // The lines as one block in the middle, each line centred in it.
+        const QString shown = wrappedLines(text, font, area.width(), lines.toInt()).join(QLatin1Char('\n'));
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        const int height = metrics.boundingRect(QRect(0, 0, area.width(), area.height()), flags, shown).height();
+        painter->setClipRect(cell);
+        painter->drawText(
+            QRect(area.left(), area.top() + (area.height() - height) / 2, area.width(), height), flags, shown);
+    } else if (secondLine.isValid()) {
         // Each line on its own, the pair centred in the row.
         const int lineHeight = metrics.height();
         const int top = area.top() + (area.height() - 2 * lineHeight - 2) / 2;
@@ -221,6 +250,33 @@ void RecordDelegate::paintText(QPainter *painter, const QRect &cell, const QMode
     } else {
         painter->drawText(area, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, area.width()));
     }
+}
+
+void RecordDelegate::paintAvatarText(
+    QPainter *painter, const QRect &row, const QString &icon, const QString &text, const QColor &color) const
+{
+    const QFont font = m_look.avatarText.font();
+    const int side = m_look.avatarSize;
+    QRect avatar(row.left() + m_look.avatarLeft, row.top() + (row.height() - side) / 2, side, side);
+    QRect area(avatar.right() + kAvatarGap, row.top(), row.right() - avatar.right() - m_look.avatarTextRightPadding,
+        row.height());
+    if (m_look.avatarCentred) {
+        // The avatar and its text in the middle, the odd pixel on their left,
+        // as a row of them between two stretches lays them out.
+        const int width = labelSize(font, text).width();
+        const int left = row.left() + qMax(0, (row.width() - side - kAvatarGap - width + 1) / 2);
+        const int textLeft = left + side + kAvatarGap;
+        area = QRect(textLeft, row.top(), qMin(width, row.right() + 1 - textLeft), row.height());
+        // RoundAvatar::paint centres its circle on QRect::center(), which
+        // rounds down: an even circle lands a pixel up and left of the rect
+        // given, so the rect goes a pixel down and right of the place.
+        avatar.moveTopLeft(QPoint(left + 1, avatar.top() + 1));
+    }
+    RoundAvatar::paint(painter, avatar, icon);
+    painter->setFont(font);
+    painter->setPen(color);
+    painter->drawText(
+        area, Qt::AlignLeft | Qt::AlignVCenter, painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width()));
 }
 
 bool RecordDelegate::paintControls(
@@ -474,7 +530,8 @@ RecordTableView::RecordTableView(RecordTableModel *model, RecordTableLook look, 
     viewport()->setMouseTracking(true);
     setModel(model);
     setItemDelegate(m_delegate);
-    // Below the last row the page shows through; each cell paints its own ground.
+    // Each cell paints its own ground; below the last row the page shows
+    // through unless the look goes on with the rows' ground (paintEvent).
     setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; outline: none; }"));
     viewport()->setAutoFillBackground(false);
     connect(model, &QAbstractItemModel::modelReset, this, &RecordTableView::forgetRows);
@@ -739,6 +796,15 @@ void RecordTableView::leaveEvent(QEvent *event)
     QTableView::leaveEvent(event);
 }
 
+void RecordTableView::paintEvent(QPaintEvent *event)
+{
+    // The rows' ground below the last row too, in the viewport only (the
+    // scrollbar's room beside it stays the page's).
+    if (m_delegate->look().groundBelowRows)
+        QPainter(viewport()).fillRect(viewport()->rect(), TableTheme::rowBackground);
+    QTableView::paintEvent(event);
+}
+
 void RecordTableView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
@@ -772,10 +838,20 @@ RecordTable::RecordTable(Params params, QWidget *parent) : QWidget(parent), m_pa
     m_view->setObjectName(m_params.viewName);
     m_view->setHighlightHoveredRow(m_params.highlightHoveredRow);
     m_view->setRowsActivate(m_params.rowsActivate);
-    m_shell = new ScrollBarShell({m_view});
-    column->addWidget(m_shell, 1);
-    m_noData = new NoDataList;
-    column->addWidget(m_noData, 1);
+    if (m_params.fitRows) {
+        m_view->setFrameShape(QFrame::NoFrame);
+        m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        column->addWidget(m_view);
+    } else {
+        m_shell = new ScrollBarShell({m_view});
+        column->addWidget(m_shell, 1);
+        m_noData = new NoDataList;
+        // Where the header runs over the scrollbar, the empty list keeps the bar's room as the rows do.
+        if (m_params.headerOverScrollBar)
+            m_noData->setContentsMargins(0, 0, ScrollBarShell::kThickness, 0);
+        column->addWidget(m_noData, 1);
+    }
 
     if (m_params.pager) {
         column->addSpacing(20);
@@ -790,11 +866,16 @@ RecordTable::RecordTable(Params params, QWidget *parent) : QWidget(parent), m_pa
 
 void RecordTable::followRowCount()
 {
-    const bool empty = m_view->model()->rowCount() == 0;
+    const int rows = m_view->model()->rowCount();
+    if (m_params.fitRows) {
+        m_view->setFixedHeight(rows * m_params.look.rowHeight);
+        return;
+    }
+    const bool empty = rows == 0;
     m_shell->setVisible(!empty);
     m_noData->setVisible(empty);
-    // The rows stop short of the always-shown scrollbar; so does the header.
-    const bool clear = !empty || m_params.headerClearsScrollBarWhenEmpty;
+    // The rows stop short of the always-shown scrollbar; so does the header, unless it runs over it.
+    const bool clear = !m_params.headerOverScrollBar && (!empty || m_params.headerClearsScrollBarWhenEmpty);
     m_headerRow->setContentsMargins(0, 0, clear ? ScrollBarShell::kThickness : 0, 0);
 }
 

@@ -25,7 +25,8 @@ class TableHeader;
 //
 // A model's cell is
 //   - a text: Qt::DisplayRole, coloured by ToneRole; SecondLineRole adds a
-//     second line; IconRole puts an avatar before a left-aligned text;
+//     second line; LinesRole lets it run over several lines; IconRole puts
+//     an avatar before it;
 //   - a tag: TagRole with its text, coloured by ToneRole;
 //   - a switch: SwitchRole with its position;
 //   - links: ActionsRole with their texts, ActionTonesRole with their colours.
@@ -43,7 +44,8 @@ class TableHeader;
 // A new table derives its model from RecordTableModel (or fills a
 // RowTableModel row by row), gives it to RecordTable with a look
 // (RecordTableLook::buttonRows() for 45-pixel rows of buttons, the default
-// for the statements' 50-pixel rows of bare links) and answers
+// for the statements' 50-pixel rows of bare links, settingRows() for the
+// settings' 45-pixel rows of bare links) and answers
 // actionTriggered() and rowActivated() by row, column and text. Tests click
 // a control where it is painted: RecordTableView::controlRect().
 
@@ -53,12 +55,19 @@ struct RecordTableLook {
     // Space either side of a cell's centred text.
     int cellPadding = 5;
     TextStyle text = TextStyles::caption;
+    // Where texts stand up and down: in the middle of the whole row, or of
+    // the row above its bottom line, where a label filling the cell over the
+    // line put them.
+    bool textAboveLine = false;
     // The text after an avatar: where the avatar starts in its cell (by
     // default centred on the header's 40-pixel inset), the font, and the
-    // space kept on the right.
+    // space kept on the right; the avatar's side, and whether it and its
+    // text stand together in the middle of the cell instead.
     int avatarLeft = 24;
     TextStyle avatarText = TextStyles::caption;
     int avatarTextRightPadding = 12;
+    int avatarSize = 32;
+    bool avatarCentred = false;
     // A link's font (its colour is its tone's), the least width of its click
     // area (0: the text's), the click area's height (0: the row's) and the
     // space between the links of a cell; how the text sits in its area.
@@ -70,6 +79,9 @@ struct RecordTableLook {
     // Where a row of links leaves an odd pixel: on their left, as between
     // two stretches, or on their right, as a layout centres one control.
     bool oddPixelRight = false;
+    // Below the last row the rows' ground goes on down the view, where by
+    // default the page shows through.
+    bool groundBelowRows = false;
 
     // 45-pixel rows whose links are buttons of at least 40 by 24 in the
     // medium font (the members' tables).
@@ -83,6 +95,23 @@ struct RecordTableLook {
         look.linkHeight = 24;
         look.linkSpacing = 0;
         look.linkAlignment = Qt::AlignCenter;
+        return look;
+    }
+
+    // 45-pixel rows whose texts stand above the bottom line, 8 pixels in
+    // from their cell's sides, with bare links 20 apart and a 24-pixel
+    // avatar in the middle with its name, on a ground that goes on below
+    // the rows (the settings' tables).
+    static RecordTableLook settingRows()
+    {
+        RecordTableLook look;
+        look.rowHeight = 45;
+        look.cellPadding = 8;
+        look.textAboveLine = true;
+        look.avatarSize = 24;
+        look.avatarCentred = true;
+        look.linkSpacing = 20;
+        look.groundBelowRows = true;
         return look;
     }
 };
@@ -118,6 +147,9 @@ public:
 
 private:
     void paintText(QPainter *painter, const QRect &cell, const QModelIndex &index) const;
+    // An avatar and its text within `row` (the cell, or its part above the line).
+    void paintAvatarText(
+        QPainter *painter, const QRect &row, const QString &icon, const QString &text, const QColor &color) const;
     // False when the cell has no controls.
     bool paintControls(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
@@ -166,6 +198,7 @@ Q_SIGNALS:
     void rowActivated(int row, int column);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -197,7 +230,7 @@ private:
 
 // A whole table of records: its header, its rows (or "未查询到数据") and,
 // if given one, its pager. Object names: the view as Params::viewName,
-// "noDataList", "paginator".
+// "noDataList" (none for a table that fits its rows), "paginator".
 class RecordTable : public QWidget {
     Q_OBJECT
 public:
@@ -212,6 +245,13 @@ public:
         bool rowsActivate = false;
         // The header stops short of the rows' scrollbar also over an empty list.
         bool headerClearsScrollBarWhenEmpty = false;
+        // The header runs over the rows' scrollbar too, whose room stays
+        // beside the rows and beside the empty list (the settings' tables).
+        bool headerOverScrollBar = false;
+        // The rows take the height they need, with no scrollbar of their own
+        // and nothing in place of no rows: a table inside a page that
+        // scrolls as a whole.
+        bool fitRows = false;
     };
 
     explicit RecordTable(Params params, QWidget *parent = nullptr);

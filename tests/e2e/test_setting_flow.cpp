@@ -4,12 +4,14 @@
 #include "app/my_program.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/record_table_driver.h"
 #include "gui/screenshots.h"
 #include "gui/tee_feedback.h"
 #include "gui/window_driver.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/home/home_controller.h"
 #include "pages/primary/setting/content/ground_setting_view.h"
+#include "pages/primary/setting/content/payment_setting_view.h"
 #include "pages/primary/setting/org_profile_setting_controller.h"
 #include "pages/primary/setting/payment_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
@@ -29,8 +31,8 @@
 #include "widget/kit_flyout.h"
 #include "widget/kit_popup_list.h"
 #include "widget/my_drawer.h"
+#include "widget/record_table.h"
 #include "widget/time_picker.h"
-#include "widget/toggle_switch.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -88,6 +90,8 @@ private:
 
     SettingController *settings() const { return ControllerRegistry::find<SettingController>(); }
     DialogLayer *topmost() const { return AlertDialogUtil::topmost(m_window.get()); }
+    RecordTableView *groundRows() const { return m_ui.find<RecordTableView>("groundRows"); }
+    RecordTableView *paymentRows() const { return m_ui.find<RecordTableView>("paymentMethodRows"); }
     void shoot(const QString &name)
     {
         QApplication::processEvents();
@@ -209,11 +213,8 @@ void TestSettingFlow::projectAndGroundReachSettingsAndBooking()
     QCOMPARE(settings()->venue()->groundSortController.text(), QStringLiteral("3"));
     confirmTopmost();
     QTRY_VERIFY(!topmost());
-    QTRY_VERIFY(m_ui.find("groundRow0"));
-    QStringList cells;
-    for (const QLabel *label : m_ui.find("groundRow0")->findChildren<QLabel *>("tableCellText"))
-        cells.append(label->text());
-    QCOMPARE(cells, QStringList({"1号场", "3", "网球"}));
+    QTRY_VERIFY(groundRows() && groundRows()->model()->rowCount() == 1);
+    QCOMPARE(RecordTableDriver::shownTexts(groundRows(), 0), QStringList({"1号场", "3", "网球", "修改", "删除"}));
     QTRY_COMPARE(m_ui.find("projectRow0")->findChild<QLabel *>("projectRowText")->text(), QStringLiteral("网球  (1)"));
     shoot(QStringLiteral("setting_flow_venue.png"));
 
@@ -226,7 +227,7 @@ void TestSettingFlow::projectAndGroundReachSettingsAndBooking()
 
 void TestSettingFlow::groundRefusalsAndScoping()
 {
-    QTRY_VERIFY(m_ui.find("groundRow0"));
+    QTRY_VERIFY(groundRows() && groundRows()->model()->rowCount() > 0);
     // The same name again in the project: refused, and the dialog stays with it.
     QVERIFY(m_ui.click("addGroundButton"));
     QTRY_VERIFY(topmost());
@@ -247,19 +248,19 @@ void TestSettingFlow::groundRefusalsAndScoping()
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("场地不存在"));
 
     // Renamed, then removed through its confirmation.
-    QTest::mouseClick(m_ui.find("groundRow0")->findChild<QWidget *>("editGround"), Qt::LeftButton);
+    QVERIFY(RecordTableDriver::click(groundRows(), 0, GroundTableModel::kEdit));
     QTRY_VERIFY(topmost());
     QCOMPARE(m_ui.find<CommonTextField>("editGroundProjectField")->params().placeholder, QStringLiteral("网球"));
     settings()->venue()->editGroundNameController.setText(QStringLiteral("中心场"));
     confirmTopmost();
     QTRY_VERIFY(!topmost());
-    QTRY_COMPARE(m_ui.find("groundRow0")->findChild<QLabel *>("tableCellText")->text(), QStringLiteral("中心场"));
-    QTest::mouseClick(m_ui.find("groundRow0")->findChild<QWidget *>("removeGround"), Qt::LeftButton);
+    QTRY_COMPARE(groundRows()->model()->index(0, GroundTableModel::Name).data().toString(), QStringLiteral("中心场"));
+    QVERIFY(RecordTableDriver::click(groundRows(), 0, GroundTableModel::kRemove));
     QTRY_VERIFY(topmost());
     QCOMPARE(topmost()->findChild<QLabel *>("dialogMessage")->text(), QStringLiteral("确定删除中心场吗?"));
     confirmTopmost();
     QTRY_VERIFY(!topmost());
-    QTRY_COMPARE(m_ui.find<GroundSettingScreen>("groundSettingScreen")->groundRows()->count(), 0);
+    QTRY_COMPARE(m_ui.find<GroundSettingScreen>("groundSettingScreen")->groundTable()->model()->rowCount(), 0);
     QTRY_COMPARE(m_ui.find("projectRow0")->findChild<QLabel *>("projectRowText")->text(), QStringLiteral("网球  (0)"));
 }
 
@@ -301,15 +302,17 @@ void TestSettingFlow::switchedOffMethodLeavesThePaymentSelects()
     QTRY_VERIFY(m_ui.find("paymentTile3"));
     QVERIFY(m_ui.click("addPaymentTile"));
     QTRY_COMPARE(settings()->drawerIndex(), 3);
-    QTRY_VERIFY(m_ui.find("paymentMethodRow0"));
-    auto *cash = m_ui.find("paymentMethodRow0")->findChild<ToggleSwitch *>("paymentSwitch");
-    QVERIFY(cash->isOn());
-    QTest::mouseClick(cash, Qt::LeftButton);
+    QTRY_VERIFY(paymentRows() && paymentRows()->model()->rowCount() > 0);
+    QCOMPARE(RecordTableDriver::shownTexts(paymentRows(), 0), QStringList {"现金"});
+    QVERIFY(RecordTableDriver::switchOn(paymentRows(), 0, PaymentMethodTableModel::Status));
+    // The panel slides in: the switch is clicked once it shows.
+    QTRY_VERIFY(RecordTableDriver::shows(paymentRows(), {0, PaymentMethodTableModel::Status, 0}));
+    QVERIFY(RecordTableDriver::click(paymentRows(), {0, PaymentMethodTableModel::Status, 0}));
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("修改成功"));
     QTRY_VERIFY(!paymentNames(shell->paymentTypeList()).contains(QStringLiteral("现金")));
     // The method keeps its tile and its row, switched off.
-    QTRY_VERIFY(m_ui.find("paymentMethodRow0")
-        && !m_ui.find("paymentMethodRow0")->findChild<ToggleSwitch *>("paymentSwitch")->isOn());
+    QTRY_VERIFY(!RecordTableDriver::switchOn(paymentRows(), 0, PaymentMethodTableModel::Status));
+    QCOMPARE(RecordTableDriver::shownTexts(paymentRows(), 0), QStringList {"现金"});
     QCOMPARE(paymentNames(settings()->payments()->paymentPatternList()).first(), QStringLiteral("现金"));
 
     // A new method is on at once and joins the shell's list.

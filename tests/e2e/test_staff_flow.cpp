@@ -3,12 +3,16 @@
 #include "app/my_program.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/accessible_controls.h"
+#include "gui/record_table_driver.h"
 #include "gui/screenshots.h"
 #include "gui/sign_in_screen.h"
 #include "gui/tee_feedback.h"
 #include "gui/window_driver.h"
+#include "pages/primary/setting/content/staff_setting_view.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/setting_view.h"
+#include "pages/primary/setting/staff_logic.h"
 #include "pages/primary/setting/staff_setting_controller.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "service_fixture.h"
@@ -20,8 +24,9 @@
 #include "widget/kit_popup_list.h"
 #include "widget/my_drawer.h"
 #include "widget/my_tab.h"
-#include "widget/toggle_switch.h"
+#include "widget/record_table.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -109,14 +114,29 @@ private:
         QTest::mouseClick(choice, Qt::LeftButton);
         QTRY_COMPARE(settings()->staff()->staffSegmentIndex(), segment);
     }
-    // The row of the table that lists `mobile`.
-    QWidget *employeeRow(const QString &mobile)
+    RecordTableView *employees() const { return m_ui.find<RecordTableView>("employeeRows"); }
+    RecordTableView *departments() const { return m_ui.find<RecordTableView>("departmentRows"); }
+    // The row of the employee table that lists `mobile`, or -1.
+    int employeeRow(const QString &mobile) const
     {
-        for (int i = 0; i < settings()->staff()->employeeList().size(); ++i) {
-            if (settings()->staff()->employeeList().at(i).mobile == mobile)
-                return m_ui.find(QStringLiteral("employeeRow%1").arg(i));
+        const QAbstractItemModel *model = employees() ? employees()->model() : nullptr;
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            if (model->index(row, EmployeeTableModel::Mobile).data().toString() == mobile)
+                return row;
         }
-        return nullptr;
+        return -1;
+    }
+    bool clickEmployee(const QString &mobile, const QString &link)
+    {
+        return RecordTableDriver::click(employees(), employeeRow(mobile), link);
+    }
+    RecordControl employeeSwitch(const QString &mobile) const
+    {
+        return {employeeRow(mobile), EmployeeTableModel::Status, 0};
+    }
+    bool employeeOn(const QString &mobile) const
+    {
+        return RecordTableDriver::switchOn(employees(), employeeRow(mobile), EmployeeTableModel::Status);
     }
     // What the service answers `path` with for a token, past the client.
     int codeWith(const QByteArray &token, const QString &path)
@@ -180,8 +200,11 @@ private Q_SLOTS:
 void TestStaffFlow::frontDeskAddedSignsInToItsSections()
 {
     openStaff(0);
-    QTRY_VERIFY(employeeRow(m_service.adminAccount()));
+    QTRY_VERIFY(employeeRow(m_service.adminAccount()) >= 0);
     shoot(QStringLiteral("staff_flow_employees.png"));
+    // The model keeps Qt's contract as the list comes in again with the new employee.
+    auto tester = std::make_unique<QAbstractItemModelTester>(
+        employees()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(m_ui.click("addEmployeeButton"));
     QTRY_VERIFY(m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::AddEmployeePanel)->isOpen());
     settings()->staff()->employeeNameController.setText(QStringLiteral("周前台"));
@@ -196,8 +219,12 @@ void TestStaffFlow::frontDeskAddedSignsInToItsSections()
     shoot(QStringLiteral("staff_flow_add_employee.png"));
     confirmPanel(SettingController::AddEmployeePanel);
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("添加成功"));
-    QTRY_VERIFY(employeeRow(kDeskMobile));
+    QTRY_VERIFY(employeeRow(kDeskMobile) >= 0);
     QVERIFY(!settings()->drawerOpen());
+    QCOMPARE(RecordTableDriver::shownTexts(employees(), employeeRow(kDeskMobile)),
+        QStringList({"周前台", kDeskMobile, "前台", "前台部", "--", "角色设置", "管理"}));
+    QVERIFY(employeeOn(kDeskMobile));
+    tester.reset();
 
     // The list never holds what the database keeps.
     const QString stored = storedHashOf(kDeskMobile);
@@ -217,9 +244,9 @@ void TestStaffFlow::untouchedEditKeepsThePasswordAndOwnNameShowsAtOnce()
 {
     signIn(m_service.adminAccount(), m_service.adminPassword());
     openStaff(0);
-    QTRY_VERIFY(employeeRow(kDeskMobile));
+    QTRY_VERIFY(employeeRow(kDeskMobile) >= 0);
     const QString stored = storedHashOf(kDeskMobile);
-    QTest::mouseClick(employeeRow(kDeskMobile)->findChild<QWidget *>("manageEmployeeLink"), Qt::LeftButton);
+    QVERIFY(clickEmployee(kDeskMobile, EmployeeTableModel::kManage));
     QTRY_VERIFY(m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::EditEmployeePanel)->isOpen());
     settings()->staff()->employeeNameController.setText(QStringLiteral("周前台二"));
     confirmPanel(SettingController::EditEmployeePanel);
@@ -229,9 +256,8 @@ void TestStaffFlow::untouchedEditKeepsThePasswordAndOwnNameShowsAtOnce()
     QVERIFY(shell()->userName() != QStringLiteral("周前台二"));
 
     // One's own record: the new name and avatar show at once.
-    QTRY_VERIFY(employeeRow(m_service.adminAccount()));
-    QTest::mouseClick(
-        employeeRow(m_service.adminAccount())->findChild<QWidget *>("manageEmployeeLink"), Qt::LeftButton);
+    QTRY_VERIFY(employeeRow(m_service.adminAccount()) >= 0);
+    QVERIFY(clickEmployee(m_service.adminAccount(), EmployeeTableModel::kManage));
     QTRY_VERIFY(settings()->drawerOpen());
     settings()->staff()->employeeNameController.setText(QStringLiteral("馆长"));
     QWidget *editForm = m_ui.find<SettingIndexPage>("settingPage")->panel(SettingController::EditEmployeePanel);
@@ -270,6 +296,14 @@ void TestStaffFlow::permissionAndRoleReachTheNextSignIn()
     QVERIFY(members && members->checkState() == Qt::Checked);
     QTest::mouseClick(members, Qt::LeftButton);
     QTRY_COMPARE(m_ui.find("moduleLine2")->findChild<QCheckBox *>("moduleCheck")->checkState(), Qt::Unchecked);
+    // To assistive technology the roles are named, and so are a module's
+    // chevron and check, by the module.
+    const QStringList names = AccessibleControls::names(m_ui.find("rolePermissionPanel"));
+    QVERIFY2(!names.contains(QString()), qPrintable(names.join(QLatin1Char('|'))));
+    for (const StaffLogic::RolePermission &role : settings()->staff()->rolePermissionList())
+        QVERIFY2(names.contains(role.roleStr), qPrintable(role.roleStr));
+    const int module = settings()->staff()->rolePermissionList().at(2).modules.at(2).module;
+    QCOMPARE(names.count(StaffLogic::moduleLabel(module)), 2);
     shoot(QStringLiteral("staff_flow_role_permissions.png"));
     QVERIFY(m_ui.click("savePermissionButton"));
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("保存成功"));
@@ -287,8 +321,8 @@ void TestStaffFlow::permissionAndRoleReachTheNextSignIn()
     // A new role through the role dialog: at the next sign-in too.
     signIn(m_service.adminAccount(), m_service.adminPassword());
     openStaff(0);
-    QTRY_VERIFY(employeeRow(kDeskMobile));
-    QTest::mouseClick(employeeRow(kDeskMobile)->findChild<QWidget *>("roleSettingLink"), Qt::LeftButton);
+    QTRY_VERIFY(employeeRow(kDeskMobile) >= 0);
+    QVERIFY(clickEmployee(kDeskMobile, EmployeeTableModel::kRole));
     QTRY_VERIFY(topmost());
     QCOMPARE(m_ui.find<CommonSelectButton>("roleDialogSelect")->faceText(), QStringLiteral("前台"));
     choose(QStringLiteral("roleDialogSelect"), QStringLiteral("财务"));
@@ -305,7 +339,9 @@ void TestStaffFlow::departmentsKeepTheirEmployees()
 {
     signIn(m_service.adminAccount(), m_service.adminPassword());
     openStaff(2);
-    QTRY_VERIFY(m_ui.find("departmentRow1"));
+    QTRY_VERIFY(departments() && departments()->model()->rowCount() == 2);
+    auto tester = std::make_unique<QAbstractItemModelTester>(
+        departments()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(m_ui.click("addDepartmentButton"));
     QTRY_VERIFY(topmost());
     settings()->staff()->departmentNameController.setText(QStringLiteral("保洁部"));
@@ -313,20 +349,24 @@ void TestStaffFlow::departmentsKeepTheirEmployees()
     shoot(QStringLiteral("staff_flow_add_department.png"));
     confirmTopmost();
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("添加成功"));
-    QTRY_VERIFY(m_ui.find("departmentRow2"));
+    QTRY_COMPARE(departments()->model()->rowCount(), 3);
+    tester.reset();
     QCOMPARE(settings()->staff()->departmentList().at(2).desc, QStringLiteral("场地清洁与维护"));
-    // Every text of a row stands in its middle, the description's too.
-    QWidget *row = m_ui.find("departmentRow2");
-    QTRY_VERIFY(row->isVisible());
-    for (QLabel *text : row->findChildren<QLabel *>()) {
-        if (!text->isVisible() || text->text().isEmpty())
-            continue;
-        const int middle = text->mapTo(row, text->rect().center()).y();
-        QVERIFY2(qAbs(middle - row->height() / 2) <= 1, qPrintable(text->text()));
+    QCOMPARE(
+        RecordTableDriver::shownTexts(departments(), 2), QStringList({"保洁部", "场地清洁与维护", "编辑", "删除"}));
+    // Every text of a row stands in its middle, the description's too: the
+    // ink of each cell is one line, its middle within a pixel of the middle
+    // of the row above its bottom line (both counted in half pixels).
+    QTRY_VERIFY(departments()->isVisible());
+    const int middle = departments()->rowHeight(2) - 2;
+    for (int column = 0; column < departments()->model()->columnCount(); ++column) {
+        const QList<QPair<int, int>> ink = RecordTableDriver::inkBands(departments(), 2, column);
+        QCOMPARE(ink.size(), 1);
+        QVERIFY2(qAbs(ink.first().first + ink.first().second - middle) <= 2, qPrintable(QString::number(column)));
     }
     shoot(QStringLiteral("staff_flow_departments.png"));
     // The first department has employees: it stays.
-    QTest::mouseClick(m_ui.find("departmentRow0")->findChild<QWidget *>("deleteDepartmentLink"), Qt::LeftButton);
+    QVERIFY(RecordTableDriver::click(departments(), 0, DepartmentTableModel::kRemove));
     QTRY_VERIFY(topmost());
     confirmTopmost();
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("该部门下还有员工，不能删除"));
@@ -341,19 +381,17 @@ void TestStaffFlow::switchedOffAccountIsRefused()
     const QByteArray deskToken = StorageKeys::token.value().toUtf8();
     signIn(m_service.adminAccount(), m_service.adminPassword());
     openStaff(0);
-    QTRY_VERIFY(employeeRow(kDeskMobile));
-    auto *toggle = employeeRow(kDeskMobile)->findChild<ToggleSwitch *>("employeeSwitch");
-    QVERIFY(toggle && toggle->isOn());
-    QTest::mouseClick(toggle, Qt::LeftButton);
+    QTRY_VERIFY(employeeRow(kDeskMobile) >= 0);
+    QVERIFY(employeeOn(kDeskMobile));
+    QVERIFY(RecordTableDriver::click(employees(), employeeSwitch(kDeskMobile)));
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("已停用"));
-    QTRY_VERIFY(!employeeRow(kDeskMobile)->findChild<ToggleSwitch *>("employeeSwitch")->isOn());
+    QTRY_VERIFY(!employeeOn(kDeskMobile));
     QCOMPARE(codeWith(deskToken, QStringLiteral("/home/today_report")), 401);
 
     // One's own switch is refused by the service and stays on.
-    auto *own = employeeRow(m_service.adminAccount())->findChild<ToggleSwitch *>("employeeSwitch");
-    QTest::mouseClick(own, Qt::LeftButton);
+    QVERIFY(RecordTableDriver::click(employees(), employeeSwitch(m_service.adminAccount())));
     QTRY_COMPARE(m_feedback.last(), QStringLiteral("不能停用自己的账号"));
-    QVERIFY(employeeRow(m_service.adminAccount())->findChild<ToggleSwitch *>("employeeSwitch")->isOn());
+    QVERIFY(employeeOn(m_service.adminAccount()));
 
     shell()->signOut();
     QTRY_COMPARE(Router::instance().location(), QStringLiteral("/login"));

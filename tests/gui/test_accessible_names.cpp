@@ -32,15 +32,11 @@
 
 namespace {
 
-// The kit's tables of records (RecordTable: the members', statements' and
-// bills' tables, their header and empty-list row) expose their painted links
-// and switches as buttons and check boxes, and the walk goes through them
-// like anything else. It does not look inside what is not exposed yet: the
-// settings screens' rows (SettingRows with their TableRow rows, widget rows
-// outside the table kit). Everything around them (pagers, search bars, buttons
-// above a table) is walked as anywhere else.
-const char *const kTables[] = {"TableRow", "SettingRows"};
-
+// The kit's tables of records (RecordTable: the members', statements',
+// bills' and settings' tables, their header and empty-list row) expose their
+// painted links and switches as buttons and check boxes, and the booking grid
+// its cells and lock icons; the walk goes through them like anything else.
+//
 // Lists the walk is given so that some record tables show rows: card types
 // (a "编辑" link and a switch per row) and card extensions (the links
 // "详情" and "撤销").
@@ -66,15 +62,6 @@ const std::pair<QByteArray, QByteArray> kBookingDay[] = {
       "orders":[{"orderId":31,"groundId":1,"startTime":43200,"endTime":50400,"statusId":2,"customerType":1,
       "fixedBooking":0,"fixed_booking":0,"realName":"王五"}]}})"},
 };
-
-bool isTable(const QObject *object)
-{
-    for (const char *name : kTables) {
-        if (object->inherits(name))
-            return true;
-    }
-    return false;
-}
 
 QAccessibleInterface *interfaceOf(QObject *object)
 {
@@ -144,8 +131,6 @@ void collect(QAccessibleInterface *iface, QList<QAccessibleInterface *> &into, Q
     if (!iface || !iface->isValid() || seen.contains(iface) || iface->state().invisible)
         return;
     seen.insert(iface);
-    if (iface->object() && isTable(iface->object()))
-        return;
     into.append(iface);
     for (int i = 0; i < iface->childCount(); ++i)
         collect(iface->child(i), into, seen);

@@ -44,6 +44,18 @@ public:
     }
 };
 
+// One column of texts that run over at most `lines` lines.
+class LinesModel : public RowTableModel {
+public:
+    using RowTableModel::RowTableModel;
+    int lines = 2;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == LinesRole ? QVariant(lines) : RowTableModel::data(index, role);
+    }
+};
+
 QList<RecordRow> threeRows()
 {
     QList<RecordRow> rows;
@@ -105,6 +117,9 @@ private Q_SLOTS:
     void clickWorksAControlOrOpensTheRow();
     void clickChoosesTheWholeRow();
     void controlsAreNamedToAccessibility();
+    void linesBreakWrapAndStop_data();
+    void linesBreakWrapAndStop();
+    void tableFitsItsRowsOrRunsTheHeaderOverTheBar();
 
 private:
     // A line edit, then a table of threeRows() under it.
@@ -512,4 +527,78 @@ void TestKitTables::controlsAreNamedToAccessibility()
     QAccessibleInterface *name = iface->child(0);
     QCOMPARE(name->role(), QAccessible::Cell);
     QCOMPARE(name->text(QAccessible::Name), QStringLiteral("名0 13900000000"));
+}
+
+void TestKitTables::linesBreakWrapAndStop_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("painted");
+    const QString longText(60, QChar(u'长'));
+    QTest::addRow("a short text is one line") << QStringLiteral("场地清洁与维护") << 2 << 1;
+    QTest::addRow("a line break makes two") << QStringLiteral("平日\n周末") << 2 << 2;
+    QTest::addRow("a long text wraps") << longText << 2 << 2;
+    QTest::addRow("no more than the lines allowed") << QStringLiteral("平日\n周末\n节假日") << 2 << 2;
+    QTest::addRow("one line at most") << longText << 1 << 1;
+}
+
+void TestKitTables::linesBreakWrapAndStop()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    QFETCH(int, painted);
+    auto *model = new LinesModel({TableHeaderModel(QStringLiteral("说明"), 1, false)});
+    model->lines = lines;
+    model->setRows({{RecordCell {text, {}, CellTone::Ordinary, {}}}});
+    RecordTable::Params params;
+    params.model = model;
+    params.look = RecordTableLook::settingRows();
+    auto *table = new RecordTable(std::move(params), m_window.get());
+    table->resize(300, 200);
+    table->show();
+    QTRY_VERIFY(table->view()->isVisible());
+    // Each line a band of ink, all of them inside the row above its line.
+    const QList<QPair<int, int>> ink = RecordTableDriver::inkBands(table->view(), 0, 0);
+    QCOMPARE(ink.size(), painted);
+    QVERIFY(ink.first().first > 0);
+    QVERIFY(ink.last().second < table->view()->rowHeight(0) - 1);
+}
+
+void TestKitTables::tableFitsItsRowsOrRunsTheHeaderOverTheBar()
+{
+    const auto make = [this](bool fitRows) {
+        auto *model = new SwitchRowsModel(fourColumns());
+        model->on = {true, false, true};
+        model->setRows(threeRows());
+        RecordTable::Params params;
+        params.model = model;
+        params.look = RecordTableLook::settingRows();
+        params.headerOverScrollBar = true;
+        params.fitRows = fitRows;
+        auto *table = new RecordTable(std::move(params), m_window.get());
+        table->resize(600, 400);
+        table->show();
+        return table;
+    };
+    // As tall as its rows, with no scrollbar of its own, nothing in place of no rows.
+    RecordTable *fitting = make(true);
+    QTRY_VERIFY(fitting->view()->isVisible());
+    QCOMPARE(fitting->view()->height(), 3 * 45);
+    QCOMPARE(fitting->view()->viewport()->width(), 600);
+    QVERIFY(!fitting->noDataList());
+    static_cast<SwitchRowsModel *>(fitting->model())->setRows({});
+    QCOMPARE(fitting->view()->height(), 0);
+
+    // The header over the whole width; the rows and the empty list beside the bar.
+    RecordTable *spanning = make(false);
+    QTRY_VERIFY(spanning->view()->isVisible());
+    QCOMPARE(spanning->header()->width(), 600);
+    QCOMPARE(spanning->view()->viewport()->width(), 600 - ScrollBarShell::kThickness);
+    // Below the rows their ground goes on.
+    const QImage rows = spanning->view()->viewport()->grab().toImage();
+    QCOMPARE(rows.pixelColor(300, 3 * 45 + 20), QColor(Qt::white));
+    static_cast<SwitchRowsModel *>(spanning->model())->setRows({});
+    QTRY_VERIFY(spanning->noDataList()->isVisible());
+    QCOMPARE(spanning->header()->width(), 600);
+    QCOMPARE(spanning->noDataList()->row()->width(), 600 - ScrollBarShell::kThickness);
 }

@@ -3,6 +3,7 @@
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/record_table_driver.h"
 #include "gui/screenshots.h"
 #include "gui/window_driver.h"
 #include "pages/primary/setting/content/charge_rule_view.h"
@@ -20,13 +21,16 @@
 #include "widget/kit_popup_list.h"
 #include "widget/layer_host.h"
 #include "widget/my_drawer.h"
+#include "widget/record_table.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/toggle_switch.h"
 
+#include <QAbstractItemModelTester>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -171,18 +175,28 @@ void TestPricingPage::ruleTableSummarisesTheSegments()
     QVERIFY(ui().click("segment1"));
     auto *screen = ui().find<ChargeRuleScreen>("chargeRuleScreen");
     QVERIFY(screen && screen->isVisible());
-    QCOMPARE(screen->ruleRows()->count(), 2);
-    auto *summary = ui().find("ruleRow0")->findChild<QLabel *>("ruleSummary");
-    QCOMPARE(summary->text(),
+    RecordTableView *rows = screen->ruleTable()->view();
+    QCOMPARE(rows->objectName(), QStringLiteral("ruleRows"));
+    // The model keeps Qt's contract through a reload.
+    QAbstractItemModelTester tester(rows->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy reset(rows->model(), &QAbstractItemModel::modelReset);
+    m_page->controller()->pricing()->getPriceRulesList();
+    QVERIFY(settle());
+    QVERIFY(!reset.isEmpty());
+    QCOMPARE(rows->model()->rowCount(), 2);
+    QCOMPARE(rows->model()->index(0, ChargeRuleTableModel::Summary).data().toString(),
         QStringLiteral("00:00 至 08:00，散客价每小时60.00元，会员价每小时50.00元\n"
                        "18:00 至 24:00，散客价每小时100.00元，会员价每小时0.00元"));
-    // Both lines fit in the row.
-    QVERIFY(summary->sizeHint().height() <= summary->height());
+    // Both lines are painted, inside the row above its line.
+    const QList<QPair<int, int>> lines = RecordTableDriver::inkBands(rows, 0, ChargeRuleTableModel::Summary);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.first().first > 0);
+    QVERIFY(lines.last().second < rows->rowHeight(0) - 1);
     // Service texts show as typed, never as markup.
-    QCOMPARE(cellTexts(ui().find("ruleRow1")).first(), QStringLiteral("<i>周末价</i>"));
+    QCOMPARE(RecordTableDriver::shownTexts(rows, 1).first(), QStringLiteral("<i>周末价</i>"));
     shoot(QStringLiteral("pricing_rule_table.png"));
 
-    QVERIFY(tap(ui().find("ruleRow1")->findChild<QWidget *>("removeRule")));
+    QVERIFY(RecordTableDriver::click(rows, 1, ChargeRuleTableModel::kRemove));
     QTRY_VERIFY(topmost());
     QCOMPARE(topmost()->findChild<QLabel *>("dialogMessage")->text(), QStringLiteral("确定删除<i>周末价</i>吗?"));
 }
@@ -278,22 +292,25 @@ void TestPricingPage::templatesExpandByProject()
     QCOMPARE(screen->groupRows()->count(), 2);
     QVERIFY(!ui().find("templateGroup0")->property("expanded").toBool());
     QVERIFY(ui().click("templateGroup0"));
-    QTRY_VERIFY(ui().find("templateRow0_1"));
+    QTRY_VERIFY(ui().find("templateRows0"));
     // The rows were built anew: the shown ones count.
     QTRY_VERIFY(ui().find("templateGroup0")->isVisible());
     QVERIFY(ui().find("templateGroup0")->property("expanded").toBool());
-    QCOMPARE(cellTexts(ui().find("templateRow0_0")),
+    auto *rows = ui().find<RecordTableView>("templateRows0");
+    QAbstractItemModelTester tester(rows->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(rows->model()->rowCount(), 2);
+    QCOMPARE(RecordTableDriver::shownTexts(rows, 0),
         (QStringList {"平日全天", "周一、周二、周三、周四、周五", "平日价", "启用", "删除"}));
-    QCOMPARE(cellTexts(ui().find("templateRow0_1")), (QStringList {"周末", "周六、周日", "周末价", "停用", "删除"}));
-    QVERIFY(!ui().find("templateRow1_0"));
+    QCOMPARE(RecordTableDriver::shownTexts(rows, 1), (QStringList {"周末", "周六、周日", "周末价", "停用", "删除"}));
+    QVERIFY(!ui().find("templateRows1"));
     shoot(QStringLiteral("pricing_templates.png"));
 
-    QVERIFY(tap(ui().find("templateRow0_1")->findChild<QWidget *>("removeTemplate")));
+    QVERIFY(RecordTableDriver::click(rows, 1, TemplateTableModel::kRemove));
     QTRY_VERIFY(topmost());
     QCOMPARE(topmost()->findChild<QLabel *>("dialogMessage")->text(), QStringLiteral("确定删除周末吗?"));
     AlertDialogUtil::closeTopmost(m_window.get());
     QVERIFY(ui().click("templateGroup0"));
-    QTRY_VERIFY(!ui().find("templateRow0_0"));
+    QTRY_VERIFY(!ui().find("templateRows0"));
 }
 
 void TestPricingPage::templatePanelTicksDaysAndGrounds()

@@ -3,9 +3,12 @@
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/accessible_controls.h"
+#include "gui/record_table_driver.h"
 #include "gui/screenshots.h"
 #include "gui/window_driver.h"
 #include "pages/primary/setting/content/ground_setting_view.h"
+#include "pages/primary/setting/content/payment_setting_view.h"
 #include "pages/primary/setting/content/setting_screen.h"
 #include "pages/primary/setting/org_profile_setting_controller.h"
 #include "pages/primary/setting/payment_setting_controller.h"
@@ -26,9 +29,11 @@
 #include "widget/my_drawer.h"
 #include "widget/my_segment.h"
 #include "widget/my_tab.h"
+#include "widget/no_data_list.h"
+#include "widget/record_table.h"
 #include "widget/time_picker.h"
-#include "widget/toggle_switch.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
@@ -139,10 +144,13 @@ private Q_SLOTS:
     void newProjectDialogPicksHalfHours();
     void customTypeJoinsTheTypes();
     void groundDialogs();
+    void venueControlsAreNamed();
     void paymentTabAndItsPanels();
     void maskCoversTheTabsToo();
     void escClosesThePanelAsTheMaskDoes();
     void profileShowsTheLoadedOrganisation();
+    // Last: the keys it presses leave the keyboard's focus ring on for the tests after it.
+    void groundTableWorksFromTheKeyboard();
 
 private:
     WindowDriver ui() const
@@ -161,6 +169,7 @@ private:
             QTRY_VERIFY(!m_page->panel(n)->isAnimating());
     }
     DialogLayer *topmost() const { return AlertDialogUtil::topmost(m_window.get()); }
+    RecordTableView *groundRows() const { return ui().find<RecordTableView>("groundRows"); }
     int requestsTo(const QByteArray &path) const
     {
         int count = 0;
@@ -269,11 +278,10 @@ void TestSettingPage::venueTabShowsProjectsBesideGrounds()
     QVERIFY(!ui().find("projectRow1")->property("current").toBool());
     QCOMPARE(ui().find("projectRow0")->findChild<QLabel *>("projectRowText")->text(), QStringLiteral("羽毛球  (2)"));
 
-    QCOMPARE(screen->groundRows()->count(), 2);
-    QStringList cells;
-    for (const QLabel *label : ui().find("groundRow1")->findChildren<QLabel *>("tableCellText"))
-        cells.append(label->text());
-    QCOMPARE(cells, QStringList({"2号场", "2", "羽毛球"}));
+    QCOMPARE(screen->groundTable()->view(), groundRows());
+    QCOMPARE(groundRows()->model()->rowCount(), 2);
+    QCOMPARE(RecordTableDriver::shownTexts(groundRows(), 1), QStringList({"2号场", "2", "羽毛球", "修改", "删除"}));
+    QCOMPARE(groundRows()->rowHeight(1), 45);
     // The ground table takes the rest of the width beside the column.
     QVERIFY(ui().find("groundTable")->x() > column->x() + column->width());
     shoot(QStringLiteral("setting_venue_tab.png"));
@@ -295,10 +303,14 @@ void TestSettingPage::projectTapShowsItsGroundsAndServiceTextsStayText()
     auto *label = ui().find("projectRow1")->findChild<QLabel *>("projectRowText");
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->text(), QStringLiteral("<b>网球</b>  (0)"));
+    // The grounds' model keeps Qt's contract as the other project's grounds come in.
+    QAbstractItemModelTester tester(
+        screen->groundTable()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(ui().click("projectRow1"));
     QCOMPARE(m_page->controller()->venue()->currentProjectId(), QStringLiteral("9"));
-    QTRY_COMPARE(screen->groundRows()->count(), 0);
-    QTRY_VERIFY(screen->groundRows()->findChild<QWidget *>("noDataList"));
+    QTRY_COMPARE(groundRows()->model()->rowCount(), 0);
+    QTRY_VERIFY(screen->groundTable()->noDataList()->isVisible());
+    QVERIFY(!groundRows()->isVisible());
     QTRY_VERIFY(ui().find("projectRow1") && ui().find("projectRow1")->property("current").toBool());
     QCOMPARE(m_server.requests().last().target, QByteArray("/setting/get_venue_list?projectid=9&search="));
 }
@@ -416,8 +428,7 @@ void TestSettingPage::groundDialogs()
     shoot(QStringLiteral("setting_add_ground_dialog.png"));
     AlertDialogUtil::closeTopmost(m_window.get());
 
-    QWidget *row = ui().find("groundRow0");
-    QTest::mouseClick(row->findChild<QWidget *>("editGround"), Qt::LeftButton);
+    QVERIFY(RecordTableDriver::click(groundRows(), 0, GroundTableModel::kEdit));
     QTRY_VERIFY(topmost());
     QCOMPARE(topmost()->card()->size(), QSize(500, 289));
     QCOMPARE(topmost()->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("修改场地"));
@@ -429,12 +440,48 @@ void TestSettingPage::groundDialogs()
     shoot(QStringLiteral("setting_change_ground_dialog.png"));
     AlertDialogUtil::closeTopmost(m_window.get());
 
-    QTest::mouseClick(ui().find("groundRow1")->findChild<QWidget *>("removeGround"), Qt::LeftButton);
+    QVERIFY(RecordTableDriver::click(groundRows(), 1, GroundTableModel::kRemove));
     QTRY_VERIFY(topmost());
     QCOMPARE(topmost()->card()->size(), QSize(500, 190));
     QCOMPARE(topmost()->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("删除场地"));
     QCOMPARE(topmost()->findChild<QLabel *>("dialogMessage")->text(), QStringLiteral("确定删除2号场吗?"));
     shoot(QStringLiteral("setting_remove_ground_dialog.png"));
+}
+
+// Tab reaches the ground table from "添加项目" (past the project column); the
+// arrows go along its links and Enter works the one that has the keyboard,
+// for its own ground.
+void TestSettingPage::groundTableWorksFromTheKeyboard()
+{
+    RecordTableView *rows = groundRows();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QWidget *add = ui().find("addProjectLink");
+    add->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), add);
+    for (int tabs = 0; tabs < 5 && QApplication::focusWidget() != rows; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), rows);
+    QCOMPARE(rows->focusedControl(), rows->control(0, GroundTableModel::kEdit));
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Right);
+    QCOMPARE(rows->focusedControl(), rows->control(1, GroundTableModel::kRemove));
+    QVERIFY(rows->selectionModel()->isRowSelected(1, {}));
+    QTest::keyClick(rows, Qt::Key_Return);
+    QTRY_VERIFY(topmost());
+    QCOMPARE(topmost()->findChild<QLabel *>("dialogMessage")->text(), QStringLiteral("确定删除2号场吗?"));
+}
+
+// The project rows and the ground table's links are buttons named by what
+// they show.
+void TestSettingPage::venueControlsAreNamed()
+{
+    const QStringList names = AccessibleControls::names(ui().find("groundSettingScreen"));
+    for (const QString &name : QStringList {"羽毛球  (2)", "<b>网球</b>  (0)", "添加项目", "添加场地"})
+        QVERIFY2(names.contains(name), qPrintable(name));
+    QCOMPARE(names.count(GroundTableModel::kEdit), 2);
+    QCOMPARE(names.count(GroundTableModel::kRemove), 2);
+    QVERIFY2(!names.contains(QString()), qPrintable(names.join(QLatin1Char('|'))));
 }
 
 void TestSettingPage::paymentTabAndItsPanels()
@@ -468,24 +515,29 @@ void TestSettingPage::paymentTabAndItsPanels()
     MyDrawer *methods = m_page->panel(3);
     QCOMPARE(methods->panelWidth(), 640);
     QVERIFY(!methods->footer());
+    auto *rows = ui().find<RecordTableView>("paymentMethodRows");
+    QCOMPARE(rows->model()->rowCount(), 4);
     QList<bool> switches;
     for (int i = 0; i < 4; ++i) {
-        QWidget *row = ui().find(QStringLiteral("paymentMethodRow%1").arg(i));
-        QCOMPARE(row->height(), 45);
-        switches.append(row->findChild<ToggleSwitch *>("paymentSwitch")->isOn());
+        QCOMPARE(rows->rowHeight(i), 45);
+        switches.append(RecordTableDriver::switchOn(rows, i, PaymentMethodTableModel::Status));
     }
     QCOMPARE(switches, QList<bool>({true, true, true, false}));
+    QCOMPARE(RecordTableDriver::shownTexts(rows, 3), QStringList {"银行卡"});
+    // As tall as its rows, nothing to scroll of its own.
+    QCOMPARE(rows->height(), 4 * 45);
     shoot(QStringLiteral("setting_payment_methods_panel.png"));
 
     // The switch asks; it stays until the reloaded list says otherwise.
-    auto *cash = ui().find("paymentMethodRow0")->findChild<ToggleSwitch *>("paymentSwitch");
-    QTest::mouseClick(cash, Qt::LeftButton);
+    QAbstractItemModelTester tester(rows->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(RecordTableDriver::click(rows, {0, PaymentMethodTableModel::Status, 0}));
     QTRY_COMPARE(requestsTo("/setting/edit_payment_status"), 1);
     for (const auto &request : m_server.requests()) {
         if (request.path == "/setting/edit_payment_status")
             QCOMPARE(request.body, QByteArray("id=1&status=0"));
     }
-    QVERIFY(cash->isOn());
+    QVERIFY(settle());
+    QVERIFY(RecordTableDriver::switchOn(rows, 0, PaymentMethodTableModel::Status));
 
     QVERIFY(ui().click("addPaymentMethod"));
     QCOMPARE(m_page->controller()->drawerIndex(), 4);

@@ -2,6 +2,10 @@
 
 #include "widget/record_table.h"
 
+#include <QImage>
+#include <QList>
+#include <QPair>
+#include <QStringList>
 #include <QTest>
 
 // Reaching the painted controls of the kit's tables as a user does.
@@ -35,6 +39,54 @@ inline bool click(RecordTableView *view, const RecordControl &control)
 inline bool click(RecordTableView *view, int row, const QString &text)
 {
     return view && click(view, view->control(row, text));
+}
+
+// What row `row` of `view` says in words, left to right: each cell's text,
+// or the texts of its links (a switch says none).
+inline QStringList shownTexts(const RecordTableView *view, int row)
+{
+    QStringList texts;
+    const QAbstractItemModel *model = view->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QModelIndex index = model->index(row, column);
+        const QStringList links = index.data(RecordTableModel::ActionsRole).toStringList();
+        const QString text = index.data().toString();
+        if (!links.isEmpty())
+            texts += links;
+        else if (!text.isEmpty())
+            texts.append(text);
+    }
+    return texts;
+}
+
+// The position of the switch in `row`, `column`.
+inline bool switchOn(const RecordTableView *view, int row, int column)
+{
+    return view->model()->index(row, column).data(RecordTableModel::SwitchRole).toBool();
+}
+
+// Where the view painted something in the cell `row`, `column` besides its
+// ground and its lines: the bands of pixel rows holding ink, top to bottom,
+// as (first, last) pixel rows counted from the row's top.
+inline QList<QPair<int, int>> inkBands(RecordTableView *view, int row, int column)
+{
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    const QRect inside = cell.adjusted(1, 0, -1, -1);
+    const QImage image = view->viewport()->grab().toImage();
+    const QColor ground = image.pixelColor(inside.topLeft());
+    QList<QPair<int, int>> bands;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        bool ink = false;
+        for (int x = inside.left(); x <= inside.right() && !ink; ++x)
+            ink = image.pixelColor(x, y) != ground;
+        if (!ink)
+            continue;
+        if (!bands.isEmpty() && bands.last().second == y - 1 - cell.top())
+            bands.last().second = y - cell.top();
+        else
+            bands.append({y - cell.top(), y - cell.top()});
+    }
+    return bands;
 }
 
 } // namespace RecordTableDriver

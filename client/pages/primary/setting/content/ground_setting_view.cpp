@@ -9,9 +9,9 @@
 #include "widget/common_search_bar.h"
 #include "widget/gesture_tool.h"
 #include "widget/no_data_list.h"
+#include "widget/record_table.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/table_header.h"
-#include "widget/table_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,8 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QList<int> kGroundColumns {1, 1, 1, 1};
 
 // The small plus before "添加项目".
 class PlusIcon : public QWidget {
@@ -73,7 +71,7 @@ QWidget *projectRow(VenueSettingController *controller, const ProjectRecord &pro
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     CommonButton::Params params;
-    params.height = TableRow::kHeight;
+    params.height = SettingViews::kRowHeight;
     params.child = text;
     params.radius = 0;
     params.backgroundColor = current ? KitTheme::rowChosen : KitTheme::surface;
@@ -84,24 +82,40 @@ QWidget *projectRow(VenueSettingController *controller, const ProjectRecord &pro
     return row;
 }
 
-QWidget *groundLinks(QWidget *screen, VenueSettingController *controller, const GroundModel &ground)
+} // namespace
+
+GroundTableModel::GroundTableModel(VenueSettingController *controller, QObject *parent)
+    : RecordListModel({{QStringLiteral("场地名称"), 1, false}, {QStringLiteral("显示排序"), 1, false},
+                          {QStringLiteral("所属项目"), 1, false}, {QStringLiteral("操作"), 1, false}},
+        parent),
+      m_controller(controller)
 {
-    auto *links = new QWidget;
-    auto *row = new QHBoxLayout(links);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(20);
-    row->addStretch(1);
-    row->addWidget(SettingViews::link(
-        QStringLiteral("修改"), [screen, controller, ground] { showChangeGroundDialog(screen, controller, ground); },
-        QStringLiteral("editGround")));
-    row->addWidget(SettingViews::link(
-        QStringLiteral("删除"), [screen, controller, ground] { showRemoveGroundDialog(screen, controller, ground); },
-        QStringLiteral("removeGround")));
-    row->addStretch(1);
-    return links;
+    follow(controller, &VenueSettingController::groundListChanged, &VenueSettingController::groundList);
+    // The rows name the current project.
+    connect(controller, &VenueSettingController::currentProjectChanged, this, &GroundTableModel::refresh);
 }
 
-} // namespace
+QVariant GroundTableModel::data(const QModelIndex &index, int role) const
+{
+    const GroundModel *ground = recordAt(index);
+    if (!ground)
+        return {};
+    if (role == ActionsRole)
+        return index.column() == Operation ? QVariant(QStringList {kEdit, kRemove}) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+        return {};
+    switch (index.column()) {
+    case Name:
+        return ground->groundName;
+    case Sort:
+        return ground->sort;
+    case Project:
+        // Every row names the current project, whatever its own "projectId".
+        return m_controller ? m_controller->currentProjectName() : QString();
+    default:
+        return {};
+    }
+}
 
 GroundSettingScreen::GroundSettingScreen(VenueSettingController *controller, QWidget *parent)
     : QWidget(parent), m_controller(controller)
@@ -128,18 +142,29 @@ GroundSettingScreen::GroundSettingScreen(VenueSettingController *controller, QWi
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(20);
     body->addWidget(buildProjectColumn());
-    body->addWidget(buildGroundTable(), 1);
+    m_groundModel = new GroundTableModel(controller);
+    m_groundTable = SettingViews::table(m_groundModel, QStringLiteral("groundTable"), QStringLiteral("groundRows"),
+        [this](int row, int, const QString &action) { act(row, action); });
+    body->addWidget(m_groundTable, 1);
     column->addLayout(body, 1);
 
     connect(controller, &VenueSettingController::projectListChanged, this, &GroundSettingScreen::refreshProjects);
-    connect(controller, &VenueSettingController::currentProjectChanged, this, &GroundSettingScreen::load);
-    connect(controller, &VenueSettingController::groundListChanged, this, &GroundSettingScreen::refreshGrounds);
+    connect(controller, &VenueSettingController::currentProjectChanged, this, &GroundSettingScreen::refreshProjects);
 }
 
 void GroundSettingScreen::load()
 {
     refreshProjects();
-    refreshGrounds();
+    m_groundModel->refresh();
+}
+
+void GroundSettingScreen::act(int row, const QString &action)
+{
+    const GroundModel ground = m_groundModel->record(row);
+    if (action == GroundTableModel::kEdit)
+        showChangeGroundDialog(this, m_controller, ground);
+    else if (action == GroundTableModel::kRemove)
+        showRemoveGroundDialog(this, m_controller, ground);
 }
 
 QWidget *GroundSettingScreen::buildProjectColumn()
@@ -179,24 +204,6 @@ QWidget *GroundSettingScreen::buildProjectColumn()
     return box;
 }
 
-QWidget *GroundSettingScreen::buildGroundTable()
-{
-    auto *table = new QWidget;
-    table->setObjectName(QStringLiteral("groundTable"));
-    auto *column = new QVBoxLayout(table);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new TableHeader({{
-        {QStringLiteral("场地名称"), 1, false},
-        {QStringLiteral("显示排序"), 1, false},
-        {QStringLiteral("所属项目"), 1, false},
-        {QStringLiteral("操作"), 1, false},
-    }}));
-    m_groundRows = new SettingRows([] { return new NoDataList; });
-    column->addWidget(new ScrollBarShell({m_groundRows}), 1);
-    return table;
-}
-
 void GroundSettingScreen::refreshProjects()
 {
     QList<QWidget *> rows;
@@ -204,20 +211,4 @@ void GroundSettingScreen::refreshProjects()
     for (const ProjectRecord &project : m_controller->projectList())
         rows.append(projectRow(m_controller, project, index++));
     m_projectRows->replace(rows);
-}
-
-void GroundSettingScreen::refreshGrounds()
-{
-    VenueSettingController *c = m_controller;
-    QList<QWidget *> rows;
-    int index = 0;
-    for (const GroundModel &ground : c->groundList()) {
-        // Every row names the current project, whatever its own "projectId".
-        auto *row = new TableRow(kGroundColumns,
-            {tableCellText(ground.groundName), tableCellText(ground.sort), tableCellText(c->currentProjectName()),
-                groundLinks(this, c, ground)});
-        row->setObjectName(QStringLiteral("groundRow%1").arg(index++));
-        rows.append(row);
-    }
-    m_groundRows->replace(rows);
 }

@@ -8,10 +8,8 @@
 #include "widget/common_button.h"
 #include "widget/form_input.h"
 #include "widget/kit_painting.h"
+#include "widget/record_table.h"
 #include "widget/scroll_bar_shell.h"
-#include "widget/table_header.h"
-#include "widget/table_row.h"
-#include "widget/toggle_switch.h"
 #include "widget/window_buttons.h"
 
 #include <QHBoxLayout>
@@ -126,23 +124,26 @@ QWidget *addButton(SettingController *page)
     return add;
 }
 
-QWidget *methodRow(PaymentSettingController *controller, const PaymentPatternModel &method, int index)
+} // namespace
+
+PaymentMethodTableModel::PaymentMethodTableModel(PaymentSettingController *controller, QObject *parent)
+    : RecordListModel({{QStringLiteral("支付名称"), 1, false}, {QStringLiteral("状态"), 1, false}}, parent)
 {
-    auto *holder = new QWidget;
-    auto *centred = new QHBoxLayout(holder);
-    centred->setContentsMargins(0, 0, 0, 0);
-    auto *toggle = new ToggleSwitch(method.status == QLatin1String("1"));
-    toggle->setObjectName(QStringLiteral("paymentSwitch"));
-    // The switch asks; it moves when the reloaded list says so.
-    QObject::connect(toggle, &QAbstractButton::clicked, controller,
-        [controller, method] { controller->editPaymentPatternStatus(method); });
-    centred->addWidget(toggle, 0, Qt::AlignCenter);
-    auto *row = new TableRow({1, 1}, {tableCellText(method.typeName), holder});
-    row->setObjectName(QStringLiteral("paymentMethodRow%1").arg(index));
-    return row;
+    follow(controller, &PaymentSettingController::paymentPatternListChanged,
+        &PaymentSettingController::paymentPatternList);
 }
 
-} // namespace
+QVariant PaymentMethodTableModel::data(const QModelIndex &index, int role) const
+{
+    const PaymentPatternModel *method = recordAt(index);
+    if (!method)
+        return {};
+    if (role == SwitchRole)
+        return index.column() == Status ? QVariant(method->status == QLatin1String("1")) : QVariant();
+    if (index.column() == Name && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+        return method->typeName;
+    return {};
+}
 
 PaymentSettingScreen::PaymentSettingScreen(
     PaymentSettingController *controller, SettingController *page, QWidget *parent)
@@ -195,14 +196,14 @@ PaymentMethodsPanel::PaymentMethodsPanel(PaymentSettingController *controller, S
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(20);
 
-    m_table = new QWidget;
-    m_table->setObjectName(QStringLiteral("paymentMethodTable"));
-    auto *table = new QVBoxLayout(m_table);
-    table->setContentsMargins(0, 0, 0, 0);
-    table->setSpacing(0);
-    table->addWidget(new TableHeader({{{QStringLiteral("支付名称"), 1, false}, {QStringLiteral("状态"), 1, false}}}));
-    m_rows = new SettingRows;
-    table->addWidget(m_rows);
+    m_model = new PaymentMethodTableModel(controller);
+    const auto toggle = [this](int row, int, const QString &) {
+        // The switch asks; it moves when the reloaded list says so.
+        const PaymentPatternModel method = m_model->record(row);
+        m_controller->editPaymentPatternStatus(method);
+    };
+    m_table = SettingViews::table(
+        m_model, QStringLiteral("paymentMethodTable"), QStringLiteral("paymentMethodRows"), toggle, true);
     column->addWidget(m_table);
 
     auto *buttons = new QHBoxLayout;
@@ -212,18 +213,15 @@ PaymentMethodsPanel::PaymentMethodsPanel(PaymentSettingController *controller, S
     column->addStretch(1);
     outer->addWidget(new ScrollBarShell({content}));
 
-    connect(controller, &PaymentSettingController::paymentPatternListChanged, this, &PaymentMethodsPanel::load);
+    // With no method the panel offers only "添加".
+    const auto followRows = [this] { m_table->setVisible(m_model->rowCount() > 0); };
+    connect(m_model, &QAbstractItemModel::modelReset, this, followRows);
+    followRows();
 }
 
 void PaymentMethodsPanel::load()
 {
-    const QList<PaymentPatternModel> &methods = m_controller->paymentPatternList();
-    QList<QWidget *> rows;
-    for (qsizetype i = 0; i < methods.size(); ++i)
-        rows.append(methodRow(m_controller, methods.at(i), int(i)));
-    m_rows->replace(rows);
-    // With no method the panel offers only "添加".
-    m_table->setVisible(!methods.isEmpty());
+    m_model->refresh();
 }
 
 NewPaymentMethodPanel::NewPaymentMethodPanel(PaymentSettingController *controller, QWidget *parent) : QWidget(parent)

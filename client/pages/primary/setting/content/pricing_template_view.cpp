@@ -13,9 +13,9 @@
 #include "widget/form_select.h"
 #include "widget/gesture_tool.h"
 #include "widget/no_data_list.h"
+#include "widget/record_table.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/table_header.h"
-#include "widget/table_row.h"
 #include "widget/toggle_switch.h"
 #include "widget/window_buttons.h"
 
@@ -30,8 +30,6 @@
 using namespace PricingLogic;
 
 namespace {
-
-const QList<int> kTemplateColumns {2, 2, 2, 1, 2};
 
 // The small solid caret of a group: down while expanded, right otherwise.
 class Caret : public QWidget {
@@ -70,7 +68,7 @@ QWidget *groupRow(PricingSettingController *controller, const TemplateGroup &gro
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("templateGroup%1").arg(index));
     row->setProperty("expanded", group.showDetail);
-    row->setFixedHeight(TableRow::kHeight);
+    row->setFixedHeight(SettingViews::kRowHeight);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(20, 0, 20, 0);
     line->setSpacing(8);
@@ -83,23 +81,43 @@ QWidget *groupRow(PricingSettingController *controller, const TemplateGroup &gro
     return row;
 }
 
-QWidget *centred(QWidget *child)
-{
-    auto *holder = new QWidget;
-    auto *row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
-    row->addWidget(child);
-    row->addStretch(1);
-    return holder;
-}
-
 InputFormatter digitsOnly()
 {
     return allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")));
 }
 
 } // namespace
+
+TemplateTableModel::TemplateTableModel(QObject *parent)
+    : RecordListModel({{QStringLiteral("定价模板名称"), 2, false}, {QStringLiteral("定价时间"), 2, false},
+                          {QStringLiteral("计费规则"), 2, false}, {QStringLiteral("状态"), 1, false},
+                          {QStringLiteral("操作"), 2, false}},
+        parent)
+{
+}
+
+QVariant TemplateTableModel::data(const QModelIndex &index, int role) const
+{
+    const PriceTemplate *entry = recordAt(index);
+    if (!entry)
+        return {};
+    if (role == ActionsRole)
+        return index.column() == Operation ? QVariant(QStringList {kRemove}) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+        return {};
+    switch (index.column()) {
+    case Name:
+        return entry->templateName;
+    case Weeks:
+        return weeksText(entry->weeks);
+    case Rule:
+        return entry->ruleName;
+    case Status:
+        return templateStatusText(*entry);
+    default:
+        return {};
+    }
+}
 
 PricingTemplateScreen::PricingTemplateScreen(
     PricingSettingController *controller, SettingController *page, QWidget *parent)
@@ -143,24 +161,15 @@ void PricingTemplateScreen::load()
         rows.append(groupRow(c, group, i));
         if (!group.showDetail)
             continue;
-        rows.append(new TableHeader({{
-            {QStringLiteral("定价模板名称"), 2, false},
-            {QStringLiteral("定价时间"), 2, false},
-            {QStringLiteral("计费规则"), 2, false},
-            {QStringLiteral("状态"), 1, false},
-            {QStringLiteral("操作"), 2, false},
-        }}));
-        for (int j = 0; j < group.templates.size(); ++j) {
-            const PriceTemplate &entry = group.templates.at(j);
-            auto *row = new TableRow(kTemplateColumns,
-                {tableCellText(entry.templateName), tableCellText(weeksText(entry.weeks)),
-                    tableCellText(entry.ruleName), tableCellText(templateStatusText(entry)),
-                    centred(SettingViews::link(
-                        QStringLiteral("删除"), [this, c, entry] { showRemoveTemplateDialog(this, c, entry); },
-                        QStringLiteral("removeTemplate")))});
-            row->setObjectName(QStringLiteral("templateRow%1_%2").arg(i).arg(j));
-            rows.append(row);
-        }
+        auto *model = new TemplateTableModel;
+        model->setRecords(group.templates);
+        const auto remove = [this, c, model](int row, int, const QString &) {
+            // The one link of a row removes it, once confirmed.
+            const PriceTemplate entry = model->record(row);
+            showRemoveTemplateDialog(this, c, entry);
+        };
+        rows.append(SettingViews::table(
+            model, QStringLiteral("templateTable%1").arg(i), QStringLiteral("templateRows%1").arg(i), remove, true));
     }
     m_groups->replace(rows);
 }

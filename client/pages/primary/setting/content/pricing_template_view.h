@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/table_rows_model.h"
 #include "pages/primary/setting/content/setting_widgets.h"
+#include "pages/primary/setting/pricing_logic.h"
 
 #include <QList>
 #include <QWidget>
@@ -12,11 +14,25 @@ class QVBoxLayout;
 class SettingController;
 class ToggleSwitch;
 
+// The templates of one project: 定价模板名称, 定价时间, 计费规则, 状态
+// and the link "删除" under 操作.
+class TemplateTableModel : public RecordListModel<PricingLogic::PriceTemplate> {
+    Q_OBJECT
+public:
+    enum Column { Name, Weeks, Rule, Status, Operation };
+    static inline const QString kRemove = QStringLiteral("删除");
+
+    explicit TemplateTableModel(QObject *parent = nullptr);
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+};
+
 // "定价设置", the third panel of the venue tab: "添加定价模版" (side panel 1
 // of `page`) above the templates grouped by project; a group's row expands
-// or collapses it. Object names: "addTemplateButton", "templateGroups",
-// group rows "templateGroup<i>" (property "expanded"), template rows
-// "templateRow<i>_<j>" with the link "removeTemplate".
+// or collapses it, an expanded group shows the table of its templates.
+// Object names: "addTemplateButton", "templateGroups", group rows
+// "templateGroup<i>" (property "expanded"), the tables of expanded groups
+// "templateTable<i>", their rows "templateRows<i>" (TemplateTableModel).
 class PricingTemplateScreen : public QWidget {
     Q_OBJECT
 public:

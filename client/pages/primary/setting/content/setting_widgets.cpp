@@ -4,6 +4,7 @@
 #include "theme/text_styles.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_painting.h"
+#include "widget/record_table.h"
 #include "widget/window_buttons.h"
 
 #include <QLabel>
@@ -62,6 +63,21 @@ QWidget *link(const QString &text, std::function<void()> onTap, const QString &o
     QLabel *label = plainText(text, TextStyles::caption.in(KitTheme::blue));
     label->setObjectName(objectName.isEmpty() ? QStringLiteral("settingLink") : objectName);
     return GestureTool::wrap(label, std::move(onTap));
+}
+
+RecordTable *table(
+    RecordTableModel *model, const QString &objectName, const QString &viewName, TableAction act, bool fitRows)
+{
+    RecordTable::Params params;
+    params.model = model;
+    params.look = RecordTableLook::settingRows();
+    params.viewName = viewName;
+    params.headerOverScrollBar = true;
+    params.fitRows = fitRows;
+    auto *table = new RecordTable(std::move(params));
+    table->setObjectName(objectName);
+    QObject::connect(table->view(), &RecordTableView::actionTriggered, table, std::move(act));
+    return table;
 }
 
 FormInput *formInput(FormInput::Params params, const QString &controlName)

@@ -9,14 +9,11 @@
 #include "widget/common_search_bar.h"
 #include "widget/common_select_button.h"
 #include "widget/kit_focus.h"
-#include "widget/kit_painting.h"
 #include "widget/my_segment.h"
-#include "widget/no_data_list.h"
 #include "widget/paginator.h"
+#include "widget/record_table.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/table_header.h"
-#include "widget/table_row.h"
-#include "widget/toggle_switch.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,87 +25,11 @@
 
 namespace {
 
-const QList<int> kEmployeeColumns {2, 2, 2, 2, 2, 1, 2};
-const QList<int> kDepartmentColumns {1, 8, 1};
-
 QLabel *countLine(const QString &objectName)
 {
     QLabel *label = SettingViews::plainText(QString(), TextStyles::caption.in(KitTheme::textSecondary));
     label->setObjectName(objectName);
     return label;
-}
-
-QWidget *table(const QList<TableHeaderModel> &columns, SettingRows *rows, const QString &objectName)
-{
-    auto *box = new QWidget;
-    box->setObjectName(objectName);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new TableHeader({columns}));
-    column->addWidget(new ScrollBarShell({rows}), 1);
-    return box;
-}
-
-// A small round avatar of the table.
-class RoundAvatar : public QWidget {
-public:
-    explicit RoundAvatar(const QString &image, int side = 24) : m_image(kitImage(image))
-    {
-        setFixedSize(side, side);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath circle;
-        circle.addEllipse(QRectF(rect()));
-        painter.setClipPath(circle);
-        painter.drawPixmap(rect(), m_image);
-    }
-
-private:
-    QPixmap m_image;
-};
-
-QWidget *nameCell(const EmployeeModel &employee)
-{
-    auto *cell = new QWidget;
-    auto *row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addStretch(1);
-    row->addWidget(
-        new RoundAvatar(employee.employeeIcon.isEmpty() ? StaffLogic::kAvatarPlaceholder : employee.employeeIcon));
-    row->addWidget(SettingViews::plainText(employee.employeeName, TextStyles::caption));
-    row->addStretch(1);
-    return cell;
-}
-
-QWidget *centred(QWidget *child)
-{
-    auto *holder = new QWidget;
-    auto *row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(child, 0, Qt::AlignCenter);
-    return holder;
-}
-
-QWidget *links(const QList<QWidget *> &items)
-{
-    auto *holder = new QWidget;
-    auto *row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(20);
-    row->addStretch(1);
-    for (QWidget *item : items)
-        row->addWidget(item);
-    row->addStretch(1);
-    return holder;
 }
 
 CommonSelectButton *filterSelect(const QString &placeholder, const QString &objectName)
@@ -124,6 +45,86 @@ CommonSelectButton *filterSelect(const QString &placeholder, const QString &obje
 }
 
 } // namespace
+
+// ---- the tables ----
+
+EmployeeTableModel::EmployeeTableModel(StaffSettingController *controller, QObject *parent)
+    : RecordListModel(
+        {{QStringLiteral("姓名"), 2, false}, {QStringLiteral("账号/手机号"), 2, false},
+            {QStringLiteral("角色"), 2, false}, {QStringLiteral("部门"), 2, false}, {QStringLiteral("生日"), 2, false},
+            {QStringLiteral("启用状态"), 1, false}, {QStringLiteral("操作"), 2, false}},
+        parent)
+{
+    follow(controller, &StaffSettingController::employeeListChanged, &StaffSettingController::employeeList);
+}
+
+QVariant EmployeeTableModel::data(const QModelIndex &index, int role) const
+{
+    const EmployeeModel *employee = recordAt(index);
+    if (!employee)
+        return {};
+    switch (role) {
+    case IconRole:
+        return index.column() == Name ? QVariant(employee->employeeIcon) : QVariant();
+    case SwitchRole:
+        return index.column() == Status ? QVariant(employee->statusId == QLatin1String("1")) : QVariant();
+    case ActionsRole:
+        return index.column() == Operation ? QVariant(QStringList {kRole, kManage}) : QVariant();
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        break;
+    default:
+        return {};
+    }
+    switch (index.column()) {
+    case Name:
+        return employee->employeeName;
+    case Mobile:
+        return employee->mobile;
+    case Role:
+        return StaffLogic::roleCellText(employee->role);
+    case Department:
+        return employee->deptName.isEmpty() ? QStringLiteral("--") : employee->deptName;
+    case Birthday:
+        return StaffLogic::birthdayCell(*employee);
+    default:
+        return {};
+    }
+}
+
+DepartmentTableModel::DepartmentTableModel(StaffSettingController *controller, QObject *parent)
+    : RecordListModel({{QStringLiteral("部门名称"), 1, false}, {QStringLiteral("职能说明"), 8, false},
+                          {QStringLiteral("操作"), 1, false}},
+        parent)
+{
+    follow(controller, &StaffSettingController::departmentListChanged, &StaffSettingController::departmentList);
+}
+
+QVariant DepartmentTableModel::data(const QModelIndex &index, int role) const
+{
+    const DepartmentModel *department = recordAt(index);
+    if (!department)
+        return {};
+    switch (role) {
+    case LinesRole:
+        return index.column() == Description ? QVariant(2) : QVariant();
+    case ActionsRole:
+        return index.column() == Operation ? QVariant(QStringList {kEdit, kRemove}) : QVariant();
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        break;
+    default:
+        return {};
+    }
+    switch (index.column()) {
+    case Name:
+        return department->name;
+    case Description:
+        return department->desc;
+    default:
+        return {};
+    }
+}
 
 // ---- the tab ----
 
@@ -196,19 +197,16 @@ EmployeePanel::EmployeePanel(StaffSettingController *controller, QWidget *parent
 
     m_count = countLine(QStringLiteral("employeeCount"));
     column->addWidget(m_count);
-    m_rows = new SettingRows([] { return new NoDataList; });
-    column->addWidget(table({{QStringLiteral("姓名"), 2, false}, {QStringLiteral("账号/手机号"), 2, false},
-                                {QStringLiteral("角色"), 2, false}, {QStringLiteral("部门"), 2, false},
-                                {QStringLiteral("生日"), 2, false}, {QStringLiteral("启用状态"), 1, false},
-                                {QStringLiteral("操作"), 2, false}},
-                          m_rows, QStringLiteral("employeeTable")),
-        1);
+    m_model = new EmployeeTableModel(controller);
+    m_table = SettingViews::table(m_model, QStringLiteral("employeeTable"), QStringLiteral("employeeRows"),
+        [this](int row, int column, const QString &action) { act(row, column, action); });
+    column->addWidget(m_table, 1);
     m_pager = new Paginator({0, [controller](int page) { controller->showEmployeePage(page); },
         controller->employeePagerIndex(), nullptr, Qt::AlignHCenter, controller->employeePageSize()});
     m_pager->setObjectName(QStringLiteral("employeePager"));
     column->addWidget(m_pager);
 
-    connect(controller, &StaffSettingController::employeeListChanged, this, &EmployeePanel::refreshRows);
+    connect(controller, &StaffSettingController::employeeListChanged, this, &EmployeePanel::refreshPage);
     connect(controller, &StaffSettingController::employeeFiltersChanged, this, &EmployeePanel::refreshFilters);
     connect(controller, &StaffSettingController::departmentListChanged, this, &EmployeePanel::refreshFilters);
 }
@@ -216,7 +214,8 @@ EmployeePanel::EmployeePanel(StaffSettingController *controller, QWidget *parent
 void EmployeePanel::load()
 {
     refreshFilters();
-    refreshRows();
+    m_model->refresh();
+    refreshPage();
 }
 
 void EmployeePanel::refreshFilters()
@@ -248,33 +247,24 @@ void EmployeePanel::refreshFilters()
     m_role->setValue(c->roleFilterLabel());
 }
 
-void EmployeePanel::refreshRows()
+void EmployeePanel::refreshPage()
 {
     StaffSettingController *c = m_controller;
     m_count->setText(QStringLiteral("共有") + QString::number(c->employeeTotal()) + QStringLiteral("名员工"));
-    QList<QWidget *> rows;
-    int index = 0;
-    for (const EmployeeModel &employee : c->employeeList()) {
-        auto *toggle = new ToggleSwitch(employee.statusId == QLatin1String("1"));
-        toggle->setObjectName(QStringLiteral("employeeSwitch"));
-        // The switch asks; the row moves once the service took it.
-        QObject::connect(toggle, &QAbstractButton::clicked, c, [c, employee] { c->editEmployeeStatus(employee); });
-        QWidget *role = SettingViews::link(
-            QStringLiteral("角色设置"), [this, c, employee] { showRoleDialog(this, c, employee); },
-            QStringLiteral("roleSettingLink"));
-        QWidget *manage = SettingViews::link(
-            QStringLiteral("管理"), [c, employee] { c->editEmpBtnDidClick(employee); },
-            QStringLiteral("manageEmployeeLink"));
-        auto *row = new TableRow(kEmployeeColumns,
-            {nameCell(employee), tableCellText(employee.mobile), tableCellText(StaffLogic::roleCellText(employee.role)),
-                tableCellText(employee.deptName.isEmpty() ? QStringLiteral("--") : employee.deptName),
-                tableCellText(StaffLogic::birthdayCell(employee)), centred(toggle), links({role, manage})});
-        row->setObjectName(QStringLiteral("employeeRow%1").arg(index++));
-        rows.append(row);
-    }
-    m_rows->replace(rows);
     m_pager->setTotal(int(c->employeeTotal()));
     m_pager->setCurrentPage(c->employeePagerIndex());
+}
+
+void EmployeePanel::act(int row, int column, const QString &action)
+{
+    const EmployeeModel employee = m_model->record(row);
+    if (column == EmployeeTableModel::Status)
+        // The switch asks; the row moves once the service took it.
+        m_controller->editEmployeeStatus(employee);
+    else if (action == EmployeeTableModel::kRole)
+        showRoleDialog(this, m_controller, employee);
+    else if (action == EmployeeTableModel::kManage)
+        m_controller->editEmpBtnDidClick(employee);
 }
 
 // ---- role permissions ----
@@ -360,7 +350,7 @@ QWidget *roleRow(StaffSettingController *c, const StaffLogic::RolePermission &ro
     text->setAlignment(Qt::AlignCenter);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     CommonButton::Params params;
-    params.height = TableRow::kHeight;
+    params.height = SettingViews::kRowHeight;
     params.child = text;
     params.radius = 0;
     params.backgroundColor = chosen ? KitTheme::rowChosen : KitTheme::surface;
@@ -452,6 +442,8 @@ void RolePermissionPanel::load()
             row->setSpacing(8);
             auto *expander = new Expander(module.showSubFuncs, m >= 2);
             expander->setObjectName(QStringLiteral("moduleExpander"));
+            // The chevron shows no text: it is named by the module it opens.
+            expander->setAccessibleName(StaffLogic::moduleLabel(module.module));
             QObject::connect(expander, &QAbstractButton::clicked, c, [c, m] { c->toggleSubFuncs(m); });
             row->addWidget(expander);
             QCheckBox *box = tick(StaffLogic::moduleLabel(module.module), checkState(StaffLogic::moduleTick(module)),
@@ -508,44 +500,31 @@ DepartmentPanel::DepartmentPanel(StaffSettingController *controller, QWidget *pa
     column->addLayout(tools);
     m_count = countLine(QStringLiteral("departmentCount"));
     column->addWidget(m_count);
-    m_rows = new SettingRows([] { return new NoDataList; });
-    column->addWidget(table({{QStringLiteral("部门名称"), 1, false}, {QStringLiteral("职能说明"), 8, false},
-                                {QStringLiteral("操作"), 1, false}},
-                          m_rows, QStringLiteral("departmentTable")),
-        1);
+    m_model = new DepartmentTableModel(controller);
+    m_table = SettingViews::table(m_model, QStringLiteral("departmentTable"), QStringLiteral("departmentRows"),
+        [this](int row, int, const QString &action) { act(row, action); });
+    column->addWidget(m_table, 1);
 
-    connect(controller, &StaffSettingController::departmentListChanged, this, &DepartmentPanel::load);
+    connect(controller, &StaffSettingController::departmentListChanged, this, &DepartmentPanel::refreshCount);
 }
 
 void DepartmentPanel::load()
 {
-    StaffSettingController *c = m_controller;
-    m_count->setText(QStringLiteral("共有") + QString::number(c->departmentList().size()) + QStringLiteral("个部门"));
-    QList<QWidget *> rows;
-    int index = 0;
-    for (const DepartmentModel &department : c->departmentList()) {
-        // At most two lines, the rest cut with an ellipsis.
-        QLabel *desc = tableCellText(QString());
-        const QFontMetrics metrics(desc->font());
-        desc->setText(metrics.elidedText(department.desc, Qt::ElideRight, 2 * 600));
-        desc->setWordWrap(true);
-        desc->setAlignment(Qt::AlignCenter);
-        desc->setMaximumHeight(2 * metrics.lineSpacing() + 2);
-        // The cell is the row's height; the two lines at most stand in its
-        // middle, as the other cells' texts do.
-        auto *descCell = new QWidget;
-        auto *descColumn = new QVBoxLayout(descCell);
-        descColumn->setContentsMargins(0, 0, 0, 0);
-        descColumn->addWidget(desc, 0, Qt::AlignVCenter);
-        QWidget *edit = SettingViews::link(
-            QStringLiteral("编辑"), [this, c, department] { showEditDepartmentDialog(this, c, department); },
-            QStringLiteral("editDepartmentLink"));
-        QWidget *remove = SettingViews::link(
-            QStringLiteral("删除"), [this, c, department] { showDeleteDepartmentDialog(this, c, department); },
-            QStringLiteral("deleteDepartmentLink"));
-        auto *row = new TableRow(kDepartmentColumns, {tableCellText(department.name), descCell, links({edit, remove})});
-        row->setObjectName(QStringLiteral("departmentRow%1").arg(index++));
-        rows.append(row);
-    }
-    m_rows->replace(rows);
+    m_model->refresh();
+    refreshCount();
+}
+
+void DepartmentPanel::refreshCount()
+{
+    m_count->setText(
+        QStringLiteral("共有") + QString::number(m_controller->departmentList().size()) + QStringLiteral("个部门"));
+}
+
+void DepartmentPanel::act(int row, const QString &action)
+{
+    const DepartmentModel department = m_model->record(row);
+    if (action == DepartmentTableModel::kEdit)
+        showEditDepartmentDialog(this, m_controller, department);
+    else if (action == DepartmentTableModel::kRemove)
+        showDeleteDepartmentDialog(this, m_controller, department);
 }
