@@ -4,8 +4,10 @@
 #include "model/table_header_model.h"
 #include "model/table_rows_model.h"
 #include "theme/kit_theme.h"
+#include "theme/table_theme.h"
 #include "widget/no_data_list.h"
 #include "widget/paginator.h"
+#include "widget/radio_group.h"
 #include "widget/record_table.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/table_header.h"
@@ -19,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -43,6 +46,40 @@ public:
         Q_EMIT dataChanged(index(row, 1), index(row, 1));
     }
 };
+
+// A model whose first column is a radio mark: the member picker's rows.
+class RadioRowsModel : public RowTableModel {
+public:
+    using RowTableModel::RowTableModel;
+    int marked = -1;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == RadioRole && index.column() == 0)
+            return index.row() == marked;
+        return RowTableModel::data(index, role);
+    }
+    void mark(int row)
+    {
+        marked = row;
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0));
+    }
+};
+
+QList<TableHeaderModel> radioColumns()
+{
+    return {TableHeaderModel(QString(), 1, false), TableHeaderModel(QStringLiteral("姓名"), 2, false),
+        TableHeaderModel(QStringLiteral("手机号"), 4, false)};
+}
+
+QList<RecordRow> radioRows()
+{
+    QList<RecordRow> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.append({RecordCell {}, RecordCell {QStringLiteral("名%1").arg(i), {}, CellTone::Ordinary, {}},
+            RecordCell {QStringLiteral("1390000000%1").arg(i), {}, CellTone::Ordinary, {}}});
+    return rows;
+}
 
 QList<RecordRow> threeRows()
 {
@@ -105,10 +142,17 @@ private Q_SLOTS:
     void clickWorksAControlOrOpensTheRow();
     void clickChoosesTheWholeRow();
     void controlsAreNamedToAccessibility();
+    void radioMarkIsChosenByClickAndKeyboard();
+    void radioMarkPaintsTheKitsRadioChoice();
+    void radioMarksAreRadioButtonsToAccessibility();
 
 private:
     // A line edit, then a table of threeRows() under it.
     RecordTable *showTable(SwitchRowsModel *model, bool rowsActivate = false);
+    // A line edit, then a table of `rows` under it.
+    RecordTable *showTable(RowTableModel *model, QList<RecordRow> rows, bool rowsActivate = false);
+    // A table of radioRows() whose marks the model moves where they are pressed.
+    RecordTable *showRadioTable(RadioRowsModel *model);
 
     std::unique_ptr<QWidget> m_window;
 };
@@ -321,10 +365,13 @@ void TestKitTables::emptyListAndScrollShell()
     QCOMPARE(thumbPixels(), 0);
 }
 
-QTEST_MAIN(TestKitTables)
-#include "test_kit_tables.moc"
-
 RecordTable *TestKitTables::showTable(SwitchRowsModel *model, bool rowsActivate)
+{
+    model->on = {true, false, true};
+    return showTable(model, threeRows(), rowsActivate);
+}
+
+RecordTable *TestKitTables::showTable(RowTableModel *model, QList<RecordRow> rows, bool rowsActivate)
 {
     auto *box = new QWidget(m_window.get());
     box->setObjectName(QStringLiteral("tableBox"));
@@ -333,8 +380,7 @@ RecordTable *TestKitTables::showTable(SwitchRowsModel *model, bool rowsActivate)
     auto *before = new QLineEdit;
     before->setObjectName(QStringLiteral("before"));
     column->addWidget(before);
-    model->setRows(threeRows());
-    model->on = {true, false, true};
+    model->setRows(std::move(rows));
     RecordTable::Params params;
     params.model = model;
     params.look = RecordTableLook::buttonRows();
@@ -513,3 +559,122 @@ void TestKitTables::controlsAreNamedToAccessibility()
     QCOMPARE(name->role(), QAccessible::Cell);
     QCOMPARE(name->text(QAccessible::Name), QStringLiteral("名0 13900000000"));
 }
+
+RecordTable *TestKitTables::showRadioTable(RadioRowsModel *model)
+{
+    RecordTable *table = showTable(model, radioRows());
+    connect(table->view(), &RecordTableView::actionTriggered, model, [model](int row) { model->mark(row); });
+    return table;
+}
+
+void TestKitTables::radioMarkIsChosenByClickAndKeyboard()
+{
+    auto *model = new RadioRowsModel(radioColumns());
+    RecordTable *rows = showRadioTable(model);
+    RecordTableView *view = rows->view();
+    QTRY_VERIFY(view->isVisible());
+    QSignalSpy triggered(view, &RecordTableView::actionTriggered);
+    const RecordControl third {2, 0, 0};
+    QCOMPARE(view->controls(2), QList<RecordControl> {third});
+    QVERIFY(view->isRadio(third));
+    QVERIFY(!view->isSwitch(third));
+
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto *before = m_window->findChild<QLineEdit *>(QStringLiteral("before"));
+    before->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), before);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), view);
+    QCOMPARE(view->focusedControl(), (RecordControl {0, 0, 0}));
+    QTest::keyClick(view, Qt::Key_Space);
+    QCOMPARE(triggered.last(), QVariantList({0, 0, QStringLiteral("名0 13900000000")}));
+    QCOMPARE(model->marked, 0);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->focusedControl(), (RecordControl {1, 0, 0}));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(model->marked, 1);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(model->marked, 2);
+    QCOMPARE(triggered.size(), 3);
+    // The ring shows round the mark that has the keyboard, and goes with it.
+    const QRect around = view->controlRect(view->focusedControl()).adjusted(-2, -2, 2, 2);
+    const QImage ringed = view->viewport()->grab().toImage().copy(around);
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTRY_VERIFY(QApplication::focusWidget() != view);
+    QTRY_VERIFY(view->viewport()->grab().toImage().copy(around) != ringed);
+
+    const RecordControl first {0, 0, 0};
+    QVERIFY(RecordTableDriver::click(view, first));
+    QCOMPARE(triggered.size(), 4);
+    QCOMPARE(triggered.last(), QVariantList({0, 0, QStringLiteral("名0 13900000000")}));
+    QVERIFY(model->index(0, 0).data(RecordTableModel::RadioRole).toBool());
+    QVERIFY(!model->index(2, 0).data(RecordTableModel::RadioRole).toBool());
+    // Beside the mark the row is only chosen: nothing is asked.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->index(1, 1)).center());
+    QCOMPARE(triggered.size(), 4);
+    QVERIFY(view->selectionModel()->isRowSelected(1, {}));
+}
+
+// A mark, chosen or not, is the kit's label-less radio choice to the pixel,
+// placed where a layout would centre that choice in its cell.
+void TestKitTables::radioMarkPaintsTheKitsRadioChoice()
+{
+    auto *model = new RadioRowsModel(radioColumns());
+    model->marked = 1;
+    RecordTableView *view = showRadioTable(model)->view();
+    QTRY_VERIFY(view->isVisible());
+    for (const int row : {0, 1}) {
+        auto *ground = new QWidget(m_window.get());
+        ground->setAutoFillBackground(true);
+        QPalette palette = ground->palette();
+        palette.setColor(QPalette::Window, TableTheme::rowBackground);
+        ground->setPalette(palette);
+        auto *choice = new RadioChoice(QString(), ground);
+        choice->setChosen(row == model->marked);
+        choice->resize(choice->sizeHint());
+        ground->resize(choice->size());
+        const QRect cell = view->visualRect(model->index(row, 0)).adjusted(0, 0, 0, -1);
+        const QRect mark = view->controlRect({row, 0, 0});
+        QCOMPARE(mark, QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, choice->sizeHint(), cell));
+        const QImage expected = ground->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage painted = view->viewport()->grab(mark).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(painted, expected);
+    }
+}
+
+void TestKitTables::radioMarksAreRadioButtonsToAccessibility()
+{
+    auto *model = new RadioRowsModel(radioColumns());
+    model->marked = 0;
+    RecordTableView *view = showRadioTable(model)->view();
+    QTRY_VERIFY(view->isVisible());
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(table);
+    QList<QAccessibleInterface *> radios;
+    for (int i = 0; i < table->childCount(); ++i) {
+        if (table->child(i)->role() == QAccessible::RadioButton)
+            radios.append(table->child(i));
+    }
+    QCOMPARE(radios.size(), 3);
+    const auto checked = [&radios] {
+        QList<bool> states;
+        for (QAccessibleInterface *radio : std::as_const(radios))
+            states.append(radio->state().checkable && radio->state().checked);
+        return states;
+    };
+    QCOMPARE(radios.at(1)->text(QAccessible::Name), QStringLiteral("名1 13900000001"));
+    QCOMPARE(checked(), QList<bool>({true, false, false}));
+    QVERIFY(radios.at(2)->state().focusable);
+    const QRect painted = view->controlRect({2, 0, 0});
+    QCOMPARE(radios.at(2)->rect(), QRect(view->viewport()->mapToGlobal(painted.topLeft()), painted.size()));
+    QAccessibleActionInterface *actions = radios.at(2)->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(checked(), QList<bool>({false, false, true}));
+}
+
+QTEST_MAIN(TestKitTables)
+#include "test_kit_tables.moc"
