@@ -165,7 +165,7 @@ void RecordDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const auto *view = qobject_cast<const RecordTableView *>(option.widget);
     const bool hovered = view && view->hoveredRow() == index.row();
     const bool chosen = option.state & QStyle::State_Selected;
-    painter->fillRect(cell, chosen || hovered ? KitTheme::rowChosen : TableTheme::rowBackground);
+    painter->fillRect(cell, chosen || hovered ? KitTheme::rowChosen : m_look.rowColor);
     // The row's lines: at its foot, and down the table's two outer edges.
     painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), KitTheme::line);
     if (index.column() == 0)
@@ -214,7 +214,7 @@ void RecordDelegate::paintText(QPainter *painter, const QRect &cell, const QMode
     const QFont font = m_look.text.font();
     painter->setFont(font);
     painter->setPen(toneColor(tone));
-    const QRect area = cell.adjusted(m_look.cellPadding, 0, -m_look.cellPadding, 0);
+    const QRect area = cell.adjusted(m_look.cellPadding, 0, -m_look.cellPadding, m_look.textAboveLine ? -1 : 0);
     const QFontMetrics metrics(font);
     if (secondLine.isValid()) {
         // Each line on its own, the pair centred in the row.

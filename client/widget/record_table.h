@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/table_rows_model.h"
+#include "theme/table_theme.h"
 #include "theme/text_styles.h"
 #include "widget/paginator.h"
 
@@ -53,9 +54,14 @@ class TableHeader;
 // How a table's rows are laid out; the colours are the theme's.
 struct RecordTableLook {
     int rowHeight = 50;
+    // A row's ground while it is neither chosen nor under the pointer.
+    QColor rowColor = TableTheme::rowBackground;
     // Space either side of a cell's centred text.
     int cellPadding = 5;
     TextStyle text = TextStyles::caption;
+    // A centred text sits in the row above its bottom line, as the controls
+    // do, rather than in the whole row (the member picker's).
+    bool textAboveLine = false;
     // The text after an avatar: where the avatar starts in its cell (by
     // default centred on the header's 40-pixel inset), the font, and the
     // space kept on the right.
