@@ -167,11 +167,13 @@ void RecordDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const bool chosen = option.state & QStyle::State_Selected;
     painter->fillRect(cell, chosen || hovered ? KitTheme::rowChosen : m_look.rowColor);
     // The row's lines: at its foot, and down the table's two outer edges.
-    painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), KitTheme::line);
-    if (index.column() == 0)
-        painter->fillRect(QRect(cell.left(), cell.top(), 1, cell.height()), KitTheme::line);
-    if (index.column() == index.model()->columnCount() - 1)
-        painter->fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), KitTheme::line);
+    if (m_look.rowLines) {
+        painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), KitTheme::line);
+        if (index.column() == 0)
+            painter->fillRect(QRect(cell.left(), cell.top(), 1, cell.height()), KitTheme::line);
+        if (index.column() == index.model()->columnCount() - 1)
+            painter->fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), KitTheme::line);
+    }
     // A cell shows its controls or its text, not both.
     if (!paintControls(painter, option, index))
         paintText(painter, cell, index);
@@ -823,6 +825,8 @@ RecordTable::RecordTable(Params params, QWidget *parent) : QWidget(parent), m_pa
     m_view->setHighlightHoveredRow(m_params.highlightHoveredRow);
     m_view->setRowsActivate(m_params.rowsActivate);
     m_shell = new ScrollBarShell({m_view});
+    if (!m_params.scrolls)
+        m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_shell, 1);
     m_noData = new NoDataList;
     column->addWidget(m_noData, 1);
@@ -840,11 +844,14 @@ RecordTable::RecordTable(Params params, QWidget *parent) : QWidget(parent), m_pa
 
 void RecordTable::followRowCount()
 {
-    const bool empty = m_view->model()->rowCount() == 0;
+    const int rows = m_view->model()->rowCount();
+    const bool empty = rows == 0;
     m_shell->setVisible(!empty);
     m_noData->setVisible(empty);
+    if (!m_params.scrolls)
+        m_view->setFixedHeight(rows * m_params.look.rowHeight);
     // The rows stop short of the always-shown scrollbar; so does the header.
-    const bool clear = !empty || m_params.headerClearsScrollBarWhenEmpty;
+    const bool clear = m_params.scrolls && (!empty || m_params.headerClearsScrollBarWhenEmpty);
     m_headerRow->setContentsMargins(0, 0, clear ? ScrollBarShell::kThickness : 0, 0);
 }
 

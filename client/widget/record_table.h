@@ -56,6 +56,9 @@ struct RecordTableLook {
     int rowHeight = 50;
     // A row's ground while it is neither chosen nor under the pointer.
     QColor rowColor = TableTheme::rowBackground;
+    // The lines at each row's foot and down the table's outer edges; off
+    // where one row stands under its header as a card's figures do.
+    bool rowLines = true;
     // Space either side of a cell's centred text.
     int cellPadding = 5;
     TextStyle text = TextStyles::caption;
@@ -224,6 +227,9 @@ public:
         bool rowsActivate = false;
         // The header stops short of the rows' scrollbar also over an empty list.
         bool headerClearsScrollBarWhenEmpty = false;
+        // False for a table of a row or two that never scrolls (the member
+        // details' card): as tall as its rows, without the scrollbar's room.
+        bool scrolls = true;
     };
 
     explicit RecordTable(Params params, QWidget *parent = nullptr);
