@@ -153,6 +153,12 @@ private:
     RecordTable *showTable(RowTableModel *model, QList<RecordRow> rows, bool rowsActivate = false);
     // A table of radioRows() whose marks the model moves where they are pressed.
     RecordTable *showRadioTable(RadioRowsModel *model);
+    // Tab from the line edit before the table into its rows (in the active
+    // window: keyboard focus lives there only).
+    void tabInto(RecordTableView *rows);
+    // The ring round the control that has the keyboard goes when Tab takes
+    // the focus out of the table.
+    void ringGoesWithTheFocus(RecordTableView *rows);
 
     std::unique_ptr<QWidget> m_window;
 };
@@ -422,14 +428,8 @@ void TestKitTables::keyboardWorksTheRowsControls()
     RecordTable *table = showTable(model);
     RecordTableView *rows = table->view();
     QSignalSpy triggered(rows, &RecordTableView::actionTriggered);
-    // Keyboard focus lives in the active window only.
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    auto *before = m_window->findChild<QLineEdit *>(QStringLiteral("before"));
-    before->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), before);
-    QTest::keyClick(before, Qt::Key_Tab);
-    QTRY_COMPARE(QApplication::focusWidget(), rows);
+    tabInto(rows);
+    QVERIFY(!QTest::currentTestFailed());
     // The first row's switch, then along the row and down.
     QCOMPARE(rows->focusedControl(), (RecordControl {0, 1, 0}));
     QTest::keyClick(rows, Qt::Key_Right);
@@ -454,12 +454,7 @@ void TestKitTables::keyboardWorksTheRowsControls()
     QTest::keyClick(rows, Qt::Key_Down);
     QTest::keyClick(rows, Qt::Key_Down); // stays on the last row
     QCOMPARE(rows->focusedControl(), (RecordControl {2, 1, 0}));
-    // The ring shows on the control that has the keyboard, and goes with it.
-    const QRect around = rows->controlRect(rows->focusedControl()).adjusted(-2, -2, 2, 2);
-    const QImage ringed = rows->viewport()->grab().toImage().copy(around);
-    QTest::keyClick(rows, Qt::Key_Tab);
-    QTRY_VERIFY(QApplication::focusWidget() != rows);
-    QTRY_VERIFY(rows->viewport()->grab().toImage().copy(around) != ringed);
+    ringGoesWithTheFocus(rows);
 }
 
 void TestKitTables::clickWorksAControlOrOpensTheRow()
@@ -560,6 +555,26 @@ void TestKitTables::controlsAreNamedToAccessibility()
     QCOMPARE(name->text(QAccessible::Name), QStringLiteral("名0 13900000000"));
 }
 
+void TestKitTables::tabInto(RecordTableView *rows)
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto *before = m_window->findChild<QLineEdit *>(QStringLiteral("before"));
+    before->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), before);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), rows);
+}
+
+void TestKitTables::ringGoesWithTheFocus(RecordTableView *rows)
+{
+    const QRect around = rows->controlRect(rows->focusedControl()).adjusted(-2, -2, 2, 2);
+    const QImage ringed = rows->viewport()->grab().toImage().copy(around);
+    QTest::keyClick(rows, Qt::Key_Tab);
+    QTRY_VERIFY(QApplication::focusWidget() != rows);
+    QTRY_VERIFY(rows->viewport()->grab().toImage().copy(around) != ringed);
+}
+
 RecordTable *TestKitTables::showRadioTable(RadioRowsModel *model)
 {
     RecordTable *table = showTable(model, radioRows());
@@ -579,13 +594,8 @@ void TestKitTables::radioMarkIsChosenByClickAndKeyboard()
     QVERIFY(view->isRadio(third));
     QVERIFY(!view->isSwitch(third));
 
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    auto *before = m_window->findChild<QLineEdit *>(QStringLiteral("before"));
-    before->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), before);
-    QTest::keyClick(before, Qt::Key_Tab);
-    QTRY_COMPARE(QApplication::focusWidget(), view);
+    tabInto(view);
+    QVERIFY(!QTest::currentTestFailed());
     QCOMPARE(view->focusedControl(), (RecordControl {0, 0, 0}));
     QTest::keyClick(view, Qt::Key_Space);
     QCOMPARE(triggered.last(), QVariantList({0, 0, QStringLiteral("名0 13900000000")}));
@@ -598,12 +608,8 @@ void TestKitTables::radioMarkIsChosenByClickAndKeyboard()
     QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(model->marked, 2);
     QCOMPARE(triggered.size(), 3);
-    // The ring shows round the mark that has the keyboard, and goes with it.
-    const QRect around = view->controlRect(view->focusedControl()).adjusted(-2, -2, 2, 2);
-    const QImage ringed = view->viewport()->grab().toImage().copy(around);
-    QTest::keyClick(view, Qt::Key_Tab);
-    QTRY_VERIFY(QApplication::focusWidget() != view);
-    QTRY_VERIFY(view->viewport()->grab().toImage().copy(around) != ringed);
+    ringGoesWithTheFocus(view);
+    QVERIFY(!QTest::currentTestFailed());
 
     const RecordControl first {0, 0, 0};
     QVERIFY(RecordTableDriver::click(view, first));
