@@ -585,8 +585,7 @@ RecordTable *TestKitTables::showRadioTable(RadioRowsModel *model)
 void TestKitTables::radioMarkIsChosenByClickAndKeyboard()
 {
     auto *model = new RadioRowsModel(radioColumns());
-    RecordTable *rows = showRadioTable(model);
-    RecordTableView *view = rows->view();
+    RecordTableView *view = showRadioTable(model)->view();
     QTRY_VERIFY(view->isVisible());
     QSignalSpy triggered(view, &RecordTableView::actionTriggered);
     const RecordControl third {2, 0, 0};
