@@ -41,7 +41,7 @@ using RecordRow = QList<RecordCell>;
 // The base of the models behind the kit's tables of records (RecordTable):
 // one column per header column, and what each cell shows in the roles below.
 // A model says only what a cell is (a text and its tone, links, a switch's
-// position, a tag); the kit's delegate picks colours and fonts for it.
+// position, a radio mark, a tag); the kit's delegate picks colours and fonts for it.
 class RecordTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -66,6 +66,9 @@ public:
         // breaks and wrapped where a line is wider than the cell; the last
         // line shown ends in an ellipsis when more is left.
         LinesRole,
+        // bool: the cell is a radio mark, chosen or not (the row picked
+        // among the table's rows).
+        RadioRole,
         // Roles of a model's own start here.
         FirstOwnRole = Qt::UserRole + 64,
     };

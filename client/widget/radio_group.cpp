@@ -44,30 +44,45 @@ void RadioChoice::setInert(bool inert)
     update();
 }
 
+QSize RadioChoice::sizeFor(const QString &label)
+{
+    const QFontMetrics metrics(kLabelStyle.font());
+    return {kCircle + kGap + metrics.horizontalAdvance(label) + 2, qMax(kCircle, metrics.height()) + 6};
+}
+
 QSize RadioChoice::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    return {kCircle + kGap + metrics.horizontalAdvance(text()) + 2, qMax(kCircle, metrics.height()) + 6};
+    return sizeFor(text());
+}
+
+void RadioChoice::paint(QPainter *painter, const QRect &rect, const QString &label, bool chosen, bool inert)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF circle(
+        rect.left() + 0.5, rect.top() + (rect.height() - kCircle) / 2.0 + 0.5, kCircle - 1, kCircle - 1);
+    const QColor ring = chosen ? KitTheme::blue : KitTheme::checkBorder;
+    painter->setPen(QPen(ring, 1));
+    painter->setBrush(inert && !chosen ? kInertFill : KitTheme::surface);
+    painter->drawEllipse(circle);
+    if (chosen) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(KitTheme::blue);
+        painter->drawEllipse(circle.center(), 3.5, 3.5);
+    }
+    if (!label.isEmpty()) {
+        painter->setPen(kLabelStyle.color);
+        painter->setFont(kLabelStyle.font());
+        painter->drawText(QRect(rect.left() + kCircle + kGap, rect.top(), rect.width() - kCircle - kGap, rect.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, label);
+    }
+    painter->restore();
 }
 
 void RadioChoice::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle(0.5, (height() - kCircle) / 2.0 + 0.5, kCircle - 1, kCircle - 1);
-    const QColor ring = m_chosen ? KitTheme::blue : KitTheme::checkBorder;
-    painter.setPen(QPen(ring, 1));
-    painter.setBrush(m_inert && !m_chosen ? kInertFill : KitTheme::surface);
-    painter.drawEllipse(circle);
-    if (m_chosen) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitTheme::blue);
-        painter.drawEllipse(circle.center(), 3.5, 3.5);
-    }
-    painter.setPen(kLabelStyle.color);
-    painter.setFont(font());
-    painter.drawText(
-        QRect(kCircle + kGap, 0, width() - kCircle - kGap, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    paint(&painter, rect(), text(), m_chosen, m_inert);
 }
 
 RadioGroup::RadioGroup(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QPainter;
+
 // One round choice of a RadioGroup: a circle, filled in the kit's blue while
 // chosen, and its label.
 class RadioChoice : public QAbstractButton {
@@ -16,6 +18,12 @@ public:
     static constexpr int kGap = 6;
 
     explicit RadioChoice(const QString &label, QWidget *parent = nullptr);
+
+    // What a choice with `label` asks for, and its look in `rect` (the
+    // circle at the left, vertically centred, then the label): shared with
+    // the radio marks the kit's tables paint in their cells.
+    static QSize sizeFor(const QString &label);
+    static void paint(QPainter *painter, const QRect &rect, const QString &label, bool chosen, bool inert = false);
 
     bool isChosen() const { return m_chosen; }
     void setChosen(bool chosen);

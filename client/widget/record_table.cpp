@@ -6,6 +6,7 @@
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/no_data_list.h"
+#include "widget/radio_group.h"
 #include "widget/round_avatar.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/table_header.h"
@@ -34,6 +35,8 @@ constexpr int kTagPadding = 6;
 constexpr int kTagRadius = 3;
 constexpr int kRingPadding = 4;
 constexpr int kRingRadius = 4;
+// A radio mark's ring follows the corners of the kit's radio choice.
+constexpr int kRadioRingRadius = 2;
 
 // The size a QLabel showing `text` in `font` asks for.
 QSize labelSize(const QFont &font, const QString &text)
@@ -159,6 +162,9 @@ QList<QRect> RecordDelegate::controlRects(const QModelIndex &index, const QRect 
     const QRect area = cell.adjusted(0, 0, 0, -1);
     if (index.data(RecordTableModel::SwitchRole).isValid())
         return {centred(area, QSize(ToggleSwitch::kWidth, ToggleSwitch::kHeight))};
+    // Where a label-less radio choice sits when a layout centres it.
+    if (index.data(RecordTableModel::RadioRole).isValid())
+        return {centred(area, RadioChoice::sizeFor(QString()))};
     const QStringList actions = index.data(RecordTableModel::ActionsRole).toStringList();
     if (actions.isEmpty())
         return {};
@@ -187,13 +193,15 @@ void RecordDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const auto *view = qobject_cast<const RecordTableView *>(option.widget);
     const bool hovered = view && view->hoveredRow() == index.row();
     const bool chosen = option.state & QStyle::State_Selected;
-    painter->fillRect(cell, chosen || hovered ? KitTheme::rowChosen : TableTheme::rowBackground);
+    painter->fillRect(cell, chosen || hovered ? KitTheme::rowChosen : m_look.rowColor);
     // The row's lines: at its foot, and down the table's two outer edges.
-    painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), KitTheme::line);
-    if (index.column() == 0)
-        painter->fillRect(QRect(cell.left(), cell.top(), 1, cell.height()), KitTheme::line);
-    if (index.column() == index.model()->columnCount() - 1)
-        painter->fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), KitTheme::line);
+    if (m_look.rowLines) {
+        painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), KitTheme::line);
+        if (index.column() == 0)
+            painter->fillRect(QRect(cell.left(), cell.top(), 1, cell.height()), KitTheme::line);
+        if (index.column() == index.model()->columnCount() - 1)
+            painter->fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), KitTheme::line);
+    }
     // A cell shows its controls or its text, not both.
     if (!paintControls(painter, option, index))
         paintText(painter, cell, index);
@@ -295,6 +303,13 @@ bool RecordDelegate::paintControls(
             paintRing(painter, QRectF(rects.first()), ToggleSwitch::kHeight / 2.0);
         return true;
     }
+    const QVariant chosen = index.data(RecordTableModel::RadioRole);
+    if (chosen.isValid()) {
+        RadioChoice::paint(painter, rects.first(), QString(), chosen.toBool());
+        if (focusHere)
+            paintRing(painter, QRectF(rects.first()), kRadioRingRadius);
+        return true;
+    }
     const QStringList actions = index.data(RecordTableModel::ActionsRole).toStringList();
     const QVariantList tones = index.data(RecordTableModel::ActionTonesRole).toList();
     const QFont font = m_look.link.font();
@@ -360,6 +375,8 @@ public:
     {
         if (!isControl())
             return QAccessible::Cell;
+        if (isValid() && owner()->isRadio(m_part))
+            return QAccessible::RadioButton;
         return isValid() && owner()->isSwitch(m_part) ? QAccessible::CheckBox : QAccessible::Button;
     }
     QAccessible::State state() const override
@@ -375,6 +392,9 @@ public:
             if (owner()->isSwitch(m_part)) {
                 state.checkable = true;
                 state.checked = index().data(RecordTableModel::SwitchRole).toBool();
+            } else if (owner()->isRadio(m_part)) {
+                state.checkable = true;
+                state.checked = index().data(RecordTableModel::RadioRole).toBool();
             }
         }
         state.selected = owner()->selectionModel()->isRowSelected(m_part.row, {});
@@ -391,6 +411,9 @@ public:
     {
         if (!isValid())
             return {};
+        // A radio mark is pressed to choose its row, as the kit's radio choice is.
+        if (owner()->isRadio(m_part))
+            return {pressAction(), toggleAction()};
         return {owner()->isSwitch(m_part) ? toggleAction() : pressAction()};
     }
     void doAction(const QString &actionName) override
@@ -571,7 +594,7 @@ QList<RecordControl> RecordTableView::controls(int row) const
         return all;
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const QModelIndex index = m_model->index(row, column);
-        if (index.data(RecordTableModel::SwitchRole).isValid()) {
+        if (index.data(RecordTableModel::SwitchRole).isValid() || index.data(RecordTableModel::RadioRole).isValid()) {
             all.append(RecordControl {row, column, 0});
             continue;
         }
@@ -608,6 +631,21 @@ QString RecordTableView::controlText(const RecordControl &control) const
         const QString words = index.data(Qt::AccessibleTextRole).toString();
         return words.isEmpty() ? m_model->headerData(control.column, Qt::Horizontal).toString() : words;
     }
+    if (isRadio(control)) {
+        // A radio mark chooses its row: it is called what the row says.
+        const QString words = index.data(Qt::AccessibleTextRole).toString();
+        if (!words.isEmpty())
+            return words;
+        QStringList texts;
+        for (int column = 0; column < m_model->columnCount(); ++column) {
+            const QModelIndex cell = m_model->index(control.row, column);
+            const QVariant said = cell.data(Qt::AccessibleTextRole);
+            const QString text = said.isValid() ? said.toString() : cell.data(Qt::DisplayRole).toString();
+            if (column != control.column && !text.isEmpty())
+                texts.append(text);
+        }
+        return texts.join(QLatin1Char(' '));
+    }
     return index.data(RecordTableModel::ActionsRole).toStringList().value(control.index);
 }
 
@@ -615,6 +653,11 @@ bool RecordTableView::isSwitch(const RecordControl &control) const
 {
     return control.isValid()
         && m_model->index(control.row, control.column).data(RecordTableModel::SwitchRole).isValid();
+}
+
+bool RecordTableView::isRadio(const RecordControl &control) const
+{
+    return control.isValid() && m_model->index(control.row, control.column).data(RecordTableModel::RadioRole).isValid();
 }
 
 RecordControl RecordTableView::controlAt(const QPoint &viewportPos) const

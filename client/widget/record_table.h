@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/table_rows_model.h"
+#include "theme/table_theme.h"
 #include "theme/text_styles.h"
 #include "widget/paginator.h"
 
@@ -21,7 +22,7 @@ class TableHeader;
 // RecordDelegate, under a TableHeader, with NoDataList in place of the rows
 // of an empty page and, if asked for, a Paginator below. No widget is made
 // per row or per cell: texts (one or two lines, an avatar before them),
-// tags, switches and links are painted.
+// tags, switches, radio marks and links are painted.
 //
 // A model's cell is
 //   - a text: Qt::DisplayRole, coloured by ToneRole; SecondLineRole adds a
@@ -29,17 +30,20 @@ class TableHeader;
 //     an avatar before it;
 //   - a tag: TagRole with its text, coloured by ToneRole;
 //   - a switch: SwitchRole with its position;
+//   - a radio mark: RadioRole, whether its row is the one chosen;
 //   - links: ActionsRole with their texts, ActionTonesRole with their colours.
 //
-// Links and switches are the table's controls. A click on one, or Space or
-// Enter while it has the keyboard, emits actionTriggered() (a switch only
-// asks: its position is the model's). Tab reaches the table as one stop
-// (while it has controls or rows that open a record); Up
-// and Down move between rows, Left and Right between the controls of a row
-// (and the row itself, where rows open a record: rowActivated()). A click on
-// a row or a move to it chooses the whole row, painted in the chosen tint.
+// Links, switches and radio marks are the table's controls. A click on one,
+// or Space or Enter while it has the keyboard, emits actionTriggered() (a
+// switch or a radio mark only asks: its position is the model's). Tab
+// reaches the table as one stop (while it has controls or rows that open a
+// record); Up and Down move between rows, Left and Right between the
+// controls of a row (and the row itself, where rows open a record:
+// rowActivated()). A click on a row or a move to it chooses the whole row,
+// painted in the chosen tint.
 // Each control is exposed to accessibility as a button or a check box named
-// by its text, which a screen reader or an automation tool can press.
+// by its text, or a radio button named by its row's texts, which a screen
+// reader or an automation tool can press.
 //
 // A new table derives its model from RecordTableModel (or fills a
 // RowTableModel row by row), gives it to RecordTable with a look
@@ -52,6 +56,11 @@ class TableHeader;
 // How a table's rows are laid out; the colours are the theme's.
 struct RecordTableLook {
     int rowHeight = 50;
+    // A row's ground while it is neither chosen nor under the pointer.
+    QColor rowColor = TableTheme::rowBackground;
+    // The lines at each row's foot and down the table's outer edges; off
+    // where one row stands under its header as a card's figures do.
+    bool rowLines = true;
     // Space either side of a cell's centred text.
     int cellPadding = 5;
     TextStyle text = TextStyles::caption;
@@ -116,7 +125,8 @@ struct RecordTableLook {
     }
 };
 
-// One control of a row: a link or a switch, by column and place in the cell.
+// One control of a row: a link, a switch or a radio mark, by column and place
+// in the cell.
 struct RecordControl {
     int row = -1;
     int column = -1;
@@ -129,8 +139,8 @@ struct RecordControl {
 class RecordTableView;
 
 // Paints every cell of a RecordTableView: the row's ground (chosen, under
-// the pointer or plain) and lines, then the cell's text, tag, switch or
-// links, and the focus ring of the control that has the keyboard.
+// the pointer or plain) and lines, then the cell's text, tag, switch, radio
+// mark or links, and the focus ring of the control that has the keyboard.
 class RecordDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -180,9 +190,11 @@ public:
     // Where `control` is painted, in viewport coordinates (to click it).
     QRect controlRect(const RecordControl &control) const;
     QRect actionRect(int row, const QString &text) const { return controlRect(control(row, text)); }
-    // The text a control shows, its accessible name.
+    // The text a control shows, its accessible name; a radio mark's is its
+    // row's (the model may say it in words: Qt::AccessibleTextRole).
     QString controlText(const RecordControl &control) const;
     bool isSwitch(const RecordControl &control) const;
+    bool isRadio(const RecordControl &control) const;
     RecordControl controlAt(const QPoint &viewportPos) const;
 
     // What has the keyboard in the table: a control, or (control invalid)

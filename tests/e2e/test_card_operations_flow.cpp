@@ -8,6 +8,7 @@
 #include "gui/sign_in_screen.h"
 #include "gui/window_driver.h"
 #include "pages/primary/member/content/card_table.h"
+#include "pages/primary/member/content/member_detail_content.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/member/member_view.h"
 #include "pages/primary/statement/statement_controller.h"
@@ -22,6 +23,7 @@
 #include "widget/my_tab.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -132,6 +134,17 @@ private:
     {
         QTRY_VERIFY_WITH_TIMEOUT(!m_ui.find("toastLayer"), 10000);
         QVERIFY(m_window->grab().save(screenshotPath(name)));
+    }
+    // What the details' card table shows in its one row.
+    QStringList detailCard() const
+    {
+        auto *rows = m_ui.find<RecordTableView>(QStringLiteral("memberDetailCard"));
+        QStringList texts;
+        if (!rows || !rows->isVisible() || rows->model()->rowCount() != 1)
+            return texts;
+        for (int column = 0; column < rows->model()->columnCount(); ++column)
+            texts.append(rows->model()->index(0, column).data().toString());
+        return texts;
     }
     void openDetails(const QString &cardId)
     {
@@ -248,6 +261,16 @@ private Q_SLOTS:
     void changeAndReturnFromTheDetails()
     {
         openDetails(kStoredValueCard);
+        // The card's one row follows the card opened.
+        auto *cardRows = m_ui.find<RecordTableView>(QStringLiteral("memberDetailCard"));
+        QVERIFY(cardRows);
+        QAbstractItemModelTester tester(cardRows->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const CardModel card = listed(kStoredValueCard);
+        QCOMPARE(detailCard(),
+            QStringList({kStoredValueCard, card.cardTypeName, card.leftNum + card.unit, QStringLiteral("正常"),
+                card.startTime + QStringLiteral(" 至 ") + card.endTime}));
+        QCOMPARE(cardRows->model()->index(0, MemberDetailCardModel::CardId).data(RecordTableModel::ToneRole).toInt(),
+            int(CellTone::Link));
         QVERIFY(m_ui.click("cardChangeButton"));
         QTRY_VERIFY(dialog());
         QCOMPARE(dialog()->card()->width(), 386);
@@ -259,6 +282,7 @@ private Q_SLOTS:
         QTRY_COMPARE(listed(kStoredValueCard).leftNum, QStringLiteral("400.00"));
 
         openDetails(kStoredValueCard);
+        QCOMPARE(detailCard().value(MemberDetailCardModel::Left), QStringLiteral("400.00元"));
         QVERIFY(m_ui.click("cardReturnButton"));
         typeInDialog("returnMoneyInput", QStringLiteral("350"));
         payInDialog("returnPaymentSelect");

@@ -4,6 +4,7 @@
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "pages/primary/booking/booking_controller.h"
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/navigation/navigation_view.h"
 #include "router/router.h"
@@ -49,6 +50,25 @@ const QByteArray kExtensions = R"({"code":200,"total":1,"info":[
   "expirydateBefore":"2024-02-19T00:00:00+08:00","expirydateAfter":"2024-03-20T00:00:00+08:00","money":20,
   "cratetor":"管理员","createTime":"2024-03-05T14:00:00+08:00","remark":"顾客出差顺延","payMethod":"现金"}]})";
 const QByteArray kRefused = R"({"code":500,"info":"服务异常"})";
+// What the booking page needs to show its grid and so its drawers (a project
+// of two grounds), and members for its member picker (a radio mark per
+// row): given while the picker is walked.
+const QList<QPair<QByteArray, QByteArray>> kBookingLists = {
+    {"/setting/get_project", R"({"code":200,"info":[
+      {"id":5,"projectName":"网球","duration":30,"startTime":28800,"endTime":43200,"minNum":1,
+       "template":[{"grounds":"1,2","items":[{"startTime":8,"endTime":12,"standardPrice":40}]}]}]})"},
+    {"/setting/get_venue_list",
+        R"({"code":200,"info":[{"id":1,"groundName":"网球A场"},{"id":2,"groundName":"网球B场"}]})"},
+    {"/booking/get_booking_info", R"({"code":200,"info":{"occupys":[],"orders":[]}})"},
+    {"/member/get_customer_list", R"({"code":200,"info":[
+      {"id":21,"realname":"陈先生","mobile":"13700003333"},{"id":22,"realname":"林女士","mobile":"13900004444"}]})"},
+};
+
+void giveBookingLists(ScriptedHttpServer &server, bool given)
+{
+    for (const auto &[path, body] : kBookingLists)
+        server.setScript(path, ScriptedHttpServer::answer(200, given ? body : kRefused));
+}
 
 // What the booking section is given so that its grid shows cells and lock
 // icons: a project of hour slots on two grounds, a paid order on one and a
@@ -149,11 +169,18 @@ QList<QAccessibleInterface *> shownInterfaces()
     return found;
 }
 
-// The interactive interfaces shown now without a name, as "where: role".
-QStringList nameless(const QString &screen)
+// The interactive interfaces shown now without a name (under `root`, else
+// in every window), as "where: role".
+QStringList nameless(const QString &screen, QWidget *root = nullptr)
 {
     QStringList missing;
-    const QList<QAccessibleInterface *> shown = shownInterfaces();
+    QList<QAccessibleInterface *> shown;
+    if (root) {
+        QSet<QAccessibleInterface *> seen;
+        collect(interfaceOf(root), shown, seen);
+    } else {
+        shown = shownInterfaces();
+    }
     for (QAccessibleInterface *iface : shown) {
         if (isInteractive(iface) && iface->text(QAccessible::Name).trimmed().isEmpty())
             missing.append(screen + QStringLiteral(": ") + describe(iface));
@@ -162,8 +189,9 @@ QStringList nameless(const QString &screen)
 }
 
 // The painted controls of tables shown now: the links and switches of record
-// tables, the cells and lock icons of the booking grid.
-int paintedTableControls()
+// tables, the cells and lock icons of the booking grid (or, with `roles`,
+// the painted parts of those roles).
+int paintedTableControls(const QList<QAccessible::Role> &roles = {})
 {
     int count = 0;
     const QList<QAccessibleInterface *> shown = shownInterfaces();
@@ -173,7 +201,8 @@ int paintedTableControls()
         const bool painted = !iface->object() && table
             && (table->inherits("RecordTableView") || table->inherits("BookingGridBody")
                 || table->inherits("BookingGridHeader"));
-        count += painted && isInteractive(iface) ? 1 : 0;
+        const bool counted = roles.isEmpty() ? isInteractive(iface) : roles.contains(iface->role());
+        count += painted && counted ? 1 : 0;
     }
     return count;
 }
@@ -288,6 +317,7 @@ void TestAccessibleNames::initTestCase()
 
 void TestAccessibleNames::cleanup()
 {
+    giveBookingLists(m_server, false);
     if (m_window)
         while (AlertDialogUtil::closeTopmost(m_window.get())) { }
     m_window.reset();
@@ -453,6 +483,26 @@ void TestAccessibleNames::openLayersNameEveryControl()
     missing += nameless(QStringLiteral("booking calendar"));
     KitFlyout::closeFlyoutOf(m_window->findChild<CalendarCard *>());
     QVERIFY(settle());
+
+    // The member picker opens from the booking form, which a free cell of
+    // the grid opens; here the page's controller opens it straight away,
+    // once the page has a project to show and members to pick. Only the drawer is walked here: the page behind it is the
+    // booking section's.
+    auto *booking = ControllerRegistry::find<BookingController>();
+    QVERIFY(booking);
+    giveBookingLists(m_server, true);
+    booking->loadData();
+    QTRY_COMPARE(booking->forms().customerList().size(), qsizetype(2));
+    booking->forms().openMemberPicker();
+    booking->setDrawerOpen(true);
+    QTRY_VERIFY(shownDrawer(m_window.get()));
+    QVERIFY(settle());
+    missing += nameless(
+        QStringLiteral("member picker drawer"), m_window->findChild<MyDrawer *>(QStringLiteral("bookingDrawer9")));
+    QCOMPARE(paintedTableControls({QAccessible::RadioButton}), 2);
+    booking->setDrawerOpen(false);
+    QTRY_VERIFY(!shownDrawer(m_window.get()));
+    giveBookingLists(m_server, false);
 
     openSection(QStringLiteral("member"));
     QVERIFY(press(interfaceOf(m_window->findChild<QWidget *>(QStringLiteral("addMemberButton")))));

@@ -3,22 +3,28 @@
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/record_table_driver.h"
 #include "gui/screenshots.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_view.h"
+#include "pages/primary/booking/popup/select_member_view.h"
 #include "pages/secondary/navigation/navigation_view.h"
 #include "session/controller_registry.h"
 #include "theme/theme_data.h"
 #include "tools/storage_keys.h"
 #include "widget/common_button.h"
+#include "widget/common_search_bar.h"
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
 #include "widget/kit_flyout.h"
 #include "widget/kit_popup_list.h"
 #include "widget/my_drawer.h"
-#include "widget/radio_group.h"
+#include "widget/no_data_list.h"
 #include "widget/square_check_box.h"
 
+#include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -27,8 +33,8 @@
 
 // The booking forms in the booking page's drawers: what each choice shows
 // and hides, the member picker taking the form's place and giving it back,
-// the fixed-booking form's weekdays and calendar, and screenshots of drawers
-// 1, 7, 8 and 9.
+// the fixed-booking form's weekdays and calendar, screenshots of drawers
+// 1, 7, 8 and 9, and the picker's rows.
 
 namespace {
 
@@ -195,6 +201,86 @@ private Q_SLOTS:
         }
     }
 
+    // The picker's rows: a click on a row's mark or anywhere else on the row
+    // picks its member, and so do Space and Enter on the row or on its mark;
+    // assistive technology sees each mark as a radio button named by its
+    // row. A search that finds nobody shows the empty row.
+    void theMemberPickerPicksByRowMarkAndKeyboard()
+    {
+        openBookingForm();
+        QTest::mouseClick(
+            page()->drawer(1)->findChild<CommonButton *>(QStringLiteral("selectMemberButton")), Qt::LeftButton);
+        MyDrawer *picker = page()->drawer(9);
+        QTRY_COMPARE(picker->panelWidth(), 640);
+        QTRY_VERIFY(!picker->isAnimating());
+        RecordTableView *rows = memberRows(picker);
+        QVERIFY(rows && rows->isVisible());
+        QAbstractItemModel *model = rows->model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->columnCount(), int(MemberPickerModel::ColumnCount));
+        QCOMPARE(model->index(1, MemberPickerModel::Name).data().toString(), QStringLiteral("林女士"));
+        QCOMPARE(model->index(1, MemberPickerModel::Mobile).data().toString(), QStringLiteral("13900004444"));
+        QCOMPARE(model->headerData(MemberPickerModel::Name, Qt::Horizontal).toString(), QStringLiteral("会员姓名"));
+
+        QVERIFY(RecordTableDriver::click(rows, RecordControl {1, MemberPickerModel::Radio, 0}));
+        QCOMPARE(markedRows(rows), QList<int> {1});
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+            rows->visualRect(model->index(0, MemberPickerModel::Mobile)).center());
+        QCOMPARE(markedRows(rows), QList<int> {0});
+
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(rows);
+        QList<QAccessibleInterface *> radios;
+        for (int i = 0; i < table->childCount(); ++i) {
+            if (table->child(i)->role() == QAccessible::RadioButton)
+                radios.append(table->child(i));
+        }
+        QCOMPARE(radios.size(), 2);
+        QCOMPARE(radios.at(0)->text(QAccessible::Name), QStringLiteral("陈先生 13700003333"));
+        QCOMPARE(radios.at(1)->text(QAccessible::Name), QStringLiteral("林女士 13900004444"));
+        QVERIFY(radios.at(0)->state().checked);
+        QVERIFY(!radios.at(1)->state().checked);
+        radios.at(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(markedRows(rows), QList<int> {1});
+        QVERIFY(radios.at(1)->state().checked);
+        QVERIFY(!radios.at(0)->state().checked);
+
+        m_shell->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
+        rows->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(rows->hasFocus());
+        // First the row itself, then its mark.
+        QCOMPARE(rows->focusedRow(), 0);
+        QVERIFY(!rows->focusedControl().isValid());
+        QTest::keyClick(rows, Qt::Key_Space);
+        QCOMPARE(markedRows(rows), QList<int> {0});
+        QTest::keyClick(rows, Qt::Key_Down);
+        QTest::keyClick(rows, Qt::Key_Right);
+        QCOMPARE(rows->focusedControl(), (RecordControl {1, MemberPickerModel::Radio, 0}));
+        QTest::keyClick(rows, Qt::Key_Return);
+        QCOMPARE(markedRows(rows), QList<int> {1});
+        // A pick keeps the keyboard where it was.
+        QCOMPARE(rows->focusedControl(), (RecordControl {1, MemberPickerModel::Radio, 0}));
+        QTest::keyClick(rows, Qt::Key_Up);
+        QTest::keyClick(rows, Qt::Key_Space);
+        QCOMPARE(markedRows(rows), QList<int> {0});
+
+        auto *search = picker->findChild<CommonSearchBar *>();
+        QVERIFY(search);
+        m_server.setScript("/member/get_customer_list", ScriptedHttpServer::answer(200, R"({"code":200,"info":[]})"));
+        QTest::mouseClick(search->searchButton(), Qt::LeftButton);
+        auto *empty = picker->findChild<NoDataList *>();
+        QTRY_VERIFY(empty && empty->isVisible());
+        QVERIFY(!rows->isVisible());
+        QCOMPARE(model->rowCount(), 0);
+        m_server.setScript("/member/get_customer_list", ScriptedHttpServer::answer(200, kCustomers));
+        QTest::mouseClick(search->searchButton(), Qt::LeftButton);
+        QTRY_COMPARE(model->rowCount(), 2);
+        QTRY_VERIFY(rows->isVisible());
+        QVERIFY(!empty->isVisible());
+        QCOMPARE(markedRows(rows), QList<int> {});
+    }
+
 private:
     BookingIndexPage *page() const { return m_shell->findChild<BookingIndexPage *>(); }
     BookingController *controller() const { return page()->controller(); }
@@ -219,13 +305,32 @@ private:
         MyDrawer *picker = page()->drawer(9);
         QTRY_COMPARE(picker->panelWidth(), 640);
         QTRY_VERIFY(!picker->isAnimating());
-        auto *memberRow = picker->findChild<CommonButton *>(QStringLiteral("memberRow%1").arg(row));
-        QVERIFY(memberRow);
-        QTest::mouseClick(memberRow, Qt::LeftButton);
-        QTRY_VERIFY(picker->findChild<RadioChoice *>(QStringLiteral("memberRadio%1").arg(row))->isChosen());
+        RecordTableView *rows = memberRows(picker);
+        QVERIFY(rows && rows->isVisible());
+        // In the middle of the row, as a person clicks it.
+        const QRect name = rows->visualRect(rows->model()->index(row, MemberPickerModel::Name));
+        QTest::mouseClick(
+            rows->viewport(), Qt::LeftButton, {}, QPoint(rows->viewport()->width() / 2, name.center().y()));
+        QTRY_COMPARE(markedRows(rows), QList<int> {row});
         QTest::mouseClick(picker->confirmButton(), Qt::LeftButton);
         QTRY_COMPARE(form->panelWidth(), 640);
         QTRY_VERIFY(!form->isAnimating());
+    }
+
+    RecordTableView *memberRows(MyDrawer *picker)
+    {
+        return picker->findChild<RecordTableView *>(QStringLiteral("memberRows"));
+    }
+
+    // The rows whose radio mark shows.
+    static QList<int> markedRows(const RecordTableView *rows)
+    {
+        QList<int> marked;
+        for (int row = 0; row < rows->model()->rowCount(); ++row) {
+            if (rows->model()->index(row, MemberPickerModel::Radio).data(RecordTableModel::RadioRole).toBool())
+                marked.append(row);
+        }
+        return marked;
     }
 
     CommonTextField *field(QWidget *form, const char *name)

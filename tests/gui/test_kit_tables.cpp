@@ -4,8 +4,10 @@
 #include "model/table_header_model.h"
 #include "model/table_rows_model.h"
 #include "theme/kit_theme.h"
+#include "theme/table_theme.h"
 #include "widget/no_data_list.h"
 #include "widget/paginator.h"
+#include "widget/radio_group.h"
 #include "widget/record_table.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/table_header.h"
@@ -19,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -55,6 +58,40 @@ public:
         return role == LinesRole ? QVariant(lines) : RowTableModel::data(index, role);
     }
 };
+
+// A model whose first column is a radio mark: the member picker's rows.
+class RadioRowsModel : public RowTableModel {
+public:
+    using RowTableModel::RowTableModel;
+    int marked = -1;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == RadioRole && index.column() == 0)
+            return index.row() == marked;
+        return RowTableModel::data(index, role);
+    }
+    void mark(int row)
+    {
+        marked = row;
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0));
+    }
+};
+
+QList<TableHeaderModel> radioColumns()
+{
+    return {TableHeaderModel(QString(), 1, false), TableHeaderModel(QStringLiteral("姓名"), 2, false),
+        TableHeaderModel(QStringLiteral("手机号"), 4, false)};
+}
+
+QList<RecordRow> radioRows()
+{
+    QList<RecordRow> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.append({RecordCell {}, RecordCell {QStringLiteral("名%1").arg(i), {}, CellTone::Ordinary, {}},
+            RecordCell {QStringLiteral("1390000000%1").arg(i), {}, CellTone::Ordinary, {}}});
+    return rows;
+}
 
 QList<RecordRow> threeRows()
 {
@@ -120,10 +157,23 @@ private Q_SLOTS:
     void linesBreakWrapAndStop_data();
     void linesBreakWrapAndStop();
     void tableFitsItsRowsOrRunsTheHeaderOverTheBar();
+    void radioMarkIsChosenByClickAndKeyboard();
+    void radioMarkPaintsTheKitsRadioChoice();
+    void radioMarksAreRadioButtonsToAccessibility();
 
 private:
     // A line edit, then a table of threeRows() under it.
     RecordTable *showTable(SwitchRowsModel *model, bool rowsActivate = false);
+    // A line edit, then a table of `rows` under it.
+    RecordTable *showTable(RowTableModel *model, QList<RecordRow> rows, bool rowsActivate = false);
+    // A table of radioRows() whose marks the model moves where they are pressed.
+    RecordTable *showRadioTable(RadioRowsModel *model);
+    // Tab from the line edit before the table into its rows (in the active
+    // window: keyboard focus lives there only).
+    void tabInto(RecordTableView *rows);
+    // The ring round the control that has the keyboard goes when Tab takes
+    // the focus out of the table.
+    void ringGoesWithTheFocus(RecordTableView *rows);
 
     std::unique_ptr<QWidget> m_window;
 };
@@ -336,10 +386,13 @@ void TestKitTables::emptyListAndScrollShell()
     QCOMPARE(thumbPixels(), 0);
 }
 
-QTEST_MAIN(TestKitTables)
-#include "test_kit_tables.moc"
-
 RecordTable *TestKitTables::showTable(SwitchRowsModel *model, bool rowsActivate)
+{
+    model->on = {true, false, true};
+    return showTable(model, threeRows(), rowsActivate);
+}
+
+RecordTable *TestKitTables::showTable(RowTableModel *model, QList<RecordRow> rows, bool rowsActivate)
 {
     auto *box = new QWidget(m_window.get());
     box->setObjectName(QStringLiteral("tableBox"));
@@ -348,8 +401,7 @@ RecordTable *TestKitTables::showTable(SwitchRowsModel *model, bool rowsActivate)
     auto *before = new QLineEdit;
     before->setObjectName(QStringLiteral("before"));
     column->addWidget(before);
-    model->setRows(threeRows());
-    model->on = {true, false, true};
+    model->setRows(std::move(rows));
     RecordTable::Params params;
     params.model = model;
     params.look = RecordTableLook::buttonRows();
@@ -391,14 +443,8 @@ void TestKitTables::keyboardWorksTheRowsControls()
     RecordTable *table = showTable(model);
     RecordTableView *rows = table->view();
     QSignalSpy triggered(rows, &RecordTableView::actionTriggered);
-    // Keyboard focus lives in the active window only.
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    auto *before = m_window->findChild<QLineEdit *>(QStringLiteral("before"));
-    before->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), before);
-    QTest::keyClick(before, Qt::Key_Tab);
-    QTRY_COMPARE(QApplication::focusWidget(), rows);
+    tabInto(rows);
+    QVERIFY(!QTest::currentTestFailed());
     // The first row's switch, then along the row and down.
     QCOMPARE(rows->focusedControl(), (RecordControl {0, 1, 0}));
     QTest::keyClick(rows, Qt::Key_Right);
@@ -423,12 +469,7 @@ void TestKitTables::keyboardWorksTheRowsControls()
     QTest::keyClick(rows, Qt::Key_Down);
     QTest::keyClick(rows, Qt::Key_Down); // stays on the last row
     QCOMPARE(rows->focusedControl(), (RecordControl {2, 1, 0}));
-    // The ring shows on the control that has the keyboard, and goes with it.
-    const QRect around = rows->controlRect(rows->focusedControl()).adjusted(-2, -2, 2, 2);
-    const QImage ringed = rows->viewport()->grab().toImage().copy(around);
-    QTest::keyClick(rows, Qt::Key_Tab);
-    QTRY_VERIFY(QApplication::focusWidget() != rows);
-    QTRY_VERIFY(rows->viewport()->grab().toImage().copy(around) != ringed);
+    ringGoesWithTheFocus(rows);
 }
 
 void TestKitTables::clickWorksAControlOrOpensTheRow()
@@ -602,3 +643,132 @@ void TestKitTables::tableFitsItsRowsOrRunsTheHeaderOverTheBar()
     QCOMPARE(spanning->header()->width(), 600);
     QCOMPARE(spanning->noDataList()->row()->width(), 600 - ScrollBarShell::kThickness);
 }
+
+void TestKitTables::tabInto(RecordTableView *rows)
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto *before = m_window->findChild<QLineEdit *>(QStringLiteral("before"));
+    before->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), before);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), rows);
+}
+
+void TestKitTables::ringGoesWithTheFocus(RecordTableView *rows)
+{
+    const QRect around = rows->controlRect(rows->focusedControl()).adjusted(-2, -2, 2, 2);
+    const QImage ringed = rows->viewport()->grab().toImage().copy(around);
+    QTest::keyClick(rows, Qt::Key_Tab);
+    QTRY_VERIFY(QApplication::focusWidget() != rows);
+    QTRY_VERIFY(rows->viewport()->grab().toImage().copy(around) != ringed);
+}
+
+RecordTable *TestKitTables::showRadioTable(RadioRowsModel *model)
+{
+    RecordTable *table = showTable(model, radioRows());
+    connect(table->view(), &RecordTableView::actionTriggered, model, [model](int row) { model->mark(row); });
+    return table;
+}
+
+void TestKitTables::radioMarkIsChosenByClickAndKeyboard()
+{
+    auto *model = new RadioRowsModel(radioColumns());
+    RecordTableView *view = showRadioTable(model)->view();
+    QTRY_VERIFY(view->isVisible());
+    QSignalSpy triggered(view, &RecordTableView::actionTriggered);
+    const RecordControl third {2, 0, 0};
+    QCOMPARE(view->controls(2), QList<RecordControl> {third});
+    QVERIFY(view->isRadio(third));
+    QVERIFY(!view->isSwitch(third));
+
+    tabInto(view);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(view->focusedControl(), (RecordControl {0, 0, 0}));
+    QTest::keyClick(view, Qt::Key_Space);
+    QCOMPARE(triggered.last(), QVariantList({0, 0, QStringLiteral("名0 13900000000")}));
+    QCOMPARE(model->marked, 0);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->focusedControl(), (RecordControl {1, 0, 0}));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(model->marked, 1);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(model->marked, 2);
+    QCOMPARE(triggered.size(), 3);
+    ringGoesWithTheFocus(view);
+    QVERIFY(!QTest::currentTestFailed());
+
+    const RecordControl first {0, 0, 0};
+    QVERIFY(RecordTableDriver::click(view, first));
+    QCOMPARE(triggered.size(), 4);
+    QCOMPARE(triggered.last(), QVariantList({0, 0, QStringLiteral("名0 13900000000")}));
+    QVERIFY(model->index(0, 0).data(RecordTableModel::RadioRole).toBool());
+    QVERIFY(!model->index(2, 0).data(RecordTableModel::RadioRole).toBool());
+    // Beside the mark the row is only chosen: nothing is asked.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->index(1, 1)).center());
+    QCOMPARE(triggered.size(), 4);
+    QVERIFY(view->selectionModel()->isRowSelected(1, {}));
+}
+
+// A mark, chosen or not, is the kit's label-less radio choice to the pixel,
+// placed where a layout would centre that choice in its cell.
+void TestKitTables::radioMarkPaintsTheKitsRadioChoice()
+{
+    auto *model = new RadioRowsModel(radioColumns());
+    model->marked = 1;
+    RecordTableView *view = showRadioTable(model)->view();
+    QTRY_VERIFY(view->isVisible());
+    for (const int row : {0, 1}) {
+        auto *ground = new QWidget(m_window.get());
+        ground->setAutoFillBackground(true);
+        QPalette palette = ground->palette();
+        palette.setColor(QPalette::Window, TableTheme::rowBackground);
+        ground->setPalette(palette);
+        auto *choice = new RadioChoice(QString(), ground);
+        choice->setChosen(row == model->marked);
+        choice->resize(choice->sizeHint());
+        ground->resize(choice->size());
+        const QRect cell = view->visualRect(model->index(row, 0)).adjusted(0, 0, 0, -1);
+        const QRect mark = view->controlRect({row, 0, 0});
+        QCOMPARE(mark, QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, choice->sizeHint(), cell));
+        const QImage expected = ground->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage painted = view->viewport()->grab(mark).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(painted, expected);
+    }
+}
+
+void TestKitTables::radioMarksAreRadioButtonsToAccessibility()
+{
+    auto *model = new RadioRowsModel(radioColumns());
+    model->marked = 0;
+    RecordTableView *view = showRadioTable(model)->view();
+    QTRY_VERIFY(view->isVisible());
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(table);
+    QList<QAccessibleInterface *> radios;
+    for (int i = 0; i < table->childCount(); ++i) {
+        if (table->child(i)->role() == QAccessible::RadioButton)
+            radios.append(table->child(i));
+    }
+    QCOMPARE(radios.size(), 3);
+    const auto checked = [&radios] {
+        QList<bool> states;
+        for (QAccessibleInterface *radio : std::as_const(radios))
+            states.append(radio->state().checkable && radio->state().checked);
+        return states;
+    };
+    QCOMPARE(radios.at(1)->text(QAccessible::Name), QStringLiteral("名1 13900000001"));
+    QCOMPARE(checked(), QList<bool>({true, false, false}));
+    QVERIFY(radios.at(2)->state().focusable);
+    const QRect painted = view->controlRect({2, 0, 0});
+    QCOMPARE(radios.at(2)->rect(), QRect(view->viewport()->mapToGlobal(painted.topLeft()), painted.size()));
+    QAccessibleActionInterface *actions = radios.at(2)->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(checked(), QList<bool>({false, false, true}));
+}
+
+QTEST_MAIN(TestKitTables)
+#include "test_kit_tables.moc"

@@ -1,11 +1,40 @@
 #pragma once
 
+#include "model/customer_model.h"
+#include "widget/record_table.h"
+
+#include <QList>
+#include <QPointer>
+
 class BookingController;
 class QWidget;
 
+// The rows of the member picker, one per member of the controller's list:
+// the radio mark of the member picked, 会员姓名, 手机号.
+class MemberPickerModel : public RecordTableModel {
+    Q_OBJECT
+public:
+    enum Column { Radio, Name, Mobile, ColumnCount };
+
+    explicit MemberPickerModel(BookingController *controller, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    // The row whose member is picked, or -1.
+    int markedRow() const;
+
+private:
+    void takeRows();
+
+    QPointer<BookingController> m_controller;
+    QList<CustomerModel> m_rows;
+};
+
 // The member picker of drawer 9 ("选择会员"): a search over the
 // organisation's active members and one row per member with its radio
-// mark; the rows follow the controller's list. Object names
-// "selectMemberView", the search field "memberSearch", each row
-// "memberRow<index>" with its radio "memberRadio<index>".
+// mark; the rows follow the controller's list. A click anywhere on a row,
+// or Space or Enter on the row or its mark, picks its member. Object names
+// "selectMemberView", the search field "memberSearch", the table
+// "memberTable" with its rows "memberRows".
 QWidget *selectMemberView(BookingController *controller);

@@ -18,7 +18,6 @@
 #include "widget/kit_painting.h"
 #include "widget/radio_group.h"
 #include "widget/round_avatar.h"
-#include "widget/table_header.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,7 +67,60 @@ CommonButton *footerButton(const QString &text, std::optional<QColor> fill, std:
     return new CommonButton(std::move(params));
 }
 
+QList<TableHeaderModel> cardColumns()
+{
+    const QList<int> flexes {1, 1, 1, 1, 2};
+    const QStringList titles {QStringLiteral("卡号"), QStringLiteral("卡名称"), QStringLiteral("剩余"),
+        QStringLiteral("状态"), QStringLiteral("有效期")};
+    QList<TableHeaderModel> columns;
+    for (int i = 0; i < titles.size(); ++i)
+        columns.append(TableHeaderModel(titles.at(i), flexes.at(i), false));
+    return columns;
+}
+
 } // namespace
+
+MemberDetailCardModel::MemberDetailCardModel(MemberController *controller, QObject *parent)
+    : RecordTableModel(cardColumns(), parent), m_controller(controller)
+{
+    connect(controller, &MemberController::selectedCardChanged, this,
+        [this] { Q_EMIT dataChanged(index(0, 0), index(0, ColumnCount - 1)); });
+}
+
+int MemberDetailCardModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+QVariant MemberDetailCardModel::data(const QModelIndex &index, int role) const
+{
+    if (!m_controller || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    switch (role) {
+    case ToneRole:
+        return int(index.column() == CardId ? CellTone::Link : CellTone::Ordinary);
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        break;
+    default:
+        return {};
+    }
+    const CardModel &card = m_controller->selectedCard();
+    switch (index.column()) {
+    case CardId:
+        return card.cardId;
+    case TypeName:
+        return card.cardTypeName;
+    case Left:
+        return QString(card.leftNum + card.unit);
+    case Status:
+        return card.cardId.isEmpty() ? QString() : CardTexts::detailStatus(card.statusId);
+    case Validity:
+        return card.cardId.isEmpty() ? QString() : CardTexts::validity(card);
+    default:
+        return {};
+    }
+}
 
 QWidget *buildMemberDetailInfoView(MemberController *c)
 {
@@ -147,30 +199,19 @@ QWidget *buildMemberDetailInfoView(MemberController *c)
 
     // The card.
     column->addWidget(heading(QStringLiteral("会员卡")));
-    const QList<int> flexes {1, 1, 1, 1, 2};
-    const QStringList titles {QStringLiteral("卡号"), QStringLiteral("卡名称"), QStringLiteral("剩余"),
-        QStringLiteral("状态"), QStringLiteral("有效期")};
-    QList<TableHeaderModel> columns;
-    for (int i = 0; i < titles.size(); ++i)
-        columns.append(TableHeaderModel(titles.at(i), flexes.at(i), false));
-    column->addWidget(new TableHeader({columns, true}));
-    auto *cardRow = new QWidget;
-    cardRow->setObjectName(QStringLiteral("memberDetailCard"));
-    cardRow->setFixedHeight(45);
-    auto *cells = new QHBoxLayout(cardRow);
-    cells->setContentsMargins(0, 0, 0, 0);
-    QList<QLabel *> cardCells;
-    for (int i = 0; i < titles.size(); ++i) {
-        QLabel *cell = kitText(QString(), TextStyles::caption.in(i == 0 ? KitTheme::blue : KitTheme::text));
-        cell->setAlignment(Qt::AlignCenter);
-        cell->setObjectName(QStringLiteral("memberDetailCard%1").arg(i));
-        cells->addWidget(cell, flexes.at(i));
-        cardCells.append(cell);
-    }
-    column->addWidget(cardRow);
+    RecordTable::Params params;
+    params.model = new MemberDetailCardModel(c);
+    params.viewName = QStringLiteral("memberDetailCard");
+    params.look.rowHeight = 45;
+    params.look.rowLines = false;
+    // One row, always shown: no scrollbar beside it.
+    params.fitRows = true;
+    auto *cardTable = new RecordTable(std::move(params));
+    cardTable->setObjectName(QStringLiteral("memberDetailCardTable"));
+    column->addWidget(cardTable);
     column->addStretch(1);
 
-    const auto refresh = [c, avatar, name, mobile, gender, birthday, remark, pay, bookings, cardCells] {
+    const auto refresh = [c, avatar, name, mobile, gender, birthday, remark, pay, bookings] {
         const CustomerModel &customer = c->detailCustomer();
         avatar->setIcon(customer.icon);
         name->setText(customer.realname);
@@ -180,15 +221,8 @@ QWidget *buildMemberDetailInfoView(MemberController *c)
         remark->setText(QStringLiteral("备注：") + customer.remark);
         pay->setText(CustomerTexts::figure(c->customerPayTotal()));
         bookings->setText(c->customerBookingCount());
-        const CardModel &card = c->selectedCard();
-        const QStringList texts {card.cardId, card.cardTypeName, card.leftNum + card.unit,
-            card.cardId.isEmpty() ? QString() : CardTexts::detailStatus(card.statusId),
-            card.cardId.isEmpty() ? QString() : CardTexts::validity(card)};
-        for (int i = 0; i < cardCells.size(); ++i)
-            cardCells.at(i)->setText(texts.at(i));
     };
     QObject::connect(c, &MemberController::customerDetailChanged, view, refresh);
-    QObject::connect(c, &MemberController::selectedCardChanged, view, refresh);
     refresh();
     return view;
 }

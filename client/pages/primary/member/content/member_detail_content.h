@@ -1,11 +1,33 @@
 #pragma once
 
+#include "widget/record_table.h"
+
+#include <QPointer>
+
 class MemberController;
 class QWidget;
 
+// The one row of the member details' card table: the selected card's 卡号
+// (in the link colour), 卡名称, 剩余, 状态 and 有效期; empty texts while no
+// card is selected.
+class MemberDetailCardModel : public RecordTableModel {
+    Q_OBJECT
+public:
+    enum Column { CardId, TypeName, Left, Status, Validity, ColumnCount };
+
+    explicit MemberDetailCardModel(MemberController *controller, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    QPointer<MemberController> m_controller;
+};
+
 // Drawer 2 "会员详细信息": the holder of the selected card with its figures
 // and the card itself. Object name "memberDetailView"; its edit link
-// "memberDetailEdit".
+// "memberDetailEdit"; the card's table "memberDetailCardTable" with its row
+// "memberDetailCard".
 QWidget *buildMemberDetailInfoView(MemberController *controller);
 // Drawer 2's footer: "退卡", "延期", "变动" ("cardReturnButton",
 // "cardExtendButton", "cardChangeButton"), each opening its dialog.
