@@ -454,6 +454,15 @@ QString toJson(const JsonView &value)
     return QString::fromStdString(simdjson::minify(JsonAccess::element(value)));
 }
 
+QString realText(double value)
+{
+    // The reader's writer (toJson) writes a real with this very routine, so
+    // that a real reads the same here as inside a written map or list.
+    char digits[32];
+    const char *const end = simdjson::internal::to_chars(digits, nullptr, value);
+    return QString::fromLatin1(digits, qsizetype(end - digits));
+}
+
 QString toText(const JsonView &value)
 {
     switch (value.type()) {
@@ -465,6 +474,8 @@ QString toText(const JsonView &value)
         return QString::number(value.toInt64());
     case JsonView::Type::Unsigned:
         return QString::number(value.toUInt64());
+    case JsonView::Type::Real:
+        return realText(value.toDouble());
     case JsonView::Type::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     default:

@@ -210,6 +210,9 @@ QString toQString(std::string_view text);
 // compact JSON.
 QString toText(const JsonView &value);
 
+// A real as toText writes it: the shortest form that reads back the same.
+QString realText(double value);
+
 // `value` as compact JSON, the keys of maps in the order they arrived.
 QString toJson(const JsonView &value);
 

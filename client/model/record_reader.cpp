@@ -135,11 +135,6 @@ const QString &sharedNumber(int value, int minDigits)
 
 } // namespace
 
-char16_t *RecordText::decodeUtf8Into(std::string_view utf8, char16_t *out)
-{
-    return decodeUtf8(utf8, out);
-}
-
 // A text of the reply in a QString of its own, sized for the most it can take
 // (UTF-8 never has more UTF-16 units than bytes) and cut to what was written,
 // which keeps the one allocation.

@@ -40,9 +40,6 @@ namespace RecordText {
 QString fromUtf8(std::string_view utf8);
 // `value` in decimal, left-padded with "0" to `minDigits` digits (1 or 2).
 QString fromInteger(qint64 value, int minDigits = 1);
-// Decodes `utf8` into `out`, which has room for utf8.size() units; answers
-// the end of what it wrote.
-char16_t *decodeUtf8Into(std::string_view utf8, char16_t *out);
 } // namespace RecordText
 
 // Reads the fields of one service map. A field that cannot be read marks the

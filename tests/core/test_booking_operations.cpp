@@ -462,6 +462,70 @@ private Q_SLOTS:
         QCOMPARE(OperationRules::balanceText(*record), text);
     }
 
+    // What an order keeps of a field reads back as the text of the value the
+    // service sent, whatever its kind, and leaves the fields around it as they
+    // were; JSON null, like a missing key, is nothing.
+    void orderTexts_data()
+    {
+        QTest::addColumn<QByteArray>("remark");
+        QTest::addColumn<std::optional<QString>>("text");
+        const auto text = [](const char *utf8) { return std::optional<QString>(QString::fromUtf8(utf8)); };
+        QTest::addRow("text") << QByteArray(R"("周末常来，偏好靠窗")") << text("周末常来，偏好靠窗");
+        QTest::addRow("empty text") << QByteArray(R"("")") << text("");
+        // (Not a raw literal: the meta-object compiler misreads \" inside them.)
+        QTest::addRow("escapes") << QByteArray("\"a\\\"b\\\\c\\u00e9\"") << text("a\"b\\cé");
+        QTest::addRow("outside the basic plane") << QByteArray(R"("😀")") << text("😀");
+        QTest::addRow("long text") << QByteArray("\"" + QByteArray(300, 'x') + "\"") << text(QByteArray(300, 'x').constData());
+        QTest::addRow("small whole number") << QByteArray("7") << text("7");
+        QTest::addRow("whole number") << QByteArray("1234567") << text("1234567");
+        QTest::addRow("negative") << QByteArray("-42") << text("-42");
+        QTest::addRow("smallest 64-bit") << QByteArray("-9223372036854775808") << text("-9223372036854775808");
+        QTest::addRow("largest 64-bit") << QByteArray("9223372036854775807") << text("9223372036854775807");
+        QTest::addRow("unsigned") << QByteArray("18446744073709551615") << text("18446744073709551615");
+        QTest::addRow("real") << QByteArray("450.5") << text("450.5");
+        QTest::addRow("whole real") << QByteArray("12.0") << text("12.0");
+        QTest::addRow("real with an exponent") << QByteArray("1e2") << text("100.0");
+        QTest::addRow("negative nought") << QByteArray("-0.0") << text("-0.0");
+        QTest::addRow("boolean") << QByteArray("false") << text("false");
+        QTest::addRow("map") << QByteArray(R"({"a":1,"b":"二"})") << text(R"({"a":1,"b":"二"})");
+        QTest::addRow("list") << QByteArray("[1,2.5]") << text("[1,2.5]");
+        QTest::addRow("null") << QByteArray("null") << std::optional<QString>();
+        QTest::addRow("the later of two") << QByteArray(R"("一","remark":"二")") << text("二");
+    }
+
+    void orderTexts()
+    {
+        QFETCH(QByteArray, remark);
+        QFETCH(std::optional<QString>, text);
+        const QByteArray placed = R"({"groundId":1,"startTime":0,"endTime":3600,"orderId":31,"realName":"张三",)"
+                                  R"("mobile":"13800000000","customerType":1,"customerId":-7,"cardId":"KV01",)"
+                                  R"("cardTypeId":true,"cardTypeName":"500元储值卡","unit":"元","leftNum":450.5,)"
+                                  R"("realPrice":18446744073709551615,"remark":)"
+            + remark + R"(,"icon":null,"createTime":"2026-03-18T09:30:00+08:00","payType":[2]})";
+        const std::optional<OrderRecord> order = OrderRecord::fromJson(*JsonUtils::parse(placed));
+        QVERIFY(order);
+        QCOMPARE(order->sent.remark(), text);
+        const auto sent = [](const char *utf8) { return std::optional<QString>(QString::fromUtf8(utf8)); };
+        QCOMPARE(order->sent.orderId(), sent("31"));
+        QCOMPARE(order->sent.realName(), sent("张三"));
+        QCOMPARE(order->sent.mobile(), sent("13800000000"));
+        QCOMPARE(order->sent.customerType(), sent("1"));
+        QCOMPARE(order->sent.customerId(), sent("-7"));
+        QCOMPARE(order->sent.cardId(), sent("KV01"));
+        QCOMPARE(order->sent.cardTypeId(), sent("true"));
+        QCOMPARE(order->sent.cardTypeName(), sent("500元储值卡"));
+        QCOMPARE(order->sent.unit(), sent("元"));
+        QCOMPARE(order->sent.leftNum(), sent("450.5"));
+        QCOMPARE(order->sent.realPrice(), sent("18446744073709551615"));
+        QCOMPARE(order->sent.icon(), std::optional<QString>());
+        QCOMPARE(order->sent.createTime(), sent("2026-03-18T09:30:00+08:00"));
+        QCOMPARE(order->sent.payid(), std::optional<QString>());
+        QCOMPARE(order->sent.payType(), sent("[2]"));
+        QCOMPARE(order->orderId, QStringLiteral("31"));
+        QCOMPARE(order->realName, QStringLiteral("张三"));
+        QCOMPARE(order->cellLabel, sent("(会员)张三"));
+    }
+
 private:
     QDateTime m_now;
     std::unique_ptr<ScriptedHttpServer> m_server;

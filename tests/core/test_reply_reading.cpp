@@ -87,6 +87,22 @@ private Q_SLOTS:
         QCOMPARE(JsonUtils::parse(QByteArrayView(text)).has_value(), !written.isNull());
     }
 
+    // A real's text alone (toText, realText) is the one it has inside a
+    // written list: the shortest form that reads back the same.
+    void realsReadAsWritten()
+    {
+        const Json list = *JsonUtils::parse(QByteArray("[12.0,-0.0,0.5,1e2,450.5,0.1,1e29,-2.5e-7,5e-324,"
+                                                       "1.7976931348623157e308,18446744073709551616]"));
+        QStringList alone;
+        for (const JsonView real : static_cast<const JsonView &>(list)) {
+            QVERIFY(real.isReal());
+            QCOMPARE(JsonUtils::realText(real.toDouble()), JsonUtils::toText(real));
+            alone.append(JsonUtils::toText(real));
+        }
+        QCOMPARE(QStringLiteral("[") + alone.join(u',') + QStringLiteral("]"), JsonUtils::toJson(list));
+        QCOMPARE(alone.mid(0, 5), (QStringList {"12.0", "-0.0", "0.5", "100.0", "450.5"}));
+    }
+
     void longerThanTheCapIsRefused()
     {
         QByteArray text = "[1]";

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -172,37 +173,6 @@ std::optional<QString> textOf(const JsonView &object, const JsonScalarField &fie
     }
 }
 
-// Keeps the text of `field` under `which`; nothing for JSON null.
-void keepText(
-    OrderRecord::Texts &texts, OrderRecord::Texts::Field which, const JsonView &object, const JsonScalarField &field)
-{
-    switch (field.type) {
-    case JsonView::Type::Null:
-        return;
-    case JsonView::Type::String:
-        texts.setUtf8(which, field.text);
-        return;
-    case JsonView::Type::Integer:
-        texts.setInteger(which, field.integer);
-        return;
-    default:
-        texts.set(which, *textOf(object, field));
-        return;
-    }
-}
-
-// What the texts of `fields` need at most: UTF-8 never has more UTF-16 units
-// than bytes, a whole number not more than 20 digits and a sign.
-qsizetype roomFor(const JsonScalarField *const (&fields)[OrderRecord::Texts::FieldCount])
-{
-    qsizetype room = 0;
-    for (const JsonScalarField *field : fields) {
-        if (field)
-            room += field->type == JsonView::Type::String ? qsizetype(field->text.size()) : 21;
-    }
-    return room;
-}
-
 } // namespace
 
 const QColor &statusColor(CellStatus status)
@@ -292,20 +262,33 @@ std::optional<CellStatus> OrderRecord::colourStatus() const
     }
 }
 
+namespace {
+// `prefix` and `name` in a QString of their own, allocated to fit: every
+// order of a day makes one.
+QString labelled(QStringView prefix, const QString &name)
+{
+    QString label(prefix.size() + name.size(), Qt::Uninitialized);
+    QChar *const out = label.data();
+    std::copy(prefix.begin(), prefix.end(), out);
+    std::copy(name.cbegin(), name.cend(), out + prefix.size());
+    return label;
+}
+} // namespace
+
 std::optional<QString> orderCellLabel(std::optional<qint64> fixedBookingMark, std::optional<qint64> statusId,
     std::optional<qint64> customerType, const QString &realName)
 {
     if (fixedBookingMark == 1) {
         if (statusId == 1 || statusId == 2)
-            return QStringLiteral("(固)") + realName;
+            return labelled(u"(固)", realName);
         if (statusId == 3)
-            return QStringLiteral("(加时)") + realName;
+            return labelled(u"(加时)", realName);
         return std::nullopt;
     }
     if (customerType == 0)
-        return QStringLiteral("(散客)") + realName;
+        return labelled(u"(散客)", realName);
     if (customerType == 1)
-        return QStringLiteral("(会员)") + realName;
+        return labelled(u"(会员)", realName);
     return std::nullopt;
 }
 
@@ -314,7 +297,7 @@ namespace {
 // Reads `object` into `order`, a fresh one; false for an order the grid
 // cannot place. In place, so that a day's thousands of orders are not moved
 // from record to record.
-bool readOrder(const Json &object, OrderRecord &order)
+bool readOrder(const JsonView &object, OrderRecord &order)
 {
     if (!object.isObject())
         return false;
@@ -365,12 +348,7 @@ bool readOrder(const Json &object, OrderRecord &order)
     order.groundId = plainId ? *textOf(object, *ground) : std::move(*groundId);
     order.startTime = *start;
     order.endTime = *end;
-    order.sent.reserve(roomFor(texts));
-    for (int i = 0; i < OrderRecord::Texts::FieldCount; ++i) {
-        if (texts[i])
-            keepText(order.sent, OrderRecord::Texts::Field(i), object, *texts[i]);
-    }
-    order.sent.finish();
+    order.sent.keep(object, texts);
     order.orderId = order.sent.orderId().value_or(QStringLiteral("null"));
     order.realName = order.sent.realName().value_or(QStringLiteral("null"));
     order.cellLabel = orderCellLabel(order.fixedBookingMark, order.statusId, order.customerType, order.realName);
@@ -379,69 +357,157 @@ bool readOrder(const Json &object, OrderRecord &order)
 
 } // namespace
 
+namespace {
+
+// Lengths and whole numbers as an order keeps them: seven bits a byte, the
+// lowest first, every byte but the last with its top bit set.
+int varintSize(quint64 value)
+{
+    int size = 1;
+    for (; value >= 0x80; value >>= 7)
+        ++size;
+    return size;
+}
+
+char *writeVarint(char *out, quint64 value)
+{
+    for (; value >= 0x80; value >>= 7)
+        *out++ = char(value | 0x80);
+    *out++ = char(value);
+    return out;
+}
+
+const char *readVarint(const char *in, quint64 &value)
+{
+    value = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = quint8(*in++);
+        value |= quint64(byte & 0x7F) << shift;
+        if (byte < 0x80)
+            return in;
+    }
+}
+
+// A whole number of either sign small when it is near nought: 0, -1, 1, -2
+// as 0, 1, 2, 3.
+quint64 zigzag(qint64 value)
+{
+    return (quint64(value) << 1) ^ quint64(value >> 63);
+}
+
+qint64 unzigzag(quint64 value)
+{
+    return qint64(value >> 1) ^ -qint64(value & 1);
+}
+
+} // namespace
+
 std::optional<QString> OrderRecord::Texts::value(Field field) const
 {
-    if (m_length[field] < 0)
+    const Kind kind = kindOf(field);
+    if (kind == Missing)
         return std::nullopt;
-    return QString(m_buffer.constData() + m_start[field], m_length[field]);
+    // Past the fields before it.
+    const char *at = m_bytes.constData();
+    for (int i = 0; i < field; ++i) {
+        quint64 size = 0;
+        switch (kindOf(i)) {
+        case Missing:
+            break;
+        case Utf8:
+            at = readVarint(at, size);
+            at += size;
+            break;
+        case Integer:
+            at = readVarint(at, size);
+            break;
+        case Real:
+            at += sizeof(double);
+            break;
+        }
+    }
+    quint64 number = 0;
+    switch (kind) {
+    case Utf8:
+        at = readVarint(at, number);
+        return RecordText::fromUtf8(std::string_view(at, size_t(number)));
+    case Integer:
+        readVarint(at, number);
+        return RecordText::fromInteger(unzigzag(number));
+    case Real: {
+        double real;
+        std::memcpy(&real, at, sizeof real);
+        return JsonUtils::realText(real);
+    }
+    case Missing:
+        break;
+    }
+    return std::nullopt;
 }
 
-void OrderRecord::Texts::reserve(qsizetype units)
+void OrderRecord::Texts::keep(const JsonView &object, const JsonScalarField *const (&fields)[FieldCount])
 {
-    // Written into in place; finish() cuts it to what was written.
-    m_buffer.resize(units);
-    m_used = 0;
-}
-
-char16_t *OrderRecord::Texts::roomFor(Field field, qsizetype units)
-{
-    if (m_used + units > m_buffer.size())
-        m_buffer.resize(m_used + units);
-    m_start[field] = qint32(m_used);
-    return reinterpret_cast<char16_t *>(m_buffer.data()) + m_used;
-}
-
-void OrderRecord::Texts::written(Field field, qsizetype units)
-{
-    m_length[field] = qint32(units);
-    m_used += units;
-}
-
-void OrderRecord::Texts::set(Field field, QStringView text)
-{
-    char16_t *out = roomFor(field, text.size());
-    std::copy(text.utf16(), text.utf16() + text.size(), out);
-    written(field, text.size());
-}
-
-void OrderRecord::Texts::setUtf8(Field field, std::string_view utf8)
-{
-    char16_t *const begin = roomFor(field, qsizetype(utf8.size()));
-    written(field, RecordText::decodeUtf8Into(utf8, begin) - begin);
-}
-
-void OrderRecord::Texts::setInteger(Field field, qint64 value)
-{
-    char16_t digits[20];
-    int count = 0;
-    // Negated as unsigned, so that the smallest 64-bit value has its digits too.
-    quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
-    do {
-        digits[count++] = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    const int length = count + (value < 0 ? 1 : 0);
-    char16_t *out = roomFor(field, length);
-    if (value < 0)
-        *out++ = u'-';
-    while (count > 0)
-        *out++ = digits[--count];
-    written(field, length);
-}
-
-void OrderRecord::Texts::finish()
-{
-    m_buffer.resize(m_used);
+    // What the fields need, for one allocation that fits them exactly. The
+    // kinds a scalar field does not carry (an unsigned number past the signed
+    // range, a boolean, a map or a list: none an order is sent with) are
+    // written out first, as JsonUtils::toText writes them, and kept as texts.
+    qsizetype room = 0;
+    QVarLengthArray<QByteArray, 2> written;
+    for (const JsonScalarField *field : fields) {
+        if (!field)
+            continue;
+        switch (field->type) {
+        case JsonView::Type::Null:
+            break;
+        case JsonView::Type::String:
+            room += varintSize(field->text.size()) + qsizetype(field->text.size());
+            break;
+        case JsonView::Type::Integer:
+            room += varintSize(zigzag(field->integer));
+            break;
+        case JsonView::Type::Real:
+            room += qsizetype(sizeof(double));
+            break;
+        default:
+            written.append(textOf(object, *field)->toUtf8());
+            room += varintSize(quint64(written.last().size())) + written.last().size();
+            break;
+        }
+    }
+    m_bytes = QByteArray(room, Qt::Uninitialized);
+    char *out = m_bytes.data();
+    quint32 kinds = 0;
+    qsizetype nextWritten = 0;
+    for (int i = 0; i < FieldCount; ++i) {
+        const JsonScalarField *const field = fields[i];
+        if (!field || field->type == JsonView::Type::Null)
+            continue;
+        std::string_view text;
+        switch (field->type) {
+        case JsonView::Type::String:
+            text = field->text;
+            break;
+        case JsonView::Type::Integer:
+            out = writeVarint(out, zigzag(field->integer));
+            kinds |= quint32(Integer) << (2 * i);
+            continue;
+        case JsonView::Type::Real:
+            std::memcpy(out, &field->real, sizeof(double));
+            out += sizeof(double);
+            kinds |= quint32(Real) << (2 * i);
+            continue;
+        default:
+            text = std::string_view(written[nextWritten].constData(), size_t(written[nextWritten].size()));
+            ++nextWritten;
+            break;
+        }
+        out = writeVarint(out, text.size());
+        if (!text.empty())
+            std::memcpy(out, text.data(), text.size());
+        out += text.size();
+        kinds |= quint32(Utf8) << (2 * i);
+    }
+    m_kinds = kinds;
 }
 
 std::optional<OrderRecord> OrderRecord::fromJson(const Json &object)
@@ -467,7 +533,7 @@ std::optional<DayBookings> DayBookings::fromJson(const Json &info)
         day.occupys.append(std::move(*record));
     }
     day.orders.reserve(qsizetype(orders->size()));
-    for (const Json &order : *orders) {
+    for (const JsonView order : static_cast<const JsonView &>(*orders)) {
         if (!readOrder(order, day.orders.emplace_back()))
             return std::nullopt;
     }

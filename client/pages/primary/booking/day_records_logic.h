@@ -2,13 +2,12 @@
 
 #include "common/json.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringView>
 
-#include <array>
 #include <optional>
 #include <string_view>
 
@@ -74,8 +73,10 @@ struct LockRecord {
 // requests made from the order read is kept as the texts it was sent as.
 struct OrderRecord {
     // Each in its text form, or nothing for a field the service left out or
-    // sent as JSON null. A day has thousands of orders: their texts are kept
-    // in one QString per order, and each is made when it is asked for.
+    // sent as JSON null. A day has thousands of orders and only the one a
+    // user opens is ever read: each order keeps its fields as they came, in
+    // one allocation (texts as their UTF-8, numbers as numbers), and a text
+    // is made when it is asked for.
     class Texts {
     public:
         enum Field {
@@ -99,18 +100,9 @@ struct OrderRecord {
         };
 
         std::optional<QString> value(Field field) const;
-        // Room for `units` UTF-16 units, made once before the texts are set
-        // (more is made when a text needs it).
-        void reserve(qsizetype units);
-        // The field's text, at the end of what is kept.
-        void set(Field field, QStringView text);
-        // The field's text from the UTF-8 of a reply (valid, as every parsed
-        // reply's is), decoded straight into what is kept.
-        void setUtf8(Field field, std::string_view utf8);
-        // A whole number's decimal digits.
-        void setInteger(Field field, qint64 value);
-        // After the last text: what is kept is cut to what was set.
-        void finish();
+        // Keeps the fields of the map `object` that `fields` point to, each
+        // under its Field (nothing for a null pointer or a JSON null).
+        void keep(const JsonView &object, const JsonScalarField *const (&fields)[FieldCount]);
 
         std::optional<QString> orderId() const { return value(OrderId); }
         std::optional<QString> realName() const { return value(RealName); }
@@ -132,21 +124,16 @@ struct OrderRecord {
         std::optional<QString> payType() const { return value(PayType); }
 
     private:
-        char16_t *roomFor(Field field, qsizetype units);
-        void written(Field field, qsizetype units);
+        // How a field is kept, two bits a field in m_kinds.
+        enum Kind : quint32 { Missing, Utf8, Integer, Real };
+        Kind kindOf(int field) const { return Kind((m_kinds >> (2 * field)) & 3); }
 
-        QString m_buffer;
-        qsizetype m_used = 0;
-        std::array<qint32, FieldCount> m_start {};
-        // -1 for a field left out.
-        std::array<qint32, FieldCount> m_length = filledWith(-1);
-
-        static constexpr std::array<qint32, FieldCount> filledWith(qint32 value)
-        {
-            std::array<qint32, FieldCount> values {};
-            values.fill(value);
-            return values;
-        }
+        // The fields that are there, in the order of Field: a text as its
+        // length and its UTF-8, a whole number as its value, lengths and
+        // whole numbers seven bits a byte; a real as its eight bytes.
+        QByteArray m_bytes;
+        quint32 m_kinds = 0;
+        static_assert(2 * FieldCount <= 32);
     };
 
     QString orderId; // "null" when the service sent none
