@@ -10,7 +10,7 @@
 #include "pages/primary/setting/staff_setting_controller.h"
 #include "pages/primary/statement/statement_controller.h"
 #include "pages/secondary/login/login_controller.h"
-#include "pages/secondary/navigation/navigation_content.h"
+#include "widget/navigation_content.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/secondary/navigation/navigation_logic.h"
 #include "pages/secondary/navigation/navigation_view.h"

@@ -6,7 +6,7 @@
 #include "pages/primary/booking/content/control_row.h"
 #include "pages/primary/booking/popup/booking_drawers.h"
 #include "pages/primary/booking/popup/operation_popups.h"
-#include "pages/secondary/navigation/navigation_content.h"
+#include "widget/navigation_content.h"
 #include "session/controller_registry.h"
 #include "session/shell_links.h"
 #include "theme/kit_theme.h"

@@ -3,7 +3,7 @@
 #include "pages/primary/finance/content/bill_view.h"
 #include "pages/primary/finance/content/statistics_view.h"
 #include "pages/primary/finance/finance_controller.h"
-#include "pages/secondary/navigation/navigation_content.h"
+#include "widget/navigation_content.h"
 #include "session/controller_registry.h"
 #include "widget/my_tab.h"
 

@@ -2,7 +2,7 @@
 
 #include "pages/primary/home/content/dashboard_panels.h"
 #include "pages/primary/home/home_controller.h"
-#include "pages/secondary/navigation/navigation_content.h"
+#include "widget/navigation_content.h"
 #include "session/controller_registry.h"
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"

@@ -7,7 +7,7 @@
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/member/popup/card_type_form.h"
 #include "pages/primary/member/popup/member_forms.h"
-#include "pages/secondary/navigation/navigation_content.h"
+#include "widget/navigation_content.h"
 #include "session/controller_registry.h"
 #include "widget/content_mask.h"
 #include "widget/kit_focus.h"

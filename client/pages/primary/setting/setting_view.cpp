@@ -2,7 +2,7 @@
 
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/secondary/login/region_picker_dialog.h"
-#include "pages/secondary/navigation/navigation_content.h"
+#include "widget/navigation_content.h"
 #include "session/controller_registry.h"
 #include "widget/content_mask.h"
 #include "widget/my_drawer.h"

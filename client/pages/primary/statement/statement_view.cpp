@@ -3,7 +3,7 @@
 #include "pages/primary/statement/content/card_operate_content.h"
 #include "pages/primary/statement/content/venue_booking_content.h"
 #include "pages/primary/statement/statement_controller.h"
-#include "pages/secondary/navigation/navigation_content.h"
+#include "widget/navigation_content.h"
 #include "session/controller_registry.h"
 #include "widget/my_tab.h"
 #include "widget/window_buttons.h"

@@ -6,7 +6,7 @@
 #include "pages/primary/member/member_view.h"
 #include "pages/primary/setting/setting_view.h"
 #include "pages/primary/statement/statement_view.h"
-#include "pages/secondary/navigation/navigation_content.h"
+#include "widget/navigation_content.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/secondary/navigation/navigation_logic.h"
 #include "session/controller_registry.h"

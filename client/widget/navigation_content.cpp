@@ -1,11 +1,8 @@
-#include "pages/secondary/navigation/navigation_content.h"
+#include "widget/navigation_content.h"
 
 #include "theme/kit_theme.h"
-#include "theme/text_styles.h"
-#include "theme/theme_data.h"
 #include "widget/clippers.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -159,18 +156,4 @@ void NavigationContent::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_overlay->setGeometry(rect());
     m_overlay->raise();
-}
-
-QWidget *makeSectionTitle(const QString &title)
-{
-    auto *holder = new QWidget;
-    auto *layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(40, 30, 40, 30);
-    auto *label = new QLabel(title);
-    label->setObjectName(QStringLiteral("sectionTitle"));
-    label->setFont(TextStyles::title.font());
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(KitTheme::frame)));
-    layout->addWidget(label);
-    layout->addStretch(1);
-    return holder;
 }

@@ -32,7 +32,3 @@ private:
     QWidget *m_content;
     Overlay *m_overlay;
 };
-
-// A section's title, top-left in its page, for a page that shows nothing else
-// yet. Object name "sectionTitle".
-QWidget *makeSectionTitle(const QString &title);
