@@ -265,6 +265,8 @@ Json singleBooking(RequestContext &context, Json &)
         debitCard(context, *payer.card, order.fee);
     insertOrder(context, payer, order);
     transaction.commit();
+    if (status == 3)
+        return str(QStringLiteral("加时成功"));
     return str(status == 2 ? QStringLiteral("预订并付款成功") : QStringLiteral("预订成功"));
 }
 

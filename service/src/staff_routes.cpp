@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QMessageAuthenticationCode>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -152,17 +153,60 @@ int callerRole(const RequestContext &context)
     return employeeOf(context, context.employeeId).role;
 }
 
-// The rules every change of an employee's role or status keeps, whichever
-// path makes it: nobody switches off their own account, the organisation
-// keeps an enabled system administrator, and only a system administrator
-// gives that role or touches one who has it.
-void checkRoleAndStatusChange(const RequestContext &context, const EmployeeRow &target, int newRole, int newStatus)
+// The rights a role holds, each as module * 1000 + func, read as the route
+// checks read them: a row allows what it names while its status is not 0.
+QSet<int> rightsOfRole(const RequestContext &context, int role)
 {
-    const bool callerIsAdministrator = callerRole(context) == kSystemAdministrator;
-    if (!callerIsAdministrator && (target.role == kSystemAdministrator || newRole == kSystemAdministrator))
+    QSqlQuery query = context.db().run(QStringLiteral("SELECT module, func FROM role_permissions WHERE org_id = :org "
+                                                      "AND role = :role AND status != 0"),
+        {{"org", context.orgId}, {"role", role}});
+    QSet<int> rights;
+    while (query.next())
+        rights.insert(query.value(0).toInt() * 1000 + query.value(1).toInt());
+    return rights;
+}
+
+// Whether `role` holds no right that the caller's role `caller` lacks. The
+// system administrator's role holds every right, whatever rows it has: no
+// role goes beyond it, and it goes beyond every other.
+bool withinCallersRights(const RequestContext &context, int role, int caller)
+{
+    if (caller == kSystemAdministrator || role == caller)
+        return true;
+    if (role == kSystemAdministrator)
+        return false;
+    return rightsOfRole(context, caller).contains(rightsOfRole(context, role));
+}
+
+// The rules for a role given to an employee, new or not: only a system
+// administrator gives that role, and nobody else gives a role with a right
+// their own lacks (they could then sign in as that employee and use it).
+void checkRoleGiven(const RequestContext &context, int caller, int newRole)
+{
+    if (caller != kSystemAdministrator && newRole == kSystemAdministrator)
         refuse(QStringLiteral("只有系统管理员可以设置或修改系统管理员"), CodeForbidden);
+    if (!withinCallersRights(context, newRole, caller))
+        refuse(QStringLiteral("不能设置权限超出自己的角色"), CodeForbidden);
+}
+
+// The rules every change of an employee keeps, whichever path makes it:
+// nobody changes their own role or switches off their own account, the
+// organisation keeps an enabled system administrator, only a system
+// administrator touches one who has that role, and nobody else touches an
+// employee whose role, before or after, holds a right their own lacks.
+void checkEmployeeChange(const RequestContext &context, const EmployeeRow &target, int newRole, int newStatus)
+{
+    const int caller = callerRole(context);
+    if (caller != kSystemAdministrator && target.role == kSystemAdministrator)
+        refuse(QStringLiteral("只有系统管理员可以设置或修改系统管理员"), CodeForbidden);
+    if (target.id == context.employeeId && newRole != target.role)
+        refuse(QStringLiteral("不能修改自己的角色"), CodeForbidden);
     if (target.id == context.employeeId && newStatus != 1)
         refuse(QStringLiteral("不能停用自己的账号"), CodeForbidden);
+    if (!withinCallersRights(context, target.role, caller))
+        refuse(QStringLiteral("不能修改权限超出自己的员工"), CodeForbidden);
+    if (newRole != target.role)
+        checkRoleGiven(context, caller, newRole);
     const bool wasEnabledAdministrator = target.role == kSystemAdministrator && target.status == 1;
     const bool staysEnabledAdministrator = newRole == kSystemAdministrator && newStatus == 1;
     if (wasEnabledAdministrator && !staysEnabledAdministrator
@@ -293,15 +337,13 @@ Answer createEmployee(RequestContext &context, Json &)
     const EmployeeForm form = readEmployeeForm(context, 0);
     if (!PasswordHash::isClientDigest(form.password))
         refuse(QStringLiteral("密码格式不正确"));
-    if (form.role == kSystemAdministrator && callerRole(context) != kSystemAdministrator)
-        refuse(QStringLiteral("只有系统管理员可以设置或修改系统管理员"), CodeForbidden);
+    checkRoleGiven(context, callerRole(context), form.role);
 
     return withPasswordHash(context, form.password, [form](RequestContext &context, const QString &hash) -> Json {
         Transaction transaction(context.db());
         // Looked at again: the request may have been overtaken while hashing.
         const EmployeeForm checked = readEmployeeForm(context, 0);
-        if (checked.role == kSystemAdministrator && callerRole(context) != kSystemAdministrator)
-            refuse(QStringLiteral("只有系统管理员可以设置或修改系统管理员"), CodeForbidden);
+        checkRoleGiven(context, callerRole(context), checked.role);
         context.db().run(
             QStringLiteral("INSERT INTO employees (org_id, name, icon, mobile, email, password_hash, dept_id, gender, "
                            "role, status, birth_month, birth_day, join_date, created_at) VALUES (:org, :name, :icon, "
@@ -334,7 +376,7 @@ Answer editEmployeeInfo(RequestContext &context, Json &)
     const EmployeeRow target = employeeOf(context, id);
     const EmployeeForm form = readEmployeeForm(context, id);
     const int status = statusParam(context, QStringLiteral("statusId"));
-    checkRoleAndStatusChange(context, target, form.role, status);
+    checkEmployeeChange(context, target, form.role, status);
 
     // The list's handle sent back means "unchanged"; any other value must be
     // a new digest. A handle of an older hash (the password was reset, or its
@@ -356,7 +398,7 @@ Answer editEmployeeInfo(RequestContext &context, Json &)
             if (hash.isEmpty() && now.passwordHash != storedBefore)
                 refuse(QStringLiteral("员工信息已变更，请刷新后重试"), CodeConflict);
             const EmployeeForm checked = readEmployeeForm(context, id);
-            checkRoleAndStatusChange(context, now, checked.role, status);
+            checkEmployeeChange(context, now, checked.role, status);
             context.db().run(
                 QStringLiteral("UPDATE employees SET name = :name, icon = :icon, mobile = :mobile, email = :email, "
                                "password_hash = :hash, dept_id = :dept, gender = :gender, role = :role, "
@@ -377,7 +419,7 @@ Json editEmployeeRole(RequestContext &context, Json &)
     const int role = roleParam(context, QStringLiteral("roleId"));
     Transaction transaction(context.db());
     const EmployeeRow target = employeeOf(context, id);
-    checkRoleAndStatusChange(context, target, role, target.status);
+    checkEmployeeChange(context, target, role, target.status);
     context.db().run(QStringLiteral("UPDATE employees SET role = :role WHERE id = :id AND org_id = :org"),
         {{"role", role}, {"id", id}, {"org", context.orgId}});
     transaction.commit();
@@ -390,7 +432,7 @@ Json editEmployeeStatus(RequestContext &context, Json &)
     const int status = statusParam(context, QStringLiteral("statusId"));
     Transaction transaction(context.db());
     const EmployeeRow target = employeeOf(context, id);
-    checkRoleAndStatusChange(context, target, target.role, status);
+    checkEmployeeChange(context, target, target.role, status);
     context.db().run(QStringLiteral("UPDATE employees SET status = :status WHERE id = :id AND org_id = :org"),
         {{"status", status}, {"id", id}, {"org", context.orgId}});
     transaction.commit();

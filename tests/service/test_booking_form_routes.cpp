@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
+
 // The booking forms' paths on the demo organisation, on Tuesday 2024-03-05 at
 // 10:00: a member's cards, booking the selected slots (walk-in or member, by
 // a method or from a card, paid or not, an extension), fixed bookings by
@@ -210,6 +212,31 @@ private Q_SLOTS:
         QCOMPARE(codeOf(post("/booking/single_booking", single({{"statusId", "1"}, {"payId", "2"}}))), 200);
         QCOMPARE(row("SELECT status, paid_at IS NULL, payment_id, real_price FROM orders ORDER BY id DESC LIMIT 1"),
             (QStringList {"1", "1", "2", "100"}));
+    }
+
+    // The answer names what was done: an extension is no new booking.
+    void eachKindOfBookingIsAnsweredAsWhatItIs_data()
+    {
+        QTest::addColumn<Fields>("body");
+        QTest::addColumn<QString>("answer");
+        QTest::addRow("left for checkout") << single({{"statusId", "1"}}) << "预订成功";
+        QTest::addRow("paid at once") << single() << "预订并付款成功";
+        // 1号场 has an unpaid order from 14:00 to 15:00.
+        QTest::addRow("an extension") << single(
+            {{"groundId", "1"}, {"startTime", "54000"}, {"endTime", "57600"}, {"count", "1"}, {"statusId", "3"}})
+                                      << "加时成功";
+    }
+
+    void eachKindOfBookingIsAnsweredAsWhatItIs()
+    {
+        QFETCH(Fields, body);
+        QFETCH(QString, answer);
+        const Json reply = post("/booking/single_booking", body);
+        QCOMPARE(codeOf(reply), 200);
+        QCOMPARE(infoText(reply), answer);
+        const auto status = std::find_if(
+            body.cbegin(), body.cend(), [](const auto &field) { return field.first == QLatin1String("statusId"); });
+        QCOMPARE(value("SELECT status FROM orders ORDER BY id DESC LIMIT 1"), status->second);
     }
 
     // An extension starts where a standing order of the ground ends and may

@@ -20,6 +20,13 @@ const QString kCoach = QStringLiteral("1-1,2-1,3-0,301-0,302-0,303-0,4-0,401-0,4
 const QString kFinance = QStringLiteral("1-1,2-0,3-0,301-0,302-0,303-0,4-1,401-1,402-1,5-1,501-1,502-1,6-0,601-0,"
                                         "602-0,603-0,604-0");
 
+// Home and staff management, nothing else; and home alone.
+const QString kStaffManagement = QStringLiteral("1-1,2-0,3-0,301-0,302-0,303-0,4-0,401-0,402-0,5-0,501-0,502-0,6-3,"
+                                                "601-0,602-1,603-0,604-0");
+const QString kHomeOnly
+    = QStringLiteral("1-1,2-0,3-0,301-0,302-0,303-0,4-0,401-0,402-0,5-0,501-0,502-0,6-0,601-0,602-0,"
+                     "603-0,604-0");
+
 QString roleString(const QString &desk)
 {
     return QStringList {kAllowAll, desk, kCoach, kFinance}.join(QLatin1Char('&'));
@@ -59,6 +66,8 @@ private Q_SLOTS:
     void refusalsChangeNothing();
     void administratorsAreKept_data();
     void administratorsAreKept();
+    void noRightIsTakenThatWasNotGiven_data();
+    void noRightIsTakenThatWasNotGiven();
     void listedPasswordIsAHandleThatKeepsThePassword();
     void departmentWithEmployeesStays();
     void roleStringIsReadWhole_data();
@@ -254,8 +263,10 @@ void ServiceStaffTest::administratorsAreKept_data()
         << "admin" << status << Fields {{"statusId", "0"}, {"employeeId", "$A"}} << true << 403;
     QTest::addRow("last administrator made manager")
         << "admin" << role << Fields {{"employeeId", "$A"}, {"roleId", "2"}} << false << 403;
-    QTest::addRow("one of two administrators made manager")
-        << "admin" << role << Fields {{"employeeId", "$A"}, {"roleId", "2"}} << true << 200;
+    QTest::addRow("one of two administrators changes own role")
+        << "admin" << role << Fields {{"employeeId", "$A"}, {"roleId", "2"}} << true << 403;
+    QTest::addRow("the other administrator made manager")
+        << "admin" << role << Fields {{"employeeId", "$S"}, {"roleId", "2"}} << true << 200;
     QTest::addRow("the other administrator switched off")
         << "admin" << status << Fields {{"statusId", "0"}, {"employeeId", "$S"}} << true << 200;
     QTest::addRow("manager gives role 1")
@@ -309,6 +320,108 @@ void ServiceStaffTest::administratorsAreKept()
     QVERIFY(
         scalar(QStringLiteral("SELECT count(*) FROM employees WHERE org_id = 1 AND role = 1 AND status = 1")).toInt()
         >= 1);
+}
+
+void ServiceStaffTest::noRightIsTakenThatWasNotGiven_data()
+{
+    // Who asks is 周前台 of role 3, which may manage staff and see home
+    // only; 王前台 shares that role, 赵教练 (role 4) sees home only, 李店长
+    // (role 2) holds every right and 陈财务 (role 5) statements and
+    // finance. `target` is the mobile of the employee changed, "" for a new
+    // one; `changes` go into the form the path takes.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<Fields>("changes");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    const QString add = QStringLiteral("/setting/create_employee");
+    const QString edit = QStringLiteral("/setting/edit_employee_info");
+    const QString role = QStringLiteral("/setting/edit_employee_role");
+    const QString status = QStringLiteral("/setting/edit_employee_status");
+    const QString self = QStringLiteral("13912345678");
+    const QString peer = QStringLiteral("13800138002");
+    const QString poorer = QStringLiteral("13800138003");
+    const QString richer = QStringLiteral("13800138001");
+    const QString other = QStringLiteral("13800138004");
+    const QString newPassword = ServiceTestClient::digest(QStringLiteral("taken123"));
+    const QString ownRole = QStringLiteral("不能修改自己的角色");
+    const QString richerRole = QStringLiteral("不能设置权限超出自己的角色");
+    const QString richerEmployee = QStringLiteral("不能修改权限超出自己的员工");
+
+    QTest::addRow("own role up") << role << self << Fields {{"roleId", "2"}} << 403 << ownRole;
+    QTest::addRow("own role up by the edit form") << edit << self << Fields {{"roleId", "2"}} << 403 << ownRole;
+    QTest::addRow("own role down") << role << self << Fields {{"roleId", "4"}} << 403 << ownRole;
+    QTest::addRow("a richer employee created") << add << "" << Fields {{"roleId", "2"}} << 403 << richerRole;
+    QTest::addRow("an employee of other rights created") << add << "" << Fields {{"roleId", "5"}} << 403 << richerRole;
+    QTest::addRow("a richer employee's password")
+        << edit << richer << Fields {{"password", newPassword}} << 403 << richerEmployee;
+    QTest::addRow("a richer employee's details")
+        << edit << richer << Fields {{"name", "李店长二"}} << 403 << richerEmployee;
+    QTest::addRow("the password of an employee of other rights")
+        << edit << other << Fields {{"password", newPassword}} << 403 << richerEmployee;
+    QTest::addRow("a poorer employee moved to a richer role")
+        << role << poorer << Fields {{"roleId", "2"}} << 403 << richerRole;
+    QTest::addRow("a peer moved to a richer role by the edit form")
+        << edit << peer << Fields {{"roleId", "5"}} << 403 << richerRole;
+    QTest::addRow("a richer employee moved down")
+        << role << richer << Fields {{"roleId", "4"}} << 403 << richerEmployee;
+    QTest::addRow("a richer employee switched off")
+        << status << richer << Fields {{"statusId", "0"}} << 403 << richerEmployee;
+
+    QTest::addRow("an employee of the same role created") << add << "" << Fields {{"roleId", "3"}} << 200 << "添加成功";
+    QTest::addRow("a poorer employee created") << add << "" << Fields {{"roleId", "4"}} << 200 << "添加成功";
+    QTest::addRow("a peer's password") << edit << peer << Fields {{"password", newPassword}} << 200 << "修改成功";
+    QTest::addRow("a poorer employee's details")
+        << edit << poorer << Fields {{"name", "赵教练二"}} << 200 << "修改成功";
+    QTest::addRow("own details") << edit << self << Fields {{"name", "周前台二"}} << 200 << "修改成功";
+    QTest::addRow("a poorer employee moved to the same role")
+        << role << poorer << Fields {{"roleId", "3"}} << 200 << "设置成功";
+    QTest::addRow("a peer moved to a poorer role") << role << peer << Fields {{"roleId", "4"}} << 200 << "设置成功";
+    QTest::addRow("a poorer employee switched off")
+        << status << poorer << Fields {{"statusId", "0"}} << 200 << "已停用";
+}
+
+void ServiceStaffTest::noRightIsTakenThatWasNotGiven()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, target);
+    QFETCH(Fields, changes);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    accepted(QStringLiteral("/setting/save_role_permission"),
+        {{"roleString", QStringList {kAllowAll, kStaffManagement, kHomeOnly, kFinance}.join(QLatin1Char('&'))}});
+    accepted(QStringLiteral("/setting/create_employee"), employeeFields());
+    const QByteArray staff = m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("desk123"));
+    QVERIFY(!staff.isEmpty());
+
+    Fields fields;
+    if (target.isEmpty()) {
+        fields = employeeFields(
+            with({{"name", "新员工"}, {"mobile", "13912349999"}, {"email", "new@venue.example"}}, changes));
+    } else if (path.endsWith(QLatin1String("edit_employee_info"))) {
+        const Json row = listedEmployee(target);
+        QVERIFY(row.is_object());
+        fields = editFields(row, changes);
+    } else {
+        fields
+            = with({{"employeeId", scalar(QStringLiteral("SELECT id FROM employees WHERE mobile = '%1'").arg(target))}},
+                changes);
+    }
+    const QString before = snapshot();
+    const Json reply = post(path, fields, staff);
+    QCOMPARE(codeOf(reply), code);
+    QCOMPARE(infoText(reply), message);
+    if (code == 200)
+        QVERIFY(snapshot() != before);
+    else
+        QCOMPARE(snapshot(), before);
+    // Whatever was asked, the one who asked holds what they were given.
+    QCOMPARE(scalar(QStringLiteral("SELECT role FROM employees WHERE mobile = '13912345678'")), QStringLiteral("3"));
+    QCOMPARE(codeOf(post(QStringLiteral("/member/recharge_card"),
+                 {{"customerId", "1"}, {"cardId", "1600000001"}, {"rechargeNum", "100"}, {"rechargeMoney", "100"},
+                     {"payTypeId", "1"}, {"remark", ""}},
+                 staff)),
+        403);
 }
 
 void ServiceStaffTest::listedPasswordIsAHandleThatKeepsThePassword()
