@@ -1,9 +1,11 @@
+#include "card_balance.h"
 #include "member_routes.h"
 #include "reply_error.h"
 #include "service_context.h"
 #include "sql_filter.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -126,13 +128,6 @@ QString rechargeLabel(int kind)
     return kind == 1 ? QStringLiteral("充值金额") : kind == 2 ? QStringLiteral("充值次数") : QStringLiteral("充值时长");
 }
 
-// A balance the card may hold: no more than any amount may be.
-void checkBalance(double left, const QString &refusal)
-{
-    if (std::llround(left * 100) > std::llround(RequestParams::kMaxAmount * 100))
-        throw ReplyError {CodeBadRequest, refusal};
-}
-
 // An enabled payment method of the organisation.
 qint64 paymentParam(const RequestContext &context, const QString &key)
 {
@@ -196,10 +191,8 @@ Json rechargeCard(RequestContext &context, Json &)
     const double amount = quantityParam(context, card, QStringLiteral("rechargeNum"), label);
     if (amount <= 0)
         throw ReplyError {CodeBadRequest, QStringLiteral("%1须大于0").arg(label)};
-    checkBalance(card.left + amount,
-        QStringLiteral("充值后剩余不能超过%1%2")
-            .arg(card.kind == 2 ? QStringLiteral("99999999") : QStringLiteral("99999999.99"),
-                unitOfCardKind(card.kind)));
+    if (!isHoldableBalance(card.left + amount))
+        throw ReplyError {CodeBadRequest, QStringLiteral("充值后剩余不能超过%1").arg(mostHoldable(card.kind))};
     CardOperation op;
     op.kind = 2;
     op.money = decimalParam(context, QStringLiteral("rechargeMoney"), QStringLiteral("充值费用"));
@@ -302,11 +295,26 @@ Json returnCard(RequestContext &context, Json &)
     return str(QStringLiteral("退卡成功"));
 }
 
+// What the client shows of the card's balance. A balance stored before every
+// credit was bounded may lie past the top, and a balance change is the one way
+// to bring it back: the figure shown of it is then read past the top as well.
+double shownBalance(const RequestContext &context, const HeldCard &card)
+{
+    const QString label = QStringLiteral("当前剩余");
+    if (isHoldableBalance(card.left))
+        return decimalParam(context, QStringLiteral("oldLeft"), label);
+    static const QRegularExpression figure(QStringLiteral("^[0-9]{1,12}(\\.[0-9]{0,2})?$"));
+    const QString text = context.params.text(QStringLiteral("oldLeft")).trimmed();
+    if (!figure.match(text).hasMatch())
+        throw ReplyError {CodeBadRequest, RequestParams::amountRule(label)};
+    return text.toDouble();
+}
+
 Json editAccount(RequestContext &context, Json &)
 {
     Transaction transaction(context.db());
     const HeldCard card = liveCard(context);
-    const double shown = decimalParam(context, QStringLiteral("oldLeft"), QStringLiteral("当前剩余"));
+    const double shown = shownBalance(context, card);
     // The client shows two decimals of a stored value: a balance that rounds
     // to what it shows is the one it saw.
     if (std::abs(shown - card.left) >= 0.005)
