@@ -81,10 +81,15 @@ CardTypeFields readCardTypeFields(const RequestContext &context)
     if (!kind || *kind < 1 || *kind > 3)
         throw ReplyError {CodeBadRequest, QStringLiteral("卡片类型须为储值卡、次卡或小时卡")};
     fields.kind = int(*kind);
-    // A count card type's cards start with whole visits.
-    fields.initialQuantity = decimalParam(context, QStringLiteral("initialQuantity"), QStringLiteral("初始数量"),
+    // A stored-value card type's form shows one field, 价格, and sends it under
+    // all three keys: a refusal names the field that was typed. A count card
+    // type's cards start with whole visits.
+    const bool storedValue = fields.kind == 1;
+    fields.initialQuantity = decimalParam(context, QStringLiteral("initialQuantity"),
+        storedValue ? QStringLiteral("价格") : QStringLiteral("初始数量"),
         fields.kind == 2 ? AmountForm::Whole : AmountForm::Decimal);
-    fields.price = decimalParam(context, QStringLiteral("price"), QStringLiteral("单价"));
+    fields.price
+        = decimalParam(context, QStringLiteral("price"), storedValue ? QStringLiteral("价格") : QStringLiteral("单价"));
     fields.value = decimalParam(context, QStringLiteral("value"), QStringLiteral("价格"));
     const std::optional<qint64> validity = wholeParam(context, QStringLiteral("validityDate"));
     if (!validity || *validity <= 0)
