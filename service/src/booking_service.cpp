@@ -377,6 +377,7 @@ void BookingService::answer(const HttpRequest &request, const Respond &respond)
             // What the role allows is the service's to judge, not the client's.
             checkRouteRight(pending->context, pending->path);
         }
+        pending->context.params.checkEncoding();
         return target.handler(pending->context, pending->extra);
     });
 }

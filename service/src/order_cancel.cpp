@@ -1,5 +1,6 @@
 #include "order_cancel.h"
 
+#include "card_balance.h"
 #include "reply_error.h"
 #include "service_context.h"
 
@@ -25,15 +26,22 @@ void cancelOrder(const RequestContext &context, qint64 orderId, const QString &p
     const double debit = order.value(3).toDouble();
     order.finish();
     const bool givesBack = paid && !cardId.isNull() && debit != 0;
-    // Money given back to a card returned or deleted since would sit on a
-    // card that can no longer be used, refunded or changed, with no
-    // operation recording it: the booking stays as it is.
-    if (givesBack
-        && db.scalar(QStringLiteral("SELECT status FROM cards WHERE id = :card AND org_id = :org"),
-                 {{"card", cardId.toLongLong()}, {"org", context.orgId}})
-                .toInt()
-            != 1)
-        throw ReplyError {CodeConflict, QStringLiteral("该会员卡已退卡或已删除，无法退回")};
+    if (givesBack) {
+        QSqlQuery card = db.run(QStringLiteral("SELECT c.status, c.left_num, t.kind FROM cards c "
+                                               "LEFT JOIN card_types t ON t.id = c.card_type_id "
+                                               "WHERE c.id = :card AND c.org_id = :org"),
+            {{"card", cardId.toLongLong()}, {"org", context.orgId}});
+        // Money given back to a card returned or deleted since would sit on a
+        // card that can no longer be used, refunded or changed, with no
+        // operation recording it: the booking stays as it is.
+        if (!card.next() || card.value(0).toInt() != 1)
+            throw ReplyError {CodeConflict, QStringLiteral("该会员卡已退卡或已删除，无法退回")};
+        // Nor may it take the card past what a card holds: the card recharged
+        // since would then refuse every recharge and balance change.
+        if (!isHoldableBalance(card.value(1).toDouble() + debit))
+            throw ReplyError {CodeConflict,
+                QStringLiteral("退回后剩余不能超过%1，无法取消").arg(mostHoldable(card.value(2).toInt()))};
+    }
 
     db.run(QStringLiteral("UPDATE orders SET status = -1 WHERE id = :id AND org_id = :org"),
         {{"id", orderId}, {"org", context.orgId}});

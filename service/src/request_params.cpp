@@ -38,6 +38,12 @@ QString notNull(const QString &text)
 
 } // namespace
 
+void RequestParams::checkEncoding() const
+{
+    if (const std::optional<QString> &field = m_fields.invalidField())
+        throw ReplyError {CodeBadRequest, QStringLiteral("参数不是有效的UTF-8文本：%1").arg(*field)};
+}
+
 QString RequestParams::text(const QString &key) const
 {
     return notNull(m_fields.value(key).value_or(QString()));

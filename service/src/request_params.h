@@ -18,6 +18,12 @@ public:
 
     bool contains(const QString &key) const { return m_fields.contains(key); }
 
+    // Throws "参数不是有效的UTF-8文本：<key>" (400) for the first field whose
+    // key or value is not UTF-8 (FormFields::invalidField). Checked once for
+    // every request before its handler reads a field, so that no text made of
+    // replacement characters is ever stored or compared.
+    void checkEncoding() const;
+
     // The text, or "" when the key is absent. Never a null string, so that an
     // optional text left out is stored as "" and not as NULL.
     QString text(const QString &key) const;

@@ -112,8 +112,10 @@ struct Route {
 using RouteTable = QHash<QString, Route>;
 
 void addAccountRoutes(RouteTable &routes);
+// Card types, customers and the issue of cards.
 void addMemberRoutes(RouteTable &routes);
-// Recharge, extension, return, balance change and deletion of member cards.
+// The list of member cards, and their recharge, extension, return, balance
+// change and deletion.
 void addCardOperationRoutes(RouteTable &routes);
 void addSettingRoutes(RouteTable &routes);
 // The charge rules' and pricing templates' commands.

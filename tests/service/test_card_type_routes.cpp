@@ -220,6 +220,24 @@ void CardTypeRoutesTest::refusals_data()
         Fields {{"orgId", "1"}, {"cardTypeName", "季卡"}, {"btype", "2"}, {"initialQuantity", "20"}, {"price", "15"},
             {"validityDate", "90"}},
         400, "价格须为0到99999999.99之间的数字，最多两位小数");
+    // A stored-value card type's form shows 价格 alone and sends its text
+    // under all three keys: what is refused is the price typed, whichever
+    // key is read first.
+    const Fields storedValue = with(kCreate, {{"cardTypeName", "储值卡"}, {"btype", "1"}});
+    const Fields storedValueEdit = {{"cardTypeId", "1"}, {"orgId", "1"}, {"cardTypeName", "500元储值卡"},
+        {"btype", "1"}, {"validityDate", "365"}, {"sort", "1"}, {"status", "1"}, {"info", ""}};
+    const QString priceRule = QStringLiteral("价格须为0到99999999.99之间的数字，最多两位小数");
+    for (const char *price : {"abc", "1e3", "-5", "", "100000000", "1.005"}) {
+        const Fields typed = {{"initialQuantity", price}, {"price", price}, {"value", price}};
+        add(qPrintable(QStringLiteral("create: stored-value price '%1'").arg(price)), create, with(storedValue, typed),
+            400, priceRule);
+        add(qPrintable(QStringLiteral("edit: stored-value price '%1'").arg(price)), edit, with(storedValueEdit, typed),
+            400, priceRule);
+    }
+    add("create: an hour card type's quantity", create, with(kCreate, {{"btype", "3"}, {"initialQuantity", "1.005"}}),
+        400, "初始数量须为0到99999999.99之间的数字，最多两位小数");
+    add("create: an hour card type's unit price", create, with(kCreate, {{"btype", "3"}, {"price", "-1"}}), 400,
+        "单价须为0到99999999.99之间的数字，最多两位小数");
     for (const char *days : {"0", "1.5", "-3", "", "99999999999"})
         add(qPrintable(QStringLiteral("create: validity '%1'").arg(days)), create,
             with(kCreate, {{"validityDate", days}}), 400, "有效期须为大于0的整数天数");

@@ -141,8 +141,8 @@ QList<AmountRoute> amountRoutes()
         {"balance change of a stored-value card", "/member/edit_account", put(change, "newLeft"), "变动后剩余", false,
             "SELECT left_num FROM cards WHERE card_no = 'VIP0001'", decimals, {}},
         {"balance change of a count card", "/member/edit_account",
-            put(with(change, {{"cardId", "C0002"}, {"oldLeft", "10"}, {"unit", "次"}}), "newLeft"), "变动后剩余",
-            true, "SELECT left_num FROM cards WHERE card_no = 'C0002'", wholes, {}},
+            put(with(change, {{"cardId", "C0002"}, {"oldLeft", "10"}, {"unit", "次"}}), "newLeft"), "变动后剩余", true,
+            "SELECT left_num FROM cards WHERE card_no = 'C0002'", wholes, {}},
         {"balance shown before a change", "/member/edit_account",
             [change](const QString &amount) {
                 return with(change, {{"oldLeft", amount}});
@@ -227,6 +227,9 @@ private Q_SLOTS:
     void amountsAreBounded_data();
     void amountsAreBounded();
     void aRechargeKeepsTheBalanceWithinBounds();
+    void noCreditTakesABalancePastTheTop_data();
+    void noCreditTakesABalancePastTheTop();
+    void aBalanceStoredPastTheTopCanBeChangedBack();
     void slotsArePricedByTheirOwnPeriod_data();
     void slotsArePricedByTheirOwnPeriod();
     void aRefundIsAtMostWhatTheCardTookIn_data();
@@ -384,6 +387,223 @@ void MoneyRoutesTest::aRechargeKeepsTheBalanceWithinBounds()
         200);
 }
 
+// Every path that adds to a card, on 陈先生's cards (a stored-value card, a
+// count card and an hour card) with a booking paid from the card this
+// morning and the balance then brought by a recharge to the top, to just
+// below it, or to the top less the booking's payment: an operation that would
+// leave the balance past 99999999.99 (99999999 visits) is refused and
+// changes nothing; one that ends at the top goes through. Revoking an
+// extension and returning the card add nothing and go through at the top.
+void MoneyRoutesTest::noCreditTakesABalancePastTheTop_data()
+{
+    QTest::addColumn<QString>("card");
+    // The balance before the operation, in the card's unit: "top" for the
+    // most a card holds, "top-payment" for that less the booking's payment.
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QString>("path");
+    // "%order" stands for the booking's id, "%extension" for that of an
+    // extension of the card made first.
+    QTest::addColumn<Fields>("fields");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("info");
+    // The balance after it ("" for unchanged).
+    QTest::addColumn<QString>("left");
+
+    const Fields grid = {{"orderId", "%order"}, {"payId", ""}};
+    const Fields statement = {{"id", "%order"}, {"payId", ""}};
+    const auto recharge = [](const QString &card, const QString &amount) {
+        return Fields {{"cardId", card}, {"customerId", "1"}, {"rechargeNum", amount}, {"rechargeMoney", "1"},
+            {"payTypeId", "1"}, {"remark", ""}};
+    };
+    const auto change = [](const QString &card, const QString &shown, const QString &newLeft) {
+        return Fields {{"cardId", card}, {"oldLeft", shown}, {"unit", ""}, {"newLeft", newLeft}, {"remark", ""},
+            {"customerId", "1"}, {"cardTypeId", ""}, {"btype", ""}};
+    };
+    const QString pastMoney = QStringLiteral("退回后剩余不能超过99999999.99元，无法取消");
+    const QString pastVisits = QStringLiteral("退回后剩余不能超过99999999次，无法取消");
+
+    QTest::addRow("cancel on the grid, a cent past the top")
+        << "VIP0001"
+        << "top-payment+0.01"
+        << "/booking/cancel_booking" << grid << 409 << pastMoney << "";
+    QTest::addRow("cancel on the grid, back to the top") << "VIP0001"
+                                                         << "top-payment"
+                                                         << "/booking/cancel_booking" << grid << 200 << "取消成功"
+                                                         << "99999999.99";
+    QTest::addRow("cancel on the grid, at the top") << "VIP0001"
+                                                    << "top"
+                                                    << "/booking/cancel_booking" << grid << 409 << pastMoney << "";
+    QTest::addRow("cancel in the statements, a cent past the top")
+        << "VIP0001"
+        << "top-payment+0.01"
+        << "/statement/cancel_consume" << statement << 409 << pastMoney << "";
+    QTest::addRow("cancel in the statements, back to the top")
+        << "VIP0001"
+        << "top-payment"
+        << "/statement/cancel_consume" << statement << 200 << "取消成功"
+        << "99999999.99";
+    QTest::addRow("cancel of visits, one past the top") << "C0002"
+                                                        << "top-payment+1"
+                                                        << "/booking/cancel_booking" << grid << 409 << pastVisits << "";
+    QTest::addRow("cancel of visits in the statements, at the top")
+        << "C0002"
+        << "top"
+        << "/statement/cancel_consume" << statement << 409 << pastVisits << "";
+    QTest::addRow("cancel of visits, back to the top") << "C0002"
+                                                       << "top-payment"
+                                                       << "/booking/cancel_booking" << grid << 200 << "取消成功"
+                                                       << "99999999";
+    QTest::addRow("recharge of a cent past the top")
+        << "VIP0001"
+        << "top"
+        << "/member/recharge_card" << recharge("VIP0001", "0.01") << 400 << "充值后剩余不能超过99999999.99元"
+        << "";
+    QTest::addRow("recharge of a visit past the top")
+        << "C0002"
+        << "top"
+        << "/member/recharge_card" << recharge("C0002", "1") << 400 << "充值后剩余不能超过99999999次"
+        << "";
+    QTest::addRow("recharge of an hour past the top")
+        << "H0003"
+        << "top"
+        << "/member/recharge_card" << recharge("H0003", "1") << 400 << "充值后剩余不能超过99999999.99小时"
+        << "";
+    QTest::addRow("recharge to the top") << "VIP0001"
+                                         << "top-payment"
+                                         << "/member/recharge_card" << recharge("VIP0001", "%payment") << 200
+                                         << "充值成功"
+                                         << "99999999.99";
+    QTest::addRow("balance change a cent past the top")
+        << "VIP0001"
+        << "top"
+        << "/member/edit_account" << change("VIP0001", "99999999.99", "100000000.00") << 400
+        << "变动后剩余须为0到99999999.99之间的数字，最多两位小数"
+        << "";
+    QTest::addRow("balance change of visits past the top")
+        << "C0002"
+        << "top"
+        << "/member/edit_account" << change("C0002", "99999999", "100000000") << 400
+        << "变动后剩余须为0到99999999之间的整数"
+        << "";
+    QTest::addRow("balance change at the top")
+        << "VIP0001"
+        << "top"
+        << "/member/edit_account" << change("VIP0001", "99999999.99", "99999999.99") << 200 << "变动成功"
+        << "99999999.99";
+    QTest::addRow("revoke of an extension at the top")
+        << "VIP0001"
+        << "top"
+        << "/statement/cancel_extend" << Fields {{"id", "%extension"}} << 200 << "撤销成功"
+        << "99999999.99";
+    QTest::addRow("return at the top") << "VIP0001"
+                                       << "top"
+                                       << "/member/return_card"
+                                       << Fields {{"cardId", "VIP0001"}, {"customerId", "1"}, {"cardTypeId", "1"},
+                                              {"returnNum", "99999999.99"}, {"unit", "元"}, {"price", "0"},
+                                              {"payType", "1"}, {"remark", ""}}
+                                       << 200 << "退卡成功"
+                                       << "0";
+}
+
+void MoneyRoutesTest::noCreditTakesABalancePastTheTop()
+{
+    QFETCH(QString, card);
+    QFETCH(QString, balance);
+    QFETCH(QString, path);
+    QFETCH(Fields, fields);
+    QFETCH(int, code);
+    QFETCH(QString, info);
+    QFETCH(QString, left);
+    struct Card {
+        QString typeId;
+        QString payment;
+        qint64 unitCents;
+    };
+    const QHash<QString, Card> cards
+        = {{"VIP0001", {"1", "100", 1}}, {"C0002", {"3", "2", 100}}, {"H0003", {"4", "", 1}}};
+    const Card held = cards.value(card);
+    const QString balanceSql = QStringLiteral("SELECT left_num FROM cards WHERE card_no = '%1'").arg(card);
+    const auto cents = [](const QString &amount) { return qint64(std::llround(amount.toDouble() * 100)); };
+    const auto amountText = [](qint64 cents) {
+        return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+    };
+
+    QString order;
+    if (!held.payment.isEmpty()) {
+        const Fields paid = with(oneSlot("1", "3", "2024-03-06", 36000, 60),
+            {{"customerType", "1"}, {"customerId", "1"}, {"cardId", card}, {"payId", ""}, {"cardTypeId", held.typeId},
+                {"name", "陈先生"}, {"mobile", "13700003333"}, {"statusId", "2"}, {"realPrice", held.payment}});
+        QCOMPARE(infoText(post("/booking/single_booking", paid)), QStringLiteral("预订并付款成功"));
+        order = value("SELECT max(id) FROM orders");
+        QCOMPARE(value("SELECT card_debit FROM orders WHERE id = " + order), held.payment);
+    }
+    QString extension;
+    if (path == "/statement/cancel_extend") {
+        QCOMPARE(infoText(post("/member/extend_card",
+                     {{"cardId", card}, {"days", "30"},
+                         {"oldExpiredDate",
+                             value(QStringLiteral("SELECT end_date FROM cards WHERE card_no = '%1'").arg(card))},
+                         {"newExpiredDate", ""}, {"fee", "20"}, {"customerId", "1"}, {"payType", "1"},
+                         {"cardTypeId", held.typeId}, {"remark", ""}})),
+            QStringLiteral("延期成功"));
+        extension = value("SELECT max(id) FROM card_operations WHERE kind = 3");
+    }
+
+    // The balance the row asks for, reached by a recharge.
+    qint64 target = qint64(9999999999) - (held.unitCents == 100 ? 99 : 0);
+    if (balance.startsWith("top-payment"))
+        target -= cents(held.payment);
+    if (balance.endsWith("+0.01") || balance.endsWith("+1"))
+        target += held.unitCents;
+    const qint64 now = cents(value(balanceSql));
+    QCOMPARE(infoText(post("/member/recharge_card",
+                 {{"cardId", card}, {"customerId", "1"}, {"rechargeNum", amountText(target - now)},
+                     {"rechargeMoney", "1"}, {"payTypeId", "1"}, {"remark", ""}})),
+        QStringLiteral("充值成功"));
+    QCOMPARE(cents(value(balanceSql)), target);
+
+    for (auto &[key, text] : fields) {
+        text.replace("%order", order).replace("%extension", extension);
+        text.replace("%payment", held.payment);
+    }
+    const QString state = dump();
+    const Json reply = post(path, fields);
+    QCOMPARE(codeOf(reply), code);
+    QCOMPARE(infoText(reply), info);
+    if (code != 200) {
+        QCOMPARE(dump(), state);
+        return;
+    }
+    QCOMPARE(value(balanceSql), left);
+    QVERIFY2(cents(value(balanceSql)) <= qint64(9999999999), qPrintable(value(balanceSql)));
+}
+
+// A balance an older service left past the top (a cancel once added its
+// payment back unbounded): recharges are refused, and the balance change
+// brings it back, the figure shown of it read as it stands.
+void MoneyRoutesTest::aBalanceStoredPastTheTopCanBeChangedBack()
+{
+    exec("UPDATE cards SET left_num = 100000099.99 WHERE card_no = 'VIP0001'");
+    const Json recharge = post("/member/recharge_card",
+        {{"cardId", "VIP0001"}, {"customerId", "1"}, {"rechargeNum", "1"}, {"rechargeMoney", "1"}, {"payTypeId", "1"},
+            {"remark", ""}});
+    QCOMPARE(codeOf(recharge), 400);
+    QCOMPARE(infoText(recharge), QStringLiteral("充值后剩余不能超过99999999.99元"));
+    const Fields change = {{"cardId", "VIP0001"}, {"oldLeft", "100000099.99"}, {"unit", "元"},
+        {"newLeft", "99999999.99"}, {"remark", ""}, {"customerId", "1"}, {"cardTypeId", "1"}, {"btype", "1"}};
+    const QString state = dump();
+    const Json stale = post("/member/edit_account", with(change, {{"oldLeft", "100000099.98"}}));
+    QCOMPARE(codeOf(stale), 409);
+    QCOMPARE(infoText(stale), QStringLiteral("会员卡余额已变更，请刷新后重试"));
+    const Json notAFigure = post("/member/edit_account", with(change, {{"oldLeft", "1e9"}}));
+    QCOMPARE(codeOf(notAFigure), 400);
+    QCOMPARE(infoText(notAFigure), decimalRule("当前剩余"));
+    QCOMPARE(dump(), state);
+    QCOMPARE(infoText(post("/member/edit_account", change)), QStringLiteral("变动成功"));
+    QCOMPARE(value("SELECT left_num FROM cards WHERE card_no = 'VIP0001'"), QStringLiteral("99999999.99"));
+    QCOMPARE(value("SELECT num_before FROM card_operations ORDER BY id DESC LIMIT 1"), QStringLiteral("100000099.99"));
+}
+
 // What the stand-in charges for one slot, walk-in and from a stored-value
 // card, by the period the slot starts in: the demo's badminton (50, 80 from
 // noon, 100 from six; members 40, 64, 80) on 1号场, a template of its own
@@ -461,8 +681,7 @@ void MoneyRoutesTest::slotsArePricedByTheirOwnPeriod()
     QCOMPARE(infoText(post("/booking/single_booking", walkIn)), QStringLiteral("预订成功"));
     QCOMPARE(value("SELECT price FROM orders ORDER BY id DESC LIMIT 1"), standard);
     QCOMPARE(value("SELECT real_price FROM orders ORDER BY id DESC LIMIT 1"), standard);
-    QCOMPARE(
-        infoText(post("/booking/single_booking", with(with(walkIn, kByCard), {{"date", "2024-03-07"}}))),
+    QCOMPARE(infoText(post("/booking/single_booking", with(with(walkIn, kByCard), {{"date", "2024-03-07"}}))),
         QStringLiteral("预订成功"));
     QCOMPARE(value("SELECT price FROM orders ORDER BY id DESC LIMIT 1"), standard);
     QCOMPARE(value("SELECT card_debit FROM orders ORDER BY id DESC LIMIT 1"), member);
