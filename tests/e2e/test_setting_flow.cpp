@@ -14,6 +14,7 @@
 #include "pages/primary/setting/content/payment_setting_view.h"
 #include "pages/primary/setting/org_profile_setting_controller.h"
 #include "pages/primary/setting/payment_setting_controller.h"
+#include "pages/primary/setting/popup/payment_methods_panel.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/setting_view.h"
 #include "pages/primary/setting/venue_setting_controller.h"
@@ -91,6 +92,12 @@ private:
     SettingController *settings() const { return ControllerRegistry::find<SettingController>(); }
     DialogLayer *topmost() const { return AlertDialogUtil::topmost(m_window.get()); }
     RecordTableView *groundRows() const { return m_ui.find<RecordTableView>("groundRows"); }
+    // What the project column's row says, or nothing while it has no such row.
+    QString projectRow(int row) const
+    {
+        auto *rows = m_ui.find<RecordTableView>("projectRows");
+        return rows && row < rows->model()->rowCount() ? rows->model()->index(row, 0).data().toString() : QString();
+    }
     RecordTableView *paymentRows() const { return m_ui.find<RecordTableView>("paymentMethodRows"); }
     void shoot(const QString &name)
     {
@@ -199,8 +206,7 @@ void TestSettingFlow::projectAndGroundReachSettingsAndBooking()
     // Settings shows it, current as the organisation's first; booking and
     // the dashboard follow without being opened.
     QTRY_COMPARE(settings()->venue()->currentProjectName(), QStringLiteral("网球"));
-    QTRY_VERIFY(m_ui.find("projectRow0"));
-    QCOMPARE(m_ui.find("projectRow0")->findChild<QLabel *>("projectRowText")->text(), QStringLiteral("网球  (0)"));
+    QTRY_COMPARE(projectRow(0), QStringLiteral("网球  (0)"));
     QTRY_VERIFY(findProject(booking->projectList(), QStringLiteral("网球")));
     QTRY_COMPARE(home->settingStep(), 1);
 
@@ -215,7 +221,7 @@ void TestSettingFlow::projectAndGroundReachSettingsAndBooking()
     QTRY_VERIFY(!topmost());
     QTRY_VERIFY(groundRows() && groundRows()->model()->rowCount() == 1);
     QCOMPARE(RecordTableDriver::shownTexts(groundRows(), 0), QStringList({"1号场", "3", "网球", "修改", "删除"}));
-    QTRY_COMPARE(m_ui.find("projectRow0")->findChild<QLabel *>("projectRowText")->text(), QStringLiteral("网球  (1)"));
+    QTRY_COMPARE(projectRow(0), QStringLiteral("网球  (1)"));
     shoot(QStringLiteral("setting_flow_venue.png"));
 
     // Booking's project carries the board as it was created.
@@ -261,7 +267,7 @@ void TestSettingFlow::groundRefusalsAndScoping()
     confirmTopmost();
     QTRY_VERIFY(!topmost());
     QTRY_COMPARE(m_ui.find<GroundSettingScreen>("groundSettingScreen")->groundTable()->model()->rowCount(), 0);
-    QTRY_COMPARE(m_ui.find("projectRow0")->findChild<QLabel *>("projectRowText")->text(), QStringLiteral("网球  (0)"));
+    QTRY_COMPARE(projectRow(0), QStringLiteral("网球  (0)"));
 }
 
 void TestSettingFlow::profileRenamesTheAppBar()

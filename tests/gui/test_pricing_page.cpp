@@ -9,6 +9,7 @@
 #include "pages/primary/setting/content/charge_rule_view.h"
 #include "pages/primary/setting/content/pricing_template_view.h"
 #include "pages/primary/setting/content/setting_widgets.h"
+#include "pages/primary/setting/popup/pricing_popup.h"
 #include "pages/primary/setting/pricing_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/setting_view.h"
@@ -29,6 +30,8 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -121,6 +124,9 @@ private Q_SLOTS:
     void ruleDialogEditsSegments();
     void memberPriceDialogShowsTheKinds();
     void templatesExpandByProject();
+    void spaceOnAGroupLeavesTheKeyboardOnIt();
+    void segmentEndChosenByKeyLeavesTheKeyboardOnIt();
+    void spaceOnACardKindLeavesTheKeyboardOnIt();
     void templatePanelTicksDaysAndGrounds();
 
 private:
@@ -214,6 +220,11 @@ void TestPricingPage::ruleDialogEditsSegments()
         area = area->parentWidget();
     QVERIFY(area);
     QCOMPARE(area->size(), QSize(740, 140));
+    // The segments change in place as ends and modes are chosen.
+    auto *segments = dialog->findChild<RuleSegmentModel *>();
+    QVERIFY(segments);
+    QAbstractItemModelTester segmentTester(segments, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QPointer<QWidget> first = dialog->findChild<QWidget *>("ruleSegment0");
 
     auto *start = dialog->findChild<QWidget *>("ruleSegment0")->findChild<CommonSelectButton *>("segmentStart");
     QCOMPARE(start->faceText(), QStringLiteral("00:00"));
@@ -248,6 +259,11 @@ void TestPricingPage::ruleDialogEditsSegments()
         choose(dialog->findChild<QWidget *>("ruleSegment0"), QStringLiteral("segmentEnd"), QStringLiteral("24:00")));
     QTRY_VERIFY(!dialog->findChild<QWidget *>("ruleSegment1"));
     QCOMPARE(m_page->controller()->pricing()->ruleItemList().size(), 1);
+    QCOMPARE(segments->rowCount(), 1);
+    QCOMPARE(segments->index(0, RuleSegmentModel::End).data().toString(), QStringLiteral("24:00"));
+    QCOMPARE(segments->index(0, RuleSegmentModel::StandardPrice).data().toString(), QStringLiteral("60"));
+    // The first segment kept its row all along.
+    QCOMPARE(dialog->findChild<QWidget *>("ruleSegment0"), first.data());
 }
 
 void TestPricingPage::memberPriceDialogShowsTheKinds()
@@ -266,6 +282,10 @@ void TestPricingPage::memberPriceDialogShowsTheKinds()
     QCOMPARE(dialog->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("会员价设置"));
     QVERIFY(dialog->findChild<QWidget *>("memberPriceTab1")->property("chosen").toBool());
     QCOMPARE(dialog->findChildren<QWidget *>("cardTypeRow").size(), 2);
+    auto *cardTypes = dialog->findChild<CardTypeChoiceModel *>();
+    QVERIFY(cardTypes);
+    QAbstractItemModelTester cardTypeTester(cardTypes, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(cardTypes->index(1, 0).data().toString(), QStringLiteral("1000元储值卡"));
     auto *amount = dialog->findChild<CommonTextField *>("cardTypeAmount13");
     QVERIFY(amount);
     amount->textController()->setText(QStringLiteral("65"));
@@ -277,6 +297,8 @@ void TestPricingPage::memberPriceDialogShowsTheKinds()
     QTRY_COMPARE(dialog->findChildren<QWidget *>("cardTypeRow").size(), 1);
     QVERIFY(dialog->findChild<QWidget *>("cardTypeRow")->isVisible());
     QCOMPARE(cellTexts(dialog->findChild<QWidget *>("cardTypeRow")).last(), QStringLiteral("小时"));
+    QCOMPARE(cardTypes->rowCount(), 1);
+    QCOMPARE(cardTypes->kind(), 3);
 
     // "确定" closes this dialog only; the segment counts its amounts.
     QVERIFY(tap(dialog->findChild<QWidget *>("dialogConfirm")));
@@ -289,20 +311,25 @@ void TestPricingPage::templatesExpandByProject()
     QVERIFY(ui().click("segment2"));
     auto *screen = ui().find<PricingTemplateScreen>("pricingTemplateScreen");
     QVERIFY(screen && screen->isVisible());
-    QCOMPARE(screen->groupRows()->count(), 2);
-    QVERIFY(!ui().find("templateGroup0")->property("expanded").toBool());
+    QAbstractItemModelTester groupTester(screen->groupModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(screen->groupModel()->rowCount(), 2);
+    QCOMPARE(screen->groupModel()->index(1, 0).data().toString(), QStringLiteral("网球"));
+    QWidget *group = ui().find("templateGroup0");
+    QVERIFY(!group->property("expanded").toBool());
+    QVERIFY(!ui().find("templateRows0")->isVisible());
     QVERIFY(ui().click("templateGroup0"));
-    QTRY_VERIFY(ui().find("templateRows0"));
-    // The rows were built anew: the shown ones count.
-    QTRY_VERIFY(ui().find("templateGroup0")->isVisible());
-    QVERIFY(ui().find("templateGroup0")->property("expanded").toBool());
+    QTRY_VERIFY(ui().find("templateRows0")->isVisible());
+    // The group's row stays as it was, expanded now.
+    QCOMPARE(ui().find("templateGroup0"), group);
+    QVERIFY(group->property("expanded").toBool());
+    QVERIFY(screen->groupModel()->index(0, 0).data(TemplateGroupModel::ExpandedRole).toBool());
     auto *rows = ui().find<RecordTableView>("templateRows0");
     QAbstractItemModelTester tester(rows->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(rows->model()->rowCount(), 2);
     QCOMPARE(RecordTableDriver::shownTexts(rows, 0),
         (QStringList {"平日全天", "周一、周二、周三、周四、周五", "平日价", "启用", "删除"}));
     QCOMPARE(RecordTableDriver::shownTexts(rows, 1), (QStringList {"周末", "周六、周日", "周末价", "停用", "删除"}));
-    QVERIFY(!ui().find("templateRows1"));
+    QVERIFY(!ui().find("templateRows1")->isVisible());
     shoot(QStringLiteral("pricing_templates.png"));
 
     QVERIFY(RecordTableDriver::click(rows, 1, TemplateTableModel::kRemove));
@@ -310,7 +337,89 @@ void TestPricingPage::templatesExpandByProject()
     QCOMPARE(topmost()->findChild<QLabel *>("dialogMessage")->text(), QStringLiteral("确定删除周末吗?"));
     AlertDialogUtil::closeTopmost(m_window.get());
     QVERIFY(ui().click("templateGroup0"));
-    QTRY_VERIFY(!ui().find("templateRows0"));
+    QTRY_VERIFY(!ui().find("templateRows0")->isVisible());
+    QCOMPARE(ui().find("templateGroup0"), group);
+}
+
+// Space on a group's row expands it, and again collapses it; the keyboard
+// stays on the row that it worked.
+void TestPricingPage::spaceOnAGroupLeavesTheKeyboardOnIt()
+{
+    QVERIFY(ui().click("segment2"));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QWidget *add = ui().find("addTemplateButton");
+    add->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), add);
+    QPointer<QWidget> group = ui().find("templateGroup0");
+    QVERIFY(group);
+    for (int tabs = 0; tabs < 3 && QApplication::focusWidget() != group; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), group.data());
+
+    for (const bool expanded : {true, false}) {
+        QTest::keyClick(group, Qt::Key_Space);
+        QTRY_COMPARE(m_page->controller()->pricing()->priceTemplateList().at(0).showDetail, expanded);
+        QTRY_COMPARE(ui().find("templateRows0") && ui().find("templateRows0")->isVisible(), expanded);
+        QVERIFY(group);
+        QCOMPARE(QApplication::focusWidget(), group.data());
+        QCOMPARE(group->property("expanded").toBool(), expanded);
+    }
+}
+
+// An end chosen from the keyboard appends the next segment; the keyboard is
+// back on the end's select, which stays.
+void TestPricingPage::segmentEndChosenByKeyLeavesTheKeyboardOnIt()
+{
+    QVERIFY(ui().click("segment1"));
+    QVERIFY(ui().click("addRuleButton"));
+    QTRY_VERIFY(topmost());
+    DialogLayer *dialog = topmost();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto *end = dialog->findChild<QWidget *>("ruleSegment0")->findChild<CommonSelectButton *>("segmentEnd");
+    QPointer<QWidget> face = end->findChild<QWidget *>("selectFace");
+    QVERIFY(face);
+    face->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), face.data());
+    QTest::keyClick(face, Qt::Key_Space);
+    QTRY_VERIFY(end->popup());
+    auto *list = qobject_cast<QListWidget *>(QApplication::focusWidget());
+    QVERIFY(list);
+    const QList<QListWidgetItem *> eight = list->findItems(QStringLiteral("08:00"), Qt::MatchExactly);
+    QCOMPARE(eight.size(), 1);
+    list->setCurrentItem(eight.first());
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(m_page->controller()->pricing()->ruleItemList().size(), 2);
+    QTRY_VERIFY(dialog->findChild<QWidget *>("ruleSegment1"));
+    QTRY_VERIFY(face && QApplication::focusWidget() == face);
+    QCOMPARE(end->faceText(), QStringLiteral("08:00"));
+}
+
+// Space on a card kind's tab chooses it; the keyboard stays on the tab.
+void TestPricingPage::spaceOnACardKindLeavesTheKeyboardOnIt()
+{
+    QVERIFY(ui().click("segment1"));
+    QVERIFY(ui().click("addRuleButton"));
+    QTRY_VERIFY(topmost());
+    DialogLayer *ruleDialog = topmost();
+    QVERIFY(choose(
+        ruleDialog->findChild<QWidget *>("ruleSegment0"), QStringLiteral("segmentMode"), QStringLiteral("详细设置")));
+    QVERIFY(tap(ruleDialog->findChild<QWidget *>("segmentCardPrices")));
+    QTRY_VERIFY(topmost() != ruleDialog);
+    DialogLayer *dialog = topmost();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QPointer<QWidget> tab = dialog->findChild<QWidget *>("memberPriceTab2");
+    QVERIFY(tab);
+    tab->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), tab.data());
+    QTest::keyClick(tab, Qt::Key_Space);
+    QCOMPARE(m_page->controller()->pricing()->memberPriceTabIndex(), 2);
+    QTRY_COMPARE(dialog->findChildren<QWidget *>("cardTypeRow").size(), 1);
+    QTRY_VERIFY(tab && QApplication::focusWidget() == tab);
+    QVERIFY(tab->property("chosen").toBool());
+    QVERIFY(!dialog->findChild<QWidget *>("memberPriceTab1")->property("chosen").toBool());
 }
 
 void TestPricingPage::templatePanelTicksDaysAndGrounds()

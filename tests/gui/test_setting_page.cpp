@@ -12,6 +12,7 @@
 #include "pages/primary/setting/content/setting_screen.h"
 #include "pages/primary/setting/org_profile_setting_controller.h"
 #include "pages/primary/setting/payment_setting_controller.h"
+#include "pages/primary/setting/popup/payment_methods_panel.h"
 #include "pages/primary/setting/pricing_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/setting_view.h"
@@ -38,6 +39,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -151,6 +153,7 @@ private Q_SLOTS:
     void profileShowsTheLoadedOrganisation();
     // Last: the keys it presses leave the keyboard's focus ring on for the tests after it.
     void groundTableWorksFromTheKeyboard();
+    void spaceOnAProjectLeavesTheKeyboardOnIt();
 
 private:
     WindowDriver ui() const
@@ -273,10 +276,12 @@ void TestSettingPage::venueTabShowsProjectsBesideGrounds()
     QWidget *column = ui().find("projectColumn");
     QCOMPARE(column->width(), GroundSettingScreen::kProjectColumnWidth);
     auto *screen = ui().find<GroundSettingScreen>("groundSettingScreen");
-    QCOMPARE(screen->projectRows()->count(), 2);
-    QVERIFY(ui().find("projectRow0")->property("current").toBool());
-    QVERIFY(!ui().find("projectRow1")->property("current").toBool());
-    QCOMPARE(ui().find("projectRow0")->findChild<QLabel *>("projectRowText")->text(), QStringLiteral("羽毛球  (2)"));
+    RecordTableView *projects = screen->projectRows();
+    QCOMPARE(projects->model()->rowCount(), 2);
+    QVERIFY(projects->model()->index(0, 0).data(ProjectListModel::CurrentRole).toBool());
+    QVERIFY(!projects->model()->index(1, 0).data(ProjectListModel::CurrentRole).toBool());
+    QCOMPARE(RecordTableDriver::shownTexts(projects, 0), QStringList {"羽毛球  (2)"});
+    QCOMPARE(projects->rowHeight(0), 45);
 
     QCOMPARE(screen->groundTable()->view(), groundRows());
     QCOMPARE(groundRows()->model()->rowCount(), 2);
@@ -300,18 +305,26 @@ void TestSettingPage::venueTabShowsProjectsBesideGrounds()
 void TestSettingPage::projectTapShowsItsGroundsAndServiceTextsStayText()
 {
     auto *screen = ui().find<GroundSettingScreen>("groundSettingScreen");
-    auto *label = ui().find("projectRow1")->findChild<QLabel *>("projectRowText");
-    QCOMPARE(label->textFormat(), Qt::PlainText);
-    QCOMPARE(label->text(), QStringLiteral("<b>网球</b>  (0)"));
-    // The grounds' model keeps Qt's contract as the other project's grounds come in.
+    RecordTableView *projects = screen->projectRows();
+    // Painted as it stands: the row's one control is named by the text.
+    QCOMPARE(projects->controlText(projects->controls(1).value(0)), QStringLiteral("<b>网球</b>  (0)"));
+    // The models keep Qt's contract as the current project and its grounds change.
     QAbstractItemModelTester tester(
         screen->groundTable()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QVERIFY(ui().click("projectRow1"));
+    QAbstractItemModelTester projectTester(projects->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QPointer<QWidget> shown = projects;
+    // Anywhere on the row, not only on its text.
+    QTest::mouseClick(projects->viewport(), Qt::LeftButton, {},
+        projects->visualRect(projects->model()->index(1, 0)).topRight() + QPoint(-4, 4));
     QCOMPARE(m_page->controller()->venue()->currentProjectId(), QStringLiteral("9"));
     QTRY_COMPARE(groundRows()->model()->rowCount(), 0);
     QTRY_VERIFY(screen->groundTable()->noDataList()->isVisible());
     QVERIFY(!groundRows()->isVisible());
-    QTRY_VERIFY(ui().find("projectRow1") && ui().find("projectRow1")->property("current").toBool());
+    QVERIFY(projects->model()->index(1, 0).data(ProjectListModel::CurrentRole).toBool());
+    QVERIFY(!projects->model()->index(0, 0).data(ProjectListModel::CurrentRole).toBool());
+    // The rows changed in place.
+    QCOMPARE(shown.data(), projects);
+    QCOMPARE(projects->model()->rowCount(), 2);
     QCOMPARE(m_server.requests().last().target, QByteArray("/setting/get_venue_list?projectid=9&search="));
 }
 
@@ -470,6 +483,37 @@ void TestSettingPage::groundTableWorksFromTheKeyboard()
     QTest::keyClick(rows, Qt::Key_Return);
     QTRY_VERIFY(topmost());
     QCOMPARE(topmost()->findChild<QLabel *>("dialogMessage")->text(), QStringLiteral("确定删除2号场吗?"));
+}
+
+// Space on the project that has the keyboard makes it the current one,
+// however often the current project changes; the keyboard stays on it.
+void TestSettingPage::spaceOnAProjectLeavesTheKeyboardOnIt()
+{
+    VenueSettingController *venue = m_page->controller()->venue();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QWidget *add = ui().find("addProjectLink");
+    add->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), add);
+    // The first project's row is ahead.
+    for (int tabs = 0; tabs < 3 && !QApplication::focusWidget()->objectName().startsWith(QLatin1String("projectRow"));
+         ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    QVERIFY(focused && ui().find("projectColumn")->isAncestorOf(focused));
+
+    for (int round = 0; round < 2; ++round) {
+        // The other project is made current (its grounds are none).
+        venue->selectProject(venue->projectList().at(1));
+        QTRY_COMPARE(venue->groundList().size(), std::size_t(0));
+        QVERIFY(focused);
+        QCOMPARE(QApplication::focusWidget(), focused.data());
+        QTest::keyClick(focused, Qt::Key_Space);
+        QCOMPARE(venue->currentProjectId(), QStringLiteral("7"));
+        QTRY_COMPARE(venue->groundList().size(), std::size_t(2));
+        QVERIFY(focused);
+        QCOMPARE(QApplication::focusWidget(), focused.data());
+    }
 }
 
 // The project rows and the ground table's links are buttons named by what

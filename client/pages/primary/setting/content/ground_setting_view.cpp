@@ -1,5 +1,6 @@
 #include "pages/primary/setting/content/ground_setting_view.h"
 
+#include "pages/primary/setting/content/empty_list_note.h"
 #include "pages/primary/setting/content/setting_widgets.h"
 #include "pages/primary/setting/popup/venue_popup.h"
 #include "pages/primary/setting/venue_setting_controller.h"
@@ -8,7 +9,8 @@
 #include "widget/common_button.h"
 #include "widget/common_search_bar.h"
 #include "widget/gesture_tool.h"
-#include "widget/no_data_list.h"
+#include "widget/kit_focus.h"
+#include "widget/kit_painting.h"
 #include "widget/record_table.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/table_header.h"
@@ -60,29 +62,74 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), KitTheme::lineSoft); }
 };
 
-QWidget *projectRow(VenueSettingController *controller, const ProjectRecord &project, int index)
-{
-    const bool current = project.id == controller->currentProjectId();
-    QLabel *text = SettingViews::plainText(SettingLogic::projectRowText(project.projectName, project.groundCount),
-        TextStyles::caption.in(current ? KitTheme::blue : KitTheme::text));
-    text->setObjectName(QStringLiteral("projectRowText"));
-    text->setContentsMargins(20, 0, 20, 0);
-    text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+// Paints a project's row as the column's rows have always looked: the text
+// 20 px in from the left in the middle of the row, blue on the chosen tint
+// for the current project, the button's overlay under the pointer, and the
+// keyboard's ring round the row that has it.
+class ProjectRowDelegate : public RecordDelegate {
+public:
+    using RecordDelegate::RecordDelegate;
 
-    CommonButton::Params params;
-    params.height = SettingViews::kRowHeight;
-    params.child = text;
-    params.radius = 0;
-    params.backgroundColor = current ? KitTheme::rowChosen : KitTheme::surface;
-    params.onPressed = [controller, project] { controller->selectProject(project); };
-    auto *row = new CommonButton(std::move(params));
-    row->setObjectName(QStringLiteral("projectRow%1").arg(index));
-    row->setProperty("current", current);
-    return row;
-}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        const QRect cell = option.rect;
+        const bool current = index.data(ProjectListModel::CurrentRole).toBool();
+        painter->fillRect(cell, current ? KitTheme::rowChosen : KitTheme::surface);
+        const auto *view = qobject_cast<const RecordTableView *>(option.widget);
+        if (view && view->hoveredRow() == index.row())
+            painter->fillRect(cell, KitTheme::buttonOverlay);
+        painter->setFont(TextStyles::caption.font());
+        painter->setPen(current ? KitTheme::blue : KitTheme::text);
+        painter->drawText(
+            cell.adjusted(20, 0, -20, 0), Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
+        if (view && KitFocus::showsRing(view) && view->focusedRow() == index.row()) {
+            painter->setRenderHint(QPainter::Antialiasing);
+            const qreal half = KitTheme::focusRingWidth / 2.0;
+            painter->setPen(QPen(KitTheme::focusRing, KitTheme::focusRingWidth));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPath(KitPaint::roundedRect(
+                QRectF(cell.adjusted(1, 1, -1, -1)).adjusted(half, half, -half, -half), BorderRadius::all(4)));
+        }
+        painter->restore();
+    }
+};
 
 } // namespace
+
+ProjectListModel::ProjectListModel(VenueSettingController *controller, QObject *parent)
+    : SettingListModel({{QStringLiteral("全部"), 1, false}}, parent), m_controller(controller)
+{
+    connect(controller, &VenueSettingController::projectListChanged, this, &ProjectListModel::refresh);
+    connect(controller, &VenueSettingController::currentProjectChanged, this, &ProjectListModel::refresh);
+    refresh();
+}
+
+void ProjectListModel::refresh()
+{
+    update(m_controller ? m_controller->projectList() : QList<ProjectRecord>());
+}
+
+QVariant ProjectListModel::data(const QModelIndex &index, int role) const
+{
+    const ProjectRecord *project = recordAt(index);
+    if (!project)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return SettingLogic::projectRowText(project->projectName, project->groundCount);
+    case ActionsRole:
+        // The row is one control, named by its text.
+        return QStringList {SettingLogic::projectRowText(project->projectName, project->groundCount)};
+    case ToneRole:
+        return int(data(index, CurrentRole).toBool() ? CellTone::Link : CellTone::Ordinary);
+    case CurrentRole:
+        return m_controller && project->id == m_controller->currentProjectId();
+    default:
+        return {};
+    }
+}
 
 GroundTableModel::GroundTableModel(VenueSettingController *controller, QObject *parent)
     : RecordListModel({{QStringLiteral("场地名称"), 1, false}, {QStringLiteral("显示排序"), 1, false},
@@ -147,14 +194,10 @@ GroundSettingScreen::GroundSettingScreen(VenueSettingController *controller, QWi
         [this](int row, int, const QString &action) { act(row, action); });
     body->addWidget(m_groundTable, 1);
     column->addLayout(body, 1);
-
-    connect(controller, &VenueSettingController::projectListChanged, this, &GroundSettingScreen::refreshProjects);
-    connect(controller, &VenueSettingController::currentProjectChanged, this, &GroundSettingScreen::refreshProjects);
 }
 
 void GroundSettingScreen::load()
 {
-    refreshProjects();
     m_groundModel->refresh();
 }
 
@@ -199,16 +242,22 @@ QWidget *GroundSettingScreen::buildProjectColumn()
     headerRow->addWidget(add);
     column->addWidget(header);
 
-    m_projectRows = new SettingRows([] { return new NoDataList; });
+    m_projectModel = new ProjectListModel(m_controller, box);
+    RecordTableLook look = RecordTableLook::settingRows();
+    look.rowColor = KitTheme::surface;
+    look.rowLines = false;
+    // The row's one control takes the whole row, as wide as the rows
+    // inside the column's border and beside its scrollbar.
+    look.linkMinimumWidth = kProjectColumnWidth - 2 - ScrollBarShell::kThickness;
+    m_projectRows = new RecordTableView(m_projectModel, look);
+    m_projectRows->setObjectName(QStringLiteral("projectRows"));
+    m_projectRows->setItemDelegate(new ProjectRowDelegate(look, m_projectRows));
+    m_projectRows->setHighlightHoveredRow(true);
+    connect(m_projectRows, &RecordTableView::actionTriggered, this, [this](int row, int, const QString &) {
+        if (row >= 0 && row < m_projectModel->rowCount())
+            m_controller->selectProject(m_projectModel->record(row));
+    });
+    showNoDataWhenEmpty(m_projectRows);
     column->addWidget(new ScrollBarShell({m_projectRows}), 1);
     return box;
-}
-
-void GroundSettingScreen::refreshProjects()
-{
-    QList<QWidget *> rows;
-    int index = 0;
-    for (const ProjectRecord &project : m_controller->projectList())
-        rows.append(projectRow(m_controller, project, index++));
-    m_projectRows->replace(rows);
 }

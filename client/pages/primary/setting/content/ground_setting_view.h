@@ -1,14 +1,36 @@
 #pragma once
 
 #include "model/ground_model.h"
+#include "model/project_model.h"
 #include "model/table_rows_model.h"
+#include "pages/primary/setting/content/setting_list_model.h"
 #include "pages/primary/setting/content/setting_widgets.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class RecordTable;
+class RecordTableView;
 class VenueSettingController;
+
+// The projects of the venue in the catalogue's order, one column of
+// "<name>  (<grounds>)", the current project's row in the link tone
+// (CurrentRole). It follows the controller's projects and current project
+// in place: a row that stays is changed, not made anew.
+class ProjectListModel : public SettingListModel<ProjectRecord> {
+    Q_OBJECT
+public:
+    enum Role { CurrentRole = FirstOwnRole };
+
+    explicit ProjectListModel(VenueSettingController *controller, QObject *parent = nullptr);
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    void refresh();
+
+    QPointer<VenueSettingController> m_controller;
+};
 
 // The grounds of the current project in the reply's order, each naming the
 // current project: 场地名称, 显示排序, 所属项目 and the links "修改" and
@@ -30,9 +52,11 @@ private:
 
 // "场地设置", the first panel of the venue tab: the ground search and
 // "添加场地" above the project column (320 wide) beside the ground table.
+// A project's row makes it the current project, clicked or worked from the
+// keyboard (one Tab stop, Up and Down, Space or Enter).
 // Object names: "groundSearch", "addGroundButton", "projectColumn",
-// "addProjectLink", rows "projectRow<i>"; "groundTable", its rows
-// "groundRows" (GroundTableModel).
+// "addProjectLink", its rows "projectRows" (ProjectListModel);
+// "groundTable", its rows "groundRows" (GroundTableModel).
 class GroundSettingScreen : public QWidget {
     Q_OBJECT
 public:
@@ -40,17 +64,17 @@ public:
 
     explicit GroundSettingScreen(VenueSettingController *controller, QWidget *parent = nullptr);
 
-    SettingRows *projectRows() const { return m_projectRows; }
+    RecordTableView *projectRows() const { return m_projectRows; }
     RecordTable *groundTable() const { return m_groundTable; }
     void load();
 
 private:
     QWidget *buildProjectColumn();
-    void refreshProjects();
     void act(int row, const QString &action);
 
     VenueSettingController *m_controller;
-    SettingRows *m_projectRows = nullptr;
+    ProjectListModel *m_projectModel = nullptr;
+    RecordTableView *m_projectRows = nullptr;
     GroundTableModel *m_groundModel = nullptr;
     RecordTable *m_groundTable = nullptr;
 };

@@ -34,10 +34,18 @@ namespace {
 // The small solid caret of a group: down while expanded, right otherwise.
 class Caret : public QWidget {
 public:
-    explicit Caret(bool down) : m_down(down)
+    Caret()
     {
         setFixedSize(10, 10);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setDown(bool down)
+    {
+        if (down == m_down)
+            return;
+        m_down = down;
+        update();
     }
 
 protected:
@@ -60,33 +68,106 @@ protected:
     }
 
 private:
-    bool m_down;
+    bool m_down = false;
 };
 
-QWidget *groupRow(PricingSettingController *controller, const TemplateGroup &group, int index)
+// Whether the table shows these templates already, as they are.
+bool sameTemplates(const QList<PriceTemplate> &shown, const QList<PriceTemplate> &templates)
 {
-    auto *row = new QWidget;
-    row->setObjectName(QStringLiteral("templateGroup%1").arg(index));
-    row->setProperty("expanded", group.showDetail);
-    row->setFixedHeight(SettingViews::kRowHeight);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(20, 0, 20, 0);
-    line->setSpacing(8);
-    line->addWidget(new Caret(group.showDetail));
-    QLabel *name = SettingViews::plainText(group.projectName, TextStyles::captionBold);
-    name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    line->addWidget(name);
-    line->addStretch(1);
-    GestureTool::wrap(row, [controller, index] { controller->toggleTemplateGroup(index); });
-    return row;
-}
-
-InputFormatter digitsOnly()
-{
-    return allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")));
+    return std::equal(shown.begin(), shown.end(), templates.begin(), templates.end(),
+        [](const PriceTemplate &a, const PriceTemplate &b) {
+            return a.id == b.id && a.templateName == b.templateName && a.weeks == b.weeks && a.ruleName == b.ruleName
+                && a.enabled == b.enabled;
+        });
 }
 
 } // namespace
+
+// One group of the list: its row (the caret and the project's name), which
+// expands or collapses it, above the table of its templates, shown while
+// expanded. Both stay while the group is in the list; showGroup() takes the
+// group's state as it comes.
+class TemplateGroupSection : public QWidget {
+public:
+    TemplateGroupSection(PricingSettingController *controller, int index) : m_index(index)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+
+        m_row = new QWidget;
+        m_row->setFixedHeight(SettingViews::kRowHeight);
+        auto *line = new QHBoxLayout(m_row);
+        line->setContentsMargins(20, 0, 20, 0);
+        line->setSpacing(8);
+        m_caret = new Caret;
+        line->addWidget(m_caret);
+        m_name = SettingViews::plainText(QString(), TextStyles::captionBold);
+        m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->addWidget(m_name);
+        line->addStretch(1);
+        GestureTool::wrap(m_row, [this, controller] { controller->toggleTemplateGroup(m_index); });
+        column->addWidget(m_row);
+
+        m_model = new TemplateTableModel;
+        m_table = SettingViews::table(
+            m_model, QString(), QString(),
+            [this, controller](int row, int, const QString &) {
+                // The one link of a row removes it, once confirmed.
+                showRemoveTemplateDialog(this, controller, m_model->record(row));
+            },
+            true);
+        m_table->hide();
+        column->addWidget(m_table);
+    }
+
+    void showGroup(int index, const TemplateGroup &group)
+    {
+        m_index = index;
+        m_row->setObjectName(QStringLiteral("templateGroup%1").arg(index));
+        m_table->setObjectName(QStringLiteral("templateTable%1").arg(index));
+        m_table->view()->setObjectName(QStringLiteral("templateRows%1").arg(index));
+        m_row->setProperty("expanded", group.showDetail);
+        m_caret->setDown(group.showDetail);
+        m_name->setText(group.projectName);
+        if (!sameTemplates(m_model->records(), group.templates))
+            m_model->setRecords(group.templates);
+        m_table->setVisible(group.showDetail);
+    }
+
+private:
+    int m_index;
+    QWidget *m_row = nullptr;
+    Caret *m_caret = nullptr;
+    QLabel *m_name = nullptr;
+    TemplateTableModel *m_model = nullptr;
+    RecordTable *m_table = nullptr;
+};
+
+TemplateGroupModel::TemplateGroupModel(PricingSettingController *controller, QObject *parent)
+    : SettingListModel({{QStringLiteral("项目类型"), 2, true}, {QString(), 14, false}}, parent),
+      m_controller(controller)
+{
+    connect(controller, &PricingSettingController::priceTemplateListChanged, this, &TemplateGroupModel::refresh);
+    refresh();
+}
+
+void TemplateGroupModel::refresh()
+{
+    update(m_controller ? m_controller->priceTemplateList() : QList<TemplateGroup>());
+}
+
+QVariant TemplateGroupModel::data(const QModelIndex &index, int role) const
+{
+    const TemplateGroup *group = recordAt(index);
+    if (!group)
+        return {};
+    if (role == ExpandedRole)
+        return group->showDetail;
+    if ((role == Qt::DisplayRole || role == Qt::AccessibleTextRole) && index.column() == 0)
+        return group->projectName;
+    return {};
+}
 
 TemplateTableModel::TemplateTableModel(QObject *parent)
     : RecordListModel({{QStringLiteral("定价模板名称"), 2, false}, {QStringLiteral("定价时间"), 2, false},
@@ -138,181 +219,72 @@ PricingTemplateScreen::PricingTemplateScreen(
     tools->addWidget(add);
     column->addLayout(tools);
 
+    m_groupModel = new TemplateGroupModel(controller, this);
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("templateList"));
     auto *listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(0);
-    listColumn->addWidget(new TableHeader({{{QStringLiteral("项目类型"), 2, true}, {QString(), 14, false}}}));
-    m_groups = new SettingRows([] { return new NoDataList; });
+    listColumn->addWidget(new TableHeader({m_groupModel->columns()}));
+    m_groups = new QWidget;
     m_groups->setObjectName(QStringLiteral("templateGroups"));
+    // The list is white on the page's area, under its groups too.
+    m_groups->setAutoFillBackground(true);
+    QPalette white = m_groups->palette();
+    white.setColor(QPalette::Window, KitTheme::surface);
+    m_groups->setPalette(white);
+    m_groupColumn = new QVBoxLayout(m_groups);
+    m_groupColumn->setContentsMargins(0, 0, 0, 0);
+    m_groupColumn->setSpacing(0);
+    m_noGroups = new NoDataList;
+    m_groupColumn->addWidget(m_noGroups);
+    m_groupColumn->addStretch(1);
     listColumn->addWidget(new ScrollBarShell({m_groups}), 1);
     column->addWidget(list, 1);
 
-    connect(controller, &PricingSettingController::priceTemplateListChanged, this, &PricingTemplateScreen::load);
+    connect(m_groupModel, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) { addSections(first, last); });
+    connect(m_groupModel, &QAbstractItemModel::rowsRemoved, this,
+        [this](const QModelIndex &, int first, int last) { removeSections(first, last); });
+    connect(m_groupModel, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &from, const QModelIndex &to) { showGroups(from.row(), to.row()); });
+    if (m_groupModel->rowCount() > 0)
+        addSections(0, m_groupModel->rowCount() - 1);
 }
 
 void PricingTemplateScreen::load()
 {
-    PricingSettingController *c = m_controller;
-    QList<QWidget *> rows;
-    for (int i = 0; i < c->priceTemplateList().size(); ++i) {
-        const TemplateGroup &group = c->priceTemplateList().at(i);
-        rows.append(groupRow(c, group, i));
-        if (!group.showDetail)
-            continue;
-        auto *model = new TemplateTableModel;
-        model->setRecords(group.templates);
-        const auto remove = [this, c, model](int row, int, const QString &) {
-            // The one link of a row removes it, once confirmed.
-            const PriceTemplate entry = model->record(row);
-            showRemoveTemplateDialog(this, c, entry);
-        };
-        rows.append(SettingViews::table(
-            model, QStringLiteral("templateTable%1").arg(i), QStringLiteral("templateRows%1").arg(i), remove, true));
-    }
-    m_groups->replace(rows);
+    showGroups(0, int(m_sections.size()) - 1);
 }
 
-PricingTemplateForm::PricingTemplateForm(PricingSettingController *controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+void PricingTemplateScreen::addSections(int first, int last)
 {
-    setObjectName(QStringLiteral("pricingTemplateForm"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 20, 0, 0);
-    column->setSpacing(0);
-
-    column->addWidget(SettingViews::formInput({.label = QStringLiteral("场地定价名称"),
-                                                  .required = true,
-                                                  .textController = &controller->templateNameController},
-        QStringLiteral("templateNameField")));
-
-    auto *weeks = new QWidget;
-    auto *weekRow = new QHBoxLayout(weeks);
-    weekRow->setContentsMargins(0, 0, 0, 0);
-    weekRow->setSpacing(12);
-    for (int i = 0; i < controller->templateWeekList().size(); ++i) {
-        auto *week = new CheckChoice(controller->templateWeekList().at(i).week);
-        week->setObjectName(QStringLiteral("templateWeek%1").arg(i));
-        connect(week, &QAbstractButton::clicked, controller, [controller, i] { controller->weekListDidChange(i); });
-        weekRow->addWidget(week);
-        m_weeks.append(week);
+    for (int row = first; row <= last; ++row) {
+        auto *section = new TemplateGroupSection(m_controller, row);
+        m_sections.insert(row, section);
+        // After "未查询到数据", before the stretch.
+        m_groupColumn->insertWidget(row + 1, section);
     }
-    weekRow->addStretch(1);
-    column->addWidget(new FormCustomerWidget({.label = QStringLiteral("定价时间"),
-        .labelWidth = SettingViews::kFormLabelWidth,
-        .children = {weeks},
-        .required = true}));
-
-    m_project = SettingViews::formSelect(
-        {.label = QStringLiteral("项目类型"), .items = QList<SelectItem> {}, .required = true},
-        QStringLiteral("templateProjectSelect"));
-    column->addWidget(m_project);
-
-    auto *groundHolder = new QWidget;
-    m_groundHolder = new QVBoxLayout(groundHolder);
-    m_groundHolder->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new FormCustomerWidget({.label = QStringLiteral("场地"),
-        .labelWidth = SettingViews::kFormLabelWidth,
-        .children = {groundHolder},
-        .crossAxisAlignment = Qt::AlignTop,
-        .required = true}));
-
-    m_rule = SettingViews::formSelect(
-        {.label = QStringLiteral("计费规则"), .items = QList<SelectItem> {}, .required = true},
-        QStringLiteral("templateRuleSelect"));
-    column->addWidget(m_rule);
-
-    m_status = new ToggleSwitch(controller->templateStatus());
-    m_status->setObjectName(QStringLiteral("templateStatusSwitch"));
-    connect(m_status, &QAbstractButton::clicked, controller, [controller] { controller->flipTemplateStatus(); });
-    column->addWidget(new FormCustomerWidget({.label = QStringLiteral("状态"),
-        .labelWidth = SettingViews::kFormLabelWidth,
-        .children = {m_status},
-        .required = true}));
-
-    column->addWidget(SettingViews::formInput({.label = QStringLiteral("显示顺序"),
-                                                  .bottomSpace = false,
-                                                  .textController = &controller->templateSortController,
-                                                  .inputFormatters = {digitsOnly()},
-                                                  .maxLength = 6},
-        QStringLiteral("templateSortField")));
-    column->addStretch(1);
-
-    connect(controller, &PricingSettingController::templateFormChanged, this, &PricingTemplateForm::load);
-    connect(controller, &PricingSettingController::templateProjectsChanged, this, &PricingTemplateForm::load);
-    connect(controller, &PricingSettingController::priceRuleListChanged, this, &PricingTemplateForm::load);
-}
-
-void PricingTemplateForm::load()
-{
-    PricingSettingController *c = m_controller;
-    for (int i = 0; i < m_weeks.size() && i < c->templateWeekList().size(); ++i)
-        m_weeks.at(i)->setTicked(c->templateWeekList().at(i).select);
-
-    QList<SelectItem> projects;
-    for (const ProjectRecord &project : c->templateProjectItems())
-        projects.append(
-            {project.projectName, project.projectName, [c, project] { c->chooseTemplateProject(project); }});
-    m_project->select()->setItems(projects);
-    m_project->select()->setValue(c->templateProjectName());
-
-    QList<SelectItem> rules;
-    for (const RuleChoice &rule : c->ruleSelectItems())
-        rules.append({rule.label, rule.label, [c, rule] { c->chooseTemplateRule(rule); }});
-    m_rule->select()->setItems(rules);
-    m_rule->select()->setValue(c->templateRuleName());
-
-    m_status->setOn(c->templateStatus());
-    refreshGrounds();
-}
-
-void PricingTemplateForm::refreshGrounds()
-{
-    PricingSettingController *c = m_controller;
-    if (m_grounds) {
-        m_grounds->hide();
-        m_grounds->deleteLater();
-    }
-    const QList<GroundChoice> &grounds = c->templateGroundList();
-    if (grounds.isEmpty()) {
-        QLabel *none = SettingViews::plainText(QStringLiteral("暂无场地"), TextStyles::caption.in(KitTheme::textMuted));
-        none->setObjectName(QStringLiteral("templateNoGrounds"));
-        none->setMinimumHeight(30);
-        m_grounds = none;
-    } else {
-        auto *inner = new QWidget;
-        // White as the panel, under the grounds' rows too.
-        inner->setAutoFillBackground(true);
-        QPalette white = inner->palette();
-        white.setColor(QPalette::Window, KitTheme::surface);
-        inner->setPalette(white);
-        auto *innerColumn = new QVBoxLayout(inner);
-        innerColumn->setContentsMargins(0, 0, 0, 0);
-        innerColumn->setSpacing(kGroundLineGap);
-        auto *all = new CheckChoice(QStringLiteral("全选"), c->allGroundsSelected());
-        all->setObjectName(QStringLiteral("templateAllGrounds"));
-        all->setFixedHeight(kGroundLineHeight);
-        connect(all, &QAbstractButton::clicked, c, [c] { c->toggleAllGrounds(); });
-        innerColumn->addWidget(all);
-        auto *grid = new QGridLayout;
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setHorizontalSpacing(20);
-        grid->setVerticalSpacing(kGroundLineGap);
-        for (int i = 0; i < grounds.size(); ++i) {
-            auto *ground = new CheckChoice(grounds.at(i).groundName, grounds.at(i).select);
-            ground->setObjectName(QStringLiteral("templateGround%1").arg(i));
-            ground->setFixedHeight(kGroundLineHeight);
-            connect(ground, &QAbstractButton::clicked, c, [c, i] { c->toggleGround(i); });
-            grid->addWidget(ground, i / kGroundsPerRow, i % kGroundsPerRow, Qt::AlignLeft);
-        }
-        innerColumn->addLayout(grid);
-        innerColumn->addStretch(1);
-        auto *area = new ScrollBarShell({inner});
-        area->setObjectName(QStringLiteral("templateGrounds"));
-        area->setFixedSize(kGroundAreaWidth, grounds.size() <= kGroundsPerRow ? 41 : 104);
-        m_grounds = area;
-    }
-    m_groundHolder->addWidget(m_grounds);
+    m_noGroups->setVisible(m_sections.isEmpty());
+    showGroups(first, int(m_sections.size()) - 1);
+    // New controls came into the window: its buttons stay last for Tab.
     DragStrip::placeButtonsLastIn(this);
+}
+
+void PricingTemplateScreen::removeSections(int first, int last)
+{
+    for (int row = last; row >= first; --row) {
+        TemplateGroupSection *section = m_sections.takeAt(row);
+        // Later: the click that asked for the new list may be running in it.
+        section->hide();
+        section->deleteLater();
+    }
+    m_noGroups->setVisible(m_sections.isEmpty());
+    showGroups(first, int(m_sections.size()) - 1);
+}
+
+void PricingTemplateScreen::showGroups(int first, int last)
+{
+    for (int row = qMax(first, 0); row <= last && row < m_sections.size(); ++row)
+        m_sections.at(row)->showGroup(row, m_groupModel->record(row));
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/table_rows_model.h"
+#include "pages/primary/setting/content/setting_list_model.h"
 #include "pages/primary/setting/content/setting_widgets.h"
 #include "pages/primary/setting/pricing_logic.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class CheckChoice;
@@ -27,53 +29,52 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 };
 
+// The templates grouped by project, in the reply's order: 项目类型 names a
+// group, ExpandedRole says whether it shows its templates. It follows the
+// controller's groups in place: a group that stays is changed, not made anew.
+class TemplateGroupModel : public SettingListModel<PricingLogic::TemplateGroup> {
+    Q_OBJECT
+public:
+    enum Role { ExpandedRole = FirstOwnRole };
+
+    explicit TemplateGroupModel(PricingSettingController *controller, QObject *parent = nullptr);
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    void refresh();
+
+    QPointer<PricingSettingController> m_controller;
+};
+
+class TemplateGroupSection;
+
 // "定价设置", the third panel of the venue tab: "添加定价模版" (side panel 1
 // of `page`) above the templates grouped by project; a group's row expands
-// or collapses it, an expanded group shows the table of its templates.
+// or collapses it (clicked, or Space or Enter while it has the keyboard),
+// an expanded group shows the table of its templates. Each group keeps its
+// row and its table while the list changes.
 // Object names: "addTemplateButton", "templateGroups", group rows
-// "templateGroup<i>" (property "expanded"), the tables of expanded groups
-// "templateTable<i>", their rows "templateRows<i>" (TemplateTableModel).
+// "templateGroup<i>" (property "expanded"), the tables of the groups
+// "templateTable<i>" (shown while expanded), their rows "templateRows<i>"
+// (TemplateTableModel).
 class PricingTemplateScreen : public QWidget {
     Q_OBJECT
 public:
     PricingTemplateScreen(PricingSettingController *controller, SettingController *page, QWidget *parent = nullptr);
 
-    SettingRows *groupRows() const { return m_groups; }
+    TemplateGroupModel *groupModel() const { return m_groupModel; }
     void load();
 
 private:
-    PricingSettingController *m_controller;
-    SettingRows *m_groups = nullptr;
-};
-
-// Side panel 1, "添加定价模版": name, weekdays, project, its grounds, rule,
-// status and order. The form is the controller's and is reset by nothing.
-// Object names: "templateNameField", "templateWeek<0..7>", "templateProjectSelect",
-// "templateGrounds" ("templateNoGrounds" while there are none), "templateAllGrounds",
-// "templateGround<i>", "templateRuleSelect", "templateStatusSwitch",
-// "templateSortField".
-class PricingTemplateForm : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kGroundsPerRow = 3;
-    static constexpr int kGroundAreaWidth = 440;
-    // "全选" and one line of grounds fill the 41 px of up to three grounds
-    // exactly, so that no scrollbar shows for nothing to scroll.
-    static constexpr int kGroundLineHeight = 20;
-    static constexpr int kGroundLineGap = 1;
-
-    explicit PricingTemplateForm(PricingSettingController *controller, QWidget *parent = nullptr);
-
-    void load();
-
-private:
-    void refreshGrounds();
+    void addSections(int first, int last);
+    void removeSections(int first, int last);
+    void showGroups(int first, int last);
 
     PricingSettingController *m_controller;
-    QList<CheckChoice *> m_weeks;
-    FormSelect *m_project = nullptr;
-    QVBoxLayout *m_groundHolder = nullptr;
-    QWidget *m_grounds = nullptr;
-    FormSelect *m_rule = nullptr;
-    ToggleSwitch *m_status = nullptr;
+    TemplateGroupModel *m_groupModel = nullptr;
+    QWidget *m_groups = nullptr;
+    QVBoxLayout *m_groupColumn = nullptr;
+    QWidget *m_noGroups = nullptr;
+    QList<TemplateGroupSection *> m_sections;
 };

@@ -1,5 +1,6 @@
 #include "pages/primary/setting/popup/pricing_popup.h"
 
+#include "pages/primary/setting/content/editor_rows.h"
 #include "pages/primary/setting/content/setting_widgets.h"
 #include "pages/primary/setting/pricing_setting_controller.h"
 #include "pages/primary/setting/setting_logic.h"
@@ -76,46 +77,88 @@ CommonSelectButton *select(const QString &value, std::optional<QList<SelectItem>
 
 // One segment of the editor, left to right: the start (fixed), "至", the end
 // select, the standard price, the member-price mode and, by mode, the member
-// price or the amounts per card type.
-QWidget *segmentRow(QWidget *dialogContext, PricingSettingController *controller, int position)
-{
-    const PriceItemModel &segment = controller->ruleItemList().at(position);
-    auto *rowWidget = new QWidget;
-    rowWidget->setObjectName(QStringLiteral("ruleSegment%1").arg(position));
-    auto *row = new QHBoxLayout(rowWidget);
-    row->setContentsMargins(0, 5, 0, 5);
-    row->setSpacing(8);
+// price or the amounts per card type. It edits the inputs of one segment
+// and stays while that segment does; showSegment() takes its state.
+class SegmentRow : public QWidget {
+public:
+    SegmentRow(PricingSettingController *controller, const PriceItemModel &segment)
+        : m_controller(controller), m_standardInput(segment.standardPriceController),
+          m_memberInput(segment.memberPriceController)
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 5, 0, 5);
+        row->setSpacing(8);
 
-    // A face without choices: a segment starts where the one before it ends.
-    row->addWidget(select(segment.start, std::nullopt, 80, QStringLiteral("segmentStart"), kFixedFace));
-    row->addWidget(text(QStringLiteral("至")));
-    QList<SelectItem> ends;
-    for (const QString &end : endChoices(segment.startTime))
-        ends.append({end, end, [controller, position, end] { controller->chooseSegmentEnd(position, end); }});
-    row->addWidget(select(segment.end, ends, 80, QStringLiteral("segmentEnd")));
-    row->addWidget(text(QStringLiteral("每小时")));
-    row->addWidget(priceField(segment.standardPriceController.get(), QStringLiteral("segmentStandardPrice")));
-    row->addWidget(text(QStringLiteral("元")));
-    row->addWidget(text(QStringLiteral("会员价")));
-    QList<SelectItem> modes;
-    for (const QString &mode : {kUnifiedMode, kDetailedMode})
-        modes.append({mode, mode, [controller, position, mode] { controller->chooseSegmentMode(position, mode); }});
-    row->addWidget(select(segment.memberPriceMode, modes, 90, QStringLiteral("segmentMode")));
-    if (segment.priceType == QLatin1String("2")) {
-        CommonButton *set = textButton({QStringLiteral("点击设置"), 80, 30, true,
-            [dialogContext, controller, position] { showMemberPriceDialog(dialogContext, controller, position); }, 12});
-        set->setObjectName(QStringLiteral("segmentCardPrices"));
-        row->addWidget(set);
-        QLabel *count = text(QStringLiteral("已设置") + segment.cardPriceCount + QStringLiteral("种"));
-        count->setObjectName(QStringLiteral("segmentCardCount"));
-        row->addWidget(count);
-    } else {
-        row->addWidget(priceField(segment.memberPriceController.get(), QStringLiteral("segmentMemberPrice")));
+        // A face without choices: a segment starts where the one before it ends.
+        m_start = select(segment.start, std::nullopt, 80, QStringLiteral("segmentStart"), kFixedFace);
+        row->addWidget(m_start);
+        row->addWidget(text(QStringLiteral("至")));
+        m_end = select(segment.end, QList<SelectItem> {}, 80, QStringLiteral("segmentEnd"));
+        row->addWidget(m_end);
+        row->addWidget(text(QStringLiteral("每小时")));
+        row->addWidget(priceField(m_standardInput.get(), QStringLiteral("segmentStandardPrice")));
         row->addWidget(text(QStringLiteral("元")));
+        row->addWidget(text(QStringLiteral("会员价")));
+        m_mode = select(segment.memberPriceMode, QList<SelectItem> {}, 90, QStringLiteral("segmentMode"));
+        row->addWidget(m_mode);
+        m_cardPrices = textButton({QStringLiteral("点击设置"), 80, 30, true,
+            // Over this dialog, which holds the row.
+            [this] { showMemberPriceDialog(this, m_controller, m_position); }, 12});
+        m_cardPrices->setObjectName(QStringLiteral("segmentCardPrices"));
+        row->addWidget(m_cardPrices);
+        m_cardCount = text(QString());
+        m_cardCount->setObjectName(QStringLiteral("segmentCardCount"));
+        row->addWidget(m_cardCount);
+        m_memberPrice = priceField(m_memberInput.get(), QStringLiteral("segmentMemberPrice"));
+        row->addWidget(m_memberPrice);
+        m_memberUnit = text(QStringLiteral("元"));
+        row->addWidget(m_memberUnit);
+        row->addStretch(1);
     }
-    row->addStretch(1);
-    return rowWidget;
-}
+
+    // Whether this row edits the inputs of `segment`.
+    bool edits(const PriceItemModel &segment) const
+    {
+        return segment.standardPriceController == m_standardInput && segment.memberPriceController == m_memberInput;
+    }
+
+    void showSegment(int position, const PriceItemModel &segment)
+    {
+        m_position = position;
+        setObjectName(QStringLiteral("ruleSegment%1").arg(position));
+        m_start->setValue(segment.start);
+        PricingSettingController *controller = m_controller;
+        QList<SelectItem> ends;
+        for (const QString &end : endChoices(segment.startTime))
+            ends.append({end, end, [controller, position, end] { controller->chooseSegmentEnd(position, end); }});
+        m_end->setItems(ends);
+        m_end->setValue(segment.end);
+        QList<SelectItem> modes;
+        for (const QString &mode : {kUnifiedMode, kDetailedMode})
+            modes.append({mode, mode, [controller, position, mode] { controller->chooseSegmentMode(position, mode); }});
+        m_mode->setItems(modes);
+        m_mode->setValue(segment.memberPriceMode);
+        const bool perCardType = segment.priceType == QLatin1String("2");
+        m_cardCount->setText(QStringLiteral("已设置") + segment.cardPriceCount + QStringLiteral("种"));
+        m_cardPrices->setVisible(perCardType);
+        m_cardCount->setVisible(perCardType);
+        m_memberPrice->setVisible(!perCardType);
+        m_memberUnit->setVisible(!perCardType);
+    }
+
+private:
+    PricingSettingController *m_controller;
+    std::shared_ptr<TextController> m_standardInput;
+    std::shared_ptr<TextController> m_memberInput;
+    int m_position = 0;
+    CommonSelectButton *m_start = nullptr;
+    CommonSelectButton *m_end = nullptr;
+    CommonSelectButton *m_mode = nullptr;
+    CommonButton *m_cardPrices = nullptr;
+    QLabel *m_cardCount = nullptr;
+    CommonTextField *m_memberPrice = nullptr;
+    QLabel *m_memberUnit = nullptr;
+};
 
 QWidget *formBody(const QString &objectName, const QList<QWidget *> &rows)
 {
@@ -131,42 +174,65 @@ QWidget *formBody(const QString &objectName, const QList<QWidget *> &rows)
 }
 
 // The three card-kind tabs of "会员价设置": the chosen one in the kit's blue,
-// underlined as wide as its title.
-QWidget *cardKindTabs(PricingSettingController *controller)
-{
-    auto *tabs = new QWidget;
-    tabs->setObjectName(QStringLiteral("memberPriceTabs"));
-    auto *row = new QHBoxLayout(tabs);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(40);
-    const QStringList titles {QStringLiteral("储值卡"), QStringLiteral("次卡"), QStringLiteral("小时卡")};
-    for (int i = 0; i < titles.size(); ++i) {
-        const int index = i + 1;
-        const bool chosen = controller->memberPriceTabIndex() == index;
-        auto *tab = new QWidget;
-        tab->setObjectName(QStringLiteral("memberPriceTab%1").arg(index));
-        tab->setProperty("chosen", chosen);
-        auto *column = new QVBoxLayout(tab);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(4);
-        QLabel *title = SettingViews::plainText(
-            titles.at(i), (chosen ? TextStyles::bodyBold.in(KitTheme::blue) : TextStyles::body));
-        title->setAttribute(Qt::WA_TransparentForMouseEvents);
-        column->addWidget(title);
-        auto *underline = new QWidget;
-        underline->setFixedSize(title->sizeHint().width(), 2);
-        underline->setAutoFillBackground(true);
-        QPalette palette = underline->palette();
-        palette.setColor(QPalette::Window, chosen ? KitTheme::blue : KitTheme::none);
-        underline->setPalette(palette);
-        column->addWidget(underline);
-        GestureTool::wrap(tab, [controller, index] { controller->setMemberPriceTabIndex(index); });
-        KitAccessible::describe(tab, QAccessible::PageTab, [chosen] { return chosen; });
-        row->addWidget(tab);
+// underlined as wide as its title. Made once; the chosen one follows the
+// controller.
+class CardKindTabs : public QWidget {
+public:
+    explicit CardKindTabs(PricingSettingController *controller) : m_controller(controller)
+    {
+        setObjectName(QStringLiteral("memberPriceTabs"));
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(40);
+        const QStringList titles {QStringLiteral("储值卡"), QStringLiteral("次卡"), QStringLiteral("小时卡")};
+        for (int i = 0; i < titles.size(); ++i) {
+            const int index = i + 1;
+            Tab tab;
+            tab.widget = new QWidget;
+            tab.widget->setObjectName(QStringLiteral("memberPriceTab%1").arg(index));
+            auto *column = new QVBoxLayout(tab.widget);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(4);
+            tab.title = SettingViews::plainText(titles.at(i), TextStyles::body);
+            tab.title->setAttribute(Qt::WA_TransparentForMouseEvents);
+            column->addWidget(tab.title);
+            tab.underline = new QWidget;
+            tab.underline->setAutoFillBackground(true);
+            column->addWidget(tab.underline);
+            GestureTool::wrap(tab.widget, [controller, index] { controller->setMemberPriceTabIndex(index); });
+            KitAccessible::describe(tab.widget, QAccessible::PageTab,
+                [controller, index] { return controller->memberPriceTabIndex() == index; });
+            row->addWidget(tab.widget);
+            m_tabs.append(tab);
+        }
+        row->addStretch(1);
+        showChosen();
     }
-    row->addStretch(1);
-    return tabs;
-}
+
+    void showChosen()
+    {
+        for (int i = 0; i < m_tabs.size(); ++i) {
+            const Tab &tab = m_tabs.at(i);
+            const bool chosen = m_controller->memberPriceTabIndex() == i + 1;
+            tab.widget->setProperty("chosen", chosen);
+            applyTextStyle(tab.title, chosen ? TextStyles::bodyBold.in(KitTheme::blue) : TextStyles::body);
+            tab.underline->setFixedSize(tab.title->sizeHint().width(), 2);
+            QPalette palette = tab.underline->palette();
+            palette.setColor(QPalette::Window, chosen ? KitTheme::blue : KitTheme::none);
+            tab.underline->setPalette(palette);
+        }
+    }
+
+private:
+    struct Tab {
+        QWidget *widget = nullptr;
+        QLabel *title = nullptr;
+        QWidget *underline = nullptr;
+    };
+
+    PricingSettingController *m_controller;
+    QList<Tab> m_tabs;
+};
 
 // One card type of the chosen kind: its name at the left, at the right
 // "每次消费扣除", the amount and its unit.
@@ -174,6 +240,9 @@ QWidget *cardTypeRow(const CardTypeChoice &cardType, int kind)
 {
     auto *rowWidget = new QWidget;
     rowWidget->setObjectName(QStringLiteral("cardTypeRow"));
+    // What the row edits: another card type's input or kind takes a row of its own.
+    rowWidget->setProperty("input", QVariant::fromValue<void *>(cardType.tc.get()));
+    rowWidget->setProperty("kind", kind);
     auto *row = new QHBoxLayout(rowWidget);
     row->setContentsMargins(0, 6, 10, 6);
     row->setSpacing(10);
@@ -210,6 +279,82 @@ QWidget *cardTypeRow(const CardTypeChoice &cardType, int kind)
 
 } // namespace
 
+RuleSegmentModel::RuleSegmentModel(PricingSettingController *controller, QObject *parent)
+    : SettingListModel(
+        {{QStringLiteral("开始"), 1, false}, {QStringLiteral("结束"), 1, false}, {QStringLiteral("每小时"), 1, false},
+            {QStringLiteral("会员价"), 1, false}, {QStringLiteral("会员价金额"), 1, false}},
+        parent),
+      m_controller(controller)
+{
+    connect(controller, &PricingSettingController::ruleFormChanged, this, &RuleSegmentModel::refresh);
+    refresh();
+}
+
+void RuleSegmentModel::refresh()
+{
+    update(m_controller ? m_controller->ruleItemList() : QList<PriceItemModel>());
+}
+
+QVariant RuleSegmentModel::data(const QModelIndex &index, int role) const
+{
+    const PriceItemModel *segment = recordAt(index);
+    if (!segment || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    const auto typed = [](const std::shared_ptr<TextController> &input) { return input ? input->text() : QString(); };
+    switch (index.column()) {
+    case Start:
+        return segment->start;
+    case End:
+        return segment->end;
+    case StandardPrice:
+        return typed(segment->standardPriceController);
+    case Mode:
+        return segment->memberPriceMode;
+    case MemberPrice:
+        return segment->priceType == QLatin1String("2")
+            ? QStringLiteral("已设置") + segment->cardPriceCount + QStringLiteral("种")
+            : typed(segment->memberPriceController);
+    default:
+        return {};
+    }
+}
+
+CardTypeChoiceModel::CardTypeChoiceModel(PricingSettingController *controller, QObject *parent)
+    : SettingListModel({{QStringLiteral("卡类型"), 1, false}, {QStringLiteral("每次消费扣除"), 1, false}}, parent),
+      m_controller(controller)
+{
+    connect(controller, &PricingSettingController::memberPriceTabChanged, this, &CardTypeChoiceModel::refresh);
+    connect(controller, &PricingSettingController::cardTypeListChanged, this, &CardTypeChoiceModel::refresh);
+    refresh();
+}
+
+int CardTypeChoiceModel::kind() const
+{
+    return m_controller ? m_controller->memberPriceTabIndex() : 1;
+}
+
+void CardTypeChoiceModel::refresh()
+{
+    if (!m_controller) {
+        update({});
+        return;
+    }
+    const int chosen = kind();
+    update(chosen == 1    ? m_controller->valueCardTypeList()
+            : chosen == 2 ? m_controller->countCardTypeList()
+                          : m_controller->hourCardTypeList());
+}
+
+QVariant CardTypeChoiceModel::data(const QModelIndex &index, int role) const
+{
+    const CardTypeChoice *cardType = recordAt(index);
+    if (!cardType || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    if (index.column() == 0)
+        return cardType->cardTypeName;
+    return cardType->tc ? cardType->tc->text() : QString();
+}
+
 void showNewRuleDialog(QWidget *context, PricingSettingController *controller)
 {
     controller->resetRuleForm();
@@ -222,7 +367,13 @@ void showNewRuleDialog(QWidget *context, PricingSettingController *controller)
                                                   .maxLength = 6},
         QStringLiteral("ruleSortField"));
 
-    auto *segments = new SettingRows;
+    auto *model = new RuleSegmentModel(controller);
+    auto *segments = new EditorRows({.model = model,
+        .make = [controller, model](int row) -> QWidget * { return new SegmentRow(controller, model->record(row)); },
+        .fits
+        = [model](QWidget *widget, int row) { return static_cast<SegmentRow *>(widget)->edits(model->record(row)); },
+        .show = [model](QWidget *widget,
+                    int row) { static_cast<SegmentRow *>(widget)->showSegment(row, model->record(row)); }});
     segments->setObjectName(QStringLiteral("ruleSegments"));
     auto *area = new ScrollBarShell({segments});
     area->setFixedSize(kSegmentAreaWidth, kSegmentAreaHeight);
@@ -233,16 +384,8 @@ void showNewRuleDialog(QWidget *context, PricingSettingController *controller)
         .crossAxisAlignment = Qt::AlignTop,
         .required = true});
     QWidget *body = formBody(QStringLiteral("newRuleDialog"), {name, sort, segmentRow});
+    model->setParent(body);
 
-    // The dialog that "点击设置" opens goes over this one.
-    const auto rebuild = [segments, controller, body] {
-        QList<QWidget *> rows;
-        for (int i = 0; i < controller->ruleItemList().size(); ++i)
-            rows.append(::segmentRow(body, controller, i));
-        segments->replace(rows);
-    };
-    rebuild();
-    QObject::connect(controller, &PricingSettingController::ruleFormChanged, body, rebuild);
     // A segment appended by an end choice is scrolled into view once laid out.
     QObject::connect(controller, &PricingSettingController::ruleSegmentAppended, body, [segments, area] {
         QTimer::singleShot(0, area, [segments, area] {
@@ -265,30 +408,20 @@ void showMemberPriceDialog(QWidget *context, PricingSettingController *controlle
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    auto *tabsHolder = new QVBoxLayout;
-    tabsHolder->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(tabsHolder);
-    auto *rows = new SettingRows;
+    auto *tabs = new CardKindTabs(controller);
+    column->addWidget(tabs);
+    auto *model = new CardTypeChoiceModel(controller, body);
+    auto *rows = new EditorRows({.model = model,
+        .make = [model](int row) -> QWidget * { return cardTypeRow(model->record(row), model->kind()); },
+        .fits =
+            [model](QWidget *widget, int row) {
+                return widget->property("input").value<void *>() == model->record(row).tc.get()
+                    && widget->property("kind").toInt() == model->kind();
+            },
+        .show = [](QWidget *, int) {}});
     rows->setObjectName(QStringLiteral("memberPriceRows"));
     column->addWidget(new ScrollBarShell({rows}), 1);
-
-    auto tabs = std::make_shared<QPointer<QWidget>>();
-    const auto refresh = [controller, rows, tabsHolder, tabs] {
-        if (*tabs)
-            (*tabs)->deleteLater();
-        *tabs = cardKindTabs(controller);
-        tabsHolder->addWidget(*tabs);
-        const int kind = controller->memberPriceTabIndex();
-        const QList<CardTypeChoice> &list = kind == 1 ? controller->valueCardTypeList()
-            : kind == 2                               ? controller->countCardTypeList()
-                                                      : controller->hourCardTypeList();
-        QList<QWidget *> shown;
-        for (const CardTypeChoice &cardType : list)
-            shown.append(cardTypeRow(cardType, kind));
-        rows->replace(shown);
-    };
-    refresh();
-    QObject::connect(controller, &PricingSettingController::memberPriceTabChanged, body, refresh);
+    QObject::connect(controller, &PricingSettingController::memberPriceTabChanged, tabs, &CardKindTabs::showChosen);
 
     AlertDialogUtil::showPopView(
         body, context, 366, 700, {}, [controller, position, body] { controller->confirmMemberPrices(position, body); },
