@@ -9,7 +9,7 @@
 #include "pages/primary/setting/content/venue_setting_view.h"
 #include "pages/primary/setting/org_profile_setting_controller.h"
 #include "pages/primary/setting/payment_setting_controller.h"
-#include "pages/primary/setting/popup/staff_popup.h"
+#include "pages/primary/setting/popup/employee_form_panel.h"
 #include "pages/primary/setting/pricing_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/staff_setting_controller.h"
