@@ -482,7 +482,7 @@ void TestStaffController::listKeysInOrderAndFiltersKeepThePage()
     m_staff->chooseStatusFilter(QStringLiteral("开启"), QStringLiteral("1"));
     m_staff->chooseRoleFilter(QStringLiteral("前台"), QStringLiteral("3"));
     m_staff->chooseDepartmentFilter(QStringLiteral("前台部"), QStringLiteral("1"));
-    m_staff->employeeSearchController.setText(QStringLiteral("周 前"));
+    m_staff->employees().searchInput.setText(QStringLiteral("周 前"));
     m_staff->getEmpList();
     QTRY_COMPARE(requestsTo("/setting/get_employee_list").size(), 5);
     const auto sent = requestsTo("/setting/get_employee_list");

@@ -9,7 +9,9 @@
 #include "gui/sign_in_screen.h"
 #include "gui/tee_feedback.h"
 #include "gui/window_driver.h"
-#include "pages/primary/setting/content/staff_setting_view.h"
+#include "pages/primary/setting/content/department_list_view.h"
+#include "pages/primary/setting/content/employee_list_view.h"
+#include "pages/primary/setting/content/permission_tree.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/setting_view.h"
 #include "pages/primary/setting/staff_logic.h"
@@ -27,8 +29,8 @@
 #include "widget/record_table.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
-#include <QCheckBox>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -290,18 +292,24 @@ void TestStaffFlow::permissionAndRoleReachTheNextSignIn()
     signIn(m_service.adminAccount(), m_service.adminPassword());
     openStaff(1);
     QTRY_COMPARE(settings()->staff()->rolePermissionList().size(), 5);
-    QVERIFY(m_ui.click("roleRow2"));
+    auto *roles = m_ui.find<RecordTableView>("roleRows");
+    QTest::mouseClick(roles->viewport(), Qt::LeftButton, {}, roles->visualRect(roles->model()->index(2, 0)).center());
     QTRY_COMPARE(settings()->staff()->selectedRoleName(), QStringLiteral("前台"));
-    QCheckBox *members = m_ui.find("moduleLine2")->findChild<QCheckBox *>("moduleCheck");
-    QVERIFY(members && members->checkState() == Qt::Checked);
-    QTest::mouseClick(members, Qt::LeftButton);
-    QTRY_COMPARE(m_ui.find("moduleLine2")->findChild<QCheckBox *>("moduleCheck")->checkState(), Qt::Unchecked);
-    // To assistive technology the roles are named, and so are a module's
-    // chevron and check, by the module.
+    auto *tree = m_ui.find<PermissionTreeView>("permissionTree");
+    const QModelIndex members = tree->model()->index(2, 0);
+    QCOMPARE(members.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->controlRect({members, false}).center());
+    QTRY_COMPARE(members.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    // To assistive technology the roles are named (the rows of their
+    // table), and so are a module's chevron and check, by the module.
     const QStringList names = AccessibleControls::names(m_ui.find("rolePermissionPanel"));
     QVERIFY2(!names.contains(QString()), qPrintable(names.join(QLatin1Char('|'))));
+    QStringList roleNames;
+    QAccessibleInterface *roleTable = QAccessible::queryAccessibleInterface(roles);
+    for (int i = 0; roleTable && i < roleTable->childCount(); ++i)
+        roleNames.append(roleTable->child(i)->text(QAccessible::Name));
     for (const StaffLogic::RolePermission &role : settings()->staff()->rolePermissionList())
-        QVERIFY2(names.contains(role.roleStr), qPrintable(role.roleStr));
+        QVERIFY2(roleNames.contains(role.roleStr), qPrintable(role.roleStr));
     const int module = settings()->staff()->rolePermissionList().at(2).modules.at(2).module;
     QCOMPARE(names.count(StaffLogic::moduleLabel(module)), 2);
     shoot(QStringLiteral("staff_flow_role_permissions.png"));

@@ -1,3 +1,4 @@
+#include "api/form_data.h"
 #include "api/network_tool.h"
 #include "app/gui_feedback.h"
 #include "core/scripted_http_server.h"
@@ -9,6 +10,7 @@
 #include "gui/window_driver.h"
 #include "pages/primary/setting/content/ground_setting_view.h"
 #include "pages/primary/setting/content/payment_setting_view.h"
+#include "pages/primary/setting/content/permission_tree.h"
 #include "pages/primary/setting/content/setting_screen.h"
 #include "pages/primary/setting/org_profile_setting_controller.h"
 #include "pages/primary/setting/payment_setting_controller.h"
@@ -16,6 +18,7 @@
 #include "pages/primary/setting/pricing_setting_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/setting_view.h"
+#include "pages/primary/setting/staff_logic.h"
 #include "pages/primary/setting/staff_setting_controller.h"
 #include "pages/primary/setting/venue_setting_controller.h"
 #include "pages/secondary/login/region_logic.h"
@@ -35,11 +38,13 @@
 #include "widget/time_picker.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -54,6 +59,17 @@ const QByteArray kGroundsOf7 = R"({"code":200,"info":[
     {"id":21,"groundName":"1号场","sort":1,"projectId":7},{"id":22,"groundName":"2号场","sort":2,"projectId":7}]})";
 const QByteArray kOrgInfo = R"({"code":200,"info":{"orgName":"星河体育中心","orgType":3,"tel":"13800138000",
     "email":"admin@korvel.example","province":"广东省","city":"深圳市","distinct":"南山区","address":"科技园路 1 号"}})";
+// Five roles with the same modules: two without a chevron, 会员 with three
+// functions, 设置 with none.
+const QByteArray kRolePermissions = []() -> QByteArray {
+    QByteArray roles;
+    for (int role = 1; role <= 5; ++role)
+        roles += (role > 1 ? "," : "") + QByteArray(R"({"role":)") + QByteArray::number(role)
+            + R"(,"modules":[{"module":1,"status":1,"funcs":[]},{"module":2,"status":1,"funcs":[]},
+            {"module":3,"status":3,"funcs":[{"func":301,"status":1},{"func":302,"status":0},{"func":303,"status":1}]},
+            {"module":6,"status":0,"funcs":[]}]})";
+    return R"({"code":200,"info":[)" + roles + "]}";
+}();
 const QByteArray kPayments = R"({"code":200,"info":[{"id":1,"typeName":"现金","status":1},
     {"id":2,"typeName":"微信","status":1},{"id":3,"typeName":"支付宝","status":1},{"id":4,"typeName":"银行卡","status":0}]})";
 
@@ -99,6 +115,7 @@ private Q_SLOTS:
         m_server.setScript("/setting/get_venue_list?projectid=7&search=", ScriptedHttpServer::answer(200, kGroundsOf7));
         m_server.setScript("/setting/get_org_info", ScriptedHttpServer::answer(200, kOrgInfo));
         m_server.setScript("/setting/get_payment_pattern", ScriptedHttpServer::answer(200, kPayments));
+        m_server.setScript("/setting/get_role_permission", ScriptedHttpServer::answer(200, kRolePermissions));
         m_server.setScript(
             "/setting/create_project", ScriptedHttpServer::answer(200, R"({"code":200,"info":"创建成功"})"));
         m_server.setScript(
@@ -151,9 +168,12 @@ private Q_SLOTS:
     void maskCoversTheTabsToo();
     void escClosesThePanelAsTheMaskDoes();
     void profileShowsTheLoadedOrganisation();
-    // Last: the keys it presses leave the keyboard's focus ring on for the tests after it.
+    void permissionTreeFollowsTheControllerInPlace();
+    // Last: the keys they press leave the keyboard's focus ring on for the tests after them.
     void groundTableWorksFromTheKeyboard();
     void spaceOnAProjectLeavesTheKeyboardOnIt();
+    void permissionKeysLeaveTheFocusOnTheControl_data();
+    void permissionKeysLeaveTheFocusOnTheControl();
 
 private:
     WindowDriver ui() const
@@ -170,6 +190,31 @@ private:
     {
         for (int n = 1; n <= 5; ++n)
             QTRY_VERIFY(!m_page->panel(n)->isAnimating());
+    }
+    // What has the keyboard, to assistive technology: "<role>:<name>" of the
+    // focused widget, or of the part inside it that has the focus.
+    static QString focusedControl()
+    {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        for (int depth = 0; iface && depth < 4; ++depth) {
+            QAccessibleInterface *inner = iface->focusChild();
+            if (!inner || inner == iface)
+                break;
+            iface = inner;
+        }
+        return iface ? QString::number(iface->role()) + u':' + iface->text(QAccessible::Name) : QString();
+    }
+    // Opens 员工设置 → 角色权限 with the role 前台 (whose ticks can change) shown.
+    void openRolePermissions()
+    {
+        StaffSettingController *staff = m_page->controller()->staff();
+        QTRY_COMPARE(staff->rolePermissionList().size(), 5);
+        QVERIFY(ui().click("tab1"));
+        QTest::mouseClick(ui().find("staffSegment")->findChild<QWidget *>("segment1"), Qt::LeftButton);
+        QVERIFY(ui().find("rolePermissionPanel")->isVisible());
+        staff->selectRole(staff->rolePermissionList().at(2));
+        // Shown once the events it posted have run.
+        QVERIFY(settle());
     }
     DialogLayer *topmost() const { return AlertDialogUtil::topmost(m_window.get()); }
     RecordTableView *groundRows() const { return ui().find<RecordTableView>("groundRows"); }
@@ -658,6 +703,137 @@ void TestSettingPage::profileShowsTheLoadedOrganisation()
     // A place without a district names its city twice.
     QVERIFY(ui().click("regionSelect"));
     QCOMPARE(region->faceText(), QStringLiteral("浙江省/杭州市/杭州市"));
+}
+
+// The roles and the permission tree are made once: a tick, an expander or
+// another role of the same shape changes their items in place; the mouse
+// works the tree's controls; "保存" sends every role's ticks.
+void TestSettingPage::permissionTreeFollowsTheControllerInPlace()
+{
+    openRolePermissions();
+    if (QTest::currentTestFailed())
+        return;
+    StaffSettingController *staff = m_page->controller()->staff();
+    auto *roles = ui().find<RecordTableView>("roleRows");
+    auto *tree = ui().find<PermissionTreeView>("permissionTree");
+    QAbstractItemModel *model = tree->model();
+    QAbstractItemModelTester roleTester(roles->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester treeTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy treeResets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy roleResets(roles->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy ticks(model, &QAbstractItemModel::dataChanged);
+
+    QCOMPARE(roles->model()->index(2, 0).data(RecordTableModel::ToneRole).toInt(), int(CellTone::Link));
+    QVERIFY(roles->selectionModel()->isRowSelected(2, {}));
+    QCOMPARE(model->rowCount(), 4);
+    const QModelIndex members = model->index(2, 0);
+    QCOMPARE(members.data().toString(), QStringLiteral("会员"));
+    QCOMPARE(members.data(Qt::CheckStateRole).toInt(), int(Qt::PartiallyChecked));
+    QVERIFY(members.flags() & Qt::ItemIsUserCheckable);
+    QVERIFY(!model->index(0, 0).data(PermissionTreeModel::ExpandableRole).toBool());
+    QCOMPARE(model->rowCount(members), 1);
+    const QModelIndex cards = model->index(0, 1, members);
+    QCOMPARE(cards.data().toString(), QStringLiteral("会员卡"));
+    QCOMPARE(cards.parent(), members);
+    QCOMPARE(cards.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+
+    // The chevron opens the module: its functions' line shows under it.
+    const int closedHeight = tree->height();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->controlRect({members, true}).center());
+    QVERIFY(staff->rolePermissionList().at(2).modules.at(2).showSubFuncs);
+    QVERIFY(tree->isExpanded(members));
+    QCOMPARE(tree->height(), closedHeight + PermissionDelegate::kFunctionHeight);
+    const QStringList names = AccessibleControls::names(ui().find("rolePermissionPanel"));
+    QCOMPARE(names.count(QStringLiteral("会员")), 2);
+    QVERIFY2(names.contains(QStringLiteral("会员卡")), qPrintable(names.join(u'|')));
+    shoot(QStringLiteral("setting_role_permissions_open.png"));
+    // The last function unticked: the module is all on.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->controlRect({cards, false}).center());
+    QCOMPARE(cards.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(members.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(ticks.count() >= 3);
+
+    // Another role of the same shape: the same items, its ticks.
+    QTest::mouseClick(roles->viewport(), Qt::LeftButton, {}, roles->visualRect(roles->model()->index(3, 0)).center());
+    QCOMPARE(staff->selectedRoleName(), QStringLiteral("老师/教练"));
+    QCOMPARE(ui().find<QLabel>("roleMatrixTitle")->text(), QStringLiteral("老师/教练"));
+    QVERIFY(members.isValid());
+    QCOMPARE(members.data(Qt::CheckStateRole).toInt(), int(Qt::PartiallyChecked));
+    QVERIFY(!tree->isExpanded(members));
+    QCOMPARE(roles->model()->index(3, 0).data(RecordTableModel::ToneRole).toInt(), int(CellTone::Link));
+    QCOMPARE(roles->model()->index(2, 0).data(RecordTableModel::ToneRole).toInt(), int(CellTone::Ordinary));
+    QCOMPARE(treeResets.count(), 0);
+    QCOMPARE(roleResets.count(), 0);
+
+    m_server.setScript(
+        "/setting/save_role_permission", ScriptedHttpServer::answer(200, R"({"code":200,"info":"保存成功"})"));
+    QVERIFY(ui().click("savePermissionButton"));
+    QTRY_COMPARE(requestsTo("/setting/save_role_permission"), 1);
+    QByteArray body;
+    for (const auto &request : m_server.requests()) {
+        if (request.path == "/setting/save_role_permission")
+            body = request.body;
+    }
+    const QString group = QStringLiteral("1-1,2-1,3-3,301-1,302-0,303-1,6-0");
+    const QString ticked = QStringLiteral("1-1,2-1,3-1,301-1,302-1,303-1,6-0");
+    QVERIFY(body.startsWith("roleString="));
+    QCOMPARE(FormEncoding::decodeComponent(body.mid(11)), QStringList({group, ticked, group, group}).join(u'&'));
+
+    // Another shape (a role without modules): the tree starts again.
+    staff->selectRole({9, QStringLiteral("其他"), {}});
+    QCOMPARE(treeResets.count(), 1);
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(tree->height(), 0);
+    QVERIFY(!roles->selectionModel()->hasSelection());
+}
+
+void TestSettingPage::permissionKeysLeaveTheFocusOnTheControl_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addRow("a module's check") << int(QAccessible::CheckBox);
+    QTest::addRow("a module's chevron") << int(QAccessible::Button);
+}
+
+// Space on a module's check or chevron works it, and the keyboard stays
+// where it was: on the same control of the same module.
+void TestSettingPage::permissionKeysLeaveTheFocusOnTheControl()
+{
+    QFETCH(int, role);
+    openRolePermissions();
+    if (QTest::currentTestFailed())
+        return;
+    StaffSettingController *staff = m_page->controller()->staff();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    const auto shown = [staff] { return staff->rolePermissionList().at(2).modules.at(2); };
+    const QString target = QString::number(role) + u':' + StaffLogic::moduleLabel(shown().module);
+    // Tab from control to control; in a list that is one Tab stop, Down to
+    // the module's line and Left or Right to the control in it.
+    QWidget *panel = ui().find("rolePermissionPanel");
+    ui().find("staffSegment")->findChild<QWidget *>("segment1")->setFocus(Qt::TabFocusReason);
+    for (int keys = 0; keys < 80 && focusedControl() != target; ++keys) {
+        QWidget *focus = QApplication::focusWidget();
+        auto *list = qobject_cast<QAbstractItemView *>(focus);
+        if (!list || !panel->isAncestorOf(list) || list->objectName() == QLatin1String("roleRows"))
+            QTest::keyClick(focus, Qt::Key_Tab);
+        else if (!focusedControl().endsWith(u':' + StaffLogic::moduleLabel(shown().module)))
+            QTest::keyClick(list, Qt::Key_Down);
+        else
+            QTest::keyClick(list, role == QAccessible::Button ? Qt::Key_Left : Qt::Key_Right);
+    }
+    QCOMPARE(focusedControl(), target);
+    const QPointer<QWidget> holder = QApplication::focusWidget();
+    for (const bool on : {true, false}) {
+        QTest::keyClick(holder, Qt::Key_Space);
+        if (role == QAccessible::Button)
+            QTRY_COMPARE(shown().showSubFuncs, on);
+        else
+            QTRY_COMPARE(shown().status, on ? 1 : 0);
+        QVERIFY(settle());
+        QVERIFY(holder);
+        QCOMPARE(QApplication::focusWidget(), holder.data());
+        QCOMPARE(focusedControl(), target);
+    }
 }
 
 QTEST_MAIN(TestSettingPage)

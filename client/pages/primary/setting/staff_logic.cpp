@@ -56,6 +56,18 @@ QStringList roleDialogChoices()
     return roleNames().mid(1);
 }
 
+FormData employeeListQuery(const EmployeeList &list)
+{
+    return {
+        {QStringLiteral("page"), list.page()},
+        {QStringLiteral("pageSize"), list.pageSize()},
+        {QStringLiteral("status"), list.filter().status},
+        {QStringLiteral("roleId"), list.filter().roleId},
+        {QStringLiteral("departmentId"), list.filter().departmentId},
+        {QStringLiteral("search"), list.searchInput.text()},
+    };
+}
+
 QString switchedEmployeeStatus(const QString &statusId)
 {
     return statusId == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");

@@ -3,6 +3,7 @@
 #include "api/form_data.h"
 #include "common/json.h"
 #include "model/employee_model.h"
+#include "session/paged_list.h"
 
 #include <QList>
 #include <QString>
@@ -55,6 +56,23 @@ int genderOf(const QString &gender);
 // The form's join date: the first ten characters, or "" for "null" or a
 // shorter text (which holds no whole date).
 QString joinDateText(const QString &joinDate);
+
+// The employee list's filters: the face of each select and the code it
+// sends ("" for every one).
+struct EmployeeListFilter {
+    QString statusLabel;
+    QString status;
+    QString roleLabel;
+    QString roleId;
+    QString departmentLabel;
+    QString departmentId;
+};
+using EmployeeList = PagedList<EmployeeModel, EmployeeListFilter>;
+// "/setting/get_employee_list" for the page, filters and search of `list`.
+FormData employeeListQuery(const EmployeeList &list);
+
+// What the forms' 部门 row shows while there is no department: a link.
+inline const QString kNoDepartmentLink = QStringLiteral("暂无可用，前往添加/设置");
 
 // The two forms as their fields hold them.
 struct EmployeeForm {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/page_bar_controller.h"
 #include "common/text_controller.h"
 #include "model/department_model.h"
 #include "model/employee_model.h"
@@ -22,11 +21,14 @@ struct DepartmentChoice {
 
 // "员工设置": the employee table with its filters and pager, the add and
 // edit forms of side panels 2 and 5, the role dialog, the role-permission
-// matrix and the departments.
+// matrix and the departments. One controller for the screen, its parts in
+// files of their own: staff_employees_controller.cpp (the table and the role
+// dialog), staff_employee_form_controller.cpp (the two forms),
+// staff_permissions_controller.cpp and staff_departments_controller.cpp.
 class StaffSettingController : public SettingScreenController {
     Q_OBJECT
 public:
-    using SettingScreenController::SettingScreenController;
+    explicit StaffSettingController(QObject *parent = nullptr);
 
     // The segment of "员工设置": 0 "员工管理", 1 "角色权限", 2 "部门管理".
     int staffSegmentIndex() const { return m_state.staffSegmentIndex; }
@@ -34,24 +36,25 @@ public:
 
     // ---- employees ----
 
-    // The employee table: the page asked for keeps its filters and search.
-    void getEmpList();
-    const QList<EmployeeModel> &employeeList() const { return m_state.employeeList; }
-    qint64 employeeTotal() const { return m_state.employeeTotal; }
-    int employeePage() const { return m_state.employeePage; }
-    int employeePageSize() const { return m_state.employeePageSize; }
-    int employeePagerIndex() const { return m_state.employeePagerIndex; }
-    PageBarController employeePagerController {this};
+    // The employee table: the page asked for keeps its filters and search
+    // (the list's search box).
+    void getEmpList() { m_employees.load(); }
+    const StaffLogic::EmployeeList &employees() const { return m_employees; }
+    StaffLogic::EmployeeList &employees() { return m_employees; }
+    const QList<EmployeeModel> &employeeList() const { return m_employees.rows(); }
+    qint64 employeeTotal() const { return m_employees.total(); }
+    int employeePage() const { return m_employees.page(); }
+    int employeePageSize() const { return m_employees.pageSize(); }
+    int employeePagerIndex() const { return m_employees.pagerIndex(); }
     // A page picked in the pager (from 0): asks for it.
-    void showEmployeePage(int page);
-    TextController employeeSearchController {this};
+    void showEmployeePage(int page) { m_employees.pager.setPage(page); }
     // The filters' codes as the list is asked for ("" for every one).
-    const QString &employeeStatusFilter() const { return m_state.statusFilter; }
-    const QString &employeeRoleFilter() const { return m_state.roleFilter; }
-    const QString &employeeDepartmentFilter() const { return m_state.departmentFilter; }
-    const QString &statusFilterLabel() const { return m_state.statusFilterLabel; }
-    const QString &roleFilterLabel() const { return m_state.roleFilterLabel; }
-    const QString &departmentFilterLabel() const { return m_state.departmentFilterLabel; }
+    const QString &employeeStatusFilter() const { return m_employees.filter().status; }
+    const QString &employeeRoleFilter() const { return m_employees.filter().roleId; }
+    const QString &employeeDepartmentFilter() const { return m_employees.filter().departmentId; }
+    const QString &statusFilterLabel() const { return m_employees.filter().statusLabel; }
+    const QString &roleFilterLabel() const { return m_employees.filter().roleLabel; }
+    const QString &departmentFilterLabel() const { return m_employees.filter().departmentLabel; }
     // A filter's choice: its label and its code, then the list again (on
     // the page shown).
     void chooseStatusFilter(const QString &label, const QString &code);
@@ -115,6 +118,8 @@ public:
     const QList<StaffLogic::RolePermission> &rolePermissionList() const { return m_state.rolePermissionList; }
     int selectedRole() const { return m_state.selectedRole; }
     const QString &selectedRoleName() const { return m_state.selectedRoleName; }
+    // The role shown, or nullptr while the list holds none of that number.
+    const StaffLogic::RolePermission *shownRole() const;
     void selectRole(const StaffLogic::RolePermission &role);
     // Expander, module and function taps of the shown role (by position).
     void toggleSubFuncs(int modulePosition);
@@ -165,21 +170,15 @@ private:
         Q_EMIT(this->*signal)();
     }
     StaffLogic::EmployeeForm employeeForm() const;
+    // The module at `position` of the role shown, or nullptr: nothing is
+    // read outside the list.
+    StaffLogic::ModulePermission *shownModule(int position);
 
-    // Everything the screen holds of the account signed in.
+    StaffLogic::EmployeeList m_employees;
+
+    // Everything else the screen holds of the account signed in.
     struct State {
         int staffSegmentIndex = 0;
-        QList<EmployeeModel> employeeList;
-        qint64 employeeTotal = 0;
-        int employeePage = 0;
-        int employeePageSize = 20;
-        int employeePagerIndex = 0;
-        QString statusFilter;
-        QString roleFilter;
-        QString departmentFilter;
-        QString statusFilterLabel;
-        QString roleFilterLabel;
-        QString departmentFilterLabel;
         QList<DepartmentChoice> departmentFilterItems;
         QString roleDialogLabel;
         int employeeGender = 1;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "model/department_model.h"
-#include "model/employee_model.h"
-
 #include <QWidget>
 
 class CommonSelectButton;
@@ -36,18 +33,3 @@ private:
     QWidget *m_departmentLink = nullptr;
     CommonSelectButton *m_role = nullptr;
 };
-
-// The dialogs of the staff tab, each over `context`'s window; "确定" runs the
-// controller's operation, which closes the dialog on success.
-
-// "选择头像" (700 x 300) of the add or the edit form: body "avatarDialog".
-void showAvatarDialog(QWidget *context, StaffSettingController *controller, bool editForm);
-// "角色设置" (360 x 200) of a row: body "roleDialog", select "roleDialogSelect".
-void showRoleDialog(QWidget *context, StaffSettingController *controller, const EmployeeModel &employee);
-// "添加部门" / "编辑部门" (500 x 309): body "departmentDialog", fields
-// "departmentNameField" and "departmentDescField".
-void showAddDepartmentDialog(QWidget *context, StaffSettingController *controller);
-void showEditDepartmentDialog(QWidget *context, StaffSettingController *controller, const DepartmentModel &department);
-// "删除" of a row: the confirmation "提示".
-void showDeleteDepartmentDialog(
-    QWidget *context, StaffSettingController *controller, const DepartmentModel &department);

@@ -1,13 +1,11 @@
-#include "pages/primary/setting/popup/staff_popup.h"
+#include "pages/primary/setting/popup/employee_form_panel.h"
 
 #include "pages/primary/setting/content/setting_widgets.h"
-#include "pages/primary/setting/setting_logic.h"
+#include "pages/primary/setting/popup/employee_avatar_dialog.h"
 #include "pages/primary/setting/staff_setting_controller.h"
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
-#include "widget/avatar_picker.h"
 #include "widget/common_select_button.h"
-#include "widget/dialog_utils.h"
 #include "widget/form_customer_widget.h"
 #include "widget/form_input.h"
 #include "widget/form_select.h"
@@ -62,19 +60,6 @@ FormCustomerWidget *row(const QString &label, QWidget *child, bool required = fa
 {
     return new FormCustomerWidget(
         {.label = label, .labelWidth = kLabelWidth, .children = {child}, .required = required});
-}
-
-QWidget *formBody(const QString &objectName, const QList<QWidget *> &rows)
-{
-    auto *body = new QWidget;
-    body->setObjectName(objectName);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (QWidget *each : rows)
-        column->addWidget(each);
-    column->addStretch(1);
-    return body;
 }
 
 } // namespace
@@ -227,98 +212,4 @@ void EmployeeFormPanel::load()
     m_department->setItems(departments);
     m_department->setValue(link ? QString() : c->formDepartmentLabel());
     m_role->setValue(c->formRoleLabel());
-}
-
-void showAvatarDialog(QWidget *context, StaffSettingController *controller, bool editForm)
-{
-    auto *picker = new AvatarPicker({editForm ? controller->editAvatarIndex() : controller->addAvatarIndex(),
-        [controller, editForm](int index) { controller->markAvatar(editForm, index); }});
-    QWidget *body = formBody(QStringLiteral("avatarDialog"), {picker});
-    body->layout()->setContentsMargins(0, 40, 0, 0);
-    QObject::connect(controller, &StaffSettingController::employeeFormChanged, picker, [controller, editForm, picker] {
-        picker->setMarked(editForm ? controller->editAvatarIndex() : controller->addAvatarIndex());
-    });
-    AlertDialogUtil::showPopView(
-        body, context, 300, 700, {}, [controller, editForm, body] { controller->confirmAvatar(editForm, body); },
-        nullptr, QStringLiteral("选择头像"));
-}
-
-void showRoleDialog(QWidget *context, StaffSettingController *controller, const EmployeeModel &employee)
-{
-    controller->openRoleDialog(employee);
-    CommonSelectButton::Params params;
-    params.width = 300;
-    params.height = 30;
-    params.placeholder = QStringLiteral("请选择");
-    params.value = controller->roleDialogLabel();
-    QList<SelectItem> items;
-    for (const QString &name : StaffLogic::roleDialogChoices())
-        items.append(buttonItem([controller](const QString &chosen) { controller->setRoleDialogLabel(chosen); }, name));
-    params.items = items;
-    auto *select = new CommonSelectButton(std::move(params));
-    select->setObjectName(QStringLiteral("roleDialogSelect"));
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("roleDialog"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 10, 0, 0);
-    column->addWidget(select, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    QObject::connect(controller, &StaffSettingController::roleDialogChanged, select,
-        [controller, select] { select->setValue(controller->roleDialogLabel()); });
-    const QString id = employee.employeeId;
-    AlertDialogUtil::showPopView(
-        body, context, 200, 360, {},
-        [controller, id, body] { controller->updateEmployeeRole(id, controller->roleDialogLabel(), body); }, nullptr,
-        QStringLiteral("角色设置"));
-}
-
-namespace {
-
-void showDepartmentDialog(QWidget *context, StaffSettingController *controller, const QString &title,
-    std::function<void(const QObject *)> confirm)
-{
-    FormInput *name = SettingViews::formInput({.label = QStringLiteral("部门名称"),
-                                                  .required = true,
-                                                  .textController = &controller->departmentNameController,
-                                                  .maxLength = 16},
-        QStringLiteral("departmentNameField"));
-    CommonTextField *desc = new CommonTextField({.textController = &controller->departmentDescController,
-        .placeholder = QStringLiteral("请输入"),
-        .multiline = true,
-        .showCounter = true,
-        .width = 256,
-        .height = 90,
-        .maxLength = 128});
-    desc->setObjectName(QStringLiteral("departmentDescField"));
-    auto *descRow = new FormCustomerWidget({.label = QStringLiteral("职能说明"),
-        .labelWidth = SettingViews::kFormLabelWidth,
-        .children = {desc},
-        .bottomSpace = false,
-        .crossAxisAlignment = Qt::AlignTop});
-    QWidget *body = formBody(QStringLiteral("departmentDialog"), {name, descRow});
-    AlertDialogUtil::showPopView(
-        body, context, 309, 500, {}, [confirm, body] { confirm(body); }, nullptr, title);
-}
-
-} // namespace
-
-void showAddDepartmentDialog(QWidget *context, StaffSettingController *controller)
-{
-    controller->resetDepartmentForm();
-    showDepartmentDialog(context, controller, QStringLiteral("添加部门"),
-        [controller](const QObject *dialog) { controller->addDepartment(dialog); });
-}
-
-void showEditDepartmentDialog(QWidget *context, StaffSettingController *controller, const DepartmentModel &department)
-{
-    controller->fillDepartmentForm(department);
-    showDepartmentDialog(context, controller, QStringLiteral("编辑部门"),
-        [controller, department](const QObject *dialog) { controller->editDepartment(department, dialog); });
-}
-
-void showDeleteDepartmentDialog(QWidget *context, StaffSettingController *controller, const DepartmentModel &department)
-{
-    auto dialog = std::make_shared<QPointer<DialogLayer>>();
-    *dialog = AlertDialogUtil::show(SettingLogic::deletePrompt(department.name), context,
-        [controller, department, dialog] { controller->delDepartment(department, dialog->data()); });
 }
