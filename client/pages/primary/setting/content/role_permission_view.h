@@ -43,8 +43,6 @@ class RolePermissionPanel : public QWidget {
 public:
     explicit RolePermissionPanel(StaffSettingController *controller, QWidget *parent = nullptr);
 
-    RecordTable *roleTable() const { return m_roles; }
-    PermissionTreeView *tree() const { return m_tree; }
     void load();
 
 private:
