@@ -4,7 +4,6 @@
 #include "widget/form_input.h"
 #include "widget/form_select.h"
 
-#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -13,26 +12,6 @@
 class QLabel;
 class RecordTable;
 class RecordTableModel;
-
-// The rows of a list that is no table of records (the projects, the roles,
-// the permissions, a dialog's segments), top to bottom, replaced as a whole
-// when the list they show changes; the tables are the kit's (table()).
-// Empty, it shows `empty` when one is given ("未查询到数据").
-class SettingRows : public QWidget {
-    Q_OBJECT
-public:
-    explicit SettingRows(std::function<QWidget *()> makeEmpty = {}, QWidget *parent = nullptr);
-
-    // Takes ownership of `rows`.
-    void replace(const QList<QWidget *> &rows);
-    int count() const { return int(m_rows.size()); }
-    QWidget *row(int index) const { return m_rows.value(index); }
-
-private:
-    std::function<QWidget *()> m_makeEmpty;
-    QList<QWidget *> m_rows;
-    QWidget *m_empty = nullptr;
-};
 
 namespace SettingViews {
 
