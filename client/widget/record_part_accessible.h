@@ -7,7 +7,8 @@
 #include <QAccessibleActionInterface>
 
 // One painted part of a table to assistive tools: a control (a button or a
-// check box that can be pressed) or a cell's text.
+// check box that can be pressed), a cell's text, or a row (column -1) as a
+// whole, which a screen reader reads while the row itself has the keyboard.
 class RecordPartAccessible : public KitAccessible::PaintedPart<RecordTableView>, public QAccessibleActionInterface {
 public:
     RecordPartAccessible(RecordTableView *view, RecordControl part) : PaintedPart(view), m_part(part) { }
@@ -16,6 +17,8 @@ public:
     {
         if (!owner() || m_part.row >= owner()->model()->rowCount() || m_part.column >= owner()->model()->columnCount())
             return false;
+        if (isRow())
+            return true;
         return !isControl() || m_part.index < owner()->controls(m_part.row).size();
     }
 
@@ -23,6 +26,8 @@ public:
     {
         if (!isValid() || t != QAccessible::Name)
             return {};
+        if (isRow())
+            return owner()->rowText(m_part.row);
         if (isControl())
             return owner()->controlText(m_part);
         return index().data(Qt::AccessibleTextRole).toString();
@@ -31,11 +36,15 @@ public:
     {
         if (!isValid())
             return {};
-        const QRect local = isControl() ? owner()->controlRect(m_part) : owner()->visualRect(index());
+        const QRect local = isRow() ? owner()->rowRect(m_part.row)
+            : isControl()           ? owner()->controlRect(m_part)
+                                    : owner()->visualRect(index());
         return QRect(owner()->viewport()->mapToGlobal(local.topLeft()), local.size());
     }
     QAccessible::Role role() const override
     {
+        if (isRow())
+            return QAccessible::Row;
         if (!isControl())
             return QAccessible::Cell;
         if (isValid() && owner()->isRadio(m_part))
@@ -49,7 +58,11 @@ public:
             state.invalid = true;
             return state;
         }
-        if (isControl()) {
+        if (isRow()) {
+            state.focusable = owner()->focusPolicy() != Qt::NoFocus;
+            state.focused
+                = owner()->hasFocus() && owner()->focusedRow() == m_part.row && !owner()->focusedControl().isValid();
+        } else if (isControl()) {
             state.focusable = true;
             state.focused = owner()->hasFocus() && owner()->focusedControl() == m_part;
             if (owner()->isSwitch(m_part)) {
@@ -87,6 +100,7 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
+    bool isRow() const { return m_part.column < 0; }
     bool isControl() const { return m_part.index >= 0; }
     QModelIndex index() const { return owner()->model()->index(m_part.row, m_part.column); }
 

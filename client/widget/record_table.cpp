@@ -25,6 +25,8 @@ RecordTable::RecordTable(Params params, QWidget *parent) : QWidget(parent), m_pa
     m_params.model->setParent(this);
     m_view = new RecordTableView(m_params.model, m_params.look);
     m_view->setObjectName(m_params.viewName);
+    if (!m_params.accessibleName.isEmpty())
+        m_view->setAccessibleName(m_params.accessibleName);
     m_view->setHighlightHoveredRow(m_params.highlightHoveredRow);
     m_view->setRowsActivate(m_params.rowsActivate);
     if (m_params.fitRows) {

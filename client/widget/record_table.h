@@ -40,14 +40,16 @@ class TableHeader;
 // Links, switches and radio marks are the table's controls. A click on one,
 // or Space or Enter while it has the keyboard, emits actionTriggered() (a
 // switch or a radio mark only asks: its position is the model's). Tab
-// reaches the table as one stop (while it has controls or rows that open a
-// record); Up and Down move between rows, Left and Right between the
-// controls of a row (and the row itself, where rows open a record:
-// rowActivated()). A click on a row or a move to it chooses the whole row,
-// painted in the chosen tint.
+// reaches the table as one stop while it has rows, also rows that only show;
+// Up and Down move between rows, Left and Right between the controls of a
+// row (and the row itself, where rows open a record: rowActivated()). A
+// click on a row or a move to it chooses the whole row, painted in the
+// chosen tint.
 // Each control is exposed to accessibility as a button or a check box named
 // by its text, or a radio button named by its row's texts, which a screen
-// reader or an automation tool can press.
+// reader or an automation tool can press; each row as a row named by its
+// texts, which a screen reader reads when the row itself has the keyboard.
+// The table is named by Params::accessibleName, else by its columns' titles.
 //
 // A new table derives its model from RecordTableModel (or fills a
 // RowTableModel row by row), gives it to RecordTable with a look
@@ -68,6 +70,8 @@ public:
         RecordTableModel *model = nullptr;
         RecordTableLook look {};
         QString viewName = QStringLiteral("statementTable");
+        // What assistive tools call the table (by default its columns' titles).
+        QString accessibleName {};
         // Below the rows, 20 px under them.
         std::optional<Paginator::Params> pager {};
         bool highlightHoveredRow = false;

@@ -9,7 +9,8 @@
 #include <QHash>
 
 // The table to assistive tools: its parts row by row, each cell's controls
-// in place of the cell when it has some.
+// in place of the cell when it has some, then the row as a whole. Named by
+// the table's accessible name, else by its columns' titles.
 class RecordTableAccessible : public QAccessibleWidget {
 public:
     explicit RecordTableAccessible(RecordTableView *view) : QAccessibleWidget(view, QAccessible::Table) { }
@@ -49,9 +50,24 @@ public:
     }
     QAccessibleInterface *focusChild() const override
     {
+        if (!view()->hasFocus())
+            return nullptr;
         const RecordControl focused = view()->focusedControl();
-        return view()->hasFocus() && focused.isValid() ? interfaceFor(focused) : nullptr;
+        if (focused.isValid())
+            return interfaceFor(focused);
+        const int row = view()->focusedRow();
+        return row >= 0 && row < view()->model()->rowCount() ? interfaceFor(rowPart(row)) : nullptr;
     }
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = view()->columnTitles().join(QLatin1Char(' '));
+        return text;
+    }
+
+    // The part that stands for row `row` as a whole.
+    static RecordControl rowPart(int row) { return RecordControl {row, -1, -1}; }
 
     QAccessibleInterface *interfaceFor(const RecordControl &part) const
     {
@@ -86,6 +102,7 @@ private:
                 if (!hasControls)
                     all.append(RecordControl {row, column, -1});
             }
+            all.append(rowPart(row));
         }
         return all;
     }

@@ -51,13 +51,10 @@ RecordTableView::RecordTableView(RecordTableModel *model, RecordTableLook look, 
 
 void RecordTableView::followControls()
 {
-    // One Tab stop while there is something to work, none for rows that
-    // only show; a click leaves the keyboard where it was, as the kit's
-    // controls do.
-    bool reachable = m_rowsActivate && m_model->rowCount() > 0;
-    for (int row = 0; !reachable && row < m_model->rowCount(); ++row)
-        reachable = !controls(row).isEmpty();
-    setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
+    // One Tab stop while it has rows, also rows that only show: Up and Down
+    // go through them and a screen reader reads the row reached. A click
+    // leaves the keyboard where it was, as the kit's controls do.
+    setFocusPolicy(m_model->rowCount() > 0 ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void RecordTableView::setHighlightHoveredRow(bool highlight)
@@ -120,19 +117,41 @@ QString RecordTableView::controlText(const RecordControl &control) const
     if (isRadio(control)) {
         // A radio mark chooses its row: it is called what the row says.
         const QString words = index.data(Qt::AccessibleTextRole).toString();
-        if (!words.isEmpty())
-            return words;
-        QStringList texts;
-        for (int column = 0; column < m_model->columnCount(); ++column) {
-            const QModelIndex cell = m_model->index(control.row, column);
-            const QVariant said = cell.data(Qt::AccessibleTextRole);
-            const QString text = said.isValid() ? said.toString() : cell.data(Qt::DisplayRole).toString();
-            if (column != control.column && !text.isEmpty())
-                texts.append(text);
-        }
-        return texts.join(QLatin1Char(' '));
+        return words.isEmpty() ? rowText(control.row, control.column) : words;
     }
     return index.data(RecordTableModel::ActionsRole).toStringList().value(control.index);
+}
+
+QString RecordTableView::rowText(int row, int exceptColumn) const
+{
+    QStringList texts;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const QModelIndex cell = m_model->index(row, column);
+        const QVariant said = cell.data(Qt::AccessibleTextRole);
+        const QString text = said.isValid() ? said.toString() : cell.data(Qt::DisplayRole).toString();
+        if (column != exceptColumn && !text.isEmpty())
+            texts.append(text);
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+QRect RecordTableView::rowRect(int row) const
+{
+    const int columns = m_model->columnCount();
+    if (row < 0 || row >= m_model->rowCount() || columns == 0)
+        return {};
+    return visualRect(m_model->index(row, 0)).united(visualRect(m_model->index(row, columns - 1)));
+}
+
+QStringList RecordTableView::columnTitles() const
+{
+    QStringList titles;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const QString title = m_model->headerData(column, Qt::Horizontal).toString();
+        if (!title.isEmpty())
+            titles.append(title);
+    }
+    return titles;
 }
 
 bool RecordTableView::isSwitch(const RecordControl &control) const
@@ -204,10 +223,12 @@ void RecordTableView::focusRow(int row, int controlPlace)
 
 void RecordTableView::announceFocus()
 {
-    if (!QAccessible::isActive() || !hasFocus() || !m_focused.isValid())
+    if (!QAccessible::isActive() || !hasFocus() || m_focusedRow < 0)
         return;
+    // The control that has the keyboard, else the row itself.
+    const RecordControl focused = m_focused.isValid() ? m_focused : RecordTableAccessible::rowPart(m_focusedRow);
     auto *table = QAccessible::queryAccessibleInterface(this);
-    auto *part = table ? static_cast<RecordTableAccessible *>(table)->interfaceFor(m_focused) : nullptr;
+    auto *part = table ? static_cast<RecordTableAccessible *>(table)->interfaceFor(focused) : nullptr;
     if (!part)
         return;
     QAccessibleEvent event(part, QAccessible::Focus);

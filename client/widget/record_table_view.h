@@ -15,14 +15,12 @@ public:
     RecordTableView(RecordTableModel *model, RecordTableLook look, QWidget *parent = nullptr);
 
     RecordTableModel *recordModel() const { return m_model; }
-    RecordDelegate *delegate() const { return m_delegate; }
 
     // Tints the row under the pointer as well (the bills); off by default.
     void setHighlightHoveredRow(bool highlight);
     int hoveredRow() const { return m_hoveredRow; }
     // Whether a row itself opens its record (rowActivated); off by default.
     void setRowsActivate(bool activate);
-    bool rowsActivate() const { return m_rowsActivate; }
 
     // The controls of `row`, left to right.
     QList<RecordControl> controls(int row) const;
@@ -34,6 +32,13 @@ public:
     // The text a control shows, its accessible name; a radio mark's is its
     // row's (the model may say it in words: Qt::AccessibleTextRole).
     QString controlText(const RecordControl &control) const;
+    // What row `row` says, its cells' texts in turn (skipping `exceptColumn`):
+    // a row's accessible name.
+    QString rowText(int row, int exceptColumn = -1) const;
+    // Where row `row` is painted, in viewport coordinates.
+    QRect rowRect(int row) const;
+    // The columns' titles, left to right.
+    QStringList columnTitles() const;
     bool isSwitch(const RecordControl &control) const;
     bool isRadio(const RecordControl &control) const;
     RecordControl controlAt(const QPoint &viewportPos) const;
