@@ -161,8 +161,14 @@ Layout layout(const Input &input)
         out.slotWidth = std::max(0.0, out.size.width() - incomeColumn - bookingColumn) / double(n);
         const double gap = sideGap(input.settings, input.windowWidth, n, false);
         out.barWidth = out.slotWidth - 2 * gap;
-        if (out.barWidth < kMinBarWidth)
-            out.barWidth = std::min(kMinBarWidth, out.slotWidth);
+        if (out.barWidth < kMinBarWidth) {
+            // The gaps of a few points can swallow their slots whole; a week's bar
+            // keeps the chart looking like itself.
+            const double plotWidth = out.slotWidth * double(n);
+            const double weekBar = plotWidth / kReferencePoints
+                - 2 * sideGap(input.settings, input.windowWidth, kReferencePoints, false);
+            out.barWidth = std::min(std::max(kMinBarWidth, weekBar), out.slotWidth);
+        }
     }
     out.sideGap = (out.slotWidth - out.barWidth) / 2;
     out.plot = QRectF(incomeColumn, plotTop, out.slotWidth * double(n), plotHeight);

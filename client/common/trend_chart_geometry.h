@@ -44,8 +44,10 @@ inline constexpr double kMinHeight = 120;
 inline constexpr double kScrollingBarWidth = 21.72;
 // Room above and below the day labels.
 inline constexpr double kDayLabelSpace = 10;
-// What a bar keeps when its side gaps would leave it less (a single day
-// across the whole panel, a very narrow panel).
+// Where its side gaps would leave a bar less than kMinBarWidth (a single day
+// across the whole panel), it is as wide as the bars of this many days in the
+// same room, and never less than kMinBarWidth (a very narrow panel).
+inline constexpr int kReferencePoints = 7;
 inline constexpr double kMinBarWidth = 4;
 // Between a label and the grid line it names.
 inline constexpr double kLabelGap = 6;

@@ -19,7 +19,6 @@ public:
 
     // The decoded value as stored; "" when nothing is (StorageUtils::getData).
     QJsonValue data() const { return StorageUtils::getData(name()); }
-    bool isStored() const { return data() != QJsonValue(QString()); }
 
     // The stored value read as a T; see the specialisations.
     T value() const;

@@ -13,7 +13,6 @@ class AvatarChoice : public QAbstractButton {
     Q_OBJECT
 public:
     AvatarChoice(int position, QWidget *parent = nullptr);
-    bool isMarked() const { return m_marked; }
     void setMarked(bool marked);
     QSize sizeHint() const override { return {100, 100}; }
 

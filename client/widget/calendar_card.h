@@ -31,7 +31,6 @@ public:
     // Where `day` is drawn, when it is in the month shown.
     QRect dayRect(const QDate &day) const;
     // The keyboard's day, always in the month shown.
-    QDate cursorDay() const { return m_cursor; }
     void setCursorDay(const QDate &day);
 
 Q_SIGNALS:
@@ -85,7 +84,6 @@ public:
 
     explicit CalendarCard(Params params, QWidget *parent = nullptr);
 
-    Mode mode() const { return m_params.mode; }
     const QList<QDate> &pendingSelection() const { return m_pending; }
     CalendarMonthGrid *grid() const { return m_grid; }
     QLabel *monthTitle() const { return m_title; }

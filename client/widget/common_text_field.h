@@ -78,8 +78,6 @@ public:
     const Params &params() const { return m_params; }
     TextController *textController() const { return m_controller; }
     QString text() const;
-    // UTF-16 code units of the current text.
-    int textLength() const { return m_textLength; }
     // "12/256", or "" without a limit.
     QString counterText() const;
     // The editing widget (a QLineEdit or a QPlainTextEdit) for focus and tests.

@@ -86,8 +86,11 @@ DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int hei
 {
     setObjectName(QStringLiteral("dialogLayer"));
     setAttribute(Qt::WA_NoSystemBackground);
-    // Takes the keyboard from the screen beneath while it is open.
-    setFocusPolicy(Qt::StrongFocus);
+    // Takes the keyboard from the screen beneath while it is open (it is
+    // given the focus on showing), but not from its own text fields: a click
+    // on a button or on the card leaves the caret where it was, as on any
+    // other screen.
+    setFocusPolicy(Qt::TabFocus);
     KitAccessible::describe(this, QAccessible::Dialog);
     setAccessibleName(title);
 

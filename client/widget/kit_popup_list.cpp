@@ -5,6 +5,7 @@
 #include "widget/kit_painting.h"
 #include "widget/scroll_bar_shell.h"
 
+#include <QAccessible>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
@@ -79,12 +80,18 @@ KitPopupList *KitPopupList::open(QWidget *anchor, QList<Entry> entries, const Op
 {
     const int maxHeight = anchor ? KitFlyout::roomFor(anchor) : 400;
     const int minWidth = qMax(options.minWidth, anchor ? anchor->width() : 0);
-    auto *card = new KitPopupList(std::move(entries), options, maxHeight, minWidth);
+    QString name = options.accessibleName;
+    if (name.isEmpty() && anchor) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(anchor);
+        name = face ? face->text(QAccessible::Name) : anchor->accessibleName();
+    }
+    auto *card = new KitPopupList(std::move(entries), options, maxHeight, minWidth, name);
     KitFlyout::open(anchor, card, options.alignment);
     return card;
 }
 
-KitPopupList::KitPopupList(QList<Entry> entries, const Options &options, int maxHeight, int minWidth)
+KitPopupList::KitPopupList(
+    QList<Entry> entries, const Options &options, int maxHeight, int minWidth, const QString &accessibleName)
     : m_entries(std::move(entries)), m_rowHeight(options.look.rowHeight)
 {
     setObjectName(options.objectName);
@@ -93,6 +100,7 @@ KitPopupList::KitPopupList(QList<Entry> entries, const Options &options, int max
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("popupListRows"));
+    m_list->setAccessibleName(accessibleName);
     options.look.applyTo(m_list);
     // The chosen entry is the current row; with none chosen no row is until
     // the pointer or the arrow keys make one.

@@ -49,6 +49,8 @@ public:
         int minWidth = 0;
         Qt::Alignment alignment = Qt::AlignLeft;
         QString objectName = QStringLiteral("kitPopupList");
+        // What assistive tools call the list; by default what its anchor is called.
+        QString accessibleName {};
     };
 
     // Opens the list under `anchor`; it lives until it closes.
@@ -67,7 +69,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    KitPopupList(QList<Entry> entries, const Options &options, int maxHeight, int minWidth);
+    KitPopupList(
+        QList<Entry> entries, const Options &options, int maxHeight, int minWidth, const QString &accessibleName);
 
     QList<Entry> m_entries;
     QListWidget *m_list = nullptr;

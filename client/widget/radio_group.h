@@ -25,7 +25,6 @@ public:
     static QSize sizeFor(const QString &label);
     static void paint(QPainter *painter, const QRect &rect, const QString &label, bool chosen, bool inert = false);
 
-    bool isChosen() const { return m_chosen; }
     void setChosen(bool chosen);
     // An inert choice shows where the group stands and takes no input.
     void setInert(bool inert);

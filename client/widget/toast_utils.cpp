@@ -196,6 +196,9 @@ public:
         rest->setObjectName(QStringLiteral("toastRest"));
         rest->setSingleShot(true);
         rest->setInterval(kShownMs);
+        // A coarse timer may fire up to 5 % early, which a person sees as a
+        // toast that leaves before its time.
+        rest->setTimerType(Qt::PreciseTimer);
         connect(rest, &QTimer::timeout, this, [this] { slideOut(); });
         connect(in, &QPropertyAnimation::finished, rest, qOverload<>(&QTimer::start));
         in->start(QAbstractAnimation::DeleteWhenStopped);

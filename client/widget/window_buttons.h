@@ -58,8 +58,6 @@ public:
     static const WindowButton::Colors &buttonColors();
     static const WindowButton::Colors &closeButtonColors();
 
-    WindowButton *minimizeButton() const { return m_minimize; }
-    WindowButton *maximizeButton() const { return m_maximize; }
     WindowButton *closeButton() const { return m_close; }
 
     // Maximises the window or restores it.

@@ -147,10 +147,35 @@ private Q_SLOTS:
         QCOMPARE(chart.sideGap, (1366 - 585 - 210) / 14.0);
         QCOMPARE(chart.barWidth, chart.slotWidth - 2 * chart.sideGap);
         QCOMPARE(chart.slotWidth, (770 - chart.plot.left() - (770 - chart.plot.right())) / 7);
-        // A gap wider than its half of the slot leaves the bar its least width.
-        const Layout single = layout(chartInput(TrendChartSettings::finance(), points(1)));
-        QCOMPARE(single.barWidth, kMinBarWidth);
+    }
+
+    // Gaps wider than their half of the slot (a single day across the panel)
+    // leave the bar as wide as a week's bars in the same room; in a panel too
+    // narrow for a week's bars, the least width.
+    void barOfTooWideGaps_data()
+    {
+        QTest::addColumn<TrendChartSettings>("settings");
+        QTest::addColumn<double>("viewWidth");
+        QTest::addColumn<bool>("asWide");
+        QTest::addRow("finance, one day") << TrendChartSettings::finance() << 770.0 << true;
+        QTest::addRow("dashboard, one day in a narrow panel") << TrendChartSettings::home() << 300.0 << false;
+    }
+    void barOfTooWideGaps()
+    {
+        QFETCH(TrendChartSettings, settings);
+        QFETCH(double, viewWidth);
+        QFETCH(bool, asWide);
+        const Layout week = layout(chartInput(settings, points(7), {}, 1000, 1366, viewWidth));
+        const Layout single = layout(chartInput(settings, points(1), {}, 1000, 1366, viewWidth));
+        if (asWide) {
+            QVERIFY2(week.barWidth > kMinBarWidth, qPrintable(QString::number(week.barWidth)));
+            QCOMPARE(single.barWidth, week.barWidth);
+        } else {
+            QCOMPARE(single.barWidth, kMinBarWidth);
+        }
+        QCOMPARE(single.bars.first().rect.width(), single.barWidth);
         QCOMPARE(single.bars.first().rect.center().x(), single.plot.center().x());
+        QCOMPARE(single.sideGap, (single.slotWidth - single.barWidth) / 2);
     }
 
     // Round tops, square bottoms, standing on the zero line.

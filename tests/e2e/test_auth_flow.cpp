@@ -540,6 +540,31 @@ private Q_SLOTS:
         QTRY_COMPARE(location(), QStringLiteral("/login"));
         QVERIFY(!reset()->isCountdownRunning());
     }
+
+    // Enter in a field of a step presses the step's primary button, as it
+    // presses "立即登录" on the sign-in card.
+    void resetsAPasswordFromTheKeyboard()
+    {
+        click("loginForgot");
+        QTRY_VERIFY(find<QWidget>("resetStep1"));
+        type("resetEmail", kVenueEmail);
+        QTest::keyClick(editor("resetEmail"), Qt::Key_Return);
+        // Pressed with no code yet: the step's own warning, and it stays.
+        QTRY_COMPARE(m_feedback.last(), QStringLiteral("请输入验证码"));
+        QCOMPARE(reset()->currentStep(), 1);
+        click("resetSendButton");
+        QTRY_COMPARE(m_feedback.last(), QStringLiteral("验证码已发送至邮箱"));
+        type("resetEmailCode", m_service.service().lastMailedCode(kVenueEmail));
+        QTest::keyClick(editor("resetEmailCode"), Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_VERIFY(find<QWidget>("resetStep2"));
+        type("resetNewPassword", "xyz789");
+        type("resetConfirmPassword", "xyz789");
+        QTest::keyClick(editor("resetConfirmPassword"), Qt::Key_Return);
+        QTRY_VERIFY(find<QWidget>("resetStep3"));
+        QCOMPARE(m_feedback.last(), QStringLiteral("密码重置成功"));
+        click("resetGoLogin");
+        QTRY_COMPARE(location(), QStringLiteral("/login"));
+    }
 };
 
 QTEST_MAIN(TestAuthFlow)

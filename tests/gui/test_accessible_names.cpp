@@ -113,6 +113,9 @@ bool isInteractive(QAccessibleInterface *iface)
     case QAccessible::ListItem:
     case QAccessible::EditableText:
     case QAccessible::SpinBox:
+    // A list or a tree is one Tab stop that a reader names first.
+    case QAccessible::List:
+    case QAccessible::Tree:
         return true;
     default:
         break;
@@ -460,8 +463,8 @@ void TestAccessibleNames::everySectionNamesEveryControl()
         QVERIFY2(m_tableControls > 0, qPrintable(section));
 }
 
-// A menu, a flyout, a dialog and a drawer, each opened as assistive
-// technology would: by pressing what opens it.
+// Menus, flyouts, dialogs and drawers over the section pages, each opened
+// as assistive technology would: by pressing what opens it.
 void TestAccessibleNames::openLayersNameEveryControl()
 {
     QVERIFY(makeWindow(true));
@@ -486,8 +489,8 @@ void TestAccessibleNames::openLayersNameEveryControl()
 
     // The member picker opens from the booking form, which a free cell of
     // the grid opens; here the page's controller opens it straight away,
-    // once the page has a project to show and members to pick. Only the drawer is walked here: the page behind it is the
-    // booking section's.
+    // once the page has a project to show and members to pick. Only the drawer is walked here: the page behind it is
+    // the booking section's.
     auto *booking = ControllerRegistry::find<BookingController>();
     QVERIFY(booking);
     giveBookingLists(m_server, true);
@@ -509,6 +512,34 @@ void TestAccessibleNames::openLayersNameEveryControl()
     QTRY_VERIFY(shownDrawer(m_window.get()));
     QVERIFY(settle());
     missing += nameless(QStringLiteral("new member drawer"));
+
+    // The statements: the date range's calendar, then the extension list's
+    // details dialog and revoke confirmation, opened from the links of its row.
+    openSection(QStringLiteral("statement"));
+    QWidget *range = nullptr;
+    for (QWidget *area : m_window->findChildren<QWidget *>(QStringLiteral("rangeDateArea"))) {
+        if (area->isVisible())
+            range = area;
+    }
+    QVERIFY(range);
+    QVERIFY(press(interfaceOf(range)));
+    QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("rangeDateCalendar")));
+    QVERIFY(settle());
+    missing += nameless(QStringLiteral("statement date range"));
+    KitFlyout::closeFlyoutOf(m_window->findChild<QWidget *>(QStringLiteral("rangeDateCalendar")));
+    QVERIFY(settle());
+    auto *operations = m_window->findChild<MySegment *>(QStringLiteral("cardOperateSegment"));
+    QVERIFY(operations);
+    QVERIFY(press(choiceNamed(operations, QStringLiteral("延期"))));
+    QVERIFY(settle());
+    for (const QString &link : {QStringLiteral("详情"), QStringLiteral("撤销")}) {
+        QVERIFY2(press(findNamed(m_window.get(), link, QAccessible::Button)), qPrintable(link));
+        QTRY_VERIFY(AlertDialogUtil::topmost(m_window.get()));
+        QVERIFY(settle());
+        missing += nameless(QStringLiteral("extension dialog of ") + link);
+        QVERIFY(AlertDialogUtil::closeTopmost(m_window.get()));
+        QVERIFY(settle());
+    }
 
     openSection(QStringLiteral("setting"));
     auto *add = m_window->findChild<QWidget *>(QStringLiteral("addProjectLink"));

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void confirmDoesNotCloseTheDialog();
     void outsideClickKeepsTheDialog();
     void dialogKeepsTheKeyboard();
+    void clickInADialogKeepsTheCaret();
     void enterPressesTheDialogsPrimaryButton();
     void popViewTakesItsSize();
     void cancelRunsOnCancelLater_data();
@@ -143,6 +144,8 @@ void TestFeedbackLayers::toastRestsOnceItIsIn()
     QCOMPARE(slideIn->duration(), 500);
     QCOMPARE(rest->interval(), 1500);
     QVERIFY(rest->isSingleShot());
+    // The rest is all of its 1.5 s, not up to 5 % less as a coarse timer's may be.
+    QCOMPARE(rest->timerType(), Qt::PreciseTimer);
     QCOMPARE(slideIn->state(), QAbstractAnimation::Running);
     QVERIFY(!rest->isActive());
 
@@ -336,6 +339,53 @@ void TestFeedbackLayers::dialogKeepsTheKeyboard()
     QTRY_VERIFY(cancelled);
     QVERIFY(field->hasFocus());
     QVERIFY(!field->hasSelectedText());
+}
+
+// A click on a kit button of the dialog (its own "确定" or one of its
+// content), on the card or on the barrier leaves the focus and the caret in
+// the field being typed in, as it does on the sign-in card.
+void TestFeedbackLayers::clickInADialogKeepsTheCaret()
+{
+    TextController typed;
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    auto *field = new CommonTextField({.textController = &typed});
+    column->addWidget(field);
+    int own = 0;
+    auto *button = textButton({.text = QStringLiteral("选择"), .onPressed = [&own] { ++own; }});
+    column->addWidget(button);
+    int confirmed = 0;
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    DialogLayer *dialog
+        = AlertDialogUtil::showPopView(content, m_window.get(), 300, 500, {}, [&confirmed] { ++confirmed; });
+    QTRY_VERIFY(dialog->hasFocus());
+    auto *editor = qobject_cast<QLineEdit *>(field->editor());
+    QVERIFY(editor);
+    editor->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    editor->setCursorPosition(1);
+
+    const auto clickAt = [this](QWidget *widget, QPoint at) {
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(m_window.get(), at));
+    };
+    auto *confirm = dialog->findChild<QWidget *>(QStringLiteral("dialogConfirm"));
+    clickAt(confirm, confirm->rect().center());
+    QCOMPARE(confirmed, 1);
+    clickAt(button, button->rect().center());
+    QCOMPARE(own, 1);
+    clickAt(dialog->card(), QPoint(5, dialog->card()->height() - 5));
+    clickAt(dialog, QPoint(5, 5));
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 1);
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(editor->cursorPosition(), 1);
+    QVERIFY(!editor->hasSelectedText());
+    // The keyboard still reaches the dialog's buttons and closes it.
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QVERIFY(dialog->card()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), 0);
 }
 
 // Enter presses "确定" from the dialog itself and from a one-line field, and

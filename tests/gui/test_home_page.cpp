@@ -22,6 +22,8 @@
 #include "widget/record_table.h"
 #include "widget/trend_chart.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QTest>
 
@@ -224,6 +226,40 @@ private Q_SLOTS:
         QVERIFY(page->advertisement()->image().isNull());
     }
 
+    // The image with a link is a link to the keyboard and to assistive
+    // tools, named by its item's title: Tab reaches it, Enter and Space open
+    // it as a click does, and a click leaves the keyboard where it was.
+    void theImageFromTheKeyboard()
+    {
+        scriptWorkingDay(3);
+        HomeIndexPage *page = showHome();
+        AdvertisementBox *ad = page->advertisement();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(ad);
+        QVERIFY(!(ad->focusPolicy() & Qt::TabFocus));
+        QVERIFY(!iface->actionInterface() || iface->actionInterface()->actionNames().isEmpty());
+        m_home->loadData();
+        QTRY_VERIFY(ad->isClickable());
+        QCOMPARE(ad->focusPolicy(), Qt::TabFocus);
+        iface = QAccessible::queryAccessibleInterface(ad);
+        QCOMPARE(iface->role(), QAccessible::Link);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("会员畅打季"));
+        QVERIFY(iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_opened, QStringList {"https://www.example.com/promotion"});
+
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        ad->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(ad->hasFocus());
+        QTest::keyClick(ad, Qt::Key_Return);
+        QTest::keyClick(ad, Qt::Key_Space);
+        QCOMPARE(m_opened.size(), 3);
+        ad->clearFocus();
+        QTest::mouseClick(ad, Qt::LeftButton);
+        QCOMPARE(m_opened.size(), 4);
+        QVERIFY(!ad->hasFocus());
+    }
+
     // The bills tab before and after a reply, and a period tap on page 3.
     void theBillsTab()
     {
@@ -250,7 +286,10 @@ private Q_SLOTS:
         QCOMPARE(bills->table()->model()->index(4, 3).data().toString(), QStringLiteral("支出"));
         QCOMPARE(bills->table()->model()->index(4, 4).data().toString(), QStringLiteral("-30.00"));
         QCOMPARE(bills->table()->model()->index(1, 4).data().toString(), QStringLiteral("+110.00"));
-        QVERIFY(bills->table()->view()->focusPolicy() == Qt::NoFocus);
+        // The bills are one Tab stop, named by their tab.
+        QCOMPARE(bills->table()->view()->focusPolicy(), Qt::TabFocus);
+        QCOMPARE(QAccessible::queryAccessibleInterface(bills->table()->view())->text(QAccessible::Name),
+            QStringLiteral("收支明细"));
         QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("finance_bills.png"))));
 
         // The third page, then "本年": one request, for page 0.

@@ -25,6 +25,7 @@
 #include "widget/record_table.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void refusedRevokeKeepsItsConfirmation();
     void detailsShowTheExtension();
     void linksAreReachedWithTab();
+    void readOnlyListsAreOneTabStop_data();
+    void readOnlyListsAreOneTabStop();
     void screenshots();
 
 private:
@@ -538,6 +541,74 @@ void TestStatementPage::linksAreReachedWithTab()
     QTest::keyClick(rows, Qt::Key_Return);
     QTRY_VERIFY(AlertDialogUtil::topmost(m_window.get()));
     AlertDialogUtil::topmost(m_window.get())->cancel();
+}
+
+void TestStatementPage::readOnlyListsAreOneTabStop_data()
+{
+    QTest::addColumn<int>("segment");
+    QTest::addColumn<QString>("panelName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("firstRow");
+    QTest::addColumn<int>("rowBelow");
+    QTest::addRow("issue") << 0 << "issuingPanel"
+                           << "发卡"
+                           << "张三" << 1;
+    QTest::addRow("recharge") << 1 << "rechargePanel"
+                              << "会员充值"
+                              << "李四" << 1;
+    QTest::addRow("return, one row") << 2 << "returnCardPanel"
+                                     << "退卡"
+                                     << "王五" << 0;
+    QTest::addRow("balance change") << 3 << "accountChangePanel"
+                                    << "余额变动"
+                                    << "张三" << 1;
+}
+
+// A list of rows without links is one Tab stop too: Tab reaches it after
+// "查询", Up and Down move the chosen row, and a screen reader is told of the
+// row reached, by its texts; Tab goes on.
+void TestStatementPage::readOnlyListsAreOneTabStop()
+{
+    QFETCH(int, segment);
+    QFETCH(QString, panelName);
+    QFETCH(QString, title);
+    QFETCH(QString, firstRow);
+    QFETCH(int, rowBelow);
+    loadAndSettle();
+    clickSegment(segment);
+    RecordTable *table = tableOf(panelName);
+    QVERIFY(table);
+    RecordTableView *rows = table->view();
+    QTRY_VERIFY(rows->isVisible() && rows->model()->rowCount() > 0);
+    QVERIFY(rows->controls(0).isEmpty());
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(rows);
+    QCOMPARE(face->text(QAccessible::Name), title);
+
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto *bar = panel(panelName)->findChild<ConditionSearchBar *>();
+    bar->searchButton()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), bar->searchButton());
+    QTest::keyClick(bar->searchButton(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), rows);
+    QCOMPARE(rows->focusedRow(), 0);
+    QVERIFY(!rows->focusedControl().isValid());
+    QAccessibleInterface *reached = face->focusChild();
+    QVERIFY(reached);
+    QCOMPARE(reached->role(), QAccessible::Row);
+    QVERIFY2(reached->text(QAccessible::Name).startsWith(firstRow), qPrintable(reached->text(QAccessible::Name)));
+    QVERIFY(reached->state().focused);
+
+    QTest::keyClick(rows, Qt::Key_Down);
+    QCOMPARE(rows->focusedRow(), rowBelow);
+    QCOMPARE(rows->currentIndex().row(), rowBelow);
+    QVERIFY(rows->selectionModel()->isRowSelected(rowBelow, {}));
+    QCOMPARE(face->focusChild()->text(QAccessible::Name), rows->rowText(rowBelow));
+    QTest::keyClick(rows, Qt::Key_Up);
+    QCOMPARE(rows->focusedRow(), 0);
+    QCOMPARE(face->focusChild()->text(QAccessible::Name), rows->rowText(0));
+    QTest::keyClick(rows, Qt::Key_Tab);
+    QTRY_VERIFY(QApplication::focusWidget() != rows);
 }
 
 void TestStatementPage::screenshots()

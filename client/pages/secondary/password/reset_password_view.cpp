@@ -81,8 +81,10 @@ QWidget *buildStep1(ResetPasswordController *controller)
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // Enter in a field presses "下一步", as it presses "立即登录" on the sign-in card.
+    const auto next = [controller] { controller->goToStep2(); };
     addLabelled(column, QStringLiteral("邮箱"),
-        AuthForm::field({&controller->emailController, QStringLiteral("请输入邮箱"), 340, false, std::nullopt, {}, {},
+        AuthForm::field({&controller->emailController, QStringLiteral("请输入邮箱"), 340, false, std::nullopt, {}, next,
             QStringLiteral("resetEmail")}));
     column->addSpacing(30);
     column->addWidget(AuthForm::requiredLabel(QStringLiteral("邮箱验证码")));
@@ -90,7 +92,7 @@ QWidget *buildStep1(ResetPasswordController *controller)
     auto *codeRow = new QHBoxLayout;
     codeRow->setSpacing(0);
     codeRow->addWidget(AuthForm::field({&controller->emailCodeController, QStringLiteral("请输入验证码"), 190, false, 6,
-        {allowOnlyInputFormatter(engAndNumReg)}, {}, QStringLiteral("resetEmailCode")}));
+        {allowOnlyInputFormatter(engAndNumReg)}, next, QStringLiteral("resetEmailCode")}));
     codeRow->addSpacing(20);
     auto *send = new AuthForm::SendCodeButton(
         130, controller->sendBtnTitle(), [controller] { controller->sendCaptchaEmail(); }, QStringLiteral("resetSend"));
@@ -99,8 +101,7 @@ QWidget *buildStep1(ResetPasswordController *controller)
     codeRow->addWidget(send);
     column->addLayout(codeRow);
     column->addSpacing(40);
-    column->addWidget(AuthForm::primaryButton(
-        QStringLiteral("下一步"), 340, [controller] { controller->goToStep2(); }, QStringLiteral("resetNext")));
+    column->addWidget(AuthForm::primaryButton(QStringLiteral("下一步"), 340, next, QStringLiteral("resetNext")));
     column->addSpacing(20);
     column->addWidget(backLink(controller, QStringLiteral("resetStep1Back")));
     return step;
@@ -115,17 +116,17 @@ QWidget *buildStep2(ResetPasswordController *controller)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const QList<InputFormatter> lettersAndDigits {allowOnlyInputFormatter(engAndNumReg)};
+    const auto confirm = [controller] { controller->resetPassword(); };
     addLabelled(column, QStringLiteral("新密码"),
         AuthForm::field({&controller->newPasswordController, QStringLiteral("请输入新密码 (至少6位，支持数字和字母)"),
-            340, true, 30, lettersAndDigits, {}, QStringLiteral("resetNewPassword")}));
+            340, true, 30, lettersAndDigits, confirm, QStringLiteral("resetNewPassword")}));
     column->addSpacing(30);
     addLabelled(column, QStringLiteral("确认密码"),
         AuthForm::field(
             {&controller->confirmPasswordController, QStringLiteral("再次输入密码 (至少6位，支持数字和字母)"), 340,
-                true, 30, lettersAndDigits, {}, QStringLiteral("resetConfirmPassword")}));
+                true, 30, lettersAndDigits, confirm, QStringLiteral("resetConfirmPassword")}));
     column->addSpacing(40);
-    column->addWidget(AuthForm::primaryButton(
-        QStringLiteral("确定"), 340, [controller] { controller->resetPassword(); }, QStringLiteral("resetConfirm")));
+    column->addWidget(AuthForm::primaryButton(QStringLiteral("确定"), 340, confirm, QStringLiteral("resetConfirm")));
     column->addSpacing(20);
     column->addWidget(backLink(controller, QStringLiteral("resetStep2Back")));
     return step;

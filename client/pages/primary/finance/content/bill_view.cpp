@@ -64,6 +64,7 @@ BillContentView::BillContentView(FinanceController *controller, QWidget *parent)
     m_rows = new RowTableModel(FinanceLogic::billColumns());
     table.model = m_rows;
     table.highlightHoveredRow = true;
+    table.accessibleName = QStringLiteral("收支明细");
     Paginator::Params pager;
     pager.total = 0;
     pager.currentPage = controller->billPagerIndex();

@@ -7,6 +7,7 @@
 #include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/gesture_tool.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/panel_box.h"
@@ -493,7 +494,20 @@ void AdvertisementBox::refresh()
     const IndustryNewsModel &ad = m_controller->advertisement();
     m_link = ad.link.value_or(QString());
     setCursor(m_link.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    setFocusPolicy(m_link.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
+    // Reached by Tab while it has a link; a click opens it and leaves the
+    // keyboard where it was, as the kit's controls do.
+    setFocusPolicy(m_link.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
+    // To assistive tools a link that opens as a click does, called by what the
+    // item says of itself; without a link only a picture.
+    if (m_link.isEmpty()) {
+        KitAccessible::expose(this, QAccessible::Graphic, {});
+        setAccessibleName(QString());
+    } else {
+        KitAccessible::expose(this, QAccessible::Link, [this] { open(); });
+        const QString title = ad.title.value_or(QString()).trimmed();
+        const QString desc = ad.desc.value_or(QString()).trimmed();
+        setAccessibleName(!title.isEmpty() ? title : !desc.isEmpty() ? desc : m_link);
+    }
     const QString address = m_link.isEmpty() ? QString() : ad.imgs.value_or(QString());
     if (address == m_imageAddress)
         return;

@@ -121,6 +121,7 @@ void CardOperateContent::showPanel()
     StatementPanel::Params params;
     params.controller = controller;
     params.which = which;
+    params.title = kOperations.value(int(which));
     params.selectPlaceholder = QStringLiteral("卡种类");
     params.selectValue = [controller, which] { return controller->cardTypeFilter(which).cardTypeLabel; };
     params.selectItems = [controller, which] {

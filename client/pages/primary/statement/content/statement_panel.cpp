@@ -60,6 +60,7 @@ StatementPanel::StatementPanel(Params params, QWidget *parent) : QWidget(parent)
     RecordTable::Params table;
     m_rows = new RowTableModel(StatementRules::columns(which));
     table.model = m_rows;
+    table.accessibleName = m_params.title;
     Paginator::Params pager;
     pager.total = int(qMin<qint64>(list.total(), std::numeric_limits<int>::max()));
     pager.currentPage = list.pagerIndex();

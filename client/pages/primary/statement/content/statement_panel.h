@@ -24,6 +24,8 @@ public:
     struct Params {
         StatementController *controller = nullptr;
         StatementList which = StatementList::Issuing;
+        // What the list is called (its segment's or tab's title), its table's accessible name.
+        QString title {};
         // The select in front: its placeholder, its face text and its
         // entries (asked again when the shell's card types change).
         QString selectPlaceholder {};

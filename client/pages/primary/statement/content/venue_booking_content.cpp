@@ -28,6 +28,7 @@ QWidget *buildVenueBookingStatementContent(StatementController *controller)
     StatementPanel::Params params;
     params.controller = controller;
     params.which = StatementList::VenueBooking;
+    params.title = QStringLiteral("订场报表");
     params.selectPlaceholder = QStringLiteral("状态");
     params.selectValue = [controller] { return controller->venueBooking().filter().statusLabel; };
     params.selectItems = [controller] {

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "model/table_rows_model.h"
+#include "widget/record_control.h"
+#include "widget/record_delegate.h"
+#include "widget/record_table_look.h"
+
+#include <QTableView>
+
+// The rows of a table of records: fixed-height rows whose columns split the
+// width as the header's flex weights do (RecordTableModel::columns()).
+class RecordTableView : public QTableView {
+    Q_OBJECT
+public:
+    RecordTableView(RecordTableModel *model, RecordTableLook look, QWidget *parent = nullptr);
+
+    RecordTableModel *recordModel() const { return m_model; }
+
+    // Tints the row under the pointer as well (the bills); off by default.
+    void setHighlightHoveredRow(bool highlight);
+    int hoveredRow() const { return m_hoveredRow; }
+    // Whether a row itself opens its record (rowActivated); off by default.
+    void setRowsActivate(bool activate);
+
+    // The controls of `row`, left to right.
+    QList<RecordControl> controls(int row) const;
+    // The control whose text is `text` in `row`, or an invalid one.
+    RecordControl control(int row, const QString &text) const;
+    // Where `control` is painted, in viewport coordinates (to click it).
+    QRect controlRect(const RecordControl &control) const;
+    QRect actionRect(int row, const QString &text) const { return controlRect(control(row, text)); }
+    // The text a control shows, its accessible name; a radio mark's is its
+    // row's (the model may say it in words: Qt::AccessibleTextRole).
+    QString controlText(const RecordControl &control) const;
+    // What row `row` says, its cells' texts in turn (skipping `exceptColumn`):
+    // a row's accessible name.
+    QString rowText(int row, int exceptColumn = -1) const;
+    // Where row `row` is painted, in viewport coordinates.
+    QRect rowRect(int row) const;
+    // The columns' titles, left to right.
+    QStringList columnTitles() const;
+    bool isSwitch(const RecordControl &control) const;
+    bool isRadio(const RecordControl &control) const;
+    RecordControl controlAt(const QPoint &viewportPos) const;
+
+    // What has the keyboard in the table: a control, or (control invalid)
+    // the row focusedRow() itself.
+    RecordControl focusedControl() const { return m_focused; }
+    int focusedRow() const { return m_focusedRow; }
+    // Runs `control` as a click would.
+    void trigger(const RecordControl &control);
+
+Q_SIGNALS:
+    void actionTriggered(int row, int column, const QString &text);
+    // A click on a row outside its controls, or Space or Enter on the row.
+    void rowActivated(int row, int column);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void fitColumns();
+    void followControls();
+    void setHoveredRow(int row);
+    void focusRow(int row, int controlPlace);
+    void chooseRow(int row);
+    void forgetRows();
+    void announceFocus();
+
+    RecordTableModel *m_model;
+    RecordDelegate *m_delegate;
+    bool m_highlightHovered = false;
+    bool m_rowsActivate = false;
+    int m_hoveredRow = -1;
+    int m_focusedRow = -1;
+    RecordControl m_focused;
+    RecordControl m_pressed;
+};
