@@ -149,6 +149,12 @@ MemberIndexPage::MemberIndexPage(QWidget *parent)
         showTab(index);
     });
     connect(c, &MemberController::drawerChanged, this, &MemberIndexPage::showDrawers);
+    // The body is built again from the fresh state, as when the page was built.
+    connect(c, &Controller::accountStateCleared, this, [this] {
+        m_tabBar->setCurrentIndex(m_controller->tabIndex());
+        showTab(m_controller->tabIndex());
+        showDrawers();
+    });
 }
 
 void MemberIndexPage::showTab(int index)

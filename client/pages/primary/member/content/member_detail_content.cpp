@@ -83,8 +83,9 @@ QList<TableHeaderModel> cardColumns()
 MemberDetailCardModel::MemberDetailCardModel(MemberController *controller, QObject *parent)
     : RecordTableModel(cardColumns(), parent), m_controller(controller)
 {
-    connect(controller, &MemberController::selectedCardChanged, this,
-        [this] { Q_EMIT dataChanged(index(0, 0), index(0, ColumnCount - 1)); });
+    const auto showCard = [this] { Q_EMIT dataChanged(index(0, 0), index(0, ColumnCount - 1)); };
+    connect(controller, &MemberController::selectedCardChanged, this, showCard);
+    connect(controller, &Controller::accountStateCleared, this, showCard);
 }
 
 int MemberDetailCardModel::rowCount(const QModelIndex &parent) const
@@ -223,6 +224,7 @@ QWidget *buildMemberDetailInfoView(MemberController *c)
         bookings->setText(c->customerBookingCount());
     };
     QObject::connect(c, &MemberController::customerDetailChanged, view, refresh);
+    QObject::connect(c, &Controller::accountStateCleared, view, refresh);
     refresh();
     return view;
 }
@@ -319,6 +321,7 @@ QWidget *buildEditMemberInfoView(MemberController *c)
     };
     QObject::connect(c, &MemberController::customerEditChanged, view, refresh);
     QObject::connect(c, &MemberController::customerDetailChanged, view, refresh);
+    QObject::connect(c, &Controller::accountStateCleared, view, refresh);
     refresh();
     return view;
 }
