@@ -37,7 +37,8 @@ void Controller::forgetAccount()
     m_commands.clear();
     for (AccountInput *input : findChildren<AccountInput *>(Qt::FindDirectChildrenOnly))
         input->resetForNextAccount();
+    for (const std::function<void()> &reset : m_accountValues)
+        reset();
     clearAccountState();
     m_replies.dropAll();
-    Q_EMIT accountStateCleared();
 }

@@ -24,9 +24,11 @@ struct BaseEntity;
 // inputs, filters, pages) lives and dies with that account. A controller
 // stays registered for the whole run; at every sign-out the answers still on
 // their way are dropped, every input it owns (an AccountInput child: text
-// boxes, page bars) goes back to how it was made, and clearAccountState()
-// replaces the rest, which a controller keeps in one value for the purpose,
-// with a fresh one.
+// boxes, page bars) goes back to how it was made, and the value it keeps the
+// rest in (given once to keepForAccount) is replaced with a fresh one. Only
+// when every registered controller has done so does each say
+// accountStateCleared, so a view that refreshes then reads nothing of the
+// account anywhere, whichever controller it asks.
 class Controller : public QObject {
     Q_OBJECT
 public:
@@ -38,14 +40,26 @@ public:
     bool isSectionShown() const;
 
 Q_SIGNALS:
-    // The account signed out and the controller holds nothing of it any more.
+    // The account signed out and no controller holds anything of it any more.
+    // The one signal of a sign-out: a view that showed any of the state
+    // refreshes all it shows, as when it was built (and loads nothing).
     void accountStateCleared();
 
 protected:
     // Runs once, when the controller is first put into the registry.
     virtual void onInit() { }
-    // Runs at every sign-out, after the inputs have been reset: replaces the
-    // value that holds the rest of the account's state with a fresh one.
+
+    // `state` holds what the controller keeps of the signed-in account: at
+    // every sign-out, after the inputs, it is replaced with a fresh T. Given
+    // once, from the constructor, for a value that lives as long as the
+    // controller (its own m_state, or that of a part it owns).
+    template<class T> void keepForAccount(T &state)
+    {
+        m_accountValues.push_back([&state] { state = T(); });
+    }
+    // Runs at every sign-out right after the kept values are replaced. Only
+    // the staff screen's controller still overrides it, with a hand-kept
+    // list of its signals; it goes once that one keeps its state as above.
     virtual void clearAccountState() { }
 
     // The reply handler of a load of `kind`, run only while no newer load of
@@ -95,12 +109,14 @@ protected:
     static bool accepted(const std::optional<BaseEntity> &reply);
 
 private:
-    // The sign-out, in this order: answers dropped, inputs reset, the rest
-    // replaced, then whatever the resets sent on its way dropped as well.
+    // The sign-out, in this order: answers dropped, inputs reset, the kept
+    // values replaced, then whatever the resets sent on its way dropped as
+    // well. Tells nobody: the registry does, once every controller is clear.
     void forgetAccount();
 
     ReplyTickets m_replies;
     CommandGate m_commands;
+    std::vector<std::function<void()>> m_accountValues;
 
     friend class ControllerRegistry;
 };
@@ -143,8 +159,9 @@ public:
     }
 
     // The sign-out: every registered controller drops the answers on their way
-    // and forgets what it held for the account (Controller::forgetAccount).
-    // The controllers themselves stay registered.
+    // and forgets what it held for the account (Controller::forgetAccount);
+    // then each says accountStateCleared. The controllers themselves stay
+    // registered.
     static void clearAccountState()
     {
         std::vector<Controller *> controllers;
@@ -153,6 +170,8 @@ public:
         shownSections().clear();
         for (Controller *controller : controllers)
             controller->forgetAccount();
+        for (Controller *controller : controllers)
+            Q_EMIT controller->accountStateCleared();
     }
 
     // The controller types of the sections the shell shows now; the shell

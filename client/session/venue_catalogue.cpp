@@ -219,17 +219,6 @@ void VenueCatalogue::setAvailablePaymentMethodsForTesting(const QList<PaymentPat
     Q_EMIT availablePaymentMethodsChanged();
 }
 
-void VenueCatalogue::clearAccountState()
-{
-    m_state = State();
-    // Whatever still shows a list shows it empty.
-    Q_EMIT projectsChanged();
-    Q_EMIT enabledCardTypesChanged();
-    Q_EMIT paymentMethodsChanged();
-    Q_EMIT availablePaymentMethodsChanged();
-    Q_EMIT settingStepChanged();
-}
-
 void VenueCatalogue::write(const VenueChange &change, const QString &kind, const QString &path, const FormData &body,
     CommandDialog sender, std::function<void()> done)
 {

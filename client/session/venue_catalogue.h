@@ -75,7 +75,7 @@ public:
     // The run's catalogue, registered on first use.
     static VenueCatalogue &instance();
 
-    VenueCatalogue() = default;
+    VenueCatalogue() { keepForAccount(m_state); }
 
     const QList<ProjectRecord> &projects() const { return m_state.projects; }
     // The grounds of a project as last loaded (none before).
@@ -130,9 +130,6 @@ Q_SIGNALS:
     void availablePaymentMethodsChanged();
     void settingStepChanged();
     void changed(const VenueChange &change);
-
-protected:
-    void clearAccountState() override;
 
 private:
     struct Waiter {

@@ -18,12 +18,16 @@ void followPaymentTypes(CommonSelectButton *select, const std::function<QList<Se
     select->setItems(items());
     QObject::connect(&VenueCatalogue::instance(), &VenueCatalogue::availablePaymentMethodsChanged, select,
         [select, items] { select->setItems(items()); });
+    QObject::connect(&VenueCatalogue::instance(), &Controller::accountStateCleared, select,
+        [select, items] { select->setItems(items()); });
 }
 
 void followCardTypes(CommonSelectButton *select, const std::function<QList<SelectItem>()> &items)
 {
     select->setItems(items());
     QObject::connect(&VenueCatalogue::instance(), &VenueCatalogue::enabledCardTypesChanged, select,
+        [select, items] { select->setItems(items()); });
+    QObject::connect(&VenueCatalogue::instance(), &Controller::accountStateCleared, select,
         [select, items] { select->setItems(items()); });
 }
 

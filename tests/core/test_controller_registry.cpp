@@ -1,5 +1,7 @@
 #include "session/controller_registry.h"
 
+#include <QList>
+#include <QStringList>
 #include <QTest>
 
 #include <functional>
@@ -22,11 +24,21 @@ class OtherController : public Controller { };
 // Holds something learnt for the signed-in account and has a load on its way.
 class AccountController : public Controller {
 public:
+    AccountController() { keepForAccount(learnt); }
     QString learnt = QStringLiteral("org A");
     std::function<void()> pendingAnswer = latest(QStringLiteral("list"), [this] { learnt = QStringLiteral("late"); });
+};
 
-protected:
-    void clearAccountState() override { learnt.clear(); }
+// Another account's worth of state, kept in two values.
+class OtherAccountController : public Controller {
+public:
+    OtherAccountController()
+    {
+        keepForAccount(ids);
+        keepForAccount(page);
+    }
+    QList<int> ids {1, 2};
+    int page = 3;
 };
 
 } // namespace
@@ -79,6 +91,26 @@ private Q_SLOTS:
         QCOMPARE(ControllerRegistry::find<AccountController>(), account);
         QCOMPARE(ControllerRegistry::find<CountingController>(), counting);
         QCOMPARE(counting->initRuns, 1);
+    }
+
+    // Each controller says accountStateCleared once, and only when none of
+    // them holds anything of the account: a view refreshing on either one
+    // reads both afresh.
+    void everyControllerIsClearBeforeAnyTells()
+    {
+        auto *account = ControllerRegistry::putIfAbsent<AccountController>();
+        auto *other = ControllerRegistry::putIfAbsent<OtherAccountController>();
+        QStringList told;
+        const auto record = [&told, account, other](const QString &who) {
+            told.append(
+                QStringLiteral("%1:%2:%3:%4").arg(who, account->learnt).arg(other->ids.size()).arg(other->page));
+        };
+        connect(account, &Controller::accountStateCleared, this, [record] { record(QStringLiteral("account")); });
+        connect(other, &Controller::accountStateCleared, this, [record] { record(QStringLiteral("other")); });
+        ControllerRegistry::clearAccountState();
+        told.sort();
+        QCOMPARE(told, QStringList({QStringLiteral("account::0:0"), QStringLiteral("other::0:0")}));
+        ControllerRegistry::resetForTesting();
     }
 };
 

@@ -369,9 +369,7 @@ private Q_SLOTS:
             << QStringList {"businessData", "trend", "incomeElements", "venueRank", "billList"};
         QTest::addRow("a sign-out") << nothing
                                     << Act([](FinanceController &) { ControllerRegistry::clearAccountState(); })
-                                    << QStringList {"tabIndex", "businessPeriod", "businessData", "trendPeriod",
-                                           "trend", "ratioMode", "incomeElements", "venueRank", "billPeriod",
-                                           "billPagerIndex", "billList"};
+                                    << QStringList {"accountStateCleared"};
     }
     void eachChangeTellsItsPanels()
     {
@@ -404,6 +402,7 @@ private Q_SLOTS:
         record.watch(&finance, QStringLiteral("billPeriod"), &FinanceController::billPeriodChanged);
         record.watch(&finance, QStringLiteral("billPagerIndex"), &FinanceController::billPagerIndexChanged);
         record.watch(&finance, QStringLiteral("billList"), &FinanceController::billListChanged);
+        record.watch(&finance, QStringLiteral("accountStateCleared"), &Controller::accountStateCleared);
         act(finance);
         QVERIFY(settle());
         QVERIFY2(record.sentTwice().isEmpty(), qPrintable(record.sentTwice()));

@@ -226,7 +226,7 @@ private Q_SLOTS:
     }
 
     // Each answer tells the panel that shows it, and no other; a sign-out
-    // tells every panel.
+    // tells every panel at once, by the one signal they all refresh on.
     void eachAnswerTellsItsPanel_data()
     {
         QTest::addColumn<HomeAct>("act");
@@ -241,9 +241,8 @@ private Q_SLOTS:
                                          << QStringList {"todayReport"};
         QTest::addRow("the seven days") << HomeAct([](HomeController &h) { h.getHomepageRangeReportInfo(); })
                                         << QStringList {"trend"};
-        QTest::addRow("a sign-out") << HomeAct([](HomeController &) {
-            ControllerRegistry::clearAccountState();
-        }) << QStringList {"settingStep", "news", "advertisement", "reminders", "todayReport", "trend"};
+        QTest::addRow("a sign-out") << HomeAct([](HomeController &) { ControllerRegistry::clearAccountState(); })
+                                    << QStringList {"accountStateCleared"};
     }
     void eachAnswerTellsItsPanel()
     {
@@ -266,6 +265,7 @@ private Q_SLOTS:
         record.watch(home, QStringLiteral("reminders"), &HomeController::remindersChanged);
         record.watch(home, QStringLiteral("todayReport"), &HomeController::todayReportChanged);
         record.watch(home, QStringLiteral("trend"), &HomeController::trendChanged);
+        record.watch(home, QStringLiteral("accountStateCleared"), &Controller::accountStateCleared);
         act(*home);
         QVERIFY(settle());
         QVERIFY2(record.sentTwice().isEmpty(), qPrintable(record.sentTwice()));

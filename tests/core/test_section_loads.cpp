@@ -10,6 +10,7 @@
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/statement/statement_controller.h"
+#include "pages/secondary/navigation/navigation_controller.h"
 #include "session/controller_registry.h"
 #include "session/venue_catalogue.h"
 #include "tools/storage_keys.h"
@@ -62,6 +63,99 @@ std::unique_ptr<Controller> startLoad(const QString &section)
     return c;
 }
 
+// The controller of `section` as the shell registers it; "shell" is the
+// app bar's, "catalogue" the venue catalogue the sections share.
+Controller *registerSection(const QString &section)
+{
+    if (section == "home")
+        return ControllerRegistry::putIfAbsent<HomeController>();
+    if (section == "booking")
+        return ControllerRegistry::putIfAbsent<BookingController>();
+    if (section == "member")
+        return ControllerRegistry::putIfAbsent<MemberController>();
+    if (section == "statement")
+        return ControllerRegistry::putIfAbsent<StatementController>();
+    if (section == "finance")
+        return ControllerRegistry::putIfAbsent<FinanceController>();
+    if (section == "setting")
+        return ControllerRegistry::putIfAbsent<SettingController>();
+    if (section == "shell")
+        return ControllerRegistry::putIfAbsent<NavigationController>();
+    return &VenueCatalogue::instance();
+}
+
+// What a user leaves in the section: its loads taken in, and choices that
+// need no answer.
+void useSection(Controller *controller)
+{
+    if (auto *home = qobject_cast<HomeController *>(controller)) {
+        home->loadData();
+    } else if (auto *booking = qobject_cast<BookingController *>(controller)) {
+        booking->loadData();
+        booking->setSelectedDate(QStringLiteral("2026-03-20"));
+        booking->setDrawerOpen(true);
+        booking->setDrawerIndex(8);
+        booking->forms().nameInput.setText(QStringLiteral("赵一"));
+    } else if (auto *member = qobject_cast<MemberController *>(controller)) {
+        member->loadData();
+        member->setTabIndex(MemberController::CardTypesTab);
+        member->openDrawer(MemberController::EditCardTypeDrawer);
+        member->setSelectedCustomerId(7);
+        member->chooseCardKind(QStringLiteral("次卡"));
+    } else if (auto *statement = qobject_cast<StatementController *>(controller)) {
+        statement->tapTab(1);
+        statement->tapSegment(2);
+        statement->setCardTypeLabel(StatementList::Issuing, QStringLiteral("10次卡"));
+    } else if (auto *finance = qobject_cast<FinanceController *>(controller)) {
+        finance->setTabIndex(1);
+        finance->chooseRatioMode(1);
+        finance->setBillPagerIndex(2);
+    } else if (auto *setting = qobject_cast<SettingController *>(controller)) {
+        setting->setTabIndex(2);
+        setting->setVenueSegmentIndex(1);
+        setting->openSidePanel(SettingController::PricingTemplatePanel);
+    } else if (auto *shell = qobject_cast<NavigationController *>(controller)) {
+        shell->setOrgName(QStringLiteral("星河体育中心"));
+        shell->setUserName(QStringLiteral("李四"));
+        shell->setSelectedIndex(2);
+    } else {
+        VenueCatalogue::instance().loadProjects();
+        VenueCatalogue::instance().setEnabledCardTypesForTesting(
+            {CardTypeModel(QStringLiteral("3"), QStringLiteral("10次卡"), QString(), QString(), QString(), QString(),
+                QString(), QString(), QString(), QString())});
+    }
+}
+
+// What the section's views read of its controller.
+QStringList shownOf(Controller *controller)
+{
+    const auto text = [](auto value) { return QVariant::fromValue(value).toString(); };
+    if (auto *home = qobject_cast<HomeController *>(controller))
+        return {text(home->industryNewsList().size()), home->advertisement().title.value_or(QString()),
+            text(home->todayBookings()), text(home->trend().income.size())};
+    if (auto *booking = qobject_cast<BookingController *>(controller))
+        return {booking->currentProjectId(), text(booking->projectList().size()), booking->selectedDate(),
+            text(booking->drawerOpen()), text(booking->drawerIndex()), text(booking->timeSlots().size()),
+            booking->forms().nameInput.text(), booking->forms().customerTypeLabel()};
+    if (auto *member = qobject_cast<MemberController *>(controller))
+        return {text(member->tabIndex()), text(member->drawerOpen()), text(member->drawerIndex()),
+            text(member->selectedCustomerId()), text(member->cardTypeKind()), text(member->customers().rows().size()),
+            text(member->customers().total())};
+    if (auto *statement = qobject_cast<StatementController *>(controller))
+        return {text(statement->tabIndex()), text(statement->cardOperateIndex()),
+            statement->cardTypeFilter(StatementList::Issuing).cardTypeLabel};
+    if (auto *finance = qobject_cast<FinanceController *>(controller))
+        return {text(finance->tabIndex()), text(finance->ratioMode()), text(finance->billPagerIndex())};
+    if (auto *setting = qobject_cast<SettingController *>(controller))
+        return {text(setting->tabIndex()), text(setting->venueSegmentIndex()), text(setting->drawerOpen()),
+            text(setting->drawerIndex())};
+    if (auto *shell = qobject_cast<NavigationController *>(controller))
+        return {shell->orgName(), shell->userName(), text(shell->selectedIndex())};
+    const VenueCatalogue &catalogue = VenueCatalogue::instance();
+    return {
+        text(catalogue.projects().size()), text(catalogue.enabledCardTypes().size()), text(catalogue.settingStep())};
+}
+
 } // namespace
 
 class TestSectionLoads : public QObject {
@@ -87,6 +181,56 @@ private Q_SLOTS:
         // The venue catalogue the sections share starts afresh for each test.
         ControllerRegistry::resetForTesting();
         m_server.reset();
+    }
+
+    // A sign-out leaves every section's controller as a fresh one is; the
+    // one signal of it, accountStateCleared, comes once from each controller,
+    // and only when the section and the catalogue it reads are both clear.
+    void signOutLeavesTheSectionAsNew_data()
+    {
+        QTest::addColumn<QString>("section");
+        for (const char *section :
+            {"home", "booking", "member", "statement", "finance", "setting", "shell", "catalogue"})
+            QTest::addRow("%s", section) << QString::fromLatin1(section);
+    }
+    void signOutLeavesTheSectionAsNew()
+    {
+        QFETCH(QString, section);
+        m_server->setScript("/setting/get_project", ScriptedHttpServer::answer(200, kOneProject));
+        m_server->setScript("/member/get_customer_list",
+            ScriptedHttpServer::answer(200, R"({"code":200,"info":[{"id":7,"realname":"赵一"}],"total":41})"));
+        m_server->setScript("/home/industry_news",
+            ScriptedHttpServer::answer(
+                200, R"({"code":200,"info":{"news":[{"title":"一"}],"ad":[{"title":"广告"}]}})"));
+        m_server->setScript(
+            "/home/today_report", ScriptedHttpServer::answer(200, R"({"code":200,"info":{"bookingNum":4}})"));
+        Controller *controller = registerSection(section);
+        VenueCatalogue &catalogue = VenueCatalogue::instance();
+        QVERIFY(settle());
+        const QStringList fresh = shownOf(controller);
+        const QStringList freshCatalogue = shownOf(&catalogue);
+        useSection(controller);
+        QVERIFY(settle());
+        QVERIFY2(shownOf(controller) != fresh, qPrintable(fresh.join(QLatin1Char('|'))));
+
+        // Told by the section and by the catalogue, whichever comes first.
+        QList<QStringList> seen;
+        QList<QMetaObject::Connection> listening;
+        for (Controller *told : {controller, static_cast<Controller *>(&catalogue)}) {
+            listening.append(connect(told, &Controller::accountStateCleared, this,
+                [&seen, controller, &catalogue] { seen.append(shownOf(controller) + shownOf(&catalogue)); }));
+        }
+        ControllerRegistry::clearAccountState();
+        for (const QMetaObject::Connection &connection : listening)
+            disconnect(connection);
+        QCOMPARE(shownOf(controller), fresh);
+        QCOMPARE(shownOf(&catalogue), freshCatalogue);
+        QCOMPARE(seen.size(), qsizetype(2));
+        for (const QStringList &shown : seen)
+            QCOMPARE(shown, fresh + freshCatalogue);
+        // What the old account still had on its way stays out.
+        QVERIFY(settle());
+        QCOMPARE(shownOf(controller), fresh);
     }
 
     // What a section's first load asks, with its keys and empty filters. The

@@ -502,7 +502,7 @@ void TestStatementController::signOutForgetsEverything()
 
     ControllerRegistry::resetForTesting();
     auto *registered = ControllerRegistry::put(std::move(m_controller));
-    QSignalSpy rows(registered, &StatementController::rowsChanged);
+    QSignalSpy cleared(registered, &Controller::accountStateCleared);
     ControllerRegistry::clearAccountState();
     QCOMPARE(registered->tabIndex(), 0);
     QCOMPARE(registered->cardOperateIndex(), 0);
@@ -525,7 +525,7 @@ void TestStatementController::signOutForgetsEverything()
     QVERIFY(registered->venueBooking().rows().isEmpty());
     QCOMPARE(registered->venueBooking().filter().statusLabel, QString());
     QCOMPARE(registered->venueBooking().filter().status, QString());
-    QCOMPARE(rows.count(), 6);
+    QCOMPARE(cleared.count(), 1);
     // Whatever the old account still had on its way stays out.
     QVERIFY(settle());
     QCOMPARE(registered->venueBooking().total(), 0);

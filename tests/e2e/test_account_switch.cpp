@@ -18,11 +18,16 @@
 #include "tools/storage_keys.h"
 #include "widget/common_select_options.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QUrlQuery>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -37,6 +42,7 @@ const QString kPasswordB = QStringLiteral("beian123");
 // that it is the booking page's current one) and a customer.
 const QString kOrgA = QStringLiteral("星河体育中心");
 const QString kCustomerA = QStringLiteral("张三");
+const QString kProjectA = QStringLiteral("羽毛球");
 
 bool seedOrganisationA(const QString &databasePath, QString *projectId)
 {
@@ -89,6 +95,54 @@ QList<QPair<QString, QString>> fieldsOf(const RecordingProxy::Request &request)
         }
     }
     return fields;
+}
+
+// Every text the widgets under `root` show or hand to assistive technology,
+// hidden ones too (closed drawers, tabs not selected): labels, fields,
+// buttons, the painted items of kit controls, and the cells of every table.
+QStringList shownTexts(const QWidget *root)
+{
+    QStringList texts;
+    const std::function<void(QAccessibleInterface *)> painted = [&](QAccessibleInterface *iface) {
+        if (!iface || !iface->isValid())
+            return;
+        texts << iface->text(QAccessible::Name) << iface->text(QAccessible::Value);
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface *child = iface->child(i);
+            if (child && !qobject_cast<QWidget *>(child->object()))
+                painted(child);
+        }
+    };
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            texts << label->text();
+        if (auto *line = qobject_cast<QLineEdit *>(widget))
+            texts << line->text();
+        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            texts << button->text();
+        painted(QAccessible::queryAccessibleInterface(widget));
+        if (auto *view = qobject_cast<QAbstractItemView *>(widget); view && view->model()) {
+            const QAbstractItemModel *model = view->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                for (int column = 0; column < model->columnCount(); ++column)
+                    texts << model->index(row, column).data().toString();
+            }
+        }
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+// The first of `marks` that some text in `texts` contains, or "".
+QString firstShown(const QStringList &texts, const QStringList &marks)
+{
+    for (const QString &mark : marks) {
+        for (const QString &text : texts) {
+            if (text.contains(mark))
+                return mark + QStringLiteral(" in \"") + text + QLatin1Char('"');
+        }
+    }
+    return QString();
 }
 
 QStringList labelTexts(const QWidget *window)
@@ -170,8 +224,10 @@ private Q_SLOTS:
     }
 
     // Organisation A signs in, opens booking and members and leaves choices
-    // there, signs out; organisation B signs in on the same run. Nothing B's
-    // client asks carries A's ids or choices, and nothing it shows is A's.
+    // there, opens the settings; its shell then shows nothing of A once the
+    // account's state is cleared. A signs out; organisation B signs in on
+    // the same run. Nothing B's client asks carries A's ids or choices, and
+    // nothing it shows is A's.
     void theNextAccountGetsNothingOfThePrevious()
     {
         signIn(m_service.adminAccount(), m_service.adminPassword());
@@ -184,12 +240,30 @@ private Q_SLOTS:
         QTRY_VERIFY(!VenueCatalogue::instance().enabledCardTypes().isEmpty());
         const QString tokenA = StorageKeys::token.value();
         const QString cardTypeA = VenueCatalogue::instance().enabledCardTypes().first().id;
+        const QString cardTypeNameA
+            = VenueCatalogue::instance().enabledCardTypes().first().cardTypeName.value_or(QString());
+        QVERIFY(!cardTypeNameA.isEmpty());
         // Choices of A's user: a filter, a search, a tab, another day.
         members->cards().filter().cardType.value = cardTypeA;
         members->customers().searchInput.setText(QStringLiteral("张"));
         members->setTabIndex(2);
         booking->setSelectedDate(QStringLiteral("2020-01-06"));
         booking->forms().memberSearchInput.setText(QStringLiteral("张"));
+        QVERIFY(m_ui.click("navTile_setting"));
+        QVERIFY(settle());
+
+        // The shell that showed A's account shows nothing of it once its
+        // controllers are clear: every view refreshed on the one signal.
+        const auto *shell = m_ui.find<NavigationPage>("shellScreen");
+        QVERIFY(shell);
+        const QStringList marksA {kOrgA, kProjectA, cardTypeNameA, kCustomerA, QStringLiteral("2020-01-06")};
+        QTRY_VERIFY(shownTexts(shell).contains(kOrgA));
+        QTRY_VERIFY(!firstShown(shownTexts(shell), {kProjectA}).isEmpty());
+        ControllerRegistry::clearAccountState();
+        // Rows and bodies built afresh have taken the old ones' places.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString left = firstShown(shownTexts(shell), marksA);
+        QVERIFY2(left.isEmpty(), qPrintable(left));
 
         ControllerRegistry::find<NavigationController>()->signOut();
         QTRY_VERIFY(m_ui.find("loginCard"));

@@ -16,7 +16,11 @@ const QString kBookingInfo = QStringLiteral("bookingInfo");
 
 } // namespace
 
-BookingController::BookingController() = default;
+BookingController::BookingController()
+{
+    keepForAccount(m_state);
+    keepForAccount(m_forms.m_state);
+}
 
 void BookingController::onInit()
 {
@@ -30,22 +34,6 @@ void BookingController::onInit()
         else if (change.kind == VenueChange::Kind::PricingEdited)
             loadData();
     });
-}
-
-void BookingController::clearAccountState()
-{
-    m_state = State();
-    m_forms.clearAccountState();
-    Q_EMIT projectsChanged();
-    Q_EMIT timeSlotsChanged();
-    Q_EMIT selectedDateChanged();
-    Q_EMIT weekDaysChanged();
-    Q_EMIT groundsChanged();
-    Q_EMIT dayBookingsChanged();
-    Q_EMIT selectionChanged({});
-    Q_EMIT orderCardChanged();
-    Q_EMIT drawerChanged();
-    Q_EMIT extensionChanged();
 }
 
 // ---- Loads

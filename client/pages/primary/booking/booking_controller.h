@@ -218,7 +218,6 @@ Q_SIGNALS:
 
 protected:
     void onInit() override;
-    void clearAccountState() override;
 
 private:
     friend class BookingFormController;

@@ -41,13 +41,6 @@ BookingFormController::BookingFormController(BookingController *page)
     });
 }
 
-void BookingFormController::clearAccountState()
-{
-    m_state = State();
-    Q_EMIT formChanged();
-    Q_EMIT customersChanged();
-}
-
 // ---- Loads
 
 void BookingFormController::getPaymentPatternListData()

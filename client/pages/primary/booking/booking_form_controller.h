@@ -20,8 +20,8 @@ class BookingController;
 // selection, project and shown day, opens and closes the page's drawers, and
 // has the page load the day again once a booking went through. Its inputs
 // are the page controller's children and its answers the page's, so that a
-// sign-out forgets them with the rest of the page (BookingController's
-// clearAccountState empties the rest).
+// sign-out forgets them with the rest of the page, which keeps the forms'
+// state for the account beside its own (Controller::keepForAccount).
 //
 // formChanged tells of any choice of the forms, customersChanged of the
 // picker's list.
@@ -131,9 +131,6 @@ private:
     // fixed-booking forms offer them) and its columns (their times).
     void offerGrounds(const QList<GroundRow> &grounds);
     void offerColumns(const QList<TimeSlot> &slots);
-    // The sign-out: everything but the inputs (the page resets those).
-    void clearAccountState();
-
     void applyPaymentMethods();
     // The end times the fixed-booking forms offer for the chosen start.
     void refreshBatchEndOptions();

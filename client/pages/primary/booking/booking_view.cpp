@@ -128,11 +128,15 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
         rebuildTabs();
     });
     connect(c, &BookingController::drawerChanged, this, &BookingIndexPage::showDrawers);
-    // The next account starts with its first tabs in view.
+    // The next account starts with its first tabs in view, and no project,
+    // no drawer of the last one.
     connect(c, &Controller::accountStateCleared, this, [this] {
         m_tabOffset = 0;
         if (m_tabs)
             m_tabs->scrollArea()->horizontalScrollBar()->setValue(0);
+        showProjectsOrPrompt();
+        rebuildTabs();
+        showDrawers();
     });
     rebuildTabs();
     showProjectsOrPrompt();

@@ -4,23 +4,6 @@
 #include "common/clock.h"
 #include "model/record_list.h"
 
-void FinanceController::clearAccountState()
-{
-    m_state = State();
-    // The page may still be on screen: every panel shows what a fresh one does.
-    Q_EMIT tabIndexChanged();
-    Q_EMIT businessPeriodChanged();
-    Q_EMIT businessDataChanged();
-    Q_EMIT trendPeriodChanged();
-    Q_EMIT trendChanged();
-    Q_EMIT ratioModeChanged();
-    Q_EMIT incomeElementsChanged();
-    Q_EMIT venueRankChanged();
-    Q_EMIT billPeriodChanged();
-    Q_EMIT billPagerIndexChanged();
-    Q_EMIT billListChanged();
-}
-
 void FinanceController::setTabIndex(int index)
 {
     if (change(m_state.tabIndex, index))

@@ -23,7 +23,7 @@ class FinanceController : public Controller {
 public:
     static constexpr int kBillPageSize = 20;
 
-    FinanceController() = default;
+    FinanceController() { keepForAccount(m_state); }
 
     // Starts the page's five loads without waiting for any.
     void loadData();
@@ -117,9 +117,6 @@ Q_SIGNALS:
     void billPeriodChanged();
     void billPagerIndexChanged();
     void billListChanged();
-
-protected:
-    void clearAccountState() override;
 
 private:
     std::optional<Money> figure(Money BusinessDataModel::*field) const

@@ -38,6 +38,7 @@ FinanceIndexPage::FinanceIndexPage(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new NavigationContent(content));
     connect(m_controller, &FinanceController::tabIndexChanged, this, &FinanceIndexPage::refreshTab);
+    connect(m_controller, &Controller::accountStateCleared, this, &FinanceIndexPage::refreshTab);
     refreshTab();
 }
 

@@ -16,6 +16,7 @@ std::optional<Json> listAt(const Json &map, std::string_view key)
 
 HomeController::HomeController()
 {
+    keepForAccount(m_state);
     VenueCatalogue &catalogue = VenueCatalogue::instance();
     connect(&catalogue, &VenueCatalogue::settingStepChanged, this, &HomeController::settingStepChanged);
     // A new project may complete the first set-up step.
@@ -28,17 +29,6 @@ HomeController::HomeController()
 int HomeController::settingStep() const
 {
     return VenueCatalogue::instance().settingStep();
-}
-
-void HomeController::clearAccountState()
-{
-    m_state = State();
-    // The dashboard may still be on screen: every panel shows nought again.
-    Q_EMIT newsChanged();
-    Q_EMIT advertisementChanged();
-    Q_EMIT remindersChanged();
-    Q_EMIT todayReportChanged();
-    Q_EMIT trendChanged();
 }
 
 void HomeController::loadData()

@@ -65,9 +65,6 @@ Q_SIGNALS:
     void todayReportChanged();
     void trendChanged();
 
-protected:
-    void clearAccountState() override;
-
 private:
     // Everything the dashboard holds of the account signed in; the set-up
     // steps are the venue catalogue's.

@@ -80,6 +80,7 @@ HomeIndexPage::HomeIndexPage(QWidget *parent) : QWidget(parent)
     layout->addWidget(new NavigationContent(content));
     if (m_controller) {
         connect(m_controller, &HomeController::settingStepChanged, this, &HomeIndexPage::refreshBannerGap);
+        connect(m_controller, &Controller::accountStateCleared, this, &HomeIndexPage::refreshBannerGap);
         refreshBannerGap();
     }
 }

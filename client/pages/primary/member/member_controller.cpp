@@ -13,6 +13,7 @@ MemberController::MemberController()
       m_cardTypes(this, replies(), QStringLiteral("/member/get_card_type_list"), cardTypeListQuery,
           PagedReplyRule::ReadableRows)
 {
+    keepForAccount(m_state);
     // Every page a bar is put on, also the one it shows, is asked for.
     for (PagedListBase *list : {static_cast<PagedListBase *>(&m_customers), static_cast<PagedListBase *>(&m_cards),
              static_cast<PagedListBase *>(&m_cardTypes)})
@@ -34,34 +35,6 @@ void MemberController::onInit()
         [this](const QString &quantity) { priceFactorChanged(quantity, unitPriceInput.text()); });
     connect(&unitPriceInput, &TextController::textChanged, this,
         [this](const QString &unitPrice) { priceFactorChanged(unitPrice, initialQuantityInput.text()); });
-}
-
-void MemberController::clearAccountState()
-{
-    const State before = std::exchange(m_state, State());
-    // Told once everything is cleared, the lists too: a view refreshing on
-    // any of these finds nothing of the account left beside it.
-    if (before.tabIndex != m_state.tabIndex)
-        Q_EMIT tabIndexChanged(m_state.tabIndex);
-    Q_EMIT drawerChanged();
-    Q_EMIT customerPanelChanged();
-    Q_EMIT customerDetailChanged();
-    Q_EMIT customerEditChanged();
-    Q_EMIT addMemberChanged();
-    Q_EMIT issuingChanged();
-    Q_EMIT customerFilterLabelsChanged();
-    Q_EMIT customerPagerIndexChanged(m_customers.pagerIndex());
-    Q_EMIT customerListChanged();
-    Q_EMIT selectedCardChanged();
-    Q_EMIT cardDialogChanged();
-    Q_EMIT cardFilterLabelsChanged();
-    Q_EMIT cardPagerIndexChanged(m_cards.pagerIndex());
-    Q_EMIT cardListChanged();
-    if (before.cardTypeForm.kind != m_state.cardTypeForm.kind)
-        Q_EMIT cardTypeKindChanged(m_state.cardTypeForm.kind);
-    Q_EMIT cardTypeFilterLabelsChanged();
-    Q_EMIT cardTypePagerIndexChanged(m_cardTypes.pagerIndex());
-    Q_EMIT cardTypeRowsChanged();
 }
 
 void MemberController::refreshOrgId()

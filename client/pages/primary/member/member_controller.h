@@ -331,7 +331,6 @@ Q_SIGNALS:
 
 protected:
     void onInit() override;
-    void clearAccountState() override;
 
 private:
     // A payment method picked in a select: the name it shows, the id it sends.

@@ -3,9 +3,10 @@
 #include "pages/primary/member/content/card_content.h"
 #include "pages/primary/member/content/card_type_content.h"
 #include "pages/primary/member/content/customer_content.h"
-#include "pages/primary/member/content/member_detail_content.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/member/popup/card_type_form.h"
+#include "pages/primary/member/popup/edit_member_drawer.h"
+#include "pages/primary/member/popup/member_detail_drawer.h"
 #include "pages/primary/member/popup/member_forms.h"
 #include "widget/navigation_content.h"
 #include "session/controller_registry.h"
@@ -149,6 +150,12 @@ MemberIndexPage::MemberIndexPage(QWidget *parent)
         showTab(index);
     });
     connect(c, &MemberController::drawerChanged, this, &MemberIndexPage::showDrawers);
+    // The body is built again from the fresh state, as when the page was built.
+    connect(c, &Controller::accountStateCleared, this, [this] {
+        m_tabBar->setCurrentIndex(m_controller->tabIndex());
+        showTab(m_controller->tabIndex());
+        showDrawers();
+    });
 }
 
 void MemberIndexPage::showTab(int index)

@@ -13,12 +13,6 @@ void OrgProfileSettingController::onInit()
     getIndustryList();
 }
 
-void OrgProfileSettingController::clearAccountState()
-{
-    m_state = State();
-    Q_EMIT orgProfileChanged();
-}
-
 void OrgProfileSettingController::getIndustryList()
 {
     m_industryList = SettingLogic::industryChoices();

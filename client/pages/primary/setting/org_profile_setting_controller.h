@@ -12,7 +12,7 @@
 class OrgProfileSettingController : public SettingScreenController {
     Q_OBJECT
 public:
-    using SettingScreenController::SettingScreenController;
+    OrgProfileSettingController() { keepForAccount(m_state); }
 
     void getOrgInfo();
 
@@ -42,7 +42,6 @@ Q_SIGNALS:
 
 protected:
     void onInit() override;
-    void clearAccountState() override;
 
 private:
     void setRegion(const QString &province, const QString &city, const QString &district);

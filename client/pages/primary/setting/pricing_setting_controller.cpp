@@ -13,19 +13,9 @@ using namespace PricingLogic;
 
 PricingSettingController::PricingSettingController() : m_catalogue(VenueCatalogue::instance())
 {
+    keepForAccount(m_state);
     connect(&m_catalogue, &VenueCatalogue::projectsChanged, this, &PricingSettingController::templateProjectsChanged);
     connect(&m_catalogue, &VenueCatalogue::groundsChanged, this, &PricingSettingController::takeGrounds);
-}
-
-void PricingSettingController::clearAccountState()
-{
-    m_state = State();
-    Q_EMIT priceRuleListChanged();
-    Q_EMIT ruleFormChanged();
-    Q_EMIT cardTypeListChanged();
-    Q_EMIT memberPriceTabChanged();
-    Q_EMIT priceTemplateListChanged();
-    Q_EMIT templateFormChanged();
 }
 
 // ---- charge rules ----

@@ -115,9 +115,6 @@ Q_SIGNALS:
     // templateProjectItems.
     void templateProjectsChanged();
 
-protected:
-    void clearAccountState() override;
-
 private:
     // The catalogue has (new) grounds of `projectId`.
     void takeGrounds(const QString &projectId);

@@ -16,20 +16,13 @@ SettingController::SettingController()
       m_payments(ControllerRegistry::putIfAbsent<PaymentSettingController>()),
       m_orgProfile(ControllerRegistry::putIfAbsent<OrgProfileSettingController>())
 {
+    keepForAccount(m_state);
     for (SettingScreenController *screen :
         std::initializer_list<SettingScreenController *> {m_venue, m_pricing, m_staff, m_payments, m_orgProfile}) {
         connect(screen, &SettingScreenController::sidePanelWanted, this, &SettingController::openSidePanel);
         connect(screen, &SettingScreenController::sidePanelsDismissed, this, &SettingController::closeSidePanel);
         connect(screen, &SettingScreenController::sidePanelFollowedBy, this, &SettingController::followSidePanel);
     }
-}
-
-void SettingController::clearAccountState()
-{
-    m_state = State();
-    Q_EMIT tabIndexChanged();
-    Q_EMIT venueSegmentIndexChanged();
-    Q_EMIT drawerChanged();
 }
 
 void SettingController::loadData()

@@ -71,9 +71,6 @@ Q_SIGNALS:
     void venueSegmentIndexChanged();
     void drawerChanged();
 
-protected:
-    void clearAccountState() override;
-
 private:
     // Panel `next` in place of `shown`, while `shown` is out.
     void followSidePanel(int shown, int next);

@@ -26,10 +26,17 @@ SettingIndexPage::SettingIndexPage(QWidget *parent)
 
     connect(m_controller, &SettingController::tabIndexChanged, this, &SettingIndexPage::showTab);
     connect(m_controller, &SettingController::drawerChanged, this, &SettingIndexPage::showPanels);
-    for (SettingScreen *screen : screens())
-        screen->load();
-    showTab();
-    showPanels();
+    // After a sign-out every screen and panel shows what it would if built
+    // now: the state of no account, which every settings controller holds by
+    // then.
+    const auto showAll = [this] {
+        for (SettingScreen *screen : screens())
+            screen->load();
+        showTab();
+        showPanels();
+    };
+    connect(m_controller, &Controller::accountStateCleared, this, showAll);
+    showAll();
 }
 
 QList<SettingScreen *> SettingIndexPage::screens() const

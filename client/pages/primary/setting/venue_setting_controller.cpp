@@ -9,16 +9,8 @@
 
 VenueSettingController::VenueSettingController() : m_catalogue(VenueCatalogue::instance())
 {
+    keepForAccount(m_state);
     connect(&m_catalogue, &VenueCatalogue::projectsChanged, this, &VenueSettingController::projectListChanged);
-}
-
-void VenueSettingController::clearAccountState()
-{
-    m_state = State();
-    Q_EMIT currentProjectChanged();
-    Q_EMIT groundListChanged();
-    Q_EMIT groundFormChanged();
-    Q_EMIT projectFormChanged();
 }
 
 const QList<ProjectRecord> &VenueSettingController::projectList() const

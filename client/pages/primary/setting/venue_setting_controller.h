@@ -90,9 +90,6 @@ Q_SIGNALS:
     void projectFormChanged();
     void groundFormChanged();
 
-protected:
-    void clearAccountState() override;
-
 private:
     void setCurrentProject(const QString &name, const QString &id);
     // After a load of the projects: the first one current while none is.

@@ -71,6 +71,7 @@ StatementController::StatementController()
       m_venueBooking(
           this, replies(), pathOf(List::VenueBooking), statementQuery<VenueBookingList>, PagedReplyRule::WholeRows)
 {
+    keepForAccount(m_state);
     // The panels redraw a list's table for its rows and its highlighted page alike.
     for (List which : kStatementLists) {
         const auto tell = [this, which] { Q_EMIT rowsChanged(which); };
@@ -104,17 +105,6 @@ const CardTypeFilter &StatementController::cardTypeFilter(List which) const
     static const CardTypeFilter none;
     const CardTypeFilter *filter = const_cast<StatementController *>(this)->editableCardTypeFilter(which);
     return filter ? *filter : none;
-}
-
-void StatementController::clearAccountState()
-{
-    m_state = State();
-    Q_EMIT tabIndexChanged(m_state.tabIndex);
-    Q_EMIT cardOperateIndexChanged(m_state.cardOperateIndex);
-    for (List which : kStatementLists) {
-        Q_EMIT filtersChanged(which);
-        Q_EMIT rowsChanged(which);
-    }
 }
 
 void StatementController::loadData()

@@ -131,9 +131,6 @@ Q_SIGNALS:
     // A list's filters changed (select face, dates).
     void filtersChanged(StatementList which);
 
-protected:
-    void clearAccountState() override;
-
 private:
     // Nothing for the booking list.
     CardTypeFilter *editableCardTypeFilter(List which);

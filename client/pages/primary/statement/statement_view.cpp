@@ -43,6 +43,10 @@ StatementIndexPage::StatementIndexPage(QWidget *parent)
         m_tab->setCurrentIndex(index);
         showBody();
     });
+    connect(m_controller, &Controller::accountStateCleared, this, [this] {
+        m_tab->setCurrentIndex(m_controller->tabIndex());
+        showBody();
+    });
     showBody();
 }
 

@@ -7,6 +7,7 @@
 
 NavigationController::NavigationController()
 {
+    keepForAccount(m_state);
     VenueCatalogue &catalogue = VenueCatalogue::instance();
     connect(&catalogue, &VenueCatalogue::enabledCardTypesChanged, this, &NavigationController::cardTypeListChanged);
     connect(&catalogue, &VenueCatalogue::availablePaymentMethodsChanged, this,
@@ -153,18 +154,4 @@ void NavigationController::signOut()
     setSelectedIndex(0);
     ControllerRegistry::clearAccountState();
     Feedback::current().go(QStringLiteral("/login"));
-}
-
-void NavigationController::clearAccountState()
-{
-    // Told one by one: the app bar may still be on screen.
-    const State before = std::exchange(m_state, State());
-    if (before.orgName != m_state.orgName)
-        Q_EMIT orgNameChanged();
-    if (before.userName != m_state.userName)
-        Q_EMIT userNameChanged();
-    if (before.userIcon != m_state.userIcon)
-        Q_EMIT userIconChanged();
-    if (before.moduleList != m_state.moduleList)
-        Q_EMIT moduleListChanged();
 }

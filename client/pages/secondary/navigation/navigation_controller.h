@@ -74,7 +74,6 @@ Q_SIGNALS:
 
 protected:
     void onInit() override;
-    void clearAccountState() override;
 
 private:
     void loadSections();

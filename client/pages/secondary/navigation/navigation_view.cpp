@@ -194,6 +194,7 @@ NavigationUserBlock::NavigationUserBlock(NavigationController *controller, QWidg
 
     connect(controller, &NavigationController::userNameChanged, this, &NavigationUserBlock::refresh);
     connect(controller, &NavigationController::userIconChanged, this, &NavigationUserBlock::refresh);
+    connect(controller, &Controller::accountStateCleared, this, &NavigationUserBlock::refresh);
     refresh();
 }
 
@@ -279,6 +280,10 @@ NavigationPage::NavigationPage(QWidget *parent)
     connect(m_controller, &NavigationController::selectedIndexChanged, this, &NavigationPage::showSelection);
     connect(m_controller, &NavigationController::orgNameChanged, this,
         [this] { m_orgName->setText(m_controller->orgName()); });
+    connect(m_controller, &Controller::accountStateCleared, this, [this] {
+        m_orgName->setText(m_controller->orgName());
+        showSelection();
+    });
     showSelection();
 }
 

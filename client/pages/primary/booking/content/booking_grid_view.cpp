@@ -105,6 +105,7 @@ BookingGridModel::BookingGridModel(BookingController *controller, QObject *paren
     connect(controller, &BookingController::timeSlotsChanged, this, &BookingGridModel::layoutChangedOrNot);
     connect(controller, &BookingController::dayBookingsChanged, this, &BookingGridModel::everyCellChanged);
     connect(controller, &BookingController::projectsChanged, this, &BookingGridModel::everyCellChanged);
+    connect(controller, &Controller::accountStateCleared, this, &BookingGridModel::layoutChangedOrNot);
     connect(controller, &BookingController::selectionChanged, this, [this](const QList<GridCell> &cells) {
         for (const GridCell &cell : cells) {
             if (cell.row < m_rows && cell.column < m_columns) {
@@ -804,6 +805,7 @@ BookingGridFrame::BookingGridFrame(
     applyTextStyle(static_cast<QLabel *>(m_empty), TextStyles::bodyMedium.in(KitTheme::textMuted));
 
     connect(controller, &BookingController::groundsChanged, this, &BookingGridFrame::showEmptyOrGrid);
+    connect(controller, &Controller::accountStateCleared, this, &BookingGridFrame::showEmptyOrGrid);
     showEmptyOrGrid();
 }
 

@@ -56,6 +56,7 @@ BookingBottomBar::BookingBottomBar(BookingController *controller, QWidget *paren
     row->addWidget(m_price);
 
     connect(controller, &BookingController::selectionChanged, this, &BookingBottomBar::refresh);
+    connect(controller, &Controller::accountStateCleared, this, &BookingBottomBar::refresh);
     refresh();
 }
 

@@ -156,6 +156,7 @@ BookingDateControl::BookingDateControl(BookingController *controller, QWidget *p
     column->addLayout(bottom);
 
     connect(controller, &BookingController::selectedDateChanged, this, &BookingDateControl::refresh);
+    connect(controller, &Controller::accountStateCleared, this, &BookingDateControl::refresh);
     refresh();
 }
 
@@ -176,6 +177,7 @@ BookingWeekStrip::BookingWeekStrip(BookingController *controller, QWidget *paren
     m_row->setSpacing(kDayGap);
     connect(controller, &BookingController::weekDaysChanged, this, &BookingWeekStrip::rebuild);
     connect(controller, &BookingController::selectedDateChanged, this, &BookingWeekStrip::rebuild);
+    connect(controller, &Controller::accountStateCleared, this, &BookingWeekStrip::rebuild);
     rebuild();
 }
 
@@ -242,6 +244,7 @@ BookingOperateBox::BookingOperateBox(BookingController *controller, QWidget *par
     setObjectName(QStringLiteral("bookingOperateBox"));
     setFixedSize(4 * kOperateWidth + 3 * kOperateGap, 58);
     connect(controller, &BookingController::selectionChanged, this, &BookingOperateBox::rebuild);
+    connect(controller, &Controller::accountStateCleared, this, &BookingOperateBox::rebuild);
     rebuild();
 }
 
@@ -332,6 +335,7 @@ BookingOrderCard::BookingOrderCard(BookingController *controller, std::function<
     row->addLayout(right);
 
     connect(controller, &BookingController::orderCardChanged, this, &BookingOrderCard::refresh);
+    connect(controller, &Controller::accountStateCleared, this, &BookingOrderCard::refresh);
     refresh();
 }
 

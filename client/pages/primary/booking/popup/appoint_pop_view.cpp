@@ -80,6 +80,7 @@ QWidget *selectionRows(BookingController *c)
     };
     show();
     QObject::connect(c, &BookingController::selectionChanged, rows, show);
+    QObject::connect(c, &Controller::accountStateCleared, rows, show);
     return rows;
 }
 

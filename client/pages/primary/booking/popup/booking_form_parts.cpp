@@ -30,10 +30,12 @@ RebuiltPart::RebuiltPart(BookingController *controller, std::function<QString()>
     else
         hide();
     // Not shown here otherwise: without a parent yet it would open a window of its own.
-    QObject::connect(&controller->forms(), &BookingFormController::formChanged, this, [this] {
+    const auto follow = [this] {
         if (m_key() != m_lastKey)
             rebuild();
-    });
+    };
+    QObject::connect(&controller->forms(), &BookingFormController::formChanged, this, follow);
+    QObject::connect(controller, &Controller::accountStateCleared, this, follow);
 }
 
 void RebuiltPart::rebuild()

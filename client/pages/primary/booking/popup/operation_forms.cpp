@@ -204,11 +204,12 @@ QWidget *extendTimePopView(BookingController *c)
     auto *select = new CommonSelectButton(std::move(params));
     select->setObjectName(QStringLiteral("extendCountSelect"));
     // The select shows the controller's choice as it changes.
-    QObject::connect(
-        c, &BookingController::extensionChanged, select, [c, select = QPointer<CommonSelectButton>(select)] {
-            if (select)
-                select->setValue(c->extendCountLabel());
-        });
+    const auto showChoice = [c, select = QPointer<CommonSelectButton>(select)] {
+        if (select)
+            select->setValue(c->extendCountLabel());
+    };
+    QObject::connect(c, &BookingController::extensionChanged, select, showChoice);
+    QObject::connect(c, &Controller::accountStateCleared, select, showChoice);
     row->addWidget(select, 0, Qt::AlignLeft | Qt::AlignTop);
     row->addStretch(1);
     return view;

@@ -25,6 +25,7 @@ MemberPickerModel::MemberPickerModel(BookingController *controller, QObject *par
     : RecordTableModel(pickerColumns(), parent), m_controller(controller), m_rows(controller->forms().customerList())
 {
     connect(&controller->forms(), &BookingFormController::customersChanged, this, &MemberPickerModel::takeRows);
+    connect(controller, &Controller::accountStateCleared, this, &MemberPickerModel::takeRows);
 }
 
 void MemberPickerModel::takeRows()

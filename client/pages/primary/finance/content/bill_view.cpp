@@ -79,6 +79,7 @@ BillContentView::BillContentView(FinanceController *controller, QWidget *parent)
     connect(controller, &FinanceController::billListChanged, this, &BillContentView::refreshBills);
     connect(controller, &FinanceController::billPagerIndexChanged, this,
         [this] { m_table->paginator()->setCurrentPage(m_controller->billPagerIndex()); });
+    connect(controller, &Controller::accountStateCleared, this, &BillContentView::refresh);
     refresh();
 }
 

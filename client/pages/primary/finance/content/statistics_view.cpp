@@ -116,6 +116,7 @@ OperatingDataPanel::OperatingDataPanel(FinanceController *controller, QWidget *p
     box->body()->addLayout(figures, 1);
     connect(controller, &FinanceController::businessPeriodChanged, this, &OperatingDataPanel::refreshPeriod);
     connect(controller, &FinanceController::businessDataChanged, this, &OperatingDataPanel::refreshFigures);
+    connect(controller, &Controller::accountStateCleared, this, &OperatingDataPanel::refresh);
     refresh();
 }
 
@@ -156,6 +157,7 @@ TrendPanel::TrendPanel(FinanceController *controller, QWidget *parent) : QWidget
     box->body()->addWidget(m_chart, 1);
     connect(controller, &FinanceController::trendPeriodChanged, this, &TrendPanel::refreshPeriod);
     connect(controller, &FinanceController::trendChanged, this, &TrendPanel::refreshChart);
+    connect(controller, &Controller::accountStateCleared, this, &TrendPanel::refresh);
     refresh();
 }
 
@@ -240,6 +242,7 @@ VenueRankPanel::VenueRankPanel(FinanceController *controller, QWidget *parent)
     m_lastRows = column(false);
     box->body()->addLayout(columns, 1);
     connect(controller, &FinanceController::venueRankChanged, this, &VenueRankPanel::refresh);
+    connect(controller, &Controller::accountStateCleared, this, &VenueRankPanel::refresh);
     refresh();
 }
 
@@ -336,6 +339,7 @@ IncomeRatioPanel::IncomeRatioPanel(FinanceController *controller, QWidget *paren
     box->body()->addLayout(row, 1);
     connect(controller, &FinanceController::ratioModeChanged, this, &IncomeRatioPanel::refresh);
     connect(controller, &FinanceController::incomeElementsChanged, this, &IncomeRatioPanel::refresh);
+    connect(controller, &Controller::accountStateCleared, this, &IncomeRatioPanel::refresh);
     refresh();
 }
 

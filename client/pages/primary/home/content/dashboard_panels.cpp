@@ -154,6 +154,7 @@ SetupBanner::SetupBanner(HomeController *controller, QWidget *parent) : QWidget(
     m_target = HomeLogic::setupBanner(controller->settingStep()).shown ? kHeight : 0;
     setBannerHeight(m_target);
     connect(controller, &HomeController::settingStepChanged, this, &SetupBanner::refresh);
+    connect(controller, &Controller::accountStateCleared, this, &SetupBanner::refresh);
     refresh();
 }
 
@@ -284,6 +285,7 @@ TodayInfoPanel::TodayInfoPanel(HomeController *controller, QWidget *parent) : QW
     }
     box->body()->addLayout(row, 1);
     connect(controller, &HomeController::todayReportChanged, this, &TodayInfoPanel::refresh);
+    connect(controller, &Controller::accountStateCleared, this, &TodayInfoPanel::refresh);
     refresh();
 }
 
@@ -310,6 +312,7 @@ SevenDaysPanel::SevenDaysPanel(HomeController *controller, QWidget *parent) : QW
     m_chart = new TrendChartFrame(TrendChartSettings::home());
     box->body()->addWidget(m_chart, 1);
     connect(controller, &HomeController::trendChanged, this, &SevenDaysPanel::refresh);
+    connect(controller, &Controller::accountStateCleared, this, &SevenDaysPanel::refresh);
     refresh();
 }
 
@@ -332,6 +335,7 @@ MessageRemindPanel::MessageRemindPanel(HomeController *controller, QWidget *pare
     box->body()->addLayout(m_lines);
     box->body()->addStretch(1);
     connect(controller, &HomeController::remindersChanged, this, &MessageRemindPanel::refresh);
+    connect(controller, &Controller::accountStateCleared, this, &MessageRemindPanel::refresh);
     refresh();
 }
 
@@ -395,6 +399,7 @@ IndustryNewsPanel::IndustryNewsPanel(HomeController *controller, QWidget *parent
     roomLayout->addWidget(m_shell);
     box->body()->addWidget(room, 1);
     connect(controller, &HomeController::newsChanged, this, &IndustryNewsPanel::refresh);
+    connect(controller, &Controller::accountStateCleared, this, &IndustryNewsPanel::refresh);
     refresh();
 }
 
@@ -468,6 +473,7 @@ AdvertisementBox::AdvertisementBox(HomeController *controller, QWidget *parent)
     setObjectName(QStringLiteral("advertisementBox"));
     setFixedSize(kWidth, kHeight);
     connect(controller, &HomeController::advertisementChanged, this, &AdvertisementBox::refresh);
+    connect(controller, &Controller::accountStateCleared, this, &AdvertisementBox::refresh);
     refresh();
 }
 

@@ -3,12 +3,8 @@
 #include "model/table_header_model.h"
 #include "pages/primary/member/customer_logic.h"
 #include "pages/primary/member/member_controller.h"
+#include "pages/primary/member/popup/delete_customer_dialog.h"
 #include "widget/customer_tag.h"
-#include "widget/dialog_utils.h"
-
-#include <QPointer>
-
-#include <memory>
 
 namespace {
 
@@ -123,22 +119,7 @@ CustomerTable::CustomerTable(MemberController *controller, QWidget *parent)
 void CustomerTable::act(int row, const QString &action)
 {
     if (action == CustomerTableModel::kDelete)
-        confirmDelete(row);
+        openDeleteCustomerDialog(m_controller, m_model->record(row), this);
     else if (action == CustomerTableModel::kIssue)
         m_controller->openIssuing(row);
-}
-
-void CustomerTable::confirmDelete(int row)
-{
-    const CustomerModel customer = m_model->record(row);
-    MemberController *c = m_controller;
-    auto dialog = std::make_shared<QPointer<DialogLayer>>();
-    *dialog = AlertDialogUtil::show(
-        QStringLiteral("确定删除客户") + customer.realname + QStringLiteral("吗?"), this,
-        [c, id = customer.id, dialog] {
-            if (*dialog)
-                (*dialog)->dismiss();
-            c->deleteCustomer(id);
-        },
-        QStringLiteral("删除客户"));
 }

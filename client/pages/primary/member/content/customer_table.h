@@ -48,7 +48,6 @@ public:
 
 private:
     void act(int row, const QString &action);
-    void confirmDelete(int row);
 
     MemberController *m_controller;
     CustomerTableModel *m_model;

@@ -95,6 +95,7 @@ FormSelect *paymentRow(MemberController *c, const QString &name, bool required, 
             [picked, choose] { choose(picked->first, picked->second); }, false);
     });
     QObject::connect(c, &MemberController::cardDialogChanged, row, [row, face] { row->select()->setValue(face()); });
+    QObject::connect(c, &Controller::accountStateCleared, row, [row, face] { row->select()->setValue(face()); });
     return row;
 }
 

@@ -143,6 +143,7 @@ QWidget *buildCardTypeForm(MemberController *c, const FormLimits &limits)
     };
     showKind(c->cardTypeKind());
     QObject::connect(c, &MemberController::cardTypeKindChanged, form, showKind);
+    QObject::connect(c, &Controller::accountStateCleared, form, [c, showKind] { showKind(c->cardTypeKind()); });
     return form;
 }
 

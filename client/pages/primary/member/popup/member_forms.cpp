@@ -113,10 +113,12 @@ QWidget *buildCardBlock(MemberController *c)
     payment->select()->setObjectName(QStringLiteral("issuePaymentSelect"));
     column->addWidget(payment);
 
-    QObject::connect(c, &MemberController::issuingChanged, block, [c, cardType, payment] {
+    const auto showChoices = [c, cardType, payment] {
         cardType->select()->setValue(c->issueCardTypeLabel());
         payment->select()->setValue(c->issuePaymentLabel());
-    });
+    };
+    QObject::connect(c, &MemberController::issuingChanged, block, showChoices);
+    QObject::connect(c, &Controller::accountStateCleared, block, showChoices);
     followCardTypes(cardType->select(), cardTypeItems);
     followPaymentTypes(payment->select(), paymentItems);
     return block;
@@ -241,6 +243,7 @@ QWidget *addMemberView(MemberController *c)
     };
     refresh();
     QObject::connect(c, &MemberController::addMemberChanged, form, refresh);
+    QObject::connect(c, &Controller::accountStateCleared, form, refresh);
     return form;
 }
 
@@ -275,5 +278,6 @@ QWidget *issueCardView(MemberController *c)
     refresh();
     QObject::connect(c, &MemberController::issuingChanged, form, refresh);
     QObject::connect(c, &MemberController::customerListChanged, form, refresh);
+    QObject::connect(c, &Controller::accountStateCleared, form, refresh);
     return form;
 }

@@ -109,6 +109,10 @@ CardOperateContent::CardOperateContent(StatementController *controller, QWidget 
         m_segment->setCurrentIndex(index);
         showPanel();
     });
+    connect(controller, &Controller::accountStateCleared, this, [this] {
+        m_segment->setCurrentIndex(m_controller->cardOperateIndex());
+        showPanel();
+    });
     showPanel();
 }
 

@@ -89,6 +89,12 @@ StatementPanel::StatementPanel(Params params, QWidget *parent) : QWidget(parent)
         connect(&VenueCatalogue::instance(), &VenueCatalogue::enabledCardTypesChanged, this,
             [this] { m_select->setItems(m_params.selectItems()); });
     }
+    connect(controller, &Controller::accountStateCleared, this, [this] {
+        if (m_params.selectItems)
+            m_select->setItems(m_params.selectItems());
+        showFilters();
+        showRows();
+    });
     showRows();
 }
 

@@ -32,5 +32,3 @@ QWidget *buildMemberDetailInfoView(MemberController *controller);
 // Drawer 2's footer: "退卡", "延期", "变动" ("cardReturnButton",
 // "cardExtendButton", "cardChangeButton"), each opening its dialog.
 QWidget *buildMemberDetailFooter(MemberController *controller);
-// Drawer 3 "修改会员信息": the holder's edit form. Object name "editMemberView".
-QWidget *buildEditMemberInfoView(MemberController *controller);
