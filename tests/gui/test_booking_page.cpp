@@ -7,7 +7,7 @@
 #include "gui/screenshots.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_view.h"
-#include "pages/primary/booking/content/booking_grid_view.h"
+#include "pages/primary/booking/content/booking_grid_frame.h"
 #include "pages/primary/booking/content/control_row.h"
 #include "pages/primary/booking/popup/operation_popups.h"
 #include "pages/secondary/navigation/navigation_controller.h"

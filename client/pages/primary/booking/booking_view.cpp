@@ -1,7 +1,7 @@
 #include "pages/primary/booking/booking_view.h"
 
 #include "pages/primary/booking/booking_controller.h"
-#include "pages/primary/booking/content/booking_grid_view.h"
+#include "pages/primary/booking/content/booking_grid_frame.h"
 #include "pages/primary/booking/content/bottom_bar.h"
 #include "pages/primary/booking/content/control_row.h"
 #include "pages/primary/booking/popup/booking_drawers.h"
