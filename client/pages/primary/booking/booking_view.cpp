@@ -125,7 +125,7 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
     assignOperateTaps();
     connect(c, &BookingController::projectsChanged, this, [this] {
         showProjectsOrPrompt();
-        rebuildTabs();
+        refreshTabs();
     });
     connect(c, &BookingController::drawerChanged, this, &BookingIndexPage::showDrawers);
     // The next account starts with its first tabs in view.
@@ -134,7 +134,7 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
         if (m_tabs)
             m_tabs->scrollArea()->horizontalScrollBar()->setValue(0);
     });
-    rebuildTabs();
+    refreshTabs();
     showProjectsOrPrompt();
 }
 
@@ -170,8 +170,18 @@ void BookingIndexPage::showProjectsOrPrompt()
     m_stack->setCurrentWidget(m_controller->projectList().isEmpty() ? m_prompt : m_body);
 }
 
-void BookingIndexPage::rebuildTabs()
+void BookingIndexPage::refreshTabs()
 {
+    BookingController *c = m_controller;
+    QStringList titles;
+    for (const ProjectRecord &project : c->projectList())
+        titles.append(project.projectName);
+    // Another project of the same list is chosen on the tabs there are: the
+    // tab that the keyboard worked keeps the focus.
+    if (m_tabs && m_tabRow && titles == m_tabTitles) {
+        m_tabRow->setCurrentIndex(currentProjectIndex(c));
+        return;
+    }
     if (m_tabs) {
         // Gone at once for whoever looks the tabs up by name.
         for (QWidget *named : m_tabs->findChildren<QWidget *>(QStringLiteral("bookingProjectTabs")))
@@ -179,10 +189,6 @@ void BookingIndexPage::rebuildTabs()
         m_tabs->hide();
         m_tabs->deleteLater();
     }
-    BookingController *c = m_controller;
-    QStringList titles;
-    for (const ProjectRecord &project : c->projectList())
-        titles.append(project.projectName);
     auto *tabs = new MyTab({titles, currentProjectIndex(c), [c](int index) { c->selectProject(index); }, {}});
     tabs->setObjectName(QStringLiteral("bookingProjectTabs"));
     tabs->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -196,6 +202,8 @@ void BookingIndexPage::rebuildTabs()
     bar->setValue(m_tabOffset);
     connect(bar, &QScrollBar::valueChanged, shell, [this](int offset) { m_tabOffset = offset; });
     m_tabs = shell;
+    m_tabRow = tabs;
+    m_tabTitles = titles;
     m_tabHolder->addWidget(shell);
     DragStrip::placeButtonsLastIn(this);
 }
