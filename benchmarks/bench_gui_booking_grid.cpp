@@ -9,7 +9,7 @@
 #include "common/clock.h"
 #include "median_reporter.h"
 #include "pages/primary/booking/booking_controller.h"
-#include "pages/primary/booking/content/booking_grid_view.h"
+#include "pages/primary/booking/content/booking_grid_frame.h"
 #include "session/controller_registry.h"
 #include "theme/theme_data.h"
 

@@ -144,11 +144,7 @@ bool TestBookingOperationsFlow::press(const QString &name)
 
 bool TestBookingOperationsFlow::pressOperate(int index)
 {
-    // The row is built anew at each change of the selection; the buttons it
-    // replaced are hidden until they are deleted.
-    CommonButton *button = nullptr;
-    for (CommonButton *candidate : m_page->findChildren<CommonButton *>(QStringLiteral("operateButton%1").arg(index)))
-        button = candidate->isVisible() ? candidate : button;
+    auto *button = m_page->findChild<CommonButton *>(QStringLiteral("operateButton%1").arg(index));
     if (!button)
         return false;
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());

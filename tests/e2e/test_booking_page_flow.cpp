@@ -8,7 +8,7 @@
 #include "gui/window_driver.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_view.h"
-#include "pages/primary/booking/content/booking_grid_view.h"
+#include "pages/primary/booking/content/booking_grid_frame.h"
 #include "service_fixture.h"
 #include "session/controller_registry.h"
 

@@ -27,6 +27,8 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -107,27 +109,27 @@ private Q_SLOTS:
         BookingController *c = controller();
         openBookingForm();
         MyDrawer *form = page()->drawer(1);
-        QVERIFY(form->findChild<CommonButton *>(QStringLiteral("selectMemberButton")));
+        QVERIFY(shows(form, "selectMemberButton"));
         QVERIFY(!field(form, "bookingName")->editor()->isEnabled());
         QCOMPARE(label(form, "bookedSlots"), QStringLiteral("网球A场：08:00 - 08:30、08:30 - 09:00"));
         QCOMPARE(label(form, "bookingAmount"), QStringLiteral("40.00"));
 
         choose(form, "customerTypeSelect", QStringLiteral("非会员"));
-        QTRY_VERIFY(!form->findChild<CommonButton *>(QStringLiteral("selectMemberButton")));
+        QTRY_VERIFY(!shows(form, "selectMemberButton"));
         QVERIFY(field(form, "bookingName")->editor()->isEnabled());
         choose(form, "customerTypeSelect", QStringLiteral("会员"));
-        QTRY_VERIFY(form->findChild<CommonButton *>(QStringLiteral("selectMemberButton")));
+        QTRY_VERIFY(shows(form, "selectMemberButton"));
 
         pickMember(form, 1);
         QCOMPARE(field(form, "bookingName")->text(), QStringLiteral("林女士"));
         QTRY_COMPARE(c->forms().cardOptions().size(), qsizetype(2));
-        QVERIFY(!form->findChild<QWidget *>(QStringLiteral("cardRow")));
+        QVERIFY(!shows(form, "cardRow"));
         choose(form, "paymentSelect", QStringLiteral("会员卡"));
-        QTRY_VERIFY(form->findChild<CommonSelectButton *>(QStringLiteral("cardSelect")));
+        QTRY_VERIFY(shows(form, "cardSelect"));
         choose(form, "cardSelect", QStringLiteral("500元储值卡"));
         QTRY_COMPARE(label(form, "cardBalance"), QStringLiteral("剩余：372.50元    有效期：2027-03-05"));
         choose(form, "paymentSelect", QStringLiteral("现金"));
-        QTRY_VERIFY(!form->findChild<QWidget *>(QStringLiteral("cardRow")));
+        QTRY_VERIFY(!shows(form, "cardRow"));
     }
 
     // The footer's buttons send with and without payment; "取消" only closes.
@@ -172,6 +174,74 @@ private Q_SLOTS:
         QCOMPARE(controller()->forms().batchGroundId(), QStringLiteral("2"));
     }
 
+    // A control worked from the keyboard keeps the focus, and stays the
+    // same control: a weekday's box ticked with Space, an entry chosen with
+    // Enter from the list that Space opened on a select.
+    void aKeyLeavesTheFocusOnItsControl_data()
+    {
+        QTest::addColumn<int>("drawer");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("entry"); // empty for a box ticked with Space
+        QTest::addRow("weekday box") << 8 << "weekday3" << QString();
+        QTest::addRow("fixed form's ground") << 7 << "batchGround"
+                                             << "网球B场";
+        QTest::addRow("customer type") << 1 << "customerTypeSelect"
+                                       << "非会员";
+        QTest::addRow("payment") << 1 << "paymentSelect"
+                                 << "微信";
+    }
+
+    void aKeyLeavesTheFocusOnItsControl()
+    {
+        QFETCH(int, drawer);
+        QFETCH(QString, control);
+        QFETCH(QString, entry);
+        BookingController *c = controller();
+        if (drawer == 1) {
+            openBookingForm();
+        } else {
+            c->forms().openFixedBookingForm(drawer);
+            QTRY_COMPARE(page()->drawer(drawer)->panelWidth(), 640);
+            QTRY_VERIFY(!page()->drawer(drawer)->isAnimating());
+        }
+        MyDrawer *form = page()->drawer(drawer);
+        m_shell->activateWindow();
+        QTRY_VERIFY(m_shell->isActiveWindow());
+        QPointer<QWidget> worked;
+        if (entry.isEmpty()) {
+            auto *box = form->findChild<SquareCheckBox *>(control);
+            QVERIFY(box);
+            const bool ticked = c->forms().weekdayOptions().at(2).checked;
+            worked = box;
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_Space);
+            QCOMPARE(c->forms().weekdayOptions().at(2).checked, !ticked);
+        } else {
+            QPointer<CommonSelectButton> select = form->findChild<CommonSelectButton *>(control);
+            QVERIFY(select);
+            worked = select->face();
+            worked->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(worked, Qt::Key_Space);
+            QTRY_VERIFY(select->popup());
+            KitPopupList *list = select->popup();
+            int row = 0;
+            while (row < list->count() && list->label(row) != entry)
+                ++row;
+            QVERIFY(row < list->count());
+            list->list()->setCurrentRow(row);
+            QTest::keyClick(list->list(), Qt::Key_Return);
+            QTRY_VERIFY(!KitFlyout::current(m_shell.get()));
+        }
+        QVERIFY(settle());
+        QVERIFY2(worked, "the control was built again");
+        QCOMPARE(QApplication::focusWidget(), worked.data());
+        if (!entry.isEmpty())
+            QCOMPARE(qobject_cast<CommonSelectButton *>(worked->parentWidget())->faceText(), entry);
+        // The next form starts from its own values.
+        if (drawer == 1)
+            choose(form, "customerTypeSelect", QStringLiteral("会员"));
+    }
+
     void screenshots()
     {
         openBookingForm();
@@ -179,7 +249,7 @@ private Q_SLOTS:
         pickMember(form, 0);
         QTRY_COMPARE(controller()->forms().cardOptions().size(), qsizetype(2));
         choose(form, "paymentSelect", QStringLiteral("会员卡"));
-        QTRY_VERIFY(form->findChild<CommonSelectButton *>(QStringLiteral("cardSelect")));
+        QTRY_VERIFY(shows(form, "cardSelect"));
         choose(form, "cardSelect", QStringLiteral("500元储值卡"));
         controller()->forms().remarkInput.setText(QStringLiteral("老会员，周三常订"));
         grab(QStringLiteral("booking_form_drawer1.png"));
@@ -331,6 +401,14 @@ private:
                 marked.append(row);
         }
         return marked;
+    }
+
+    // Whether the control `name` of `form` shows (a part of a form that
+    // does not apply hides).
+    static bool shows(QWidget *form, const char *name)
+    {
+        auto *found = form->findChild<QWidget *>(QString::fromUtf8(name));
+        return found && found->isVisibleTo(form);
     }
 
     CommonTextField *field(QWidget *form, const char *name)

@@ -7,7 +7,7 @@
 #include "gui/screenshots.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_view.h"
-#include "pages/primary/booking/content/booking_grid_view.h"
+#include "pages/primary/booking/content/booking_grid_frame.h"
 #include "pages/primary/booking/content/control_row.h"
 #include "pages/primary/booking/popup/operation_popups.h"
 #include "pages/secondary/navigation/navigation_controller.h"
@@ -154,6 +154,9 @@ private Q_SLOTS:
     void lockIconsAsk();
     void keyboardWorksCellsAndLocks();
     void dateRowFollowsTheShownDay();
+    void aKeyLeavesTheFocusOnItsControl_data();
+    void aKeyLeavesTheFocusOnItsControl();
+    void operateButtonsChangeInPlace();
     void projectWithoutGrounds();
     void noProjectShowsOnlyThePrompt();
     void screenshots();
@@ -265,7 +268,7 @@ QList<int> TestBookingPage::respondingButtons() const
             continue;
         const bool blue = button->params().backgroundColor == BookingOperateBox::kOn;
         // A button shows as live exactly when it reacts.
-        if (blue != !button->isInert())
+        if (blue != button->isEnabled())
             return {-1};
         if (blue)
             on.append(i);
@@ -593,7 +596,7 @@ void TestBookingPage::handlersOpenTheirDialogs()
     QFETCH(QString, text);
     clickCell(row, column);
     const QList<SelectionItem> before = controller()->selectedSlots();
-    QTRY_VERIFY(!operateButton(button)->isInert());
+    QTRY_VERIFY(operateButton(button)->isEnabled());
     QTest::mouseClick(operateButton(button), Qt::LeftButton);
     QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
     DialogLayer *dialog = AlertDialogUtil::topmost(m_shell.get());
@@ -619,7 +622,7 @@ void TestBookingPage::lockClosesItsOwnDialog()
     m_server.setScript(
         "/booking/multiple_venue_lock", ScriptedHttpServer::answer(200, R"({"code":200,"info":"锁场成功"})", 1000));
     clickCell(0, column(10));
-    QTRY_VERIFY(!operateButton(3)->isInert());
+    QTRY_VERIFY(operateButton(3)->isEnabled());
     QTest::mouseClick(operateButton(3), Qt::LeftButton);
     QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
     QPointer<DialogLayer> lock = AlertDialogUtil::topmost(m_shell.get());
@@ -811,6 +814,68 @@ void TestBookingPage::dateRowFollowsTheShownDay()
     QTest::mouseClick(page()->findChild<QWidget *>(QStringLiteral("bookingToday")), Qt::LeftButton);
     QTRY_COMPARE(marked(), QList<int> {2});
     QCOMPARE(month->text(), QStringLiteral("2026年03月"));
+}
+
+// Space on a day of the strip or on a project tab shows that day or project
+// and leaves the keyboard on the same control.
+void TestBookingPage::aKeyLeavesTheFocusOnItsControl_data()
+{
+    QTest::addColumn<QString>("control"); // a day's button, or "tab<index>" of the project tabs
+    QTest::addColumn<QString>("project"); // shown after the key
+    QTest::addColumn<QString>("date");
+    QTest::addRow("a day of the week") << "weekDay4"
+                                       << "5"
+                                       << "2026-03-20";
+    QTest::addRow("a project tab") << "tab1"
+                                   << "6"
+                                   << "2026-03-18";
+}
+
+void TestBookingPage::aKeyLeavesTheFocusOnItsControl()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, project);
+    QFETCH(QString, date);
+    m_shell->activateWindow();
+    QTRY_VERIFY(m_shell->isActiveWindow());
+    auto *tabs = page()->findChild<MyTab *>(QStringLiteral("bookingProjectTabs"));
+    QVERIFY(tabs);
+    QPointer<QWidget> worked = control.startsWith(QLatin1String("tab")) ? tabs->tab(control.mid(3).toInt())
+                                                                        : page()->findChild<CommonButton *>(control);
+    QVERIFY(worked);
+    worked->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(worked, Qt::Key_Space);
+    QTRY_COMPARE(controller()->currentProjectId(), project);
+    QCOMPARE(controller()->selectedDate(), date);
+    QVERIFY(settle());
+    QVERIFY2(worked, "the control was built again");
+    QCOMPARE(QApplication::focusWidget(), worked.data());
+}
+
+// The operation buttons are the same widgets whatever the selection: one
+// that the keyboard is on keeps the focus while the selection changes, and
+// one that the selection allows comes alive where it is.
+void TestBookingPage::operateButtonsChangeInPlace()
+{
+    m_shell->activateWindow();
+    QTRY_VERIFY(m_shell->isActiveWindow());
+    QPointer<CommonButton> fixed = operateButton(7);
+    QPointer<CommonButton> lock = operateButton(3);
+    QVERIFY(fixed && lock);
+    QCOMPARE(respondingButtons(), (QList<int> {6, 7}));
+    fixed->setFocus(Qt::TabFocusReason);
+    controller()->tapCell(0, column(10));
+    QVERIFY(settle());
+    QVERIFY2(fixed && lock, "the buttons were built again");
+    QCOMPARE(respondingButtons(), (QList<int> {0, 3, 6, 7}));
+    QCOMPARE(operateButton(3), lock.data());
+    QCOMPARE(QApplication::focusWidget(), fixed.data());
+    // Taken out of the selection again, the slot leaves the lock button inert.
+    controller()->tapCell(0, column(10));
+    QVERIFY(settle());
+    QVERIFY(lock);
+    QCOMPARE(respondingButtons(), (QList<int> {6, 7}));
+    QCOMPARE(QApplication::focusWidget(), fixed.data());
 }
 
 void TestBookingPage::projectWithoutGrounds()

@@ -1,7 +1,7 @@
 #include "pages/primary/booking/booking_view.h"
 
 #include "pages/primary/booking/booking_controller.h"
-#include "pages/primary/booking/content/booking_grid_view.h"
+#include "pages/primary/booking/content/booking_grid_frame.h"
 #include "pages/primary/booking/content/bottom_bar.h"
 #include "pages/primary/booking/content/control_row.h"
 #include "pages/primary/booking/popup/booking_drawers.h"
@@ -125,7 +125,7 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
     assignOperateTaps();
     connect(c, &BookingController::projectsChanged, this, [this] {
         showProjectsOrPrompt();
-        rebuildTabs();
+        refreshTabs();
     });
     connect(c, &BookingController::drawerChanged, this, &BookingIndexPage::showDrawers);
     // The next account starts with its first tabs in view, and no project,
@@ -138,7 +138,7 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
         rebuildTabs();
         showDrawers();
     });
-    rebuildTabs();
+    refreshTabs();
     showProjectsOrPrompt();
 }
 
@@ -174,8 +174,18 @@ void BookingIndexPage::showProjectsOrPrompt()
     m_stack->setCurrentWidget(m_controller->projectList().isEmpty() ? m_prompt : m_body);
 }
 
-void BookingIndexPage::rebuildTabs()
+void BookingIndexPage::refreshTabs()
 {
+    BookingController *c = m_controller;
+    QStringList titles;
+    for (const ProjectRecord &project : c->projectList())
+        titles.append(project.projectName);
+    // Another project of the same list is chosen on the tabs there are: the
+    // tab that the keyboard worked keeps the focus.
+    if (m_tabs && m_tabRow && titles == m_tabTitles) {
+        m_tabRow->setCurrentIndex(currentProjectIndex(c));
+        return;
+    }
     if (m_tabs) {
         // Gone at once for whoever looks the tabs up by name.
         for (QWidget *named : m_tabs->findChildren<QWidget *>(QStringLiteral("bookingProjectTabs")))
@@ -183,10 +193,6 @@ void BookingIndexPage::rebuildTabs()
         m_tabs->hide();
         m_tabs->deleteLater();
     }
-    BookingController *c = m_controller;
-    QStringList titles;
-    for (const ProjectRecord &project : c->projectList())
-        titles.append(project.projectName);
     auto *tabs = new MyTab({titles, currentProjectIndex(c), [c](int index) { c->selectProject(index); }, {}});
     tabs->setObjectName(QStringLiteral("bookingProjectTabs"));
     tabs->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -200,6 +206,8 @@ void BookingIndexPage::rebuildTabs()
     bar->setValue(m_tabOffset);
     connect(bar, &QScrollBar::valueChanged, shell, [this](int offset) { m_tabOffset = offset; });
     m_tabs = shell;
+    m_tabRow = tabs;
+    m_tabTitles = titles;
     m_tabHolder->addWidget(shell);
     DragStrip::placeButtonsLastIn(this);
 }

@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class BookingController;
 class BookingGridFrame;
 class ContentMask;
 class MyDrawer;
+class MyTab;
 class QStackedLayout;
 class QVBoxLayout;
 class ScrollBarShell;
@@ -35,7 +37,9 @@ public:
 private:
     void showProjectsOrPrompt();
     void showDrawers();
-    void rebuildTabs();
+    // The project tabs: built anew when the projects' names change, otherwise
+    // showing the current project in place.
+    void refreshTabs();
     // What the operation buttons do, given to the controller's taps.
     void assignOperateTaps();
 
@@ -45,7 +49,9 @@ private:
     QWidget *m_body = nullptr;
     QVBoxLayout *m_tabHolder = nullptr;
     QPointer<ScrollBarShell> m_tabs;
-    // How far the project tabs are scrolled, kept over their rebuilds.
+    QPointer<MyTab> m_tabRow;
+    QStringList m_tabTitles;
+    // How far the project tabs are scrolled, kept when they are built anew.
     int m_tabOffset = 0;
     BookingGridFrame *m_grid = nullptr;
     ContentMask *m_mask = nullptr;

@@ -175,64 +175,71 @@ BookingWeekStrip::BookingWeekStrip(BookingController *controller, QWidget *paren
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(kDayGap);
-    connect(controller, &BookingController::weekDaysChanged, this, &BookingWeekStrip::rebuild);
-    connect(controller, &BookingController::selectedDateChanged, this, &BookingWeekStrip::rebuild);
-    connect(controller, &Controller::accountStateCleared, this, &BookingWeekStrip::rebuild);
-    rebuild();
+    connect(controller, &BookingController::weekDaysChanged, this, &BookingWeekStrip::refresh);
+    connect(controller, &BookingController::selectedDateChanged, this, &BookingWeekStrip::refresh);
+    connect(controller, &Controller::accountStateCleared, this, &BookingWeekStrip::refresh);
+    refresh();
 }
 
 CommonButton *BookingWeekStrip::dayButton(int index) const
 {
-    return findChild<CommonButton *>(QStringLiteral("weekDay%1").arg(index));
+    return index >= 0 && index < m_days.size() && !m_days.at(index).button->isHidden() ? m_days.at(index).button
+                                                                                       : nullptr;
 }
 
-void BookingWeekStrip::rebuild()
+void BookingWeekStrip::addDay()
 {
-    // A focused day keeps the keyboard on the strip after the rebuild.
-    int focused = -1;
-    for (int i = 0; i < m_row->count(); ++i) {
-        QWidget *old = m_row->itemAt(i)->widget();
-        if (old && old->hasFocus())
-            focused = i;
-    }
-    while (QLayoutItem *item = m_row->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            // Gone at once for whoever looks it up by name.
-            old->setObjectName(QString());
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    const int index = int(m_days.size());
+    auto *face = new QWidget;
+    face->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *column = new QVBoxLayout(face);
+    column->setContentsMargins(0, 6, 0, 6);
+    column->setSpacing(0);
+    Day day;
+    day.weekday = styledLabel(QString(), TextStyles::captionBold);
+    day.dayOfMonth = styledLabel(QString(), TextStyles::heading);
+    column->addWidget(day.weekday, 0, Qt::AlignHCenter);
+    column->addWidget(day.dayOfMonth, 0, Qt::AlignHCenter);
+    CommonButton::Params params;
+    params.width = kDayButtonWidth;
+    params.height = kDayButtonHeight;
+    params.child = face;
+    // The shown day's button drops its border by taking it 0 wide.
+    params.showBorder = true;
     BookingController *c = m_controller;
-    const QList<WeekModel> &days = c->weekDays();
-    for (int i = 0; i < days.size(); ++i) {
-        const WeekModel &day = days.at(i);
-        const bool shown = day.date == c->selectedDate();
+    params.onPressed = [c, index] {
+        if (index < c->weekDays().size())
+            c->selectDay(c->weekDays().at(index).date);
+    };
+    day.button = new CommonButton(std::move(params));
+    day.button->setObjectName(QStringLiteral("weekDay%1").arg(index));
+    m_row->addWidget(day.button);
+    m_days.append(day);
+}
+
+void BookingWeekStrip::refresh()
+{
+    // The buttons stay: the one the keyboard works keeps the focus.
+    const QList<WeekModel> &days = m_controller->weekDays();
+    while (m_days.size() < days.size())
+        addDay();
+    for (int i = 0; i < m_days.size(); ++i) {
+        const Day &day = m_days.at(i);
+        if (i >= days.size()) {
+            day.button->hide();
+            continue;
+        }
+        const WeekModel &model = days.at(i);
+        const bool shown = model.date == m_controller->selectedDate();
         const QColor textColor = shown ? kNearWhite : KitTheme::frame;
-        auto *face = new QWidget;
-        face->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *column = new QVBoxLayout(face);
-        column->setContentsMargins(0, 6, 0, 6);
-        column->setSpacing(0);
-        QLabel *weekday = styledLabel(day.weekday, TextStyles::captionBold.in(textColor));
-        QLabel *dayOfMonth = styledLabel(day.day, TextStyles::heading.in(textColor));
-        column->addWidget(weekday, 0, Qt::AlignHCenter);
-        column->addWidget(dayOfMonth, 0, Qt::AlignHCenter);
-        CommonButton::Params params;
-        params.width = kDayButtonWidth;
-        params.height = kDayButtonHeight;
-        params.child = face;
-        params.backgroundColor = shown ? KitTheme::blue : KitTheme::surface;
-        params.showBorder = !shown;
-        params.borderSide = BorderSide {KitTheme::line, 1};
-        params.onPressed = [c, date = day.date] { c->selectDay(date); };
-        auto *button = new CommonButton(std::move(params));
-        button->setObjectName(QStringLiteral("weekDay%1").arg(i));
-        button->setProperty("date", day.date);
-        m_row->addWidget(button);
-        if (i == focused)
-            button->setFocus(Qt::OtherFocusReason);
+        day.weekday->setText(model.weekday);
+        applyTextStyle(day.weekday, TextStyles::captionBold.in(textColor));
+        day.dayOfMonth->setText(model.day);
+        applyTextStyle(day.dayOfMonth, TextStyles::heading.in(textColor));
+        day.button->setBackgroundColor(shown ? KitTheme::blue : KitTheme::surface);
+        day.button->setBorderSide(BorderSide {KitTheme::line, shown ? 0 : 1});
+        day.button->setProperty("date", model.date);
+        day.button->show();
     }
 }
 
@@ -243,56 +250,69 @@ BookingOperateBox::BookingOperateBox(BookingController *controller, QWidget *par
 {
     setObjectName(QStringLiteral("bookingOperateBox"));
     setFixedSize(4 * kOperateWidth + 3 * kOperateGap, 58);
-    connect(controller, &BookingController::selectionChanged, this, &BookingOperateBox::rebuild);
-    connect(controller, &Controller::accountStateCleared, this, &BookingOperateBox::rebuild);
-    rebuild();
+    connect(controller, &BookingController::selectionChanged, this, &BookingOperateBox::refresh);
+    connect(controller, &Controller::accountStateCleared, this, &BookingOperateBox::refresh);
+    refresh();
 }
 
 CommonButton *BookingOperateBox::button(int index) const
 {
-    return findChild<CommonButton *>(QStringLiteral("operateButton%1").arg(index));
+    return m_buttons.value(index);
 }
 
-void BookingOperateBox::rebuild()
+void BookingOperateBox::addButton()
 {
-    int focused = -1;
-    const QList<CommonButton *> old = findChildren<CommonButton *>(Qt::FindDirectChildrenOnly);
-    for (CommonButton *button : old) {
-        if (button->hasFocus())
-            focused = button->property("index").toInt();
-        button->setObjectName(QString());
-        button->hide();
-        button->deleteLater();
-    }
+    const int i = int(m_buttons.size());
     BookingController *c = m_controller;
-    const QList<OperateButtonModel> &buttons = c->operateButtons();
-    for (int i = 0; i < buttons.size(); ++i) {
-        const bool on = c->checkButtonAvailable(buttons.at(i).title);
-        CommonButton::Params params;
-        params.width = kOperateWidth;
-        params.height = kOperateHeight;
-        params.radius = 4;
-        params.backgroundColor = on ? kOn : kOff;
-        params.child = styledLabel(buttons.at(i).title, TextStyles::caption.in(KitTheme::textOnFill));
-        if (on) {
-            params.onPressed = [c, i] {
-                // The tap the page gave this button; read at the press, so a
-                // tap given later is the one that runs.
-                if (i < c->operateButtons().size() && c->operateButtons().at(i).onTap)
-                    c->operateButtons().at(i).onTap();
-            };
+    CommonButton::Params params;
+    params.width = kOperateWidth;
+    params.height = kOperateHeight;
+    params.radius = 4;
+    params.backgroundColor = kOff;
+    // The kit's own label draws a disabled button's title as a live one's,
+    // where the platform's style would etch it.
+    auto *title = new ElidedLabel;
+    applyTextStyle(title, TextStyles::caption.in(KitTheme::textOnFill));
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    params.child = title;
+    params.onPressed = [c, i] {
+        // The tap the page gave this button; read at the press, so a
+        // tap given later is the one that runs.
+        if (i < c->operateButtons().size() && c->operateButtons().at(i).onTap)
+            c->operateButtons().at(i).onTap();
+    };
+    auto *button = new CommonButton(std::move(params), this);
+    button->setObjectName(QStringLiteral("operateButton%1").arg(i));
+    // A button that does nothing now still takes its click, as a live one does.
+    button->setAttribute(Qt::WA_NoMousePropagation);
+    // Two rows of four, pushed to the top and the bottom of the box.
+    const int x = (i % 4) * (kOperateWidth + kOperateGap);
+    const int y = i < 4 ? 0 : height() - kOperateHeight;
+    button->move(x, y);
+    m_buttons.append(button);
+}
+
+void BookingOperateBox::refresh()
+{
+    // The buttons stay and only change their look: the one the keyboard
+    // works keeps the focus. One the selection does not allow is disabled,
+    // which Tab and the pointer pass over and assistive technology reads.
+    const QList<OperateButtonModel> &buttons = m_controller->operateButtons();
+    while (m_buttons.size() < buttons.size())
+        addButton();
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        CommonButton *button = m_buttons.at(i);
+        if (i >= buttons.size()) {
+            button->hide();
+            continue;
         }
-        auto *button = new CommonButton(std::move(params), this);
-        button->setObjectName(QStringLiteral("operateButton%1").arg(i));
-        button->setProperty("index", i);
-        button->setAccessibleName(buttons.at(i).title);
-        // Two rows of four, pushed to the top and the bottom of the box.
-        const int x = (i % 4) * (kOperateWidth + kOperateGap);
-        const int y = i < 4 ? 0 : height() - kOperateHeight;
-        button->move(x, y);
+        const QString &title = buttons.at(i).title;
+        const bool on = m_controller->checkButtonAvailable(title);
+        static_cast<QLabel *>(button->child())->setText(title);
+        button->setAccessibleName(title);
+        button->setBackgroundColor(on ? kOn : kOff);
+        button->setEnabled(on);
         button->show();
-        if (i == focused)
-            button->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/kit_theme.h"
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -39,16 +40,24 @@ public:
     CommonButton *dayButton(int index) const;
 
 private:
-    void rebuild();
+    struct Day {
+        CommonButton *button = nullptr;
+        QLabel *weekday = nullptr;
+        QLabel *dayOfMonth = nullptr;
+    };
+
+    void addDay();
+    void refresh();
 
     BookingController *m_controller;
     QHBoxLayout *m_row;
+    QList<Day> m_days;
 };
 
 // The eight operation buttons in two rows of four ("operateButton0" …
 // "operateButton7" in the order of the controller's operateButtons()). A
 // button responds, in the kit blue, only while the selection allows it; otherwise
-// it is a pale blue and inert. A press runs the tap the controller holds for it.
+// it is a pale blue and disabled. A press runs the tap the controller holds for it.
 class BookingOperateBox : public QWidget {
     Q_OBJECT
 public:
@@ -60,9 +69,11 @@ public:
     static inline const QColor kOff = KitTheme::blueInert;
 
 private:
-    void rebuild();
+    void addButton();
+    void refresh();
 
     BookingController *m_controller;
+    QList<CommonButton *> m_buttons;
 };
 
 // The order card of a selected booking ("orderCard"): "会员名：", "手机号：",

@@ -86,50 +86,49 @@ QWidget *selectionRows(BookingController *c)
 
 QWidget *customerTypeRow(BookingController *c)
 {
-    return new RebuiltPart(
-        c, [c] { return c->forms().customerTypeLabel(); },
-        [c]() -> QWidget * {
-            QList<SelectItem> items;
-            for (const QString &label : {BookingForms::kMember, BookingForms::kWalkIn})
-                items.append(SelectItem {label, label, [c, label] { c->forms().chooseCustomerType(label); }});
-            auto *row = new FormSelect({.label = QStringLiteral("客户类型"),
-                .labelWidth = kLabelWidth,
-                .value = c->forms().customerTypeLabel(),
-                .items = items,
-                .width = 190});
-            row->select()->setObjectName(QStringLiteral("customerTypeSelect"));
-            return row;
-        });
+    QList<SelectItem> items;
+    for (const QString &label : {BookingForms::kMember, BookingForms::kWalkIn})
+        items.append(SelectItem {label, label, [c, label] { c->forms().chooseCustomerType(label); }});
+    auto *row = new FormSelect({.label = QStringLiteral("客户类型"),
+        .labelWidth = kLabelWidth,
+        .value = c->forms().customerTypeLabel(),
+        .items = items,
+        .width = 190});
+    CommonSelectButton *select = row->select();
+    select->setObjectName(QStringLiteral("customerTypeSelect"));
+    return following(
+        c, row, [c] { return c->forms().customerTypeLabel(); },
+        [c, select] { select->setValue(c->forms().customerTypeLabel()); });
 }
 
 // Name and mobile: a member's come from the picker and cannot be typed.
 QWidget *customerInfoRow(BookingController *c)
 {
-    return new RebuiltPart(
-        c, [c] { return c->forms().customerTypeLabel(); },
-        [c]() -> QWidget * {
-            const bool member = c->forms().customerTypeLabel() == BookingForms::kMember;
-            auto *name = new CommonTextField({.textController = &c->forms().nameInput,
-                .enabled = !member,
-                .placeholder = QStringLiteral("姓名"),
-                .width = 190,
-                .height = 30,
-                .maxLength = 30});
-            name->setObjectName(QStringLiteral("bookingName"));
-            auto *mobile = new CommonTextField({.textController = &c->forms().mobileInput,
-                .enabled = !member,
-                .placeholder = QStringLiteral("手机号"),
-                .inputFormatters = {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")))},
-                .width = 190,
-                .height = 30,
-                .maxLength = 11});
-            mobile->setObjectName(QStringLiteral("bookingMobile"));
-            QList<QWidget *> children {name, mobile};
-            if (member)
-                children.append(selectMemberButton(c));
-            return new FormCustomerWidget(
-                {.label = QStringLiteral("客户信息"), .labelWidth = kLabelWidth, .children = {spaced(children)}});
-        });
+    auto *name = new CommonTextField({.textController = &c->forms().nameInput,
+        .placeholder = QStringLiteral("姓名"),
+        .width = 190,
+        .height = 30,
+        .maxLength = 30});
+    name->setObjectName(QStringLiteral("bookingName"));
+    auto *mobile = new CommonTextField({.textController = &c->forms().mobileInput,
+        .placeholder = QStringLiteral("手机号"),
+        .inputFormatters = {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")))},
+        .width = 190,
+        .height = 30,
+        .maxLength = 11});
+    mobile->setObjectName(QStringLiteral("bookingMobile"));
+    CommonButton *picker = selectMemberButton(c);
+    auto *row = new FormCustomerWidget(
+        {.label = QStringLiteral("客户信息"), .labelWidth = kLabelWidth, .children = {spaced({name, mobile, picker})}});
+    const auto refresh = [c, name, mobile, picker] {
+        const bool member = c->forms().customerTypeLabel() == BookingForms::kMember;
+        setEditable(name, !member);
+        setEditable(mobile, !member);
+        showIf(picker, member);
+    };
+    refresh();
+    return following(
+        c, row, [c] { return c->forms().customerTypeLabel(); }, refresh);
 }
 
 } // namespace

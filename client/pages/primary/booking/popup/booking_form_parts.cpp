@@ -1,6 +1,7 @@
 #include "pages/primary/booking/popup/booking_form_parts.h"
 
 #include "pages/primary/booking/booking_controller.h"
+#include "session/controller_registry.h"
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
 #include "widget/common_button.h"
@@ -17,39 +18,65 @@
 
 namespace BookingFormParts {
 
-RebuiltPart::RebuiltPart(BookingController *controller, std::function<QString()> key, std::function<QWidget *()> build)
-    : m_key(std::move(key)), m_build(std::move(build))
+QWidget *following(BookingController *c, QWidget *part, std::function<QString()> key, std::function<void()> refresh)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_lastKey = m_key();
-    m_part = m_build();
-    if (m_part)
-        layout->addWidget(m_part);
-    else
-        hide();
-    // Not shown here otherwise: without a parent yet it would open a window of its own.
-    const auto follow = [this] {
-        if (m_key() != m_lastKey)
-            rebuild();
+    auto changed = [key, refresh, last = key()]() mutable {
+        QString now = key();
+        if (now == last)
+            return;
+        last = std::move(now);
+        refresh();
     };
-    QObject::connect(&controller->forms(), &BookingFormController::formChanged, this, follow);
-    QObject::connect(controller, &Controller::accountStateCleared, this, follow);
+    QObject::connect(&c->forms(), &BookingFormController::formChanged, part, changed);
+    QObject::connect(c, &Controller::accountStateCleared, part, changed);
+    return part;
 }
 
-void RebuiltPart::rebuild()
+void showIf(QWidget *widget, bool shown)
 {
-    m_lastKey = m_key();
-    if (m_part) {
-        m_part->hide();
-        m_part->deleteLater();
-    }
-    m_part = m_build();
-    if (m_part)
-        layout()->addWidget(m_part);
-    setVisible(m_part != nullptr);
+    if (!shown)
+        widget->hide();
+    else if (widget->parentWidget())
+        widget->show();
 }
+
+void setEditable(CommonTextField *field, bool editable)
+{
+    // As the field sets itself up when it is made `enabled` or not.
+    QWidget *editor = field->editor();
+    editor->setEnabled(editable);
+    editor->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+namespace {
+
+QList<SelectItem> paymentItems(BookingController *c)
+{
+    QList<SelectItem> items;
+    for (int i = 0; i < c->forms().paymentOptions().size(); ++i) {
+        const QString label = c->forms().paymentOptions().at(i).label;
+        items.append(SelectItem {label, label, [c, i] { c->forms().choosePaymentOption(i); }});
+    }
+    return items;
+}
+
+QList<SelectItem> cardItems(BookingController *c)
+{
+    QList<SelectItem> items;
+    for (int i = 0; i < c->forms().cardOptions().size(); ++i) {
+        const QString label = c->forms().cardOptions().at(i).label;
+        items.append(SelectItem {label, label, [c, i] { c->forms().chooseCard(i); }});
+    }
+    return items;
+}
+
+QString cardBalanceLine(BookingController *c)
+{
+    return QStringLiteral("剩余：") + c->forms().cardBalanceText() + QStringLiteral("    有效期：")
+        + c->forms().cardValidDate();
+}
+
+} // namespace
 
 QWidget *paymentRow(BookingController *c, int labelWidth)
 {
@@ -59,19 +86,16 @@ QWidget *paymentRow(BookingController *c, int labelWidth)
             labels.append(option.label);
         return labels.join(QLatin1Char('\n'));
     };
-    return new RebuiltPart(c, key, [c, labelWidth]() -> QWidget * {
-        QList<SelectItem> items;
-        for (int i = 0; i < c->forms().paymentOptions().size(); ++i) {
-            const QString label = c->forms().paymentOptions().at(i).label;
-            items.append(SelectItem {label, label, [c, i] { c->forms().choosePaymentOption(i); }});
-        }
-        auto *row = new FormSelect({.label = QStringLiteral("支付方式"),
-            .labelWidth = labelWidth,
-            .value = c->forms().paymentLabel(),
-            .items = items,
-            .width = 190});
-        row->select()->setObjectName(QStringLiteral("paymentSelect"));
-        return row;
+    auto *row = new FormSelect({.label = QStringLiteral("支付方式"),
+        .labelWidth = labelWidth,
+        .value = c->forms().paymentLabel(),
+        .items = paymentItems(c),
+        .width = 190});
+    CommonSelectButton *select = row->select();
+    select->setObjectName(QStringLiteral("paymentSelect"));
+    return following(c, row, key, [c, select] {
+        select->setItems(paymentItems(c));
+        select->setValue(c->forms().paymentLabel());
     });
 }
 
@@ -84,53 +108,51 @@ QWidget *cardRow(BookingController *c, int labelWidth, std::function<bool()> sho
             parts.append(option.label);
         return parts.join(QLatin1Char('\n'));
     };
-    return new RebuiltPart(c, key, [c, labelWidth, shown]() -> QWidget * {
-        if (!shown())
-            return nullptr;
-        QList<SelectItem> items;
-        for (int i = 0; i < c->forms().cardOptions().size(); ++i) {
-            const QString label = c->forms().cardOptions().at(i).label;
-            items.append(SelectItem {label, label, [c, i] { c->forms().chooseCard(i); }});
-        }
-        auto *select = new CommonSelectButton({.width = 190,
-            .height = 30,
-            .value = c->forms().cardLabel(),
-            .fontSize = 12,
-            .placeholder = QStringLiteral("选择会员卡"),
-            .items = items});
-        select->setObjectName(QStringLiteral("cardSelect"));
-        QList<QWidget *> children {select};
-        if (!c->forms().cardLabel().isEmpty()) {
-            const TextStyle grey = TextStyles::captionMedium.in(KitTheme::textMuted);
-            auto *balance = kitText(QStringLiteral("剩余：") + c->forms().cardBalanceText()
-                    + QStringLiteral("    有效期：") + c->forms().cardValidDate(),
-                grey);
-            balance->setObjectName(QStringLiteral("cardBalance"));
-            children.append(balance);
-        }
-        auto *row = new FormCustomerWidget(
-            {.label = QStringLiteral("会员卡"), .labelWidth = labelWidth, .children = {spaced(children)}});
-        row->setObjectName(QStringLiteral("cardRow"));
-        return row;
-    });
+    auto *select = new CommonSelectButton({.width = 190,
+        .height = 30,
+        .value = c->forms().cardLabel(),
+        .fontSize = 12,
+        .placeholder = QStringLiteral("选择会员卡"),
+        .items = cardItems(c)});
+    select->setObjectName(QStringLiteral("cardSelect"));
+    // Once a card is chosen, its balance and expiry.
+    auto *balance = kitText(cardBalanceLine(c), TextStyles::captionMedium.in(KitTheme::textMuted));
+    balance->setObjectName(QStringLiteral("cardBalance"));
+    auto *row = new FormCustomerWidget(
+        {.label = QStringLiteral("会员卡"), .labelWidth = labelWidth, .children = {spaced({select, balance})}});
+    row->setObjectName(QStringLiteral("cardRow"));
+    const auto refresh = [c, shown, row, select, balance] {
+        showIf(row, shown());
+        select->setItems(cardItems(c));
+        select->setValue(c->forms().cardLabel());
+        balance->setText(cardBalanceLine(c));
+        showIf(balance, !c->forms().cardLabel().isEmpty());
+    };
+    refresh();
+    return following(c, row, key, refresh);
 }
 
 QWidget *priceRow(BookingController *c, const QString &label, int labelWidth)
 {
-    return new RebuiltPart(
-        c, [c] { return c->forms().priceUnit(); },
-        [c, label, labelWidth]() -> QWidget * {
-            auto *row = new FormInput({.label = label,
-                .labelWidth = labelWidth,
-                .textController = &c->forms().priceInput,
-                .inputFormatters = {moneyInputFormatter()},
-                .placeholder = QStringLiteral("请输入"),
-                .unit = c->forms().priceUnit(),
-                .width = 190,
-                .maxLength = 8});
-            row->field()->setObjectName(QStringLiteral("bookingPrice"));
-            return row;
-        });
+    // The row is made with a unit, so that it has the unit's label, which
+    // then shows the controller's unit, or hides while there is none.
+    auto *row = new FormInput({.label = label,
+        .labelWidth = labelWidth,
+        .textController = &c->forms().priceInput,
+        .inputFormatters = {moneyInputFormatter()},
+        .placeholder = QStringLiteral("请输入"),
+        .unit = QStringLiteral("元"),
+        .width = 190,
+        .maxLength = 8});
+    row->field()->setObjectName(QStringLiteral("bookingPrice"));
+    auto *unit = row->findChild<QLabel *>(QStringLiteral("formUnit"));
+    const auto refresh = [c, unit] {
+        unit->setText(c->forms().priceUnit());
+        showIf(unit, !c->forms().priceUnit().isEmpty());
+    };
+    refresh();
+    return following(
+        c, row, [c] { return c->forms().priceUnit(); }, refresh);
 }
 
 QWidget *remarkRow(BookingController *c, int labelWidth, int height)

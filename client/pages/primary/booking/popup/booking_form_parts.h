@@ -7,26 +7,23 @@
 
 class BookingController;
 class CommonButton;
+class CommonTextField;
 class QColor;
 
 // What the booking form and the fixed-booking forms build alike.
 namespace BookingFormParts {
 
-// A part of a form built again whenever `key` gives another value after one
-// of the controller's form changes (its choices, the member, the cards), and
-// only then, so that a field being typed in keeps its focus.
-class RebuiltPart : public QWidget {
-public:
-    RebuiltPart(BookingController *controller, std::function<QString()> key, std::function<QWidget *()> build);
-
-private:
-    void rebuild();
-
-    std::function<QString()> m_key;
-    std::function<QWidget *()> m_build;
-    QString m_lastKey;
-    QWidget *m_part = nullptr;
-};
+// Keeps `part`, built once, showing the controller's forms: `refresh` runs
+// whenever `key` gives another value after one of the controller's form
+// changes (its choices, the member, the cards) or a sign-out, and only then.
+// The controls stay, so one that the keyboard works keeps its focus and a
+// field being typed in its caret. Answers `part`.
+QWidget *following(BookingController *c, QWidget *part, std::function<QString()> key, std::function<void()> refresh);
+// Shows or hides `widget` for `shown`; never shows one that has no parent
+// yet, which would open it as a window of its own.
+void showIf(QWidget *widget, bool shown);
+// Lets the user type in `field`, or only read it.
+void setEditable(CommonTextField *field, bool editable);
 
 // The "支付方式" row over the controller's payment options.
 QWidget *paymentRow(BookingController *c, int labelWidth);

@@ -52,36 +52,36 @@ QWidget *dateRow(BookingController *c)
 {
     const QPixmap calendar
         = kitImage(QStringLiteral("assets/images/calendar.png")).scaledToWidth(20, Qt::SmoothTransformation);
-    return new RebuiltPart(
-        c, [c]() -> QString { return c->forms().batchStartDate() + QLatin1Char('/') + c->forms().batchEndDate(); },
-        [c, calendar]() -> QWidget * {
-            const auto dateSelect
-                = [c, calendar](const QString &value, const QString &placeholder, const QString &objectName) {
-                      // The select is its own calendar's anchor, known once it is made.
-                      auto anchor = std::make_shared<QPointer<CommonSelectButton>>();
-                      auto *select = new CommonSelectButton({.width = 178,
-                          .height = 30,
-                          .value = value,
-                          .placeholder = placeholder,
-                          .leadingImage = calendar,
-                          .onTap = [c, anchor] {
-                              if (!*anchor)
-                                  return;
-                              KitFlyout::open(*anchor,
-                                  showRangeDateCalendar(*anchor, c->forms().batchStartDate(), c->forms().batchEndDate(),
-                                      [c](const QString &start, const QString &end) {
-                                          c->forms().setBatchDateRange(start, end);
-                                      }));
-                          }});
-                      select->setObjectName(objectName);
-                      *anchor = select;
-                      return select;
-                  };
-            auto *to = kitText(QStringLiteral("至"), TextStyles::captionMedium.in(KitTheme::textMuted));
-            return row(QStringLiteral("日期范围"),
-                {dateSelect(c->forms().batchStartDate(), QStringLiteral("开始日期"), QStringLiteral("batchStartDate")),
-                    to,
-                    dateSelect(c->forms().batchEndDate(), QStringLiteral("结束日期"), QStringLiteral("batchEndDate"))});
+    const auto dateSelect = [c, calendar](const QString &value, const QString &placeholder, const QString &objectName) {
+        // The select is its own calendar's anchor, known once it is made.
+        auto anchor = std::make_shared<QPointer<CommonSelectButton>>();
+        auto *select = new CommonSelectButton({.width = 178,
+            .height = 30,
+            .value = value,
+            .placeholder = placeholder,
+            .leadingImage = calendar,
+            .onTap = [c, anchor] {
+                if (!*anchor)
+                    return;
+                KitFlyout::open(*anchor,
+                    showRangeDateCalendar(*anchor, c->forms().batchStartDate(), c->forms().batchEndDate(),
+                        [c](const QString &start, const QString &end) { c->forms().setBatchDateRange(start, end); }));
+            }});
+        select->setObjectName(objectName);
+        *anchor = select;
+        return select;
+    };
+    CommonSelectButton *start
+        = dateSelect(c->forms().batchStartDate(), QStringLiteral("开始日期"), QStringLiteral("batchStartDate"));
+    CommonSelectButton *end
+        = dateSelect(c->forms().batchEndDate(), QStringLiteral("结束日期"), QStringLiteral("batchEndDate"));
+    auto *to = kitText(QStringLiteral("至"), TextStyles::captionMedium.in(KitTheme::textMuted));
+    return following(
+        c, row(QStringLiteral("日期范围"), {start, to, end}),
+        [c]() -> QString { return c->forms().batchStartDate() + QLatin1Char('/') + c->forms().batchEndDate(); },
+        [c, start, end] {
+            start->setValue(c->forms().batchStartDate());
+            end->setValue(c->forms().batchEndDate());
         });
 }
 
@@ -93,18 +93,32 @@ QWidget *weekdayRow(BookingController *c)
             ticks += weekday.checked ? QLatin1Char('1') : QLatin1Char('0');
         return ticks;
     };
-    return new RebuiltPart(c, key, [c]() -> QWidget * {
-        QList<QWidget *> boxes;
-        for (int i = 0; i < c->forms().weekdayOptions().size(); ++i) {
-            const WeekdayOption &weekday = c->forms().weekdayOptions().at(i);
-            auto *box = new SquareCheckBox(weekday.week, weekday.checked);
-            box->setObjectName(QStringLiteral("weekday%1").arg(weekday.id));
-            QObject::connect(box, &QAbstractButton::clicked, box, [c, i] { c->forms().toggleWeekday(i); });
-            boxes.append(box);
-        }
-        return new FormCustomerWidget(
-            {.label = QStringLiteral("选择星期"), .labelWidth = kLabelWidth, .children = {spaced(boxes, 14)}});
+    // The seven weekdays are the controller's for good; only their ticks change.
+    QList<QWidget *> boxes;
+    QList<SquareCheckBox *> ticks;
+    for (int i = 0; i < c->forms().weekdayOptions().size(); ++i) {
+        const WeekdayOption &weekday = c->forms().weekdayOptions().at(i);
+        auto *box = new SquareCheckBox(weekday.week, weekday.checked);
+        box->setObjectName(QStringLiteral("weekday%1").arg(weekday.id));
+        QObject::connect(box, &QAbstractButton::clicked, box, [c, i] { c->forms().toggleWeekday(i); });
+        boxes.append(box);
+        ticks.append(box);
+    }
+    auto *weekdays = new FormCustomerWidget(
+        {.label = QStringLiteral("选择星期"), .labelWidth = kLabelWidth, .children = {spaced(boxes, 14)}});
+    return following(c, weekdays, key, [c, ticks] {
+        const QList<WeekdayOption> &options = c->forms().weekdayOptions();
+        for (int i = 0; i < ticks.size() && i < options.size(); ++i)
+            ticks.at(i)->setTicked(options.at(i).checked);
     });
+}
+
+QList<SelectItem> optionItems(const QList<BookingOption> &options, std::function<void(int)> choose)
+{
+    QList<SelectItem> list;
+    for (int i = 0; i < options.size(); ++i)
+        list.append(SelectItem {options.at(i).label, options.at(i).label, [choose, i] { choose(i); }});
+    return list;
 }
 
 QWidget *groundRow(BookingController *c)
@@ -117,29 +131,35 @@ QWidget *groundRow(BookingController *c)
             parts.append(option.label);
         return parts.join(QLatin1Char('\n'));
     };
-    return new RebuiltPart(c, key, [c]() -> QWidget * {
-        const auto items = [](const QList<BookingOption> &options, std::function<void(int)> choose) {
-            QList<SelectItem> list;
-            for (int i = 0; i < options.size(); ++i)
-                list.append(SelectItem {options.at(i).label, options.at(i).label, [choose, i] { choose(i); }});
-            return list;
-        };
-        auto *ground = new CommonSelectButton({.width = 190,
-            .value = c->forms().batchGroundName(),
-            .placeholder = QStringLiteral("预定场地"),
-            .items = items(c->forms().batchGroundOptions(), [c](int i) { c->forms().chooseBatchGround(i); })});
-        ground->setObjectName(QStringLiteral("batchGround"));
-        auto *start = new CommonSelectButton({.width = 100,
-            .value = c->forms().batchStartTime(),
-            .placeholder = QStringLiteral("开始时间"),
-            .items = items(c->forms().batchStartOptions(), [c](int i) { c->forms().chooseBatchStartTime(i); })});
-        start->setObjectName(QStringLiteral("batchStartTime"));
-        auto *end = new CommonSelectButton({.width = 100,
-            .value = c->forms().batchEndTime(),
-            .placeholder = QStringLiteral("结束时间"),
-            .items = items(c->forms().batchEndOptions(), [c](int i) { c->forms().chooseBatchEndTime(i); })});
-        end->setObjectName(QStringLiteral("batchEndTime"));
-        return row(QStringLiteral("选择场地"), {ground, start, end});
+    const auto groundItems
+        = [c] { return optionItems(c->forms().batchGroundOptions(), [c](int i) { c->forms().chooseBatchGround(i); }); };
+    const auto startItems = [c] {
+        return optionItems(c->forms().batchStartOptions(), [c](int i) { c->forms().chooseBatchStartTime(i); });
+    };
+    const auto endItems
+        = [c] { return optionItems(c->forms().batchEndOptions(), [c](int i) { c->forms().chooseBatchEndTime(i); }); };
+    auto *ground = new CommonSelectButton({.width = 190,
+        .value = c->forms().batchGroundName(),
+        .placeholder = QStringLiteral("预定场地"),
+        .items = groundItems()});
+    ground->setObjectName(QStringLiteral("batchGround"));
+    auto *start = new CommonSelectButton({.width = 100,
+        .value = c->forms().batchStartTime(),
+        .placeholder = QStringLiteral("开始时间"),
+        .items = startItems()});
+    start->setObjectName(QStringLiteral("batchStartTime"));
+    auto *end = new CommonSelectButton({.width = 100,
+        .value = c->forms().batchEndTime(),
+        .placeholder = QStringLiteral("结束时间"),
+        .items = endItems()});
+    end->setObjectName(QStringLiteral("batchEndTime"));
+    return following(c, row(QStringLiteral("选择场地"), {ground, start, end}), key, [=] {
+        ground->setItems(groundItems());
+        ground->setValue(c->forms().batchGroundName());
+        start->setItems(startItems());
+        start->setValue(c->forms().batchStartTime());
+        end->setItems(endItems());
+        end->setValue(c->forms().batchEndTime());
     });
 }
 

@@ -1,0 +1,146 @@
+#include "pages/primary/booking/content/booking_grid_body.h"
+
+#include "pages/primary/booking/booking_controller.h"
+#include "pages/primary/booking/content/booking_cell_delegate.h"
+#include "pages/primary/booking/content/booking_grid_frame.h"
+#include "pages/primary/booking/content/booking_grid_model.h"
+#include "pages/primary/booking/content/grid_body_accessible.h"
+
+#include <QAccessible>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+BookingGridBody::BookingGridBody(BookingGridModel *model, QWidget *parent) : QTableView(parent), m_model(model)
+{
+    static const bool accessible = [] {
+        QAccessible::installFactory(gridBodyAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+    setObjectName(QStringLiteral("bookingGridBody"));
+    setModel(model);
+    setItemDelegate(new BookingCellDelegate(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(BookingGridFrame::kCellWidth);
+    verticalHeader()->setDefaultSectionSize(BookingGridFrame::kRowHeight);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setShowGrid(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab reaches the cells; a click leaves the keyboard's focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    setFrameShape(QFrame::NoFrame);
+    setCornerButtonEnabled(false);
+    viewport()->setCursor(Qt::PointingHandCursor);
+    connect(model->controller(), &BookingController::selectionChanged, this, &BookingGridBody::announceSelection);
+}
+
+void BookingGridBody::paintEvent(QPaintEvent *event)
+{
+    m_moment = m_model->controller()->cellMoment();
+    QTableView::paintEvent(event);
+}
+
+void BookingGridBody::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const QModelIndex before = m_pressed;
+    m_pressed = index;
+    if (before.isValid())
+        update(before);
+    if (index.isValid()) {
+        // The keyboard goes on from the cell pressed, without scrolling the
+        // cell into view under the pointer.
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        update(index);
+    }
+    event->accept();
+}
+
+void BookingGridBody::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void BookingGridBody::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const QModelIndex pressed = m_pressed;
+    m_pressed = QModelIndex();
+    if (pressed.isValid()) {
+        update(pressed);
+        if (indexAt(event->position().toPoint()) == pressed)
+            tap(pressed);
+    }
+    event->accept();
+}
+
+void BookingGridBody::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A second click of a double click is one more tap.
+    mousePressEvent(event);
+}
+
+void BookingGridBody::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        tap(currentIndex());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void BookingGridBody::click(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    tap(index);
+}
+
+void BookingGridBody::announceSelection(const QList<GridCell> &cells)
+{
+    if (!QAccessible::isActive())
+        return;
+    auto *table = dynamic_cast<GridBodyAccessible *>(QAccessible::queryAccessibleInterface(this));
+    if (!table)
+        return;
+    for (const GridCell &cell : cells) {
+        QAccessibleInterface *face = table->cellAt(cell.row, cell.column);
+        if (!face)
+            continue;
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent state(face, changed);
+        QAccessible::updateAccessibility(&state);
+        QAccessibleEvent selection(
+            this, face->tableCellInterface()->isSelected() ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+        selection.setChild(table->indexOfChild(face));
+        QAccessible::updateAccessibility(&selection);
+    }
+}
+
+void BookingGridBody::tap(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    // Only a tappable cell reaches the selection rules.
+    if (m_model->controller()->cell(index.row(), index.column(), m_model->controller()->cellMoment()).tappable)
+        m_model->controller()->tapCell(index.row(), index.column());
+}

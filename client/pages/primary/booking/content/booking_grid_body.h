@@ -1,0 +1,43 @@
+#pragma once
+
+#include "pages/primary/booking/booking_grid_logic.h"
+
+#include <QPersistentModelIndex>
+#include <QTableView>
+
+class BookingGridModel;
+
+// The body of the grid. A click (or Space / Enter on the current cell) on a
+// tappable cell runs the selection rules; the clock is read once per paint.
+// To assistive technology it is a table of cells, each named as the grid
+// reads (cellAccessibleName), selected while it has the badge, and pressed as
+// a click taps it. Object name "bookingGridBody".
+class BookingGridBody : public QTableView {
+    Q_OBJECT
+public:
+    BookingGridBody(BookingGridModel *model, QWidget *parent = nullptr);
+
+    const CellMoment &moment() const { return m_moment; }
+    QModelIndex pressedIndex() const { return m_pressed; }
+    BookingGridModel *gridModel() const { return m_model; }
+    // What a click on the cell at `index` does: the keyboard goes on from it
+    // and a tappable cell runs the selection rules.
+    void click(const QModelIndex &index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void tap(const QModelIndex &index);
+    // Tells assistive technology of the cells whose badge came or went.
+    void announceSelection(const QList<GridCell> &cells);
+
+    BookingGridModel *m_model;
+    CellMoment m_moment;
+    QPersistentModelIndex m_pressed;
+};
