@@ -135,7 +135,7 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
         if (m_tabs)
             m_tabs->scrollArea()->horizontalScrollBar()->setValue(0);
         showProjectsOrPrompt();
-        rebuildTabs();
+        refreshTabs();
         showDrawers();
     });
     refreshTabs();
