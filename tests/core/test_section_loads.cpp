@@ -84,6 +84,26 @@ Controller *registerSection(const QString &section)
     return &VenueCatalogue::instance();
 }
 
+// A controller of `section` as it is made, before any account used it.
+std::unique_ptr<Controller> makeFresh(const QString &section)
+{
+    if (section == "home")
+        return std::make_unique<HomeController>();
+    if (section == "booking")
+        return std::make_unique<BookingController>();
+    if (section == "member")
+        return std::make_unique<MemberController>();
+    if (section == "statement")
+        return std::make_unique<StatementController>();
+    if (section == "finance")
+        return std::make_unique<FinanceController>();
+    if (section == "setting")
+        return std::make_unique<SettingController>();
+    if (section == "shell")
+        return std::make_unique<NavigationController>();
+    return std::make_unique<VenueCatalogue>();
+}
+
 // What a user leaves in the section: its loads taken in, and choices that
 // need no answer.
 void useSection(Controller *controller)
@@ -151,7 +171,7 @@ QStringList shownOf(Controller *controller)
             text(setting->drawerIndex())};
     if (auto *shell = qobject_cast<NavigationController *>(controller))
         return {shell->orgName(), shell->userName(), text(shell->selectedIndex())};
-    const VenueCatalogue &catalogue = VenueCatalogue::instance();
+    const VenueCatalogue &catalogue = *qobject_cast<VenueCatalogue *>(controller);
     return {
         text(catalogue.projects().size()), text(catalogue.enabledCardTypes().size()), text(catalogue.settingStep())};
 }
@@ -207,8 +227,8 @@ private Q_SLOTS:
         Controller *controller = registerSection(section);
         VenueCatalogue &catalogue = VenueCatalogue::instance();
         QVERIFY(settle());
-        const QStringList fresh = shownOf(controller);
-        const QStringList freshCatalogue = shownOf(&catalogue);
+        const QStringList fresh = shownOf(makeFresh(section).get());
+        const QStringList freshCatalogue = shownOf(makeFresh(QStringLiteral("catalogue")).get());
         useSection(controller);
         QVERIFY(settle());
         QVERIFY2(shownOf(controller) != fresh, qPrintable(fresh.join(QLatin1Char('|'))));
