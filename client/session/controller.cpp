@@ -39,6 +39,5 @@ void Controller::forgetAccount()
         input->resetForNextAccount();
     for (const std::function<void()> &reset : m_accountValues)
         reset();
-    clearAccountState();
     m_replies.dropAll();
 }

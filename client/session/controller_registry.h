@@ -57,11 +57,6 @@ protected:
     {
         m_accountValues.push_back([&state] { state = T(); });
     }
-    // Runs at every sign-out right after the kept values are replaced. Only
-    // the staff screen's controller still overrides it, with a hand-kept
-    // list of its signals; it goes once that one keeps its state as above.
-    virtual void clearAccountState() { }
-
     // The reply handler of a load of `kind`, run only while no newer load of
     // that kind was started (see ReplyTickets).
     template<class Handler> auto latest(const QString &kind, Handler handler)

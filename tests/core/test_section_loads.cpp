@@ -9,6 +9,7 @@
 #include "pages/primary/home/home_controller.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/setting/setting_controller.h"
+#include "pages/primary/setting/staff_setting_controller.h"
 #include "pages/primary/statement/statement_controller.h"
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "session/controller_registry.h"
@@ -79,6 +80,8 @@ Controller *registerSection(const QString &section)
         return ControllerRegistry::putIfAbsent<FinanceController>();
     if (section == "setting")
         return ControllerRegistry::putIfAbsent<SettingController>();
+    if (section == "staff")
+        return ControllerRegistry::putIfAbsent<StaffSettingController>();
     if (section == "shell")
         return ControllerRegistry::putIfAbsent<NavigationController>();
     return &VenueCatalogue::instance();
@@ -99,6 +102,8 @@ std::unique_ptr<Controller> makeFresh(const QString &section)
         return std::make_unique<FinanceController>();
     if (section == "setting")
         return std::make_unique<SettingController>();
+    if (section == "staff")
+        return std::make_unique<StaffSettingController>();
     if (section == "shell")
         return std::make_unique<NavigationController>();
     return std::make_unique<VenueCatalogue>();
@@ -134,6 +139,9 @@ void useSection(Controller *controller)
         setting->setTabIndex(2);
         setting->setVenueSegmentIndex(1);
         setting->openSidePanel(SettingController::PricingTemplatePanel);
+    } else if (auto *staff = qobject_cast<StaffSettingController *>(controller)) {
+        staff->setStaffSegmentIndex(2);
+        staff->setEmployeeGender(2);
     } else if (auto *shell = qobject_cast<NavigationController *>(controller)) {
         shell->setOrgName(QStringLiteral("星河体育中心"));
         shell->setUserName(QStringLiteral("李四"));
@@ -169,6 +177,8 @@ QStringList shownOf(Controller *controller)
     if (auto *setting = qobject_cast<SettingController *>(controller))
         return {text(setting->tabIndex()), text(setting->venueSegmentIndex()), text(setting->drawerOpen()),
             text(setting->drawerIndex())};
+    if (auto *staff = qobject_cast<StaffSettingController *>(controller))
+        return {text(staff->staffSegmentIndex()), text(staff->employeeGender())};
     if (auto *shell = qobject_cast<NavigationController *>(controller))
         return {shell->orgName(), shell->userName(), text(shell->selectedIndex())};
     const VenueCatalogue &catalogue = *qobject_cast<VenueCatalogue *>(controller);
@@ -210,7 +220,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("section");
         for (const char *section :
-            {"home", "booking", "member", "statement", "finance", "setting", "shell", "catalogue"})
+            {"home", "booking", "member", "statement", "finance", "setting", "staff", "shell", "catalogue"})
             QTest::addRow("%s", section) << QString::fromLatin1(section);
     }
     void signOutLeavesTheSectionAsNew()

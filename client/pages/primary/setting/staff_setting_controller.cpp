@@ -8,18 +8,7 @@ StaffSettingController::StaffSettingController(QObject *parent)
     connect(&m_employees.pager, &PageBarController::pageRequested, &m_employees, &PagedListBase::showPage);
     connect(&m_employees, &PagedListBase::rowsChanged, this, &StaffSettingController::employeeListChanged);
     connect(&m_employees, &PagedListBase::pagerIndexChanged, this, &StaffSettingController::employeeListChanged);
-}
-
-void StaffSettingController::clearAccountState()
-{
-    m_state = State();
-    Q_EMIT staffSegmentChanged();
-    Q_EMIT employeeListChanged();
-    Q_EMIT employeeFiltersChanged();
-    Q_EMIT employeeFormChanged();
-    Q_EMIT roleDialogChanged();
-    Q_EMIT rolePermissionsChanged();
-    Q_EMIT departmentListChanged();
+    keepForAccount(m_state);
 }
 
 void StaffSettingController::setStaffSegmentIndex(int index)

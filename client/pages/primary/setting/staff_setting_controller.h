@@ -157,9 +157,6 @@ Q_SIGNALS:
     // and of the employee filter.
     void departmentListChanged();
 
-protected:
-    void clearAccountState() override;
-
 private:
     // Sets a field of the state and, when it changed, tells of it with `signal`.
     template<class T> void change(T &field, const T &value, void (StaffSettingController::*signal)())

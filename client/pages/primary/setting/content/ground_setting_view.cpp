@@ -198,6 +198,7 @@ GroundSettingScreen::GroundSettingScreen(VenueSettingController *controller, QWi
 
 void GroundSettingScreen::load()
 {
+    m_projectModel->refresh();
     m_groundModel->refresh();
 }
 

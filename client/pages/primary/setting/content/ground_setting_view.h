@@ -25,9 +25,10 @@ public:
     explicit ProjectListModel(VenueSettingController *controller, QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // Takes the controller's list anew.
+    void refresh();
 
 private:
-    void refresh();
 
     QPointer<VenueSettingController> m_controller;
 };

@@ -72,6 +72,7 @@ PermissionTreeModel::PermissionTreeModel(StaffSettingController *controller, QOb
     : QAbstractItemModel(parent), m_controller(controller)
 {
     connect(controller, &StaffSettingController::rolePermissionsChanged, this, &PermissionTreeModel::follow);
+    connect(controller, &Controller::accountStateCleared, this, &PermissionTreeModel::follow);
     follow();
 }
 

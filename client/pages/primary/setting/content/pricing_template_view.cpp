@@ -254,6 +254,7 @@ PricingTemplateScreen::PricingTemplateScreen(
 
 void PricingTemplateScreen::load()
 {
+    m_groupModel->refresh();
     showGroups(0, int(m_sections.size()) - 1);
 }
 

@@ -40,9 +40,10 @@ public:
     explicit TemplateGroupModel(PricingSettingController *controller, QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // Takes the controller's list anew.
+    void refresh();
 
 private:
-    void refresh();
 
     QPointer<PricingSettingController> m_controller;
 };

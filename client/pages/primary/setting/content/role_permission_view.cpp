@@ -21,6 +21,7 @@ RoleListModel::RoleListModel(StaffSettingController *controller, QObject *parent
     : RecordTableModel({{QStringLiteral("角色名称"), 1, false}}, parent), m_controller(controller)
 {
     connect(controller, &StaffSettingController::rolePermissionsChanged, this, &RoleListModel::follow);
+    connect(controller, &Controller::accountStateCleared, this, &RoleListModel::follow);
     follow();
 }
 
