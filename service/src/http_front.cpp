@@ -1,5 +1,6 @@
 #include "http_front.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpSocket>
@@ -44,9 +45,14 @@ public:
     // Whether the connection may be closed to make room for a newcomer: it
     // owes its client no answer (it is idle, still receiving a request, or
     // done with it), or it waits for a later answer while more connections
-    // than their share do.
+    // than their share do. One just opened that has sent nothing yet keeps
+    // its place for a moment: its request is likely on its way, unread, and
+    // ranked by idle time alone it would be the first to go, so that clients
+    // reconnecting as fast as they are closed would close every newcomer.
     bool mayMakeRoom() const
     {
+        if (graceLeftMs() > 0)
+            return false;
         if (m_waiting)
             return m_front.m_waiting > m_front.m_limits.maxWaitingConnections;
         return m_state != State::Handling && m_state != State::Writing;
@@ -61,6 +67,14 @@ public:
     }
     // Closes at once, whatever the client has not taken.
     void drop();
+    // How long a newcomer that has sent nothing yet keeps its place; 0 for
+    // any other connection.
+    qint64 graceLeftMs() const
+    {
+        if (m_state != State::Waiting || m_sequence != 0)
+            return 0;
+        return std::max<qint64>(m_front.m_limits.newcomerGraceMs - m_opened.elapsed(), 0);
+    }
 
 private:
     int rank() const { return m_state == State::Closing ? 0 : m_waiting ? 2 : 1; }
@@ -89,6 +103,7 @@ private:
     HttpRequestParser m_parser;
     QByteArray m_input;
     QTimer m_timer;
+    QElapsedTimer m_opened;
     State m_state = State::Waiting;
     // When the connection entered its state, in the front's order of events.
     quint64 m_stateStamp = 0;
@@ -105,6 +120,7 @@ HttpConnection::HttpConnection(HttpFront &front, QTcpSocket *socket)
 {
     ++m_front.m_connections;
     m_stateStamp = ++m_front.m_stamp;
+    m_opened.start();
     m_socket->setParent(this);
     m_socket->setReadBufferSize(kReadBufferBytes);
     m_timer.setSingleShot(true);
@@ -290,6 +306,8 @@ HttpFront::HttpFront(Handler handler, HttpLimits limits, QObject *parent)
     : QObject(parent), m_handler(std::move(handler)), m_limits(limits)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &HttpFront::acceptConnections);
+    m_graceEnds.setSingleShot(true);
+    connect(&m_graceEnds, &QTimer::timeout, this, &HttpFront::admitHeldBack);
 }
 
 HttpFront::~HttpFront()
@@ -299,6 +317,11 @@ HttpFront::~HttpFront()
 
 quint16 HttpFront::listen(const QHostAddress &address, quint16 port)
 {
+    // Connections not yet taken wait in the system's queue, whose overflow
+    // drops them unanswered until their client retries a second later: a
+    // client that reconnects at once whenever closed must not crowd others
+    // out of it.
+    m_server.setListenBacklogSize(m_limits.maxConnections + m_limits.maxHeldBack);
     return m_server.listen(address, port) ? m_server.serverPort() : 0;
 }
 
@@ -322,12 +345,20 @@ qint64 HttpFront::bytesWaiting() const
 bool HttpFront::makeRoom()
 {
     HttpConnection *leaving = nullptr;
+    qint64 graceLeftMs = 0;
     for (HttpConnection *connection : findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly)) {
         if (connection->mayMakeRoom() && (!leaving || connection->goesBefore(*leaving)))
             leaving = connection;
+        if (const qint64 left = connection->graceLeftMs(); left > 0)
+            graceLeftMs = graceLeftMs > 0 ? std::min(graceLeftMs, left) : left;
     }
-    if (!leaving)
+    if (!leaving) {
+        // The newcomer waiting for room gets it, at the latest, from the
+        // first connection whose moment of grace ends without a request.
+        if (graceLeftMs > 0 && (!m_graceEnds.isActive() || m_graceEnds.remainingTime() > graceLeftMs))
+            m_graceEnds.start(int(graceLeftMs));
         return false;
+    }
     leaving->drop();
     return true;
 }

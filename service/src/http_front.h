@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 
@@ -35,6 +36,10 @@ struct HttpLimits {
     int maxWaitingConnections = 64;
     // Newcomers that may wait for room at once; any more are closed as they come.
     int maxHeldBack = 32;
+    // A connection this young that has sent nothing yet is not closed to make
+    // room: its request is likely on its way, unread. A newcomer that finds
+    // only such connections waits for the end of the first one's grace.
+    int newcomerGraceMs = 1'000;
     // A connection must deliver a complete request within this time of its
     // opening or of the request's first byte...
     int requestTimeoutMs = 10'000;
@@ -106,6 +111,8 @@ private:
     int m_waiting = 0;
     QList<QPointer<QTcpSocket>> m_heldBack;
     bool m_admitQueued = false;
+    // Ends when the first newcomer's grace does, while newcomers wait for room.
+    QTimer m_graceEnds;
     // Orders the connections' changes of state.
     quint64 m_stamp = 0;
 };
