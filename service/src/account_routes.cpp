@@ -119,12 +119,21 @@ Answer login(RequestContext &context, Json &)
     const QString password = context.params.requiredText(QStringLiteral("password"));
     if (account.isEmpty() || password.isEmpty() || account.size() > kMaxAccountLength)
         throw ReplyError {CodeBadRequest, QStringLiteral("账号或密码错误")};
-    const QString accountKey = account.toLower();
-    if (const qint64 wait = context.state.signIns.admit(accountKey, context.peer, context.now().toMSecsSinceEpoch()))
+    // Failures count against the employee, whether the account was typed as
+    // the mobile number or the e-mail address, and against the name typed
+    // when it matches nobody.
+    const auto employee = findEmployee(context, account);
+    const QString attemptKey = employee ? QStringLiteral("employee %1").arg(employee->value(0).toLongLong())
+                                        : QStringLiteral("name ") + account.toLower();
+    const auto kind = employee ? PasswordQueue::Kind::Employee : PasswordQueue::Kind::Nobody;
+    // Looked at before the attempt is counted: one refused for want of room
+    // is no failure.
+    if (!context.state.passwords.hasRoom(kind))
+        throw ReplyError {CodeTooManyRequests, QStringLiteral("登录请求过多，请稍后再试")};
+    if (const qint64 wait = context.state.signIns.admit(attemptKey, context.peer, context.now().toMSecsSinceEpoch()))
         throw ReplyError {
             CodeTooManyRequests, QStringLiteral("登录失败次数过多，请%1秒后再试").arg((wait + 999) / 1000)};
 
-    const auto employee = findEmployee(context, account);
     const QString stored = employee ? employee->value(5).toString() : context.state.decoyPasswordHash;
     // A hash of an older, weaker kind is replaced once the password is proved,
     // by a new hash made on the worker as well.
@@ -135,7 +144,7 @@ Answer login(RequestContext &context, Json &)
                              : QString();
                          return QVariant(QVariantList {matched, renewed});
                      },
-        [account, accountKey, stored, known = employee.has_value()](
+        [account, attemptKey, stored, known = employee.has_value()](
             RequestContext &context, const QVariant &result, Json &extra) -> Answer {
             const QVariantList checked = result.toList();
             // The password checked is still the employee's: a reset meanwhile
@@ -143,7 +152,7 @@ Answer login(RequestContext &context, Json &)
             const auto employee = known && checked.value(0).toBool() ? findEmployee(context, account) : std::nullopt;
             if (!employee || employee->value(5).toString() != stored)
                 throw ReplyError {CodeBadRequest, QStringLiteral("账号或密码错误")};
-            context.state.signIns.succeeded(accountKey, context.peer);
+            context.state.signIns.succeeded(attemptKey, context.peer);
             if (const QString renewed = checked.value(1).toString(); !renewed.isEmpty())
                 renewPasswordHash(context, employee->value(0).toLongLong(), stored, renewed);
             if (employee->value(7).toInt() != 1)
@@ -159,7 +168,8 @@ Answer login(RequestContext &context, Json &)
             return Json {{"orgName", str(employee->value(8).toString())},
                 {"avatar", str(employee->value(3).toString())}, {"mobile", str(employee->value(4).toString())},
                 {"employeeName", str(employee->value(2).toString())}};
-        }};
+        },
+        kind};
 }
 
 Json sendCaptchaEmail(RequestContext &context, Json &)

@@ -204,8 +204,10 @@ BookingService::BookingService(QObject *parent) : QObject(parent), m_state(std::
         Q_EMIT codeMailed(email, code);
     };
     // A few threads: enough that sign-ins do not queue behind each other,
-    // few enough that hashing leaves cores to everything else.
+    // few enough that hashing leaves cores to everything else. A few checks
+    // wait for each: a sign-in waits a few hashes' time at most.
     m_workers.setMaxThreadCount(qBound(2, QThread::idealThreadCount() / 2, 4));
+    m_state->passwords.setCapacity(4 * m_workers.maxThreadCount());
 }
 
 BookingService::~BookingService()
@@ -275,6 +277,7 @@ void BookingService::stop()
     ++m_run;
     m_server.reset();
     m_workers.clear();
+    m_state->passwords.clear();
     m_port = 0;
     m_state->baseUrl.clear();
     m_state->database.close();
@@ -343,6 +346,16 @@ void BookingService::setBeforeHashingForTesting(std::function<void()> hook)
     m_beforeHashing = std::move(hook);
 }
 
+void BookingService::setPasswordQueueForTesting(int capacity)
+{
+    m_state->passwords.setCapacity(capacity);
+}
+
+int BookingService::passwordChecksPending() const
+{
+    return m_state->passwords.size();
+}
+
 QString BookingService::defaultDatabasePath()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -387,6 +400,11 @@ void BookingService::settle(const std::shared_ptr<Pending> &pending, const std::
     try {
         const Answer answer = step();
         if (const std::shared_ptr<Deferred> deferred = answer.deferred()) {
+            // Refused at once when the workers have more than they get through
+            // in a moment: queued, it would wait out the whole flood ahead of it.
+            if (!m_state->passwords.hasRoom(deferred->kind))
+                throw ReplyError {CodeTooManyRequests, QStringLiteral("请求过多，请稍后再试")};
+            m_state->passwords.take(deferred->kind);
             // What the request holds is handed back whole to the event loop,
             // so none of it is destroyed on the worker.
             m_workers.start([this, run = m_run, before = m_beforeHashing, deferred, pending]() mutable {
@@ -398,8 +416,10 @@ void BookingService::settle(const std::shared_ptr<Pending> &pending, const std::
                     [this, run, deferred = std::move(deferred), pending = std::move(pending),
                         result = std::move(result)] {
                         // A service stopped meanwhile has nothing to answer with.
-                        if (run == m_run)
-                            settle(pending, [&] { return deferred->then(pending->context, result, pending->extra); });
+                        if (run != m_run)
+                            return;
+                        m_state->passwords.giveBack(deferred->kind);
+                        settle(pending, [&] { return deferred->then(pending->context, result, pending->extra); });
                     },
                     Qt::QueuedConnection);
             });

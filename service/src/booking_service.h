@@ -72,6 +72,10 @@ public:
     // Runs on the worker thread before each password hash, so that a test can
     // hold hashing back; an empty function removes it.
     void setBeforeHashingForTesting(std::function<void()> hook);
+    // How many password checks and hashes may wait for the workers or be on
+    // them at once (a few per worker unless set), and how many do.
+    void setPasswordQueueForTesting(int capacity);
+    int passwordChecksPending() const;
 
     // The database file used when none is given: under the user's data folder.
     static QString defaultDatabasePath();

@@ -4,8 +4,12 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 
@@ -22,8 +26,20 @@ struct HttpLimits {
     // A client keeps a handful (Qt's network access keeps six per host). When
     // all are taken, a newcomer takes the place of the connection that has
     // been idle or receiving its request the longest; while every connection
-    // is waiting for its answer, newcomers are closed as they come.
+    // owes its client an answer, a few newcomers wait, unread, for the first
+    // one done with its answer, and any more are closed as they come.
     int maxConnections = 128;
+    // Connections waiting for an answer given later (a sign-in waits for its
+    // password check) hold at most this many of the slots; any beyond make
+    // room like idle ones, the one waiting longest first. The other slots go
+    // to requests answered at once, such as every one that carries a token.
+    int maxWaitingConnections = 64;
+    // Newcomers that may wait for room at once; any more are closed as they come.
+    int maxHeldBack = 32;
+    // A connection this young that has sent nothing yet is not closed to make
+    // room: its request is likely on its way, unread. A newcomer that finds
+    // only such connections waits for the end of the first one's grace.
+    int newcomerGraceMs = 1'000;
     // A connection must deliver a complete request within this time of its
     // opening or of the request's first byte...
     int requestTimeoutMs = 10'000;
@@ -78,11 +94,25 @@ private:
     // Closes the connection that a newcomer replaces; false when every one
     // is owed an answer.
     bool makeRoom();
+    // Keeps a newcomer that found no room, for the first connection done
+    // with its answer; false when too many wait already.
+    bool holdBack(QTcpSocket *socket);
+    bool holdsNewcomers() const;
+    // Takes in the newcomers held back, as long as there is room, once the
+    // event that made room is over.
+    void admitHeldBackSoon();
+    void admitHeldBack();
 
     Handler m_handler;
     HttpLimits m_limits;
     QTcpServer m_server;
     int m_connections = 0;
+    // Connections whose handler has not answered yet.
+    int m_waiting = 0;
+    QList<QPointer<QTcpSocket>> m_heldBack;
+    bool m_admitQueued = false;
+    // Ends when the first newcomer's grace does, while newcomers wait for room.
+    QTimer m_graceEnds;
     // Orders the connections' changes of state.
     quint64 m_stamp = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "json_values.h"
 #include "password_hash.h"
+#include "password_queue.h"
 #include "request_params.h"
 #include "service_database.h"
 #include "sign_in_throttle.h"
@@ -23,6 +24,8 @@ struct ServiceState {
     ServiceDatabase database;
     QByteArray jwtSecret;
     SignInThrottle signIns;
+    // What waits for the workers' password checks and hashes.
+    PasswordQueue passwords;
     // The stored hash checked when a sign-in names no account, so that an
     // unknown account costs the same work, and takes as long, as a known one.
     QString decoyPasswordHash;
@@ -86,6 +89,8 @@ private:
 struct Deferred {
     std::function<QVariant()> work;
     std::function<Answer(RequestContext &, const QVariant &result, Json &extra)> then;
+    // Whose share of the workers' queue the work takes.
+    PasswordQueue::Kind kind = PasswordQueue::Kind::Employee;
 };
 
 inline Answer::Answer(Deferred deferred) : m_deferred(std::make_shared<Deferred>(std::move(deferred))) { }

@@ -289,20 +289,38 @@ void HttpFrontTest::closesConnectionsThatHoldOn()
 void HttpFrontTest::capsTheConnectionsHeld_data()
 {
     QTest::addColumn<QString>("held");
+    QTest::addColumn<int>("maxWaiting");
+    QTest::addColumn<int>("graceMs");
     QTest::addColumn<bool>("newcomerServed");
-    QTest::addRow("idle connections make room") << QStringLiteral("idle") << true;
-    QTest::addRow("connections receiving a head make room") << QStringLiteral("head") << true;
-    QTest::addRow("connections receiving a body make room") << QStringLiteral("body") << true;
-    QTest::addRow("idle after an answer, they make room") << QStringLiteral("answered") << true;
-    QTest::addRow("connections waiting for their answers keep theirs") << QStringLiteral("waiting") << false;
+    // Which of the connections held makes room for a newcomer served.
+    QTest::addColumn<int>("leaving");
+    const int longGrace = 60'000;
+    QTest::addRow("idle connections past their grace make room") << QStringLiteral("idle") << 3 << 0 << true << 0;
+    QTest::addRow("idle connections in their grace make room once it is over")
+        << QStringLiteral("idle") << 3 << 300 << true << 0;
+    QTest::addRow("one in its grace stays, one idle after an answer makes room")
+        << QStringLiteral("silent, then answered") << 3 << longGrace << true << 1;
+    QTest::addRow("connections receiving a head make room") << QStringLiteral("head") << 3 << longGrace << true << 0;
+    QTest::addRow("connections receiving a body make room") << QStringLiteral("body") << 3 << longGrace << true << 0;
+    QTest::addRow("idle after an answer, they make room") << QStringLiteral("answered") << 3 << longGrace << true << 0;
+    QTest::addRow("connections waiting for their answers keep theirs")
+        << QStringLiteral("waiting") << 3 << longGrace << false << 0;
+    QTest::addRow("connections waiting beyond their share make room")
+        << QStringLiteral("waiting") << 2 << longGrace << true << 0;
 }
 
 void HttpFrontTest::capsTheConnectionsHeld()
 {
     QFETCH(QString, held);
+    QFETCH(int, maxWaiting);
+    QFETCH(int, graceMs);
     QFETCH(bool, newcomerServed);
+    QFETCH(int, leaving);
     HttpLimits limits = testLimits();
     limits.maxConnections = 3;
+    limits.maxWaitingConnections = maxWaiting;
+    limits.newcomerGraceMs = graceMs;
+    limits.maxHeldBack = 2;
     limits.requestTimeoutMs = limits.idleTimeoutMs = 60'000;
     startFront(limits);
     m_holdAnswers = held == QLatin1String("waiting");
@@ -323,6 +341,13 @@ void HttpFrontTest::capsTheConnectionsHeld()
             clients.back()->write(part);
             partSent += part.size();
             QTRY_COMPARE(m_front->bytesWaiting(), partSent);
+        } else if (held == QLatin1String("silent, then answered")) {
+            if (i > 0) {
+                clients.back()->write(request("/x"));
+                QTRY_COMPARE(m_requests.size(), i);
+                QByteArray received;
+                QTRY_VERIFY((received += clients.back()->readAll()).startsWith("HTTP/1.1 200 OK"));
+            }
         } else if (held != QLatin1String("idle")) {
             clients.back()->write(request("/x"));
         }
@@ -346,32 +371,43 @@ void HttpFrontTest::capsTheConnectionsHeld()
     if (newcomerServed) {
         QByteArray received;
         QTRY_VERIFY((received += newcomer->readAll()).startsWith("HTTP/1.1 200 OK"));
-        // The one held the longest made room; the others stay.
-        QTRY_COMPARE(clients.front()->state(), QAbstractSocket::UnconnectedState);
+        // The one held the longest, of those that may, made room; the
+        // others stay.
+        QTRY_COMPARE(clients[std::size_t(leaving)]->state(), QAbstractSocket::UnconnectedState);
         QCOMPARE(closed(), 1);
         QCOMPARE(m_front->connectionCount(), limits.maxConnections);
         return;
     }
-    QTRY_COMPARE(newcomer->state(), QAbstractSocket::UnconnectedState);
+    // A few newcomers wait for room; one more is closed as it comes.
+    auto second = connectClient();
+    QVERIFY(second);
+    second->write(request("/second"));
+    auto third = connectClient();
+    QVERIFY(third);
+    QTRY_COMPARE(third->state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(newcomer->state(), QAbstractSocket::ConnectedState);
     QCOMPARE(m_front->connectionCount(), limits.maxConnections);
     QCOMPARE(m_requests.size(), limits.maxConnections);
-    // Every held request is still answered.
+
+    // The first connection done with its answer gives its place to the
+    // newcomer that waited longest, and every held request is still answered.
+    m_held.takeFirst()(m_answer);
+    QByteArray received;
+    QTRY_VERIFY((received += newcomer->readAll()).startsWith("HTTP/1.1 200 OK"));
+    QCOMPARE(m_requests.at(limits.maxConnections).path, QStringLiteral("/newcomer"));
+    received.clear();
+    QTRY_VERIFY(
+        (received += clients.front()->readAll(), clients.front()->state() == QAbstractSocket::UnconnectedState));
+    QVERIFY(received.startsWith("HTTP/1.1 200 OK"));
     for (const HttpFront::Respond &respond : std::as_const(m_held))
         respond(m_answer);
-    for (const auto &client : clients) {
-        QByteArray received;
-        QTRY_VERIFY((received += client->readAll()).startsWith("HTTP/1.1 200 OK"));
+    for (std::size_t i = 1; i < clients.size(); ++i) {
+        received.clear();
+        QTRY_VERIFY((received += clients[i]->readAll()).startsWith("HTTP/1.1 200 OK"));
     }
-    QCOMPARE(closed(), 0);
-
-    // One held connection goes; a newcomer is served again.
-    clients.front()->disconnectFromHost();
-    QTRY_COMPARE(m_front->connectionCount(), limits.maxConnections - 1);
-    auto next = connectClient();
-    QVERIFY(next);
-    next->write(request("/x"));
-    QByteArray received;
-    QTRY_VERIFY((received += next->readAll()).startsWith("HTTP/1.1 200 OK"));
+    received.clear();
+    QTRY_VERIFY((received += second->readAll()).startsWith("HTTP/1.1 200 OK"));
+    QCOMPARE(m_front->connectionCount(), limits.maxConnections);
 }
 
 void HttpFrontTest::answersAClientThatStoppedSending_data()

@@ -382,6 +382,8 @@ void ServiceAccountTest::signInsDoNotHoldUpOtherRequests()
     // earlier tests' cleanup() left would let the checks through at once.
     m_hashingGate.acquire(m_hashingGate.available());
     m_fixture->service().setBeforeHashingForTesting([this] { m_hashingGate.acquire(); });
+    // Room for all of them, whatever the machine's count of workers.
+    m_fixture->service().setPasswordQueueForTesting(16);
     QNetworkAccessManager manager;
     QList<QNetworkReply *> signIns;
     for (int i = 0; i < 8; ++i) {
