@@ -33,6 +33,12 @@ KitFlyout *KitFlyout::open(QWidget *anchor, QWidget *card, Qt::Alignment alignme
         return nullptr;
     }
     auto *flyout = new KitFlyout(window, anchor, card);
+    // The layer takes the keyboard when its card does not: a reader names it
+    // after what opened it.
+    if (anchor) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(anchor);
+        flyout->setAccessibleName(face ? face->text(QAccessible::Name) : anchor->accessibleName());
+    }
     flyout->m_alignment = alignment;
     flyout->m_returnFocus = KitFocus::focused(window);
     if (LayerHost *host = LayerHost::of(window))

@@ -62,6 +62,9 @@ ScrollBarShell::ScrollBarShell(Params params, QWidget *parent) : QWidget(parent)
     if (!m_area) {
         auto *area = new QScrollArea;
         area->setWidgetResizable(true);
+        // A frame around controls, no control itself: Tab goes to what it
+        // holds, and the area scrolls to whichever of them has the keyboard.
+        area->setFocusPolicy(Qt::NoFocus);
         if (params.child)
             area->setWidget(params.child);
         m_area = area;

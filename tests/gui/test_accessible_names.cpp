@@ -95,9 +95,9 @@ QStringList actionsOf(QAccessibleInterface *iface)
 }
 
 // Something a person or a tool works: a role that is pressed, checked,
-// chosen or typed into, an action that does that, or a widget of our own
-// that Tab reaches and that nothing told Qt about (it has the role of a
-// plain widget).
+// chosen or typed into, a list, tree or table a reader names first, an
+// action that does that, or any widget that Tab reaches (a stop with no name
+// is a stop a reader cannot tell).
 bool isInteractive(QAccessibleInterface *iface)
 {
     switch (iface->role()) {
@@ -113,9 +113,10 @@ bool isInteractive(QAccessibleInterface *iface)
     case QAccessible::ListItem:
     case QAccessible::EditableText:
     case QAccessible::SpinBox:
-    // A list or a tree is one Tab stop that a reader names first.
+    // A list, a tree or a table is one Tab stop that a reader names first.
     case QAccessible::List:
     case QAccessible::Tree:
+    case QAccessible::Table:
         return true;
     default:
         break;
@@ -127,8 +128,7 @@ bool isInteractive(QAccessibleInterface *iface)
             return true;
     }
     auto *widget = qobject_cast<QWidget *>(iface->object());
-    const bool ownClass = widget && !QByteArray(widget->metaObject()->className()).startsWith('Q');
-    return ownClass && (widget->focusPolicy() & Qt::TabFocus) && iface->role() == QAccessible::Client;
+    return widget && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled();
 }
 
 QString describe(QAccessibleInterface *iface)

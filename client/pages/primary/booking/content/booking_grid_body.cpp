@@ -37,6 +37,7 @@ BookingGridBody::BookingGridBody(BookingGridModel *model, QWidget *parent) : QTa
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab reaches the cells; a click leaves the keyboard's focus where it was.
     setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QStringLiteral("场地时段"));
     setFrameShape(QFrame::NoFrame);
     setCornerButtonEnabled(false);
     viewport()->setCursor(Qt::PointingHandCursor);

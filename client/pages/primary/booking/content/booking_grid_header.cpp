@@ -53,6 +53,7 @@ BookingGridHeader::BookingGridHeader(Qt::Orientation orientation, BookingGridMod
     } else {
         setFixedWidth(BookingGridFrame::kColumnWidth);
         setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(QStringLiteral("场地"));
         setMouseTracking(true);
         KitAccessible::Parts locks;
         locks.count = [this, model] {

@@ -347,6 +347,7 @@ PermissionTreeView::PermissionTreeView(PermissionTreeModel *model, QWidget *pare
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // A click leaves the keyboard where it was, as the kit's controls do.
     setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QStringLiteral("角色权限"));
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setStyleSheet(QStringLiteral("QTreeView { background: transparent; border: none; outline: none; }"));
