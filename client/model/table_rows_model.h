@@ -87,8 +87,8 @@ private:
 
 // A table over a list of records, one row per record in the list's order,
 // taken anew as a whole when the list changes (the settings' tables): given
-// by setRecords(), or followed in the object that keeps it. A derived model
-// says what each cell of a record shows.
+// by setRecords(), or followed in the object that keeps it; or taken in
+// place by update(). A derived model says what each cell of a record shows.
 template<class Record> class RecordListModel : public RecordTableModel {
 public:
     using RecordTableModel::RecordTableModel;
@@ -98,6 +98,30 @@ public:
         beginResetModel();
         m_records = std::move(records);
         endResetModel();
+    }
+    // Takes `records` in place: the rows that stay are told of by
+    // dataChanged(), the rows that come or go by their own signals, never by
+    // a reset. A view over it keeps its rows and the place of the keyboard in
+    // them when a list comes anew (the project column, the template groups).
+    void update(const QList<Record> &records)
+    {
+        const int old = int(m_records.size());
+        const int now = int(records.size());
+        if (now < old) {
+            beginRemoveRows({}, now, old - 1);
+            m_records.resize(now);
+            endRemoveRows();
+        }
+        const int kept = qMin(old, now);
+        for (int row = 0; row < kept; ++row)
+            m_records[row] = records.at(row);
+        if (kept > 0)
+            Q_EMIT dataChanged(index(0, 0), index(kept - 1, columnCount() - 1));
+        if (now > old) {
+            beginInsertRows({}, old, now - 1);
+            m_records.append(records.mid(old));
+            endInsertRows();
+        }
     }
     // The rows follow `owner`'s list (its getter `list`): taken now, and
     // anew whenever `owner` emits `changed` or refresh() is called.

@@ -98,7 +98,7 @@ public:
 } // namespace
 
 ProjectListModel::ProjectListModel(VenueSettingController *controller, QObject *parent)
-    : SettingListModel({{QStringLiteral("全部"), 1, false}}, parent), m_controller(controller)
+    : RecordListModel({{QStringLiteral("全部"), 1, false}}, parent), m_controller(controller)
 {
     connect(controller, &VenueSettingController::projectListChanged, this, &ProjectListModel::refresh);
     connect(controller, &VenueSettingController::currentProjectChanged, this, &ProjectListModel::refresh);

@@ -3,7 +3,6 @@
 #include "model/ground_model.h"
 #include "model/project_model.h"
 #include "model/table_rows_model.h"
-#include "pages/primary/setting/content/setting_list_model.h"
 #include "pages/primary/setting/content/setting_widgets.h"
 
 #include <QPointer>
@@ -17,7 +16,7 @@ class VenueSettingController;
 // "<name>  (<grounds>)", the current project's row in the link tone
 // (CurrentRole). It follows the controller's projects and current project
 // in place: a row that stays is changed, not made anew.
-class ProjectListModel : public SettingListModel<ProjectRecord> {
+class ProjectListModel : public RecordListModel<ProjectRecord> {
     Q_OBJECT
 public:
     enum Role { CurrentRole = FirstOwnRole };
@@ -29,7 +28,6 @@ public:
     void refresh();
 
 private:
-
     QPointer<VenueSettingController> m_controller;
 };
 

@@ -145,7 +145,7 @@ private:
 };
 
 TemplateGroupModel::TemplateGroupModel(PricingSettingController *controller, QObject *parent)
-    : SettingListModel({{QStringLiteral("项目类型"), 2, true}, {QString(), 14, false}}, parent),
+    : RecordListModel({{QStringLiteral("项目类型"), 2, true}, {QString(), 14, false}}, parent),
       m_controller(controller)
 {
     connect(controller, &PricingSettingController::priceTemplateListChanged, this, &TemplateGroupModel::refresh);

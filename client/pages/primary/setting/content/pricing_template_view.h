@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/table_rows_model.h"
-#include "pages/primary/setting/content/setting_list_model.h"
 #include "pages/primary/setting/content/setting_widgets.h"
 #include "pages/primary/setting/pricing_logic.h"
 
@@ -32,7 +31,7 @@ public:
 // The templates grouped by project, in the reply's order: 项目类型 names a
 // group, ExpandedRole says whether it shows its templates. It follows the
 // controller's groups in place: a group that stays is changed, not made anew.
-class TemplateGroupModel : public SettingListModel<PricingLogic::TemplateGroup> {
+class TemplateGroupModel : public RecordListModel<PricingLogic::TemplateGroup> {
     Q_OBJECT
 public:
     enum Role { ExpandedRole = FirstOwnRole };
@@ -44,7 +43,6 @@ public:
     void refresh();
 
 private:
-
     QPointer<PricingSettingController> m_controller;
 };
 

@@ -280,7 +280,7 @@ QWidget *cardTypeRow(const CardTypeChoice &cardType, int kind)
 } // namespace
 
 RuleSegmentModel::RuleSegmentModel(PricingSettingController *controller, QObject *parent)
-    : SettingListModel(
+    : RecordListModel(
         {{QStringLiteral("开始"), 1, false}, {QStringLiteral("结束"), 1, false}, {QStringLiteral("每小时"), 1, false},
             {QStringLiteral("会员价"), 1, false}, {QStringLiteral("会员价金额"), 1, false}},
         parent),
@@ -320,7 +320,7 @@ QVariant RuleSegmentModel::data(const QModelIndex &index, int role) const
 }
 
 CardTypeChoiceModel::CardTypeChoiceModel(PricingSettingController *controller, QObject *parent)
-    : SettingListModel({{QStringLiteral("卡类型"), 1, false}, {QStringLiteral("每次消费扣除"), 1, false}}, parent),
+    : RecordListModel({{QStringLiteral("卡类型"), 1, false}, {QStringLiteral("每次消费扣除"), 1, false}}, parent),
       m_controller(controller)
 {
     connect(controller, &PricingSettingController::memberPriceTabChanged, this, &CardTypeChoiceModel::refresh);

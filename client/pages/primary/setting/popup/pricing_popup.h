@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/price_rule_item_model.h"
-#include "pages/primary/setting/content/setting_list_model.h"
+#include "model/table_rows_model.h"
 #include "pages/primary/setting/pricing_logic.h"
 
 #include <QPointer>
@@ -13,7 +13,7 @@ class QWidget;
 // start, the end, the standard price, the member-price mode and the member
 // price (or "已设置<n>种"). It follows the controller's segments in place:
 // a segment that stays keeps its row in the dialog.
-class RuleSegmentModel : public SettingListModel<PriceItemModel> {
+class RuleSegmentModel : public RecordListModel<PriceItemModel> {
     Q_OBJECT
 public:
     enum Column { Start, End, StandardPrice, Mode, MemberPrice };
@@ -30,7 +30,7 @@ private:
 
 // The card types of the kind chosen in "会员价设置", each with the amount
 // typed for it. It follows the chosen kind in place.
-class CardTypeChoiceModel : public SettingListModel<PricingLogic::CardTypeChoice> {
+class CardTypeChoiceModel : public RecordListModel<PricingLogic::CardTypeChoice> {
     Q_OBJECT
 public:
     explicit CardTypeChoiceModel(PricingSettingController *controller, QObject *parent = nullptr);
