@@ -7,8 +7,22 @@
 #include "widget/record_table.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace SettingViews {
+
+QWidget *formBody(const QString &objectName, const QList<QWidget *> &rows)
+{
+    auto *body = new QWidget;
+    body->setObjectName(objectName);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (QWidget *row : rows)
+        column->addWidget(row);
+    column->addStretch(1);
+    return body;
+}
 
 QLabel *plainText(const QString &text, const TextStyle &style)
 {

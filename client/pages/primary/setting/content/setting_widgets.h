@@ -4,6 +4,7 @@
 #include "widget/form_input.h"
 #include "widget/form_select.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -30,6 +31,9 @@ RecordTable *table(
     RecordTableModel *model, const QString &objectName, const QString &viewName, TableAction act, bool fitRows = false);
 // The height of a row of the settings' lists, as of their tables' rows.
 inline constexpr int kRowHeight = 45;
+// The body of a dialog's form called `objectName`: `rows` top to bottom, no
+// spacing of their own, room left below them.
+QWidget *formBody(const QString &objectName, const QList<QWidget *> &rows);
 // The label width of the settings forms.
 inline constexpr int kFormLabelWidth = 100;
 // A row of the settings forms (in their label width unless `params` gives

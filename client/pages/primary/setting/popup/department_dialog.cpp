@@ -15,19 +15,6 @@
 
 namespace {
 
-QWidget *formBody(const QString &objectName, const QList<QWidget *> &rows)
-{
-    auto *body = new QWidget;
-    body->setObjectName(objectName);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (QWidget *each : rows)
-        column->addWidget(each);
-    column->addStretch(1);
-    return body;
-}
-
 void showDepartmentDialog(QWidget *context, StaffSettingController *controller, const QString &title,
     std::function<void(const QObject *)> confirm)
 {
@@ -49,7 +36,7 @@ void showDepartmentDialog(QWidget *context, StaffSettingController *controller, 
         .children = {desc},
         .bottomSpace = false,
         .crossAxisAlignment = Qt::AlignTop});
-    QWidget *body = formBody(QStringLiteral("departmentDialog"), {name, descRow});
+    QWidget *body = SettingViews::formBody(QStringLiteral("departmentDialog"), {name, descRow});
     AlertDialogUtil::showPopView(
         body, context, 309, 500, {}, [confirm, body] { confirm(body); }, nullptr, title);
 }

@@ -160,19 +160,6 @@ private:
     QLabel *m_memberUnit = nullptr;
 };
 
-QWidget *formBody(const QString &objectName, const QList<QWidget *> &rows)
-{
-    auto *body = new QWidget;
-    body->setObjectName(objectName);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (QWidget *row : rows)
-        column->addWidget(row);
-    column->addStretch(1);
-    return body;
-}
-
 // The three card-kind tabs of "会员价设置": the chosen one in the kit's blue,
 // underlined as wide as its title. Made once; the chosen one follows the
 // controller.
@@ -383,7 +370,7 @@ void showNewRuleDialog(QWidget *context, PricingSettingController *controller)
         .bottomSpace = false,
         .crossAxisAlignment = Qt::AlignTop,
         .required = true});
-    QWidget *body = formBody(QStringLiteral("newRuleDialog"), {name, sort, segmentRow});
+    QWidget *body = SettingViews::formBody(QStringLiteral("newRuleDialog"), {name, sort, segmentRow});
     model->setParent(body);
 
     // A segment appended by an end choice is scrolled into view once laid out.

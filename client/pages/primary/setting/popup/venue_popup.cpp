@@ -46,19 +46,6 @@ QWidget *inLine(const QList<QWidget *> &controls)
     return line;
 }
 
-QWidget *formBody(const QString &objectName, const QList<QWidget *> &rows)
-{
-    auto *body = new QWidget;
-    body->setObjectName(objectName);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (QWidget *row : rows)
-        column->addWidget(row);
-    column->addStretch(1);
-    return body;
-}
-
 FormSelect *requiredSelect(const QString &label, const QString &value, const QList<SelectItem> &items,
     const QString &selectName, const QString &unit = QString())
 {
@@ -158,7 +145,7 @@ void showNewProjectDialog(QWidget *context, VenueSettingController *controller)
             [controller](const QString &minimum) { controller->setProjectMinNum(minimum); }),
         QStringLiteral("minNumSelect"), QStringLiteral("场"));
 
-    QWidget *body = formBody(QStringLiteral("newProjectDialog"),
+    QWidget *body = SettingViews::formBody(QStringLiteral("newProjectDialog"),
         {typeRow, scale, timeRow, minimum,
             sortInput(&controller->projectSortController, QStringLiteral("projectSortField"))});
 
@@ -187,7 +174,7 @@ void showCustomProjectTypeDialog(QWidget *context, VenueSettingController *contr
                                                   .maxLength = 10,
                                                   .showSuffixCounter = true},
         QStringLiteral("customProjectTypeField"));
-    QWidget *body = formBody(QStringLiteral("customProjectTypeDialog"), {name});
+    QWidget *body = SettingViews::formBody(QStringLiteral("customProjectTypeDialog"), {name});
     AlertDialogUtil::showPopView(
         body, context, 200, 500, {}, [controller, body] { controller->addCustomProjectType(body); }, nullptr,
         QStringLiteral("自定义项目类型"));
@@ -206,7 +193,7 @@ void showAddGroundDialog(QWidget *context, VenueSettingController *controller)
     };
     FormSelect *project = requiredSelect(QStringLiteral("所属项目"), controller->groundProjectName(), projectItems(),
         QStringLiteral("groundProjectSelect"));
-    QWidget *body = formBody(QStringLiteral("addGroundDialog"),
+    QWidget *body = SettingViews::formBody(QStringLiteral("addGroundDialog"),
         {nameInput(&controller->groundNameController, QStringLiteral("groundNameField")), project,
             sortInput(&controller->groundSortController, QStringLiteral("groundSortField"))});
     QObject::connect(controller, &VenueSettingController::groundFormChanged, body,
@@ -227,7 +214,7 @@ void showChangeGroundDialog(QWidget *context, VenueSettingController *controller
                                                      .placeholder = controller->currentProjectName(),
                                                      .enabled = false},
         QStringLiteral("editGroundProjectField"));
-    QWidget *body = formBody(QStringLiteral("changeGroundDialog"),
+    QWidget *body = SettingViews::formBody(QStringLiteral("changeGroundDialog"),
         {nameInput(&controller->editGroundNameController, QStringLiteral("editGroundNameField")), project,
             sortInput(&controller->editGroundSortController, QStringLiteral("editGroundSortField"))});
     AlertDialogUtil::showPopView(
