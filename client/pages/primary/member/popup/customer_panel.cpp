@@ -7,8 +7,6 @@
 #include "pages/primary/member/popup/member_forms.h"
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
-#include "widget/avatar_dialog.h"
-#include "widget/common_button.h"
 #include "widget/common_text_field.h"
 #include "widget/form_customer_widget.h"
 #include "widget/form_input.h"
@@ -116,21 +114,7 @@ QWidget *buildEditForm(MemberController *c)
 
     auto *avatar = new RoundAvatar(editShownAvatar(c), 50);
     avatar->setObjectName(QStringLiteral("editAvatarImage"));
-    CommonButton::Params linkParams;
-    linkParams.height = 24;
-    linkParams.child = kitText(QStringLiteral("设置头像"), TextStyles::captionMedium.in(KitTheme::blue));
-    linkParams.overlayColor = KitTheme::none;
-    linkParams.onPressed = [c, body] {
-        AvatarDialog::show(body,
-            {.marked = c->editAvatarIndex(),
-                .onMark = [c](int position) { c->setEditAvatarIndex(position); },
-                .onConfirm = [c] { c->confirmEditAvatar(); },
-                .onCancel = {}});
-    };
-    auto *setAvatar = new CommonButton(std::move(linkParams));
-    setAvatar->setObjectName(QStringLiteral("editAvatarLink"));
-    column->addWidget(new FormCustomerWidget(
-        {.label = QStringLiteral("头像"), .labelWidth = kEditLabelWidth, .children = {avatar, setAvatar}}));
+    column->addWidget(editAvatarRow(c, body, avatar, QStringLiteral("editAvatarLink"), kEditLabelWidth));
 
     auto *name = new FormInput({.label = QStringLiteral("姓名"),
         .labelWidth = kEditLabelWidth,

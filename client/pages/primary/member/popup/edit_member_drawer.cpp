@@ -5,8 +5,6 @@
 #include "pages/primary/member/popup/member_forms.h"
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
-#include "widget/avatar_dialog.h"
-#include "widget/common_button.h"
 #include "widget/form_customer_widget.h"
 #include "widget/form_input.h"
 #include "widget/form_select.h"
@@ -14,7 +12,6 @@
 #include "widget/radio_group.h"
 #include "widget/round_avatar.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,22 +31,7 @@ QWidget *buildEditMemberInfoView(MemberController *c)
 
     auto *avatar = new RoundAvatar(QString(), 50);
     avatar->setObjectName(QStringLiteral("editMemberAvatarImage"));
-    CommonButton::Params linkParams;
-    linkParams.height = 24;
-    linkParams.child = kitText(QStringLiteral("设置头像"), TextStyles::captionMedium.in(KitTheme::blue));
-    linkParams.overlayColor = KitTheme::none;
-    QPointer<QWidget> context = view;
-    linkParams.onPressed = [c, context] {
-        AvatarDialog::show(context,
-            {.marked = c->editAvatarIndex(),
-                .onMark = [c](int position) { c->setEditAvatarIndex(position); },
-                .onConfirm = [c] { c->confirmEditAvatar(); },
-                .onCancel = {}});
-    };
-    auto *setAvatar = new CommonButton(std::move(linkParams));
-    setAvatar->setObjectName(QStringLiteral("editMemberAvatar"));
-    column->addWidget(new FormCustomerWidget(
-        {.label = QStringLiteral("头像"), .labelWidth = kEditLabelWidth, .children = {avatar, setAvatar}}));
+    column->addWidget(editAvatarRow(c, view, avatar, QStringLiteral("editMemberAvatar"), kEditLabelWidth));
 
     auto *name = new FormInput({.label = QStringLiteral("姓名"),
         .labelWidth = kEditLabelWidth,

@@ -19,6 +19,7 @@
 #include "widget/single_date_calendar.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -125,6 +126,25 @@ QWidget *buildCardBlock(MemberController *c)
 }
 
 } // namespace
+
+QWidget *editAvatarRow(MemberController *c, QWidget *context, QWidget *avatar, const QString &linkName, int labelWidth)
+{
+    CommonButton::Params linkParams;
+    linkParams.height = 24;
+    linkParams.child = kitText(QStringLiteral("设置头像"), TextStyles::captionMedium.in(KitTheme::blue));
+    linkParams.overlayColor = KitTheme::none;
+    linkParams.onPressed = [c, context = QPointer<QWidget>(context)] {
+        AvatarDialog::show(context,
+            {.marked = c->editAvatarIndex(),
+                .onMark = [c](int position) { c->setEditAvatarIndex(position); },
+                .onConfirm = [c] { c->confirmEditAvatar(); },
+                .onCancel = {}});
+    };
+    auto *setAvatar = new CommonButton(std::move(linkParams));
+    setAvatar->setObjectName(linkName);
+    return new FormCustomerWidget(
+        {.label = QStringLiteral("头像"), .labelWidth = labelWidth, .children = {avatar, setAvatar}});
+}
 
 QWidget *remarkRow(
     const QString &objectName, TextController *text, int maxLength, int labelWidth, int width, bool bottomSpace)

@@ -25,3 +25,6 @@ FormSelect *birthdaySelect(const QString &objectName, const QString &value, std:
     int labelWidth, int width, const QString &placeholder = QStringLiteral("选择生日"));
 QWidget *remarkRow(
     const QString &objectName, TextController *text, int maxLength, int labelWidth, int width, bool bottomSpace = true);
+// 头像 of the edit forms: `avatar` beside the "设置头像" link (`linkName`),
+// which opens the avatar dialog over `context` for the member being edited.
+QWidget *editAvatarRow(MemberController *c, QWidget *context, QWidget *avatar, const QString &linkName, int labelWidth);
