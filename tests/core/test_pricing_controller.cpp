@@ -9,10 +9,12 @@
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "session/controller_registry.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The charge rules and pricing templates of the settings controller, against
 // a scripted service.
@@ -103,6 +105,8 @@ private Q_SLOTS:
     void refusedDeletionKeepsTheConfirmation();
     void overlappingGroundLoadsKeepTheChosenProject();
     void groundsAndAllSelected();
+    void eachPartOfTheTemplateFormSignalsAlone_data();
+    void eachPartOfTheTemplateFormSignalsAlone();
     void templateSentWithTheFormAsItStands();
     void savedTemplateReloadsBooking_data();
     void savedTemplateReloadsBooking();
@@ -450,6 +454,65 @@ void TestPricingController::groundsAndAllSelected()
     QVERIFY(!m_settings->pricing()->allGroundsSelected());
     QTRY_COMPARE(m_settings->pricing()->templateGroundList().size(), 3);
     QVERIFY(!m_settings->pricing()->templateGroundList().first().select);
+}
+
+void TestPricingController::eachPartOfTheTemplateFormSignalsAlone_data()
+{
+    QTest::addColumn<Step>("change");
+    QTest::addColumn<QStringList>("signalled");
+    const auto pricing = [](SettingController &s) { return s.pricing(); };
+    QTest::addRow("a weekday") << Step([=](SettingController &s) { pricing(s)->weekListDidChange(2); })
+                               << QStringList {"templateWeeksChanged"};
+    QTest::addRow("全部") << Step([=](SettingController &s) { pricing(s)->weekListDidChange(0); })
+                          << QStringList {"templateWeeksChanged"};
+    QTest::addRow("a ground") << Step([=](SettingController &s) { pricing(s)->toggleGround(1); })
+                              << QStringList {"templateGroundTicksChanged"};
+    QTest::addRow("全选") << Step([=](SettingController &s) { pricing(s)->toggleAllGrounds(); })
+                          << QStringList {"templateGroundTicksChanged"};
+    QTest::addRow("a rule") << Step([=](SettingController &s) {
+        pricing(s)->chooseTemplateRule(pricing(s)->ruleSelectItems().last());
+    }) << QStringList {"templateRuleChanged"};
+    QTest::addRow("the status") << Step([=](SettingController &s) { pricing(s)->flipTemplateStatus(); })
+                                << QStringList {"templateStatusChanged"};
+    // The project's grounds go at once and the new ones come with their load.
+    QTest::addRow("another project") << Step([=](SettingController &s) {
+        pricing(s)->chooseTemplateProject(pricing(s)->templateProjectItems().last());
+        QTRY_COMPARE(pricing(s)->templateGroundList().size(), 1);
+    }) << QStringList {"templateProjectChanged", "templateGroundsChanged"};
+    QTest::addRow("another project, 全选 ticked") << Step([=](SettingController &s) {
+        pricing(s)->toggleAllGrounds();
+        pricing(s)->chooseTemplateProject(pricing(s)->templateProjectItems().last());
+        QTRY_COMPARE(pricing(s)->templateGroundList().size(), 1);
+    }) << QStringList {"templateProjectChanged", "templateGroundsChanged", "templateGroundTicksChanged"};
+}
+
+// A change of one part of the template form says that part changed, and no
+// other: its view updates that part and leaves the rest as it is.
+void TestPricingController::eachPartOfTheTemplateFormSignalsAlone()
+{
+    QFETCH(Step, change);
+    QFETCH(QStringList, signalled);
+    fillTemplate();
+    QVERIFY(settle());
+    const QStringList parts {"templateWeeksChanged", "templateProjectsChanged", "templateProjectChanged",
+        "templateGroundsChanged", "templateGroundTicksChanged", "templateRuleChanged", "templateStatusChanged",
+        "priceRuleListChanged"};
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (const QString &part : parts)
+        spies.push_back(
+            std::make_unique<QSignalSpy>(m_settings->pricing(), ("2" + part + "()").toLatin1().constData()));
+    change(*m_settings);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(settle());
+    QStringList heard;
+    for (std::size_t i = 0; i < spies.size(); ++i) {
+        QVERIFY(spies.at(i)->isValid());
+        if (!spies.at(i)->isEmpty())
+            heard.append(parts.at(qsizetype(i)));
+    }
+    signalled.sort();
+    heard.sort();
+    QCOMPARE(heard, signalled);
 }
 
 void TestPricingController::templateSentWithTheFormAsItStands()

@@ -4,6 +4,7 @@
 #include "core/test_env.h"
 #include "gui/record_table_driver.h"
 #include "gui/screenshots.h"
+#include "model/customer_model.h"
 #include "pages/primary/member/content/card_type_table.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/member/member_view.h"
@@ -26,7 +27,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -42,6 +45,34 @@ const QByteArray kCardTypes = R"({"code":200,"total":45,"info":[
  {"id":4,"type":3,"cardTypeName":"20小时卡","validityDate":365,"value":800,"price":40,"sort":4,"status":1,"initialQuantity":20,"desc":""},
  {"id":5,"type":2,"cardTypeName":"体验次卡","validityDate":30,"value":50,"price":25,"sort":5,"status":0,"initialQuantity":2,"desc":"已停用"}]})";
 const QByteArray kEmptyPage = R"({"code":200,"total":0,"info":[]})";
+QByteArray detailsOf7(const QByteArray &name, const QByteArray &pay)
+{
+    return R"({"code":200,"info":{"pay":)" + pay + R"(,"bookingNum":3,"cardNum":1,"customer":{"id":7,"realname":")"
+        + name
+        + R"(","icon":"","mobile":"13800000001","gender":1,"year":0,"month":5,"day":9,"statusId":1,"remark":"常客"}}})";
+}
+
+// The names of the widgets outside `scope` that take the focus while it lives.
+class FocusOutside : public QObject {
+public:
+    explicit FocusOutside(QWidget *scope) : m_scope(scope) { qApp->installEventFilter(this); }
+    ~FocusOutside() override { qApp->removeEventFilter(this); }
+
+    QStringList taken;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::FocusIn && widget && m_scope && widget != m_scope
+            && !m_scope->isAncestorOf(widget))
+            taken.append(widget->objectName());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_scope;
+};
 
 QString queryValue(const ScriptedHttpServer::Request &request, const QString &key)
 {
@@ -73,6 +104,10 @@ private Q_SLOTS:
     void editMemberBirthdayAsksToChoose();
     void customerEditButtonsStandApart();
     void cancelOfTheEditMemberDrawerGoesBack();
+    void customerPanelSwitchesItsPagesByKey_data();
+    void customerPanelSwitchesItsPagesByKey();
+    void customerDetailsReloadInPlace_data();
+    void customerDetailsReloadInPlace();
     void cardTypeRowsShowTheirColumns();
     void emptyPageShowsNoData();
     void filterChoiceLoadsTheFirstPageOnce_data();
@@ -103,6 +138,10 @@ private:
     void openDrawer(int index);
     // Picks `label` in the select named `select`.
     void choose(const QString &select, const QString &label);
+    // The customers tab with customer 7's details in its side panel, the
+    // window active for the keyboard.
+    void openCustomer7();
+    template<class T = QWidget> T *find(const QString &name) const { return page()->findChild<T *>(name); }
 
     ScriptedHttpServer m_server;
     std::unique_ptr<NavigationPage> m_shell;
@@ -434,6 +473,124 @@ void TestMemberPage::cancelOfTheEditMemberDrawerGoesBack()
     QCOMPARE(c->drawerIndex(), 2);
     QTRY_COMPARE(page()->drawer(2)->panelWidth(), 640);
     QTRY_COMPARE(page()->drawer(3)->panelWidth(), 0);
+}
+
+void TestMemberPage::openCustomer7()
+{
+    MemberController *c = controller();
+    c->setTabIndex(MemberController::CustomersTab);
+    m_server.setScript("/member/get_customer_info", ScriptedHttpServer::answer(200, detailsOf7("张伟", "1234.5")));
+    c->openCustomer(CustomerModel(QStringLiteral("7"), QStringLiteral("张伟"), QString(), QStringLiteral("13800000001"),
+        QStringLiteral("1"), QStringLiteral("05"), QStringLiteral("09"), QStringLiteral("1"), QString(), false));
+    QTRY_COMPARE(c->customerBookingCount(), QStringLiteral("3"));
+    QTRY_VERIFY(find("customerPanel")->isVisible());
+    m_shell->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
+    mark();
+}
+
+void TestMemberPage::customerPanelSwitchesItsPagesByKey_data()
+{
+    QTest::addColumn<bool>("byEsc");
+    QTest::addRow("编辑 then 返回") << false;
+    QTest::addRow("编辑 then Esc") << true;
+}
+
+// Space on "编辑" shows the edit form with the keyboard on its first
+// control; "返回", or Esc anywhere in the form, goes back to the details,
+// the keyboard on "编辑", the values typed kept and nothing saved. Both
+// pages stay what they were, and the focus never leaves the panel.
+void TestMemberPage::customerPanelSwitchesItsPagesByKey()
+{
+    QFETCH(bool, byEsc);
+    openCustomer7();
+    MemberController *c = controller();
+    const QPointer<QWidget> panel = find("customerPanel");
+    const QPointer<QWidget> details = find("customerDetails");
+    const QPointer<QWidget> edit = find("customerEditButton");
+    QVERIFY(details && details->isVisible() && edit);
+    QCOMPARE(find<QLabel>("customerPanelTitle")->text(), QStringLiteral("客户详情"));
+    edit->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), edit.data());
+    FocusOutside outside(panel);
+
+    QTest::keyClick(edit, Qt::Key_Space);
+    QTRY_VERIFY(c->customerEditing());
+    const QPointer<QWidget> form = find("customerEditForm");
+    QVERIFY(form);
+    QTRY_VERIFY(form->isVisible());
+    QCOMPARE(find<QLabel>("customerPanelTitle")->text(), QStringLiteral("编辑客户信息"));
+    QCOMPARE(QApplication::focusWidget(), find("editAvatarLink"));
+    if (!byEsc)
+        QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("member_customer_edit_by_key.png"))));
+    QWidget *name = find<CommonTextField>("editName")->editor();
+    name->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, QStringLiteral("Li"));
+    QCOMPARE(c->editNameInput.text(), QStringLiteral("张伟Li"));
+
+    if (byEsc) {
+        QTest::keyClick(name, Qt::Key_Escape);
+    } else {
+        QWidget *back = find("customerEditBack");
+        back->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), back);
+        QTest::keyClick(back, Qt::Key_Space);
+    }
+    QTRY_VERIFY(!c->customerEditing());
+    QVERIFY(details && edit && form);
+    QTRY_VERIFY(details->isVisible());
+    QVERIFY(!form->isVisible());
+    QCOMPARE(find("customerDetails"), details.data());
+    QCOMPARE(find("customerEditButton"), edit.data());
+    QCOMPARE(find("customerEditForm"), form.data());
+    QCOMPARE(QApplication::focusWidget(), edit.data());
+    QCOMPARE(outside.taken, QStringList());
+    QCOMPARE(c->editNameInput.text(), QStringLiteral("张伟Li"));
+    QVERIFY(asked("/member/edit_customer_info").isEmpty());
+    QVERIFY(panel->isVisible());
+    c->closeCustomerPanel();
+}
+
+void TestMemberPage::customerDetailsReloadInPlace_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("focused");
+    QTest::addRow("on the details, 编辑") << false << QStringLiteral("customerEditButton");
+    QTest::addRow("on the edit form, 手机号") << true << QStringLiteral("editMobile");
+}
+
+// Details that come again (another load of the same customer) are shown by
+// the pages there are; the keyboard stays where it was.
+void TestMemberPage::customerDetailsReloadInPlace()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, focused);
+    openCustomer7();
+    MemberController *c = controller();
+    c->setCustomerEditing(editing);
+    const QPointer<QWidget> details = find("customerDetails");
+    const QPointer<QWidget> form = find("customerEditForm");
+    QPointer<QWidget> control = find(focused);
+    if (auto *field = qobject_cast<CommonTextField *>(control.data()))
+        control = field->editor();
+    QVERIFY(control);
+    QTRY_VERIFY(control->isVisible());
+    control->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), control.data());
+
+    m_server.setScript("/member/get_customer_info", ScriptedHttpServer::answer(200, detailsOf7("张伟伟", "2000")));
+    c->getCustomerInfoDetail(QStringLiteral("7"));
+    QTRY_COMPARE(c->detailCustomer().realname, QStringLiteral("张伟伟"));
+    QVERIFY(settle());
+    QVERIFY(details && form && control);
+    QCOMPARE(find("customerDetails"), details.data());
+    QCOMPARE(find<QLabel>("customerDetailName")->text(), QStringLiteral("张伟伟"));
+    QCOMPARE(find<QLabel>("customerPayTotalValue")->text(), QStringLiteral("2000.00"));
+    QCOMPARE(c->editNameInput.text(), QStringLiteral("张伟伟"));
+    QCOMPARE(QApplication::focusWidget(), control.data());
+    QCOMPARE(c->customerEditing(), editing);
+    c->closeCustomerPanel();
 }
 
 void TestMemberPage::cardTypeRowsShowTheirColumns()

@@ -114,6 +114,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_server.setScript("/setting/get_venue_list?projectid=7&search=", ScriptedHttpServer::answer(200, kGroundsOf7));
         while (AlertDialogUtil::closeTopmost(m_window.get())) { }
         m_window.reset();
         QVERIFY(settle());
@@ -128,6 +129,9 @@ private Q_SLOTS:
     void segmentEndChosenByKeyLeavesTheKeyboardOnIt();
     void spaceOnACardKindLeavesTheKeyboardOnIt();
     void templatePanelTicksDaysAndGrounds();
+    void spaceOnATemplateBoxKeepsTheForm_data();
+    void spaceOnATemplateBoxKeepsTheForm();
+    void groundsComeInTabOrderWhereTheyShow();
 
 private:
     WindowDriver ui() const
@@ -140,6 +144,13 @@ private:
         QVERIFY(m_window->grab().save(screenshotPath(name)));
     }
     DialogLayer *topmost() const { return AlertDialogUtil::topmost(m_window.get()); }
+    // Side panel 1 open, with the `count` grounds of 羽毛球 chosen.
+    MyDrawer *openTemplatePanelWithGrounds(int count);
+    QScrollBar *groundScroll() const
+    {
+        auto *shell = ui().find<ScrollBarShell>("templateGrounds");
+        return shell ? shell->scrollArea()->verticalScrollBar() : nullptr;
+    }
     // Clicks where a real press on `widget` would land.
     static bool tap(QWidget *widget)
     {
@@ -469,6 +480,104 @@ void TestPricingPage::templatePanelTicksDaysAndGrounds()
     QVERIFY(!ui().find<ToggleSwitch>("templateStatusSwitch")->isOn());
     m_page->controller()->pricing()->templateNameController.setText(QStringLiteral("平日场"));
     shoot(QStringLiteral("pricing_template_panel.png"));
+}
+
+MyDrawer *TestPricingPage::openTemplatePanelWithGrounds(int count)
+{
+    QByteArray grounds;
+    for (int i = 0; i < count; ++i)
+        grounds += (i ? "," : "")
+            + QStringLiteral(R"({"id":%1,"groundName":"%2号场","projectId":7})").arg(100 + i).arg(i + 1).toUtf8();
+    m_server.setScript("/setting/get_venue_list?projectid=7&search=",
+        ScriptedHttpServer::answer(200, R"({"code":200,"info":[)" + grounds + "]}"));
+    if (!ui().click("segment2") || !ui().click("addTemplateButton"))
+        return nullptr;
+    MyDrawer *panel = m_page->panel(SettingController::PricingTemplatePanel);
+    if (!QTest::qWaitFor([panel] { return !panel->isAnimating() && panel->isOpen(); }, kWaitBoundMs))
+        return nullptr;
+    if (!choose(panel, QStringLiteral("templateProjectSelect"), QStringLiteral("羽毛球")))
+        return nullptr;
+    const QString last = QStringLiteral("templateGround%1").arg(count - 1);
+    if (!QTest::qWaitFor([this, last] { return ui().find(last) && ui().find(last)->isVisible(); }, kWaitBoundMs))
+        return nullptr;
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        return nullptr;
+    return panel;
+}
+
+void TestPricingPage::spaceOnATemplateBoxKeepsTheForm_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addRow("a ground low in the scrolled list") << QStringLiteral("templateGround16");
+    QTest::addRow("全选") << QStringLiteral("templateAllGrounds");
+    QTest::addRow("a weekday") << QStringLiteral("templateWeek3");
+    QTest::addRow("the status switch") << QStringLiteral("templateStatusSwitch");
+}
+
+// Space on a box of the template form ticks it, and again unticks it; the
+// form keeps its widgets, the keyboard stays on the box and the grounds'
+// list where it was scrolled to.
+void TestPricingPage::spaceOnATemplateBoxKeepsTheForm()
+{
+    QFETCH(QString, box);
+    QVERIFY(openTemplatePanelWithGrounds(18));
+    QPointer<QAbstractButton> worked = ui().find<QAbstractButton>(box);
+    QVERIFY(worked);
+    const QPointer<QWidget> ground = ui().find("templateGround16");
+    const QPointer<QWidget> grounds = ui().find("templateGrounds");
+    worked->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), worked.data());
+    // The grounds scrolled down as far as they go, where the 17th shows.
+    QVERIFY(groundScroll()->maximum() > 0);
+    groundScroll()->setValue(groundScroll()->maximum());
+    const int scrolled = groundScroll()->value();
+    QVERIFY(scrolled > 0);
+
+    const auto ticked = [&] {
+        auto *check = qobject_cast<CheckChoice *>(worked.data());
+        auto *toggle = qobject_cast<ToggleSwitch *>(worked.data());
+        return check ? check->isTicked() : toggle && toggle->isOn();
+    };
+    const bool before = ticked();
+    for (const bool after : {!before, before}) {
+        QTest::keyClick(worked, Qt::Key_Space);
+        // Whatever the tick posted (deletions, shows, layouts) has run.
+        QVERIFY(settle());
+        QVERIFY(worked && ground && grounds);
+        QCOMPARE(ticked(), after);
+        QCOMPARE(ui().find(box), worked.data());
+        QCOMPARE(ui().find("templateGround16"), ground.data());
+        QCOMPARE(QApplication::focusWidget(), worked.data());
+        QCOMPARE(groundScroll()->value(), scrolled);
+        if (after && box == QLatin1String("templateGround16"))
+            shoot(QStringLiteral("pricing_template_ground_by_key.png"));
+    }
+}
+
+// The grounds come after the panel was built; Tab still walks the form as
+// it shows: the project, "全选" and the grounds in their order, the rule,
+// and the panel's buttons after them all.
+void TestPricingPage::groundsComeInTabOrderWhereTheyShow()
+{
+    MyDrawer *panel = openTemplatePanelWithGrounds(4);
+    QVERIFY(panel);
+    QWidget *project = ui().find<CommonSelectButton>("templateProjectSelect")->face();
+    project->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), project);
+    QStringList walked;
+    for (int tabs = 0; tabs < 20 && QApplication::focusWidget() != panel->confirmButton(); ++tabs) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        // A select is named on its face's select.
+        const QWidget *named = focus->objectName() == QLatin1String("selectFace") ? focus->parentWidget() : focus;
+        walked.append(named->objectName());
+    }
+    QCOMPARE(QApplication::focusWidget(), panel->confirmButton());
+    const QStringList expected {"templateAllGrounds", "templateGround0", "templateGround1", "templateGround2",
+        "templateGround3", "templateRuleSelect", "templateStatusSwitch"};
+    QCOMPARE(walked.mid(0, expected.size()), expected);
 }
 
 QTEST_MAIN(TestPricingPage)

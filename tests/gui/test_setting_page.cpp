@@ -150,6 +150,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // The list a test changed is the others' again.
+        m_server.setScript("/setting/get_payment_pattern", ScriptedHttpServer::answer(200, kPayments));
         while (AlertDialogUtil::closeTopmost(m_window.get())) { }
         m_window.reset();
         QVERIFY(settle());
@@ -172,6 +174,7 @@ private Q_SLOTS:
     // Last: the keys they press leave the keyboard's focus ring on for the tests after them.
     void groundTableWorksFromTheKeyboard();
     void spaceOnAProjectLeavesTheKeyboardOnIt();
+    void paymentTilesStayThroughReloads();
     void permissionKeysLeaveTheFocusOnTheControl_data();
     void permissionKeysLeaveTheFocusOnTheControl();
 
@@ -645,6 +648,76 @@ void TestSettingPage::paymentTabAndItsPanels()
     QCOMPARE(m_page->panel(3)->panelWidth(), 0);
     QCOMPARE(m_page->panel(4)->panelWidth(), 0);
     QVERIFY(!m_page->mask()->isVisible());
+}
+
+// The tiles follow the list in place, each method's tile by its id: a
+// reload with the keyboard on "+" leaves it there, and a switch worked by
+// Space in panel 3 reloads the list behind the panel without building a
+// tile again, so the "+" that opened the panel is there to have the focus back.
+void TestSettingPage::paymentTilesStayThroughReloads()
+{
+    QVERIFY(ui().click("tab2"));
+    QTRY_VERIFY(ui().find("paymentTile3") && ui().find("paymentTile3")->isVisible());
+    QVERIFY(settle());
+    QList<QPointer<QWidget>> tiles;
+    for (int i = 0; i < 4; ++i)
+        tiles.append(ui().find(QStringLiteral("paymentTile%1").arg(i)));
+    const QPointer<QWidget> plus = ui().find("addPaymentTile");
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    plus->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), plus.data());
+    const auto tileName = [this](int i) {
+        QWidget *tile = ui().find(QStringLiteral("paymentTile%1").arg(i));
+        return tile ? tile->findChild<QLabel *>("paymentTileName")->text() : QString();
+    };
+
+    // 微信 renamed, a fifth method added at the end.
+    m_server.setScript("/setting/get_payment_pattern", ScriptedHttpServer::answer(200, R"({"code":200,"info":[
+        {"id":1,"typeName":"现金","status":1},{"id":2,"typeName":"微信支付","status":1},
+        {"id":3,"typeName":"支付宝","status":1},{"id":4,"typeName":"银行卡","status":0},
+        {"id":5,"typeName":"会员卡","status":1}]})"));
+    m_page->controller()->payments()->getPaymentPatternListData();
+    QTRY_COMPARE(tileName(4), QStringLiteral("会员卡"));
+    QCOMPARE(tileName(1), QStringLiteral("微信支付"));
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(tiles.at(i));
+        QCOMPARE(ui().find(QStringLiteral("paymentTile%1").arg(i)), tiles.at(i).data());
+    }
+    QVERIFY(plus);
+    QCOMPARE(ui().find("addPaymentTile"), plus.data());
+    QCOMPARE(QApplication::focusWidget(), plus.data());
+    const int side = tiles.at(0)->width();
+    QTRY_COMPARE(plus->x(), 5 * (side + 10));
+
+    // Space on "+" opens panel 3; Space on 支付宝's switch there: the service
+    // agrees and the list comes again with it off.
+    QTest::keyClick(plus, Qt::Key_Space);
+    QTRY_VERIFY(m_page->controller()->drawerOpen());
+    settlePanels();
+    auto *rows = ui().find<RecordTableView>("paymentMethodRows");
+    rows->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), rows);
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Down);
+    const int asked = requestsTo("/setting/get_payment_pattern");
+    const int switched = requestsTo("/setting/edit_payment_status");
+    m_server.setScript("/setting/get_payment_pattern", ScriptedHttpServer::answer(200, R"({"code":200,"info":[
+        {"id":1,"typeName":"现金","status":1},{"id":2,"typeName":"微信支付","status":1},
+        {"id":3,"typeName":"支付宝","status":0},{"id":4,"typeName":"银行卡","status":0},
+        {"id":5,"typeName":"会员卡","status":1}]})"));
+    QTest::keyClick(rows, Qt::Key_Space);
+    QTRY_COMPARE(requestsTo("/setting/edit_payment_status"), switched + 1);
+    QTRY_VERIFY(requestsTo("/setting/get_payment_pattern") > asked);
+    QTRY_COMPARE(m_page->controller()->payments()->paymentPatternList().at(2).status, QStringLiteral("0"));
+    QVERIFY(settle());
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(tiles.at(i));
+        QCOMPARE(ui().find(QStringLiteral("paymentTile%1").arg(i)), tiles.at(i).data());
+    }
+    QVERIFY(plus);
+    QCOMPARE(ui().find("addPaymentTile"), plus.data());
+    QCOMPARE(tileName(2), QStringLiteral("支付宝"));
 }
 
 void TestSettingPage::maskCoversTheTabsToo()

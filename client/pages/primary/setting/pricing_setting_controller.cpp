@@ -181,9 +181,12 @@ const QList<ProjectRecord> &PricingSettingController::templateProjectItems() con
 void PricingSettingController::chooseTemplateProject(const ProjectRecord &project)
 {
     m_state.templateProjectName = project.projectName;
-    m_state.allGroundsSelected = false;
     m_state.templateProjectId = project.id;
-    Q_EMIT templateFormChanged();
+    Q_EMIT templateProjectChanged();
+    if (m_state.allGroundsSelected) {
+        m_state.allGroundsSelected = false;
+        Q_EMIT templateGroundTicksChanged();
+    }
     getDjGroundList();
 }
 
@@ -191,7 +194,7 @@ void PricingSettingController::getDjGroundList()
 {
     if (!m_state.templateGroundList.isEmpty()) {
         m_state.templateGroundList.clear();
-        Q_EMIT templateFormChanged();
+        Q_EMIT templateGroundsChanged();
     }
     const QString projectId = m_state.templateProjectId;
     m_state.groundsAwaited = projectId;
@@ -213,13 +216,13 @@ void PricingSettingController::takeGrounds(const QString &projectId)
         return;
     m_state.groundsAwaited.clear();
     m_state.templateGroundList = groundChoices(m_catalogue.grounds(projectId));
-    Q_EMIT templateFormChanged();
+    Q_EMIT templateGroundsChanged();
 }
 
 void PricingSettingController::weekListDidChange(int position)
 {
     toggleWeek(m_state.templateWeekList, position);
-    Q_EMIT templateFormChanged();
+    Q_EMIT templateWeeksChanged();
 }
 
 void PricingSettingController::toggleGround(int index)
@@ -229,7 +232,7 @@ void PricingSettingController::toggleGround(int index)
         return;
     grounds[index].select = !grounds.at(index).select;
     m_state.allGroundsSelected = allGroundsTicked(grounds);
-    Q_EMIT templateFormChanged();
+    Q_EMIT templateGroundTicksChanged();
 }
 
 void PricingSettingController::toggleAllGrounds()
@@ -237,20 +240,20 @@ void PricingSettingController::toggleAllGrounds()
     m_state.allGroundsSelected = !m_state.allGroundsSelected;
     for (GroundChoice &ground : m_state.templateGroundList)
         ground.select = m_state.allGroundsSelected;
-    Q_EMIT templateFormChanged();
+    Q_EMIT templateGroundTicksChanged();
 }
 
 void PricingSettingController::chooseTemplateRule(const RuleChoice &rule)
 {
     m_state.templateRuleName = rule.label;
     m_state.templateRuleId = rule.id;
-    Q_EMIT templateFormChanged();
+    Q_EMIT templateRuleChanged();
 }
 
 void PricingSettingController::flipTemplateStatus()
 {
     m_state.templateStatus = !m_state.templateStatus;
-    Q_EMIT templateFormChanged();
+    Q_EMIT templateStatusChanged();
 }
 
 void PricingSettingController::createPriceTemplate()

@@ -110,10 +110,22 @@ Q_SIGNALS:
     void cardTypeListChanged();
     void memberPriceTabChanged();
     void priceTemplateListChanged();
-    // The template form's choices, grounds and status.
-    void templateFormChanged();
+    // The template form, one signal per part, so that its view updates the
+    // part that changed and leaves the focus and the scroll of the others.
+    // templateWeekList's ticks.
+    void templateWeeksChanged();
     // templateProjectItems.
     void templateProjectsChanged();
+    // templateProjectName and templateProjectId.
+    void templateProjectChanged();
+    // templateGroundList taken anew (another project's grounds, or none).
+    void templateGroundsChanged();
+    // The ticks of templateGroundList and allGroundsSelected.
+    void templateGroundTicksChanged();
+    // templateRuleName and templateRuleId.
+    void templateRuleChanged();
+    // templateStatus.
+    void templateStatusChanged();
 
 private:
     // The catalogue has (new) grounds of `projectId`.

@@ -15,9 +15,12 @@
 #include "widget/radio_group.h"
 #include "widget/round_avatar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,8 +30,8 @@ constexpr int kPanelBodyHeight = 435;
 constexpr int kEditLabelWidth = 50;
 constexpr int kEditFieldWidth = 240;
 
-// A figure tile: the value over its label.
-QWidget *figureTile(const QString &objectName, const QString &value, const QString &label)
+// A figure tile: the value (named `objectName` + "Value") over its label.
+QWidget *figureTile(const QString &objectName, QLabel *value, const QString &label)
 {
     auto *tile = new QWidget;
     tile->setObjectName(objectName);
@@ -38,64 +41,94 @@ QWidget *figureTile(const QString &objectName, const QString &value, const QStri
     tile->setFixedSize(145, 70);
     auto *column = new QVBoxLayout(tile);
     column->setSpacing(4);
-    auto *number = kitText(value, TextStyles::title);
-    number->setObjectName(objectName + QStringLiteral("Value"));
-    number->setAlignment(Qt::AlignCenter);
+    value->setObjectName(objectName + QStringLiteral("Value"));
+    value->setAlignment(Qt::AlignCenter);
     auto *caption = kitText(label, TextStyles::caption.in(KitTheme::textSecondary));
     caption->setAlignment(Qt::AlignCenter);
-    column->addWidget(number);
+    column->addWidget(value);
     column->addWidget(caption);
     return tile;
 }
 
-QLabel *detailLine(const QString &objectName, const QString &text)
+QLabel *detailLine(const QString &objectName)
 {
-    auto *line = kitText(text, TextStyles::note.in(KitTheme::textSecondary));
+    auto *line = kitText(QString(), TextStyles::note.in(KitTheme::textSecondary));
     line->setObjectName(objectName);
     return line;
 }
 
-QWidget *buildDetails(MemberController *c)
-{
-    const CustomerModel &customer = c->detailCustomer();
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("customerDetails"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(12);
-    auto *top = new QHBoxLayout;
-    top->setSpacing(10);
-    top->addWidget(new RoundAvatar(customer.icon, 50));
-    auto *name = kitText(customer.realname, TextStyles::subtitle);
-    name->setObjectName(QStringLiteral("customerDetailName"));
-    top->addWidget(name, 1);
-    top->addWidget(memberTextButton(
-        QStringLiteral("customerEditButton"), QStringLiteral("编辑"), 50, false, [c] { c->setCustomerEditing(true); }));
-    column->addLayout(top);
-    column->addWidget(detailLine(QStringLiteral("customerDetailMobile"), QStringLiteral("手机：") + customer.mobile));
-    column->addWidget(detailLine(QStringLiteral("customerDetailGender"),
-        QStringLiteral("性别：") + CustomerTexts::detailGender(customer.gender)));
-    column->addWidget(detailLine(QStringLiteral("customerDetailBirthday"),
-        QStringLiteral("生日：") + CustomerTexts::detailBirthday(customer.month, customer.day)));
-    QLabel *remark = detailLine(QStringLiteral("customerDetailRemark"),
-        QStringLiteral("备注：") + CustomerTexts::detailRemark(customer.remark));
-    remark->setWordWrap(true);
-    remark->setMaximumHeight(remark->fontMetrics().lineSpacing() * 2 + 2);
-    column->addWidget(remark);
-    auto *figures = new QHBoxLayout;
-    figures->addWidget(figureTile(QStringLiteral("customerPayTotal"), CustomerTexts::figure(c->customerPayTotal()),
-        QStringLiteral("缴费总额（元）")));
-    figures->addWidget(
-        figureTile(QStringLiteral("customerBookingCount"), c->customerBookingCount(), QStringLiteral("订场（次）")));
-    column->addLayout(figures);
-    auto *cards = new QHBoxLayout;
-    cards->addWidget(
-        figureTile(QStringLiteral("customerCardCount"), c->customerCardCount(), QStringLiteral("持卡（张）")));
-    cards->addStretch(1);
-    column->addLayout(cards);
-    column->addStretch(1);
-    return body;
-}
+// The details page, "customerDetails": built once, it shows whichever
+// customer the controller holds (showCustomer()).
+class CustomerDetailsPage : public QWidget {
+public:
+    explicit CustomerDetailsPage(MemberController *c) : m_controller(c)
+    {
+        setObjectName(QStringLiteral("customerDetails"));
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(20, 20, 20, 20);
+        column->setSpacing(12);
+        auto *top = new QHBoxLayout;
+        top->setSpacing(10);
+        m_avatar = new RoundAvatar(QString(), 50);
+        top->addWidget(m_avatar);
+        m_name = kitText(QString(), TextStyles::subtitle);
+        m_name->setObjectName(QStringLiteral("customerDetailName"));
+        top->addWidget(m_name, 1);
+        top->addWidget(memberTextButton(QStringLiteral("customerEditButton"), QStringLiteral("编辑"), 50, false,
+            [c] { c->setCustomerEditing(true); }));
+        column->addLayout(top);
+        m_mobile = detailLine(QStringLiteral("customerDetailMobile"));
+        m_gender = detailLine(QStringLiteral("customerDetailGender"));
+        m_birthday = detailLine(QStringLiteral("customerDetailBirthday"));
+        m_remark = detailLine(QStringLiteral("customerDetailRemark"));
+        m_remark->setWordWrap(true);
+        m_remark->setMaximumHeight(m_remark->fontMetrics().lineSpacing() * 2 + 2);
+        for (QLabel *line : {m_mobile, m_gender, m_birthday, m_remark})
+            column->addWidget(line);
+        m_payTotal = kitText(QString(), TextStyles::title);
+        m_bookings = kitText(QString(), TextStyles::title);
+        m_cards = kitText(QString(), TextStyles::title);
+        auto *figures = new QHBoxLayout;
+        figures->addWidget(
+            figureTile(QStringLiteral("customerPayTotal"), m_payTotal, QStringLiteral("缴费总额（元）")));
+        figures->addWidget(
+            figureTile(QStringLiteral("customerBookingCount"), m_bookings, QStringLiteral("订场（次）")));
+        column->addLayout(figures);
+        auto *cards = new QHBoxLayout;
+        cards->addWidget(figureTile(QStringLiteral("customerCardCount"), m_cards, QStringLiteral("持卡（张）")));
+        cards->addStretch(1);
+        column->addLayout(cards);
+        column->addStretch(1);
+        showCustomer();
+    }
+
+    void showCustomer()
+    {
+        const MemberController *c = m_controller;
+        const CustomerModel &customer = c->detailCustomer();
+        m_avatar->setIcon(customer.icon);
+        m_name->setText(customer.realname);
+        m_mobile->setText(QStringLiteral("手机：") + customer.mobile);
+        m_gender->setText(QStringLiteral("性别：") + CustomerTexts::detailGender(customer.gender));
+        m_birthday->setText(QStringLiteral("生日：") + CustomerTexts::detailBirthday(customer.month, customer.day));
+        m_remark->setText(QStringLiteral("备注：") + CustomerTexts::detailRemark(customer.remark));
+        m_payTotal->setText(CustomerTexts::figure(c->customerPayTotal()));
+        m_bookings->setText(c->customerBookingCount());
+        m_cards->setText(c->customerCardCount());
+    }
+
+private:
+    MemberController *m_controller;
+    RoundAvatar *m_avatar;
+    QLabel *m_name;
+    QLabel *m_mobile;
+    QLabel *m_gender;
+    QLabel *m_birthday;
+    QLabel *m_remark;
+    QLabel *m_payTotal;
+    QLabel *m_bookings;
+    QLabel *m_cards;
+};
 
 // The avatar the edit form shows: the one picked, else the listed one.
 QString editShownAvatar(const MemberController *c)
@@ -104,17 +137,40 @@ QString editShownAvatar(const MemberController *c)
                                                                                            : c->editAvatar();
 }
 
-QWidget *buildEditForm(MemberController *c)
+// The edit page, "customerEditForm": built once, its fields follow their
+// inputs and the controller's edit state. Esc goes back to the details, as
+// "返回" does, the values typed kept for the next edit.
+class CustomerEditPage : public QWidget {
+public:
+    explicit CustomerEditPage(MemberController *c) : m_controller(c) { build(c); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            event->accept();
+            m_controller->setCustomerEditing(false);
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    void build(MemberController *c);
+
+    MemberController *m_controller;
+};
+
+void CustomerEditPage::build(MemberController *c)
 {
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("customerEditForm"));
-    auto *column = new QVBoxLayout(body);
+    setObjectName(QStringLiteral("customerEditForm"));
+    auto *column = new QVBoxLayout(this);
     column->setContentsMargins(15, 15, 15, 10);
     column->setSpacing(0);
 
     auto *avatar = new RoundAvatar(editShownAvatar(c), 50);
     avatar->setObjectName(QStringLiteral("editAvatarImage"));
-    column->addWidget(editAvatarRow(c, body, avatar, QStringLiteral("editAvatarLink"), kEditLabelWidth));
+    column->addWidget(editAvatarRow(c, this, avatar, QStringLiteral("editAvatarLink"), kEditLabelWidth));
 
     auto *name = new FormInput({.label = QStringLiteral("姓名"),
         .labelWidth = kEditLabelWidth,
@@ -156,19 +212,29 @@ QWidget *buildEditForm(MemberController *c)
         QStringLiteral("customerEditConfirm"), QStringLiteral("确定"), 80, true, [c] { c->editCustomerInfo(); }));
     column->addLayout(buttons);
 
-    QObject::connect(c, &MemberController::customerEditChanged, body, [c, avatar, gender, birthday] {
+    connect(c, &MemberController::customerEditChanged, this, [c, avatar, gender, birthday] {
         avatar->setIcon(editShownAvatar(c));
         gender->setValue(c->editGender());
         birthday->select()->setValue(c->editBirthday());
     });
-    QObject::connect(
-        c, &MemberController::customerDetailChanged, body, [c, avatar] { avatar->setIcon(editShownAvatar(c)); });
-    return body;
+    connect(c, &MemberController::customerDetailChanged, this, [c, avatar] { avatar->setIcon(editShownAvatar(c)); });
 }
 
-// The side panel: a title bar over the details or the edit form. It is
-// built anew when it switches between the two and when the details change;
-// the edit form follows its fields itself, so typing keeps its place.
+// The first control of `page` in Tab order.
+QWidget *firstControl(QWidget *page)
+{
+    for (QWidget *widget = page->nextInFocusChain(); widget != page; widget = widget->nextInFocusChain()) {
+        if (page->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()
+            && widget->isEnabled() && widget->isVisibleTo(page))
+            return widget;
+    }
+    return nullptr;
+}
+
+// The side panel: a title bar over the details or the edit form, two pages
+// built once and switched as the controller says. The focus, when it was on
+// the page that goes, goes to the first control of the page shown: the edit
+// form's first control after "编辑", "编辑" after "返回" or Esc.
 class CustomerPanel : public QWidget {
 public:
     explicit CustomerPanel(MemberController *c) : m_controller(c)
@@ -187,15 +253,17 @@ public:
         m_title->setContentsMargins(20, 0, 0, 0);
         m_title->setStyleSheet(QStringLiteral("border-bottom: 1px solid %1;").arg(KitTheme::line.name()));
         column->addWidget(m_title);
-        m_holder = new QVBoxLayout;
-        m_holder->setContentsMargins(0, 0, 0, 0);
-        column->addLayout(m_holder);
+        m_details = new CustomerDetailsPage(c);
+        m_editForm = new CustomerEditPage(c);
+        m_pages = new QStackedWidget;
+        m_pages->setObjectName(QStringLiteral("customerPanelPages"));
+        m_pages->setFixedHeight(kPanelBodyHeight);
+        m_pages->addWidget(m_details);
+        m_pages->addWidget(m_editForm);
+        column->addWidget(m_pages);
         column->addStretch(1);
         connect(c, &MemberController::customerPanelChanged, this, &CustomerPanel::refresh);
-        connect(c, &MemberController::customerDetailChanged, this, [this] {
-            if (!m_controller->customerEditing())
-                rebuild();
-        });
+        connect(c, &MemberController::customerDetailChanged, m_details, &CustomerDetailsPage::showCustomer);
         refresh();
     }
 
@@ -203,28 +271,28 @@ private:
     void refresh()
     {
         setVisible(m_controller->selectedCustomerId() != 0);
-        if (m_builtEditing != m_controller->customerEditing() || !m_body)
-            rebuild();
-    }
-
-    void rebuild()
-    {
-        m_builtEditing = m_controller->customerEditing();
-        m_title->setText(m_builtEditing ? QStringLiteral("编辑客户信息") : QStringLiteral("客户详情"));
-        if (m_body) {
-            m_body->hide();
-            m_body->deleteLater();
-        }
-        m_body = m_builtEditing ? buildEditForm(m_controller) : buildDetails(m_controller);
-        m_body->setFixedHeight(kPanelBodyHeight);
-        m_holder->addWidget(m_body);
+        const bool editing = m_controller->customerEditing();
+        m_title->setText(editing ? QStringLiteral("编辑客户信息") : QStringLiteral("客户详情"));
+        QWidget *page = editing ? static_cast<QWidget *>(m_editForm) : m_details;
+        QWidget *gone = m_pages->currentWidget();
+        if (page == gone)
+            return;
+        const QWidget *focus = QApplication::focusWidget();
+        QWidget *next = isVisible() && focus && gone->isAncestorOf(focus) ? firstControl(page) : nullptr;
+        // Given before the switch: the page that goes would otherwise pass
+        // the focus on, out of the panel, as it hides.
+        if (next)
+            next->setFocus(Qt::OtherFocusReason);
+        m_pages->setCurrentWidget(page);
+        if (next && !next->hasFocus())
+            next->setFocus(Qt::OtherFocusReason);
     }
 
     MemberController *m_controller;
     QLabel *m_title = nullptr;
-    QVBoxLayout *m_holder = nullptr;
-    QWidget *m_body = nullptr;
-    bool m_builtEditing = false;
+    QStackedWidget *m_pages = nullptr;
+    CustomerDetailsPage *m_details = nullptr;
+    CustomerEditPage *m_editForm = nullptr;
 };
 
 } // namespace

@@ -10,9 +10,9 @@
 #include "widget/kit_painting.h"
 #include "widget/record_table.h"
 #include "widget/scroll_bar_shell.h"
-#include "widget/window_buttons.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -28,21 +28,23 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
 
+    // `tiles` in their order; a tile held before and not among them goes.
     void setTiles(const QList<QWidget *> &tiles)
     {
         for (QWidget *old : std::as_const(m_tiles)) {
-            old->hide();
-            old->deleteLater();
+            if (!tiles.contains(old)) {
+                old->hide();
+                old->deleteLater();
+            }
         }
         m_tiles = tiles;
         for (QWidget *tile : m_tiles) {
-            tile->setParent(this);
+            if (tile->parentWidget() != this)
+                tile->setParent(this);
             tile->show();
         }
         place();
         updateGeometry();
-        // The "+" tile is a control: the window buttons stay last for Tab.
-        DragStrip::placeButtonsLastIn(this);
     }
     int side() const { return qMax(0, (width() - (m_perRow - 1) * m_gap) / m_perRow); }
     bool hasHeightForWidth() const override { return true; }
@@ -73,20 +75,24 @@ private:
     QList<QWidget *> m_tiles;
 };
 
+} // namespace
+
 // A method's tile: its name in the middle of a bordered square. It has no
 // action and looks the same whether the method is on or off.
-class MethodTile : public QWidget {
+class PaymentSettingScreen::MethodTile : public QWidget {
 public:
-    explicit MethodTile(const QString &name)
+    MethodTile()
     {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(4, 4, 4, 4);
-        QLabel *label = SettingViews::plainText(name, TextStyles::bodyMedium);
-        label->setObjectName(QStringLiteral("paymentTileName"));
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        layout->addWidget(label);
+        m_name = SettingViews::plainText(QString(), TextStyles::bodyMedium);
+        m_name->setObjectName(QStringLiteral("paymentTileName"));
+        m_name->setAlignment(Qt::AlignCenter);
+        m_name->setWordWrap(true);
+        layout->addWidget(m_name);
     }
+
+    void setName(const QString &name) { m_name->setText(name); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -98,7 +104,12 @@ protected:
         painter.setBrush(KitTheme::surface);
         painter.drawRoundedRect(box, KitTheme::cornerRadius, KitTheme::cornerRadius);
     }
+
+private:
+    QLabel *m_name;
 };
+
+namespace {
 
 QWidget *plusTile(SettingController *page)
 {
@@ -133,21 +144,33 @@ PaymentSettingScreen::PaymentSettingScreen(
     column->addSpacing(20);
     m_tiles = new TileGrid(kTilesPerRow, kTileGap);
     m_tiles->setObjectName(QStringLiteral("paymentTiles"));
+    // In the grid from the start, so that it takes its place in Tab order
+    // with the screen.
+    m_plus = plusTile(m_page);
+    m_plus->setParent(m_tiles);
     column->addWidget(m_tiles);
     column->addStretch(1);
 
     connect(controller, &PaymentSettingController::paymentPatternListChanged, this, &PaymentSettingScreen::load);
 }
 
+// The tiles follow the list by each method's id: a method listed before
+// keeps its tile (and the "+" its place after them all), so nothing that
+// stays is built again.
 void PaymentSettingScreen::load()
 {
+    QHash<QString, MethodTile *> kept;
     QList<QWidget *> tiles;
-    int index = 0;
     for (const PaymentPatternModel &method : m_controller->paymentPatternList()) {
-        auto *tile = new MethodTile(method.typeName);
-        tile->setObjectName(QStringLiteral("paymentTile%1").arg(index++));
+        MethodTile *tile = m_methodTiles.value(method.id);
+        if (!tile || kept.contains(method.id))
+            tile = new MethodTile;
+        tile->setObjectName(QStringLiteral("paymentTile%1").arg(tiles.size()));
+        tile->setName(method.typeName);
+        kept.insert(method.id, tile);
         tiles.append(tile);
     }
-    tiles.append(plusTile(m_page));
+    tiles.append(m_plus);
+    m_methodTiles = kept;
     static_cast<TileGrid *>(m_tiles)->setTiles(tiles);
 }

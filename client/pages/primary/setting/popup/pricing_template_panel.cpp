@@ -12,12 +12,13 @@
 #include "widget/form_select.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/toggle_switch.h"
-#include "widget/window_buttons.h"
 
+#include <QAbstractScrollArea>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace PricingLogic;
@@ -66,12 +67,9 @@ PricingTemplateForm::PricingTemplateForm(PricingSettingController *controller, Q
         QStringLiteral("templateProjectSelect"));
     column->addWidget(m_project);
 
-    auto *groundHolder = new QWidget;
-    m_groundHolder = new QVBoxLayout(groundHolder);
-    m_groundHolder->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new FormCustomerWidget({.label = QStringLiteral("场地"),
         .labelWidth = SettingViews::kFormLabelWidth,
-        .children = {groundHolder},
+        .children = {buildGrounds()},
         .crossAxisAlignment = Qt::AlignTop,
         .required = true}));
 
@@ -96,80 +94,136 @@ PricingTemplateForm::PricingTemplateForm(PricingSettingController *controller, Q
         QStringLiteral("templateSortField")));
     column->addStretch(1);
 
-    connect(controller, &PricingSettingController::templateFormChanged, this, &PricingTemplateForm::load);
-    connect(controller, &PricingSettingController::templateProjectsChanged, this, &PricingTemplateForm::load);
-    connect(controller, &PricingSettingController::priceRuleListChanged, this, &PricingTemplateForm::load);
+    using C = PricingSettingController;
+    connect(controller, &C::templateWeeksChanged, this, &PricingTemplateForm::showWeeks);
+    connect(controller, &C::templateProjectsChanged, this, &PricingTemplateForm::showProjects);
+    connect(controller, &C::templateProjectChanged, this, &PricingTemplateForm::showProjects);
+    connect(controller, &C::templateGroundsChanged, this, &PricingTemplateForm::showGrounds);
+    connect(controller, &C::templateGroundTicksChanged, this, &PricingTemplateForm::showGroundTicks);
+    connect(controller, &C::priceRuleListChanged, this, &PricingTemplateForm::showRules);
+    connect(controller, &C::templateRuleChanged, this, &PricingTemplateForm::showRules);
+    connect(controller, &C::templateStatusChanged, this, &PricingTemplateForm::showStatus);
+}
+
+// "暂无场地", or the area of "全选" over the grid of the grounds, whose
+// boxes come with the grounds (showGrounds).
+QWidget *PricingTemplateForm::buildGrounds()
+{
+    PricingSettingController *c = m_controller;
+    auto *holder = new QWidget;
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_noGrounds = SettingViews::plainText(QStringLiteral("暂无场地"), TextStyles::caption.in(KitTheme::textMuted));
+    m_noGrounds->setObjectName(QStringLiteral("templateNoGrounds"));
+    m_noGrounds->setMinimumHeight(30);
+    column->addWidget(m_noGrounds);
+
+    auto *inner = new QWidget;
+    // White as the panel, under the grounds' rows too.
+    inner->setAutoFillBackground(true);
+    QPalette white = inner->palette();
+    white.setColor(QPalette::Window, KitTheme::surface);
+    inner->setPalette(white);
+    auto *innerColumn = new QVBoxLayout(inner);
+    innerColumn->setContentsMargins(0, 0, 0, 0);
+    innerColumn->setSpacing(kGroundLineGap);
+    m_allGrounds = new CheckChoice(QStringLiteral("全选"));
+    m_allGrounds->setObjectName(QStringLiteral("templateAllGrounds"));
+    m_allGrounds->setFixedHeight(kGroundLineHeight);
+    connect(m_allGrounds, &QAbstractButton::clicked, c, [c] { c->toggleAllGrounds(); });
+    innerColumn->addWidget(m_allGrounds);
+    m_groundGrid = new QGridLayout;
+    m_groundGrid->setContentsMargins(0, 0, 0, 0);
+    m_groundGrid->setHorizontalSpacing(20);
+    m_groundGrid->setVerticalSpacing(kGroundLineGap);
+    innerColumn->addLayout(m_groundGrid);
+    innerColumn->addStretch(1);
+    m_groundArea = new ScrollBarShell({inner});
+    m_groundArea->setObjectName(QStringLiteral("templateGrounds"));
+    column->addWidget(m_groundArea);
+    return holder;
 }
 
 void PricingTemplateForm::load()
 {
-    PricingSettingController *c = m_controller;
-    for (int i = 0; i < m_weeks.size() && i < c->templateWeekList().size(); ++i)
-        m_weeks.at(i)->setTicked(c->templateWeekList().at(i).select);
+    showWeeks();
+    showProjects();
+    showGrounds();
+    showRules();
+    showStatus();
+}
 
+void PricingTemplateForm::showWeeks()
+{
+    const QList<WeekOption> &weeks = m_controller->templateWeekList();
+    for (int i = 0; i < m_weeks.size() && i < weeks.size(); ++i)
+        m_weeks.at(i)->setTicked(weeks.at(i).select);
+}
+
+void PricingTemplateForm::showProjects()
+{
+    PricingSettingController *c = m_controller;
     QList<SelectItem> projects;
     for (const ProjectRecord &project : c->templateProjectItems())
         projects.append(
             {project.projectName, project.projectName, [c, project] { c->chooseTemplateProject(project); }});
     m_project->select()->setItems(projects);
     m_project->select()->setValue(c->templateProjectName());
+}
 
+// A list of grounds taken anew: the boxes there are show its grounds in
+// their order, more are added for more grounds, those left over go with the
+// grounds that are no more, and the list shows from its top.
+void PricingTemplateForm::showGrounds()
+{
+    PricingSettingController *c = m_controller;
+    const QList<GroundChoice> &grounds = c->templateGroundList();
+    while (m_grounds.size() > grounds.size()) {
+        CheckChoice *gone = m_grounds.takeLast();
+        m_groundGrid->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    for (int i = 0; i < grounds.size(); ++i) {
+        if (i == m_grounds.size()) {
+            auto *ground = new CheckChoice(QString());
+            ground->setObjectName(QStringLiteral("templateGround%1").arg(i));
+            ground->setFixedHeight(kGroundLineHeight);
+            connect(ground, &QAbstractButton::clicked, c, [c, i] { c->toggleGround(i); });
+            m_groundGrid->addWidget(ground, i / kGroundsPerRow, i % kGroundsPerRow, Qt::AlignLeft);
+            // A widget made now would come last in Tab order, after the
+            // panel's buttons: it goes where it shows, after the box before it.
+            QWidget::setTabOrder(m_grounds.isEmpty() ? m_allGrounds : m_grounds.last(), ground);
+            m_grounds.append(ground);
+        }
+        m_grounds.at(i)->setText(grounds.at(i).groundName);
+    }
+    m_noGrounds->setVisible(grounds.isEmpty());
+    m_groundArea->setVisible(!grounds.isEmpty());
+    m_groundArea->setFixedSize(kGroundAreaWidth, grounds.size() <= kGroundsPerRow ? 41 : 104);
+    m_groundArea->scrollArea()->verticalScrollBar()->setValue(0);
+    showGroundTicks();
+}
+
+void PricingTemplateForm::showGroundTicks()
+{
+    const QList<GroundChoice> &grounds = m_controller->templateGroundList();
+    m_allGrounds->setTicked(m_controller->allGroundsSelected());
+    for (int i = 0; i < m_grounds.size() && i < grounds.size(); ++i)
+        m_grounds.at(i)->setTicked(grounds.at(i).select);
+}
+
+void PricingTemplateForm::showRules()
+{
+    PricingSettingController *c = m_controller;
     QList<SelectItem> rules;
     for (const RuleChoice &rule : c->ruleSelectItems())
         rules.append({rule.label, rule.label, [c, rule] { c->chooseTemplateRule(rule); }});
     m_rule->select()->setItems(rules);
     m_rule->select()->setValue(c->templateRuleName());
-
-    m_status->setOn(c->templateStatus());
-    refreshGrounds();
 }
 
-void PricingTemplateForm::refreshGrounds()
+void PricingTemplateForm::showStatus()
 {
-    PricingSettingController *c = m_controller;
-    if (m_grounds) {
-        m_grounds->hide();
-        m_grounds->deleteLater();
-    }
-    const QList<GroundChoice> &grounds = c->templateGroundList();
-    if (grounds.isEmpty()) {
-        QLabel *none = SettingViews::plainText(QStringLiteral("暂无场地"), TextStyles::caption.in(KitTheme::textMuted));
-        none->setObjectName(QStringLiteral("templateNoGrounds"));
-        none->setMinimumHeight(30);
-        m_grounds = none;
-    } else {
-        auto *inner = new QWidget;
-        // White as the panel, under the grounds' rows too.
-        inner->setAutoFillBackground(true);
-        QPalette white = inner->palette();
-        white.setColor(QPalette::Window, KitTheme::surface);
-        inner->setPalette(white);
-        auto *innerColumn = new QVBoxLayout(inner);
-        innerColumn->setContentsMargins(0, 0, 0, 0);
-        innerColumn->setSpacing(kGroundLineGap);
-        auto *all = new CheckChoice(QStringLiteral("全选"), c->allGroundsSelected());
-        all->setObjectName(QStringLiteral("templateAllGrounds"));
-        all->setFixedHeight(kGroundLineHeight);
-        connect(all, &QAbstractButton::clicked, c, [c] { c->toggleAllGrounds(); });
-        innerColumn->addWidget(all);
-        auto *grid = new QGridLayout;
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setHorizontalSpacing(20);
-        grid->setVerticalSpacing(kGroundLineGap);
-        for (int i = 0; i < grounds.size(); ++i) {
-            auto *ground = new CheckChoice(grounds.at(i).groundName, grounds.at(i).select);
-            ground->setObjectName(QStringLiteral("templateGround%1").arg(i));
-            ground->setFixedHeight(kGroundLineHeight);
-            connect(ground, &QAbstractButton::clicked, c, [c, i] { c->toggleGround(i); });
-            grid->addWidget(ground, i / kGroundsPerRow, i % kGroundsPerRow, Qt::AlignLeft);
-        }
-        innerColumn->addLayout(grid);
-        innerColumn->addStretch(1);
-        auto *area = new ScrollBarShell({inner});
-        area->setObjectName(QStringLiteral("templateGrounds"));
-        area->setFixedSize(kGroundAreaWidth, grounds.size() <= kGroundsPerRow ? 41 : 104);
-        m_grounds = area;
-    }
-    m_groundHolder->addWidget(m_grounds);
-    DragStrip::placeButtonsLastIn(this);
+    m_status->setOn(m_controller->templateStatus());
 }

@@ -6,11 +6,15 @@
 class CheckChoice;
 class FormSelect;
 class PricingSettingController;
-class QVBoxLayout;
+class QGridLayout;
+class QLabel;
+class ScrollBarShell;
 class ToggleSwitch;
 
 // Side panel 1, "添加定价模版": name, weekdays, project, its grounds, rule,
 // status and order. The form is the controller's and is reset by nothing.
+// Its widgets are built once; each part follows its own change signal, so a
+// tick leaves the focus on its box and the grounds' scroll where it was.
 // Object names: "templateNameField", "templateWeek<0..7>", "templateProjectSelect",
 // "templateGrounds" ("templateNoGrounds" while there are none), "templateAllGrounds",
 // "templateGround<i>", "templateRuleSelect", "templateStatusSwitch",
@@ -30,13 +34,23 @@ public:
     void load();
 
 private:
-    void refreshGrounds();
+    QWidget *buildGrounds();
+    void showWeeks();
+    void showProjects();
+    void showGrounds();
+    void showGroundTicks();
+    void showRules();
+    void showStatus();
 
     PricingSettingController *m_controller;
     QList<CheckChoice *> m_weeks;
     FormSelect *m_project = nullptr;
-    QVBoxLayout *m_groundHolder = nullptr;
-    QWidget *m_grounds = nullptr;
+    QLabel *m_noGrounds = nullptr;
+    ScrollBarShell *m_groundArea = nullptr;
+    CheckChoice *m_allGrounds = nullptr;
+    QGridLayout *m_groundGrid = nullptr;
+    // One box per ground of the list, by position.
+    QList<CheckChoice *> m_grounds;
     FormSelect *m_rule = nullptr;
     ToggleSwitch *m_status = nullptr;
 };
