@@ -402,9 +402,9 @@ void BookingService::settle(const std::shared_ptr<Pending> &pending, const std::
         if (const std::shared_ptr<Deferred> deferred = answer.deferred()) {
             // Refused at once when the workers have more than they get through
             // in a moment: queued, it would wait out the whole flood ahead of it.
-            if (!m_state->passwords.hasRoom(deferred->kind))
+            if (!m_state->passwords.hasRoom(deferred->ticket))
                 throw ReplyError {CodeTooManyRequests, QStringLiteral("请求过多，请稍后再试")};
-            m_state->passwords.take(deferred->kind);
+            m_state->passwords.take(deferred->ticket);
             // What the request holds is handed back whole to the event loop,
             // so none of it is destroyed on the worker.
             m_workers.start([this, run = m_run, before = m_beforeHashing, deferred, pending]() mutable {
@@ -418,7 +418,7 @@ void BookingService::settle(const std::shared_ptr<Pending> &pending, const std::
                         // A service stopped meanwhile has nothing to answer with.
                         if (run != m_run)
                             return;
-                        m_state->passwords.giveBack(deferred->kind);
+                        m_state->passwords.giveBack(deferred->ticket);
                         settle(pending, [&] { return deferred->then(pending->context, result, pending->extra); });
                     },
                     Qt::QueuedConnection);
