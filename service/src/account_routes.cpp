@@ -57,8 +57,8 @@ QString addressHolder(const QString &email)
     return QStringLiteral("address ") + email;
 }
 
-// The code typed from the mail, checked against the live one of `email`
-// (which is not spent yet: that happens with what it opens).
+// The code typed from the mail, checked against the live ones of `email`
+// (which are not spent yet: that happens with what it opens).
 QString checkedCode(const RequestContext &context, const QString &email)
 {
     const QString code = context.params.nonEmptyText(QStringLiteral("code"), QStringLiteral("验证码"));
@@ -194,6 +194,9 @@ Json sendCaptchaEmail(RequestContext &context, Json &)
         throw ReplyError {CodeConflict, QStringLiteral("该邮箱已注册")};
     if (!forRegistration && !registered)
         throw ReplyError {CodeNotFound, QStringLiteral("该邮箱未注册")};
+    // Only a request that would mail counts against the address and the service.
+    if (const qint64 wait = context.codes().mailWait(email, context.now()))
+        throw ReplyError {CodeTooManyRequests, QStringLiteral("验证码发送过于频繁，请%1秒后再试").arg(wait)};
     const QString code = context.state.codeGenerator ? context.state.codeGenerator() : VerificationCodes::generate();
     context.codes().remember(email, code, context.now());
     if (context.state.mailer)

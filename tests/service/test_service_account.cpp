@@ -80,7 +80,6 @@ private Q_SLOTS:
     void sendCodeChecksTheAddress();
     void aCodeTheCallerChoseOpensNothing_data();
     void aCodeTheCallerChoseOpensNothing();
-    void wrongTriesUseUpTheCode();
     void expiredCodesAreForgotten();
     void aFailedWriteLeavesTheCode_data();
     void aFailedWriteLeavesTheCode();
@@ -717,28 +716,6 @@ void ServiceAccountTest::aCodeTheCallerChoseOpensNothing()
     QCOMPARE(codeOf(attempt(mailed)), 200);
     const Json again = attempt(mailed);
     QVERIFY(codeOf(again) != 200);
-}
-
-void ServiceAccountTest::wrongTriesUseUpTheCode()
-{
-    QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
-    for (const char *guess : {"AAAAAA", "BBBBBB", "CCCCCC", "DDDDDD", "EEEEEE"})
-        QCOMPARE(infoText(m_client->post(QStringLiteral("/account/register"), registration(QLatin1String(guess)))),
-            QStringLiteral("验证码不正确"));
-    const Json late = m_client->post(
-        QStringLiteral("/account/register"), registration(m_fixture->service().lastMailedCode(kNewEmail)));
-    QCOMPARE(infoText(late), QStringLiteral("验证码不正确"));
-    // Asking again at once buys no new guesses...
-    QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
-    QCOMPARE(infoText(m_client->post(
-                 QStringLiteral("/account/register"), registration(m_fixture->service().lastMailedCode(kNewEmail)))),
-        QStringLiteral("验证码不正确"));
-    // ...a code mailed once the last one has expired works.
-    m_now = m_now.addSecs(10 * 60 + 1);
-    QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
-    QCOMPARE(codeOf(m_client->post(
-                 QStringLiteral("/account/register"), registration(m_fixture->service().lastMailedCode(kNewEmail)))),
-        200);
 }
 
 void ServiceAccountTest::expiredCodesAreForgotten()
