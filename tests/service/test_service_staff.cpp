@@ -5,7 +5,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -155,7 +154,6 @@ private:
     QByteArray m_otherToken;
     QString m_department;
     QString m_otherDepartment;
-    QSemaphore m_hashingGate;
 };
 
 void ServiceStaffTest::init()
@@ -176,12 +174,7 @@ void ServiceStaffTest::init()
 
 void ServiceStaffTest::cleanup()
 {
-    // A test that failed while holding hashing back lets it go first.
-    m_hashingGate.release(1000);
-    if (m_fixture)
-        m_fixture->service().setBeforeHashingForTesting({});
     stopService();
-    m_hashingGate.acquire(m_hashingGate.available());
 }
 
 void ServiceStaffTest::refusalsChangeNothing_data()
@@ -717,7 +710,7 @@ void ServiceStaffTest::aCommandLooksAtItsCallerAgainAfterHashing()
             {{"name", "新员工"}, {"mobile", "13912349999"}, {"email", "new@venue.example"}, {"roleId", "4"}})
         : editFields(listedEmployee(QStringLiteral("13800138003")), {{"password", newPassword}});
 
-    m_fixture->service().setBeforeHashingForTesting([this] { m_hashingGate.acquire(); });
+    holdHashingBack();
     QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(m_fixture->baseUrl() + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
@@ -726,7 +719,7 @@ void ServiceStaffTest::aCommandLooksAtItsCallerAgainAfterHashing()
     QTRY_COMPARE(m_fixture->service().passwordChecksPending(), 1);
     exec(meanwhile);
     const QString before = snapshot();
-    m_hashingGate.release();
+    letHashingThrough();
     QTRY_VERIFY(reply->isFinished());
     const QByteArray body = reply->readAll();
     const Json answer = Json::parse(body.begin(), body.end(), nullptr, false);

@@ -5,8 +5,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QScopeGuard>
-#include <QSemaphore>
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
@@ -58,15 +56,31 @@ QByteArray madeUpSignIn(int n)
 // Sign-ins sent back to back over many keep-alive connections, from a thread
 // of its own as an outside client would; a connection the service closes is
 // opened again at once. `request` gives the n-th request sent (by default a
-// made-up account's). It stops when told, or by itself after a minute or a
-// million requests.
+// made-up account's). It starts when made and stops when destroyed, or by
+// itself after a minute or a million requests.
 class SignInFlood : public QObject {
 public:
     SignInFlood(quint16 port, int connections, std::function<QByteArray(int)> request = madeUpSignIn)
         : m_port(port), m_connections(connections), m_request(std::move(request))
     {
+        moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(this, [this] { begin(); });
+    }
+    ~SignInFlood() override
+    {
+        QMetaObject::invokeMethod(
+            this, [this] { end(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
     }
 
+    std::atomic<int> answers = 0;
+    // Answered at once with the envelope that tells the client to try later.
+    std::atomic<int> busy = 0;
+    std::atomic<int> reopened = 0;
+
+private:
     // On the flood's thread.
     void begin()
     {
@@ -82,13 +96,6 @@ public:
         m_stopped = true;
         qDeleteAll(children());
     }
-
-    std::atomic<int> answers = 0;
-    // Answered at once with the envelope that tells the client to try later.
-    std::atomic<int> busy = 0;
-    std::atomic<int> reopened = 0;
-
-private:
     void open()
     {
         auto *socket = new QTcpSocket(this);
@@ -120,6 +127,7 @@ private:
         socket->write(m_request(m_sent));
     }
 
+    QThread m_thread;
     const quint16 m_port;
     const int m_connections;
     const std::function<QByteArray(int)> m_request;
@@ -210,14 +218,6 @@ private:
     {
         return std::make_unique<AwaitedAnswer>(m_fixture->service().port(), signInRequest(account, password));
     }
-    // Every password check waits at the gate until the test opens it (or
-    // cleanup() does).
-    void holdChecksBack()
-    {
-        m_fixture->service().setBeforeHashingForTesting([this] { m_hashingGate.acquire(); });
-    }
-
-    QSemaphore m_hashingGate;
 };
 
 void SignInLimitsTest::init()
@@ -227,12 +227,7 @@ void SignInLimitsTest::init()
 
 void SignInLimitsTest::cleanup()
 {
-    // A test that failed while holding checks back lets them go first.
-    m_hashingGate.release(1000);
-    if (m_fixture)
-        m_fixture->service().setBeforeHashingForTesting({});
     stopService();
-    m_hashingGate.acquire(m_hashingGate.available());
 }
 
 Json SignInLimitsTest::signInReply(const QString &account, const QString &password)
@@ -362,7 +357,7 @@ void SignInLimitsTest::oneCheckAtATimePerPerson()
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(bool, samePerson);
-    holdChecksBack();
+    holdHashingBack();
     const QString wrong = QStringLiteral("wrong-password");
     const auto firstTry = signInLater(first, wrong);
     QTRY_COMPARE(m_fixture->service().passwordChecksPending(), 1);
@@ -377,7 +372,7 @@ void SignInLimitsTest::oneCheckAtATimePerPerson()
         secondTry = signInLater(second, wrong);
         QTRY_COMPARE(m_fixture->service().passwordChecksPending(), 2);
     }
-    m_hashingGate.release(100);
+    letHashingThrough(100);
     QTRY_VERIFY(firstTry->done());
     QCOMPARE(infoText(firstTry->reply()), kWrong);
     if (secondTry) {
@@ -398,7 +393,7 @@ void SignInLimitsTest::aFullQueueRefusesSignInsAtOnce()
     // Room for four checks, two of them for names that match nobody and two
     // for any one organisation.
     m_fixture->service().setPasswordQueueForTesting(4);
-    holdChecksBack();
+    holdHashingBack();
     std::vector<std::unique_ptr<AwaitedAnswer>> waiting;
     const auto sendWaiting = [&](const QString &account, const QString &password) {
         waiting.push_back(signInLater(account, password));
@@ -424,7 +419,7 @@ void SignInLimitsTest::aFullQueueRefusesSignInsAtOnce()
     // ...until the queue is full.
     QCOMPARE(infoText(signInReply(QStringLiteral("13800138001"), wrong)), kBusy);
 
-    m_hashingGate.release(100);
+    letHashingThrough(100);
     const QList<int> codes = {400, 400, 400, 200};
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         QTRY_VERIFY(waiting[i]->done());
@@ -451,17 +446,7 @@ void SignInLimitsTest::aFloodOfSignInsLeavesTheServiceOpen()
     QVERIFY(!token.isEmpty());
     const quint16 port = service.service().port();
 
-    QThread thread;
-    SignInFlood flood(port, 128);
-    flood.moveToThread(&thread);
-    thread.start();
-    const auto stopFlood = qScopeGuard([&] {
-        QMetaObject::invokeMethod(
-            &flood, [&flood] { flood.end(); }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    });
-    QMetaObject::invokeMethod(&flood, [&flood] { flood.begin(); });
+    const SignInFlood flood(port, 128);
     // Every slot is taken and the checks' queue is full.
     QTRY_VERIFY(flood.busy.load() >= 1000);
 
@@ -547,22 +532,11 @@ void SignInLimitsTest::oneOrganisationsFloodLeavesOthersAPlace()
     }
     m_fixture->service().setPasswordQueueForTesting(8);
     // No check is let through: what the flood holds, it holds for good.
-    holdChecksBack();
+    holdHashingBack();
     const quint16 port = m_fixture->service().port();
-    QThread thread;
-    SignInFlood flood(port, 128, [signIns, withNamesOfNobody](int n) {
+    const SignInFlood flood(port, 128, [signIns, withNamesOfNobody](int n) {
         return withNamesOfNobody && n % 2 ? madeUpSignIn(n) : signIns.at(n % signIns.size());
     });
-    flood.moveToThread(&thread);
-    thread.start();
-    const auto stopFlood = qScopeGuard([&] {
-        m_hashingGate.release(1'000'000);
-        QMetaObject::invokeMethod(
-            &flood, [&flood] { flood.end(); }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    });
-    QMetaObject::invokeMethod(&flood, [&flood] { flood.begin(); });
     // Refused a thousand times: it has taken every place it may.
     QTRY_VERIFY(flood.busy.load() >= 1000);
     QCOMPARE(m_fixture->service().passwordChecksPending(), placesHeld);
@@ -583,7 +557,7 @@ void SignInLimitsTest::oneOrganisationsFloodLeavesOthersAPlace()
     qInfo("the administrator got a place at try %d; the flood had %d answers, %d of them busy", tries,
         flood.answers.load(), flood.busy.load());
     QVERIFY2(admitted, "the flood left no place");
-    m_hashingGate.release(1'000'000);
+    letHashingThrough(1'000'000);
     QTRY_VERIFY(signIn->done());
     QCOMPARE(codeOf(signIn->reply()), 200);
 }
