@@ -50,8 +50,15 @@ QString digestParam(const RequestContext &context, const QString &key)
     return digest;
 }
 
-// The code typed from the mail, checked against the live one of `email`
-// (which is not spent yet: that happens with what it opens).
+// The work of a registration or reset of `email`: one at a time per address,
+// so that a flood of requests with one right code hashes one password.
+QString addressHolder(const QString &email)
+{
+    return QStringLiteral("address ") + email;
+}
+
+// The code typed from the mail, checked against the live ones of `email`
+// (which are not spent yet: that happens with what it opens).
 QString checkedCode(const RequestContext &context, const QString &email)
 {
     const QString code = context.params.nonEmptyText(QStringLiteral("code"), QStringLiteral("验证码"));
@@ -125,10 +132,13 @@ Answer login(RequestContext &context, Json &)
     const auto employee = findEmployee(context, account);
     const QString attemptKey = employee ? QStringLiteral("employee %1").arg(employee->value(0).toLongLong())
                                         : QStringLiteral("name ") + account.toLower();
-    const auto kind = employee ? PasswordQueue::Kind::Employee : PasswordQueue::Kind::Nobody;
+    // One check at a time per person, in the share of the employee's
+    // organisation or of the names that match nobody.
+    const PasswordQueue::Ticket ticket {
+        employee ? employee->value(1).toLongLong() : PasswordQueue::kNamesOfNobody, attemptKey};
     // Looked at before the attempt is counted: one refused for want of room
     // is no failure.
-    if (!context.state.passwords.hasRoom(kind))
+    if (!context.state.passwords.hasRoom(ticket))
         throw ReplyError {CodeTooManyRequests, QStringLiteral("登录请求过多，请稍后再试")};
     if (const qint64 wait = context.state.signIns.admit(attemptKey, context.peer, context.now().toMSecsSinceEpoch()))
         throw ReplyError {
@@ -169,7 +179,7 @@ Answer login(RequestContext &context, Json &)
                 {"avatar", str(employee->value(3).toString())}, {"mobile", str(employee->value(4).toString())},
                 {"employeeName", str(employee->value(2).toString())}};
         },
-        kind};
+        ticket};
 }
 
 Json sendCaptchaEmail(RequestContext &context, Json &)
@@ -184,6 +194,9 @@ Json sendCaptchaEmail(RequestContext &context, Json &)
         throw ReplyError {CodeConflict, QStringLiteral("该邮箱已注册")};
     if (!forRegistration && !registered)
         throw ReplyError {CodeNotFound, QStringLiteral("该邮箱未注册")};
+    // Only a request that would mail counts against the address and the service.
+    if (const qint64 wait = context.codes().mailWait(email, context.now()))
+        throw ReplyError {CodeTooManyRequests, QStringLiteral("验证码发送过于频繁，请%1秒后再试").arg(wait)};
     const QString code = context.state.codeGenerator ? context.state.codeGenerator() : VerificationCodes::generate();
     context.codes().remember(email, code, context.now());
     if (context.state.mailer)
@@ -231,7 +244,7 @@ Answer registerVenue(RequestContext &context, Json &)
     refuseTakenEmailOrMobile(context, venue.email, venue.mobile);
     venue.code = checkedCode(context, venue.email);
 
-    return Deferred {[digest, cost = context.state.passwordCost] { return QVariant(PasswordHash::make(digest, cost)); },
+    return Deferred {passwordHashing(context, digest),
         [venue](RequestContext &context, const QVariant &hash, Json &) -> Answer {
             const qint64 at = context.now().toSecsSinceEpoch();
             // The code is spent by the transaction that uses it: a failed
@@ -259,17 +272,20 @@ Answer registerVenue(RequestContext &context, Json &)
             seedRolePermissions(context.db(), orgId);
             transaction.commit();
             return Json(str(QStringLiteral("注册成功，请登录")));
-        }};
+        },
+        {PasswordQueue::kNewOrganisations, addressHolder(venue.email)}};
 }
 
 Answer resetPassword(RequestContext &context, Json &)
 {
     const QString email = emailParam(context);
     const QString digest = digestParam(context, QStringLiteral("newPassword"));
-    if (!emailRegistered(context, email))
+    const QVariant orgId
+        = context.db().scalar(QStringLiteral("SELECT org_id FROM employees WHERE email = :email"), {{"email", email}});
+    if (!orgId.isValid())
         throw ReplyError {CodeNotFound, QStringLiteral("该邮箱未注册")};
     const QString code = checkedCode(context, email);
-    return Deferred {[digest, cost = context.state.passwordCost] { return QVariant(PasswordHash::make(digest, cost)); },
+    return Deferred {passwordHashing(context, digest),
         [email, code](RequestContext &context, const QVariant &hash, Json &) -> Answer {
             // The new password also ends every session signed in with the old
             // one: the database starts a new generation of the employee's tokens.
@@ -283,7 +299,8 @@ Answer resetPassword(RequestContext &context, Json &)
                 throw ReplyError {CodeNotFound, QStringLiteral("该邮箱未注册")};
             transaction.commit();
             return Json(str(QStringLiteral("密码重置成功")));
-        }};
+        },
+        {orgId.toLongLong(), addressHolder(email)}};
 }
 
 } // namespace

@@ -186,6 +186,20 @@ void authenticate(RequestContext &context, const QByteArray &token)
     context.orgId = *orgId;
 }
 
+// Looks again at the caller of a command whose work was on a worker, before
+// the command goes on to write: meanwhile the caller may have been switched
+// off, lost the right its path needs, or had its sessions ended.
+void checkCallerAgain(RequestContext &context, const QByteArray &token, const QString &path)
+{
+    const QVariant status
+        = context.db().scalar(QStringLiteral("SELECT status FROM employees WHERE id = :id AND org_id = :org"),
+            {{"id", context.employeeId}, {"org", context.orgId}});
+    if (status.isValid() && status.toInt() != 1)
+        throw ReplyError {CodeForbidden, QStringLiteral("账号已停用，请联系管理员")};
+    authenticate(context, token);
+    checkRouteRight(context, path);
+}
+
 } // namespace
 
 // A request on its way to its answer, perhaps through the worker pool.
@@ -194,6 +208,9 @@ struct BookingService::Pending {
     Json extra;
     Respond respond;
     QString path;
+    // What the caller signed in with, for a path that needs it; "" for others.
+    QByteArray token;
+    bool needsToken = false;
 };
 
 BookingService::BookingService(QObject *parent) : QObject(parent), m_state(std::make_unique<ServiceState>())
@@ -381,12 +398,12 @@ void BookingService::answer(const HttpRequest &request, const Respond &respond)
     auto pending = std::make_shared<Pending>(
         Pending {RequestContext {*m_state, RequestParams(FormFields::decode(isGet ? request.query : request.body)),
                      request.peer.toString()},
-            Json::object(), respond, request.path});
-    const QByteArray token = request.header("authorization").trimmed();
+            Json::object(), respond, request.path,
+            route->needsToken ? request.header("authorization").trimmed() : QByteArray(), route->needsToken});
     const Route &target = *route;
     settle(pending, [&]() -> Answer {
-        if (target.needsToken) {
-            authenticate(pending->context, token);
+        if (pending->needsToken) {
+            authenticate(pending->context, pending->token);
             // What the role allows is the service's to judge, not the client's.
             checkRouteRight(pending->context, pending->path);
         }
@@ -402,9 +419,9 @@ void BookingService::settle(const std::shared_ptr<Pending> &pending, const std::
         if (const std::shared_ptr<Deferred> deferred = answer.deferred()) {
             // Refused at once when the workers have more than they get through
             // in a moment: queued, it would wait out the whole flood ahead of it.
-            if (!m_state->passwords.hasRoom(deferred->kind))
+            if (!m_state->passwords.hasRoom(deferred->ticket))
                 throw ReplyError {CodeTooManyRequests, QStringLiteral("请求过多，请稍后再试")};
-            m_state->passwords.take(deferred->kind);
+            m_state->passwords.take(deferred->ticket);
             // What the request holds is handed back whole to the event loop,
             // so none of it is destroyed on the worker.
             m_workers.start([this, run = m_run, before = m_beforeHashing, deferred, pending]() mutable {
@@ -418,8 +435,12 @@ void BookingService::settle(const std::shared_ptr<Pending> &pending, const std::
                         // A service stopped meanwhile has nothing to answer with.
                         if (run != m_run)
                             return;
-                        m_state->passwords.giveBack(deferred->kind);
-                        settle(pending, [&] { return deferred->then(pending->context, result, pending->extra); });
+                        m_state->passwords.giveBack(deferred->ticket);
+                        settle(pending, [&] {
+                            if (pending->needsToken)
+                                checkCallerAgain(pending->context, pending->token, pending->path);
+                            return deferred->then(pending->context, result, pending->extra);
+                        });
                     },
                     Qt::QueuedConnection);
             });

@@ -90,8 +90,15 @@ struct Deferred {
     std::function<QVariant()> work;
     std::function<Answer(RequestContext &, const QVariant &result, Json &extra)> then;
     // Whose share of the workers' queue the work takes.
-    PasswordQueue::Kind kind = PasswordQueue::Kind::Employee;
+    PasswordQueue::Ticket ticket;
 };
+
+// The work of hashing a new password (the client's digest of it) at the
+// service's cost, as a Deferred's `work`; its result is the hash.
+inline std::function<QVariant()> passwordHashing(const RequestContext &context, const QString &digest)
+{
+    return [digest, cost = context.state.passwordCost] { return QVariant(PasswordHash::make(digest, cost)); };
+}
 
 inline Answer::Answer(Deferred deferred) : m_deferred(std::make_shared<Deferred>(std::move(deferred))) { }
 

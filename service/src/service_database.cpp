@@ -216,12 +216,16 @@ const char *const kSchema[] = {
         operator_id INTEGER REFERENCES employees(id),
         created_at INTEGER NOT NULL,
         UNIQUE (ground_id, date, start_secs)))",
-    // The live e-mailed code of each address (a keyed digest, never the code).
+    // The codes e-mailed within the last ten minutes (a keyed digest of each,
+    // never the code), spent ones too, since they count against how often an
+    // address and the service may be mailed.
     R"(CREATE TABLE IF NOT EXISTS mailed_codes (
-        email TEXT PRIMARY KEY,
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        email TEXT NOT NULL,
         code_hash TEXT NOT NULL,
         sent_at INTEGER NOT NULL,
-        wrong_tries INTEGER NOT NULL DEFAULT 0))",
+        wrong_tries INTEGER NOT NULL DEFAULT 0,
+        spent INTEGER NOT NULL DEFAULT 0))",
     R"(CREATE TABLE IF NOT EXISTS industry_news (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
         type INTEGER NOT NULL DEFAULT 1,
@@ -238,6 +242,19 @@ const char *const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS ground_locks_org ON ground_locks(org_id, date)",
     "CREATE INDEX IF NOT EXISTS grounds_project ON grounds(project_id)",
     "CREATE INDEX IF NOT EXISTS mailed_codes_sent ON mailed_codes(sent_at)",
+    "CREATE INDEX IF NOT EXISTS mailed_codes_email ON mailed_codes(email, sent_at)",
+};
+
+// Tables whose shape changed in a way no added column mends, by a column
+// only the new shape has: an older one is dropped before the schema makes it
+// anew. Only tables of short-lived rows are replaced so (an address's code
+// is asked for again).
+struct ReplacedTable {
+    const char *table;
+    const char *column;
+};
+const ReplacedTable kReplacedTables[] = {
+    {"mailed_codes", "spent"},
 };
 
 // Columns added since the first schema, for databases made before them.
@@ -389,6 +406,19 @@ bool ServiceDatabase::createSchema(QString *error)
         db.rollback();
         return false;
     };
+    for (const ReplacedTable &replaced : kReplacedTables) {
+        const QString table = QLatin1String(replaced.table);
+        if (!exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+            return false;
+        bool exists = false;
+        bool current = false;
+        while (query.next()) {
+            exists = true;
+            current = current || query.value(1).toString() == QLatin1String(replaced.column);
+        }
+        if (exists && !current && !exec(QStringLiteral("DROP TABLE %1").arg(table)))
+            return false;
+    }
     for (const char *statement : kSchema) {
         if (!exec(QString::fromUtf8(statement)))
             return false;

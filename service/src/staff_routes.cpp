@@ -326,10 +326,12 @@ Answer withPasswordHash(
 {
     if (digest.isEmpty())
         return write(context, QString());
-    return Deferred {[digest, cost = context.state.passwordCost] { return QVariant(PasswordHash::make(digest, cost)); },
+    // In the share of the caller's organisation.
+    return Deferred {passwordHashing(context, digest),
         [write](RequestContext &context, const QVariant &hash, Json &) -> Answer {
             return write(context, PasswordHash::made(hash));
-        }};
+        },
+        {context.orgId, QString()}};
 }
 
 Answer createEmployee(RequestContext &context, Json &)

@@ -26,46 +26,67 @@ QByteArray VerificationCodes::digest(const QString &email, const QString &code) 
     return QMessageAuthenticationCode::hash(message, m_key, QCryptographicHash::Sha256).toBase64();
 }
 
+qint64 VerificationCodes::mailWait(const QString &email, const QDateTime &now) const
+{
+    const qint64 at = now.toSecsSinceEpoch();
+    // Codes mailed within the minute up to now; one stamped later than now
+    // (the clock was set back) holds nothing back.
+    const QVariant last = m_db.scalar(QStringLiteral("SELECT max(sent_at) FROM mailed_codes WHERE email = :email "
+                                                     "AND sent_at > :since AND sent_at <= :now"),
+        {{"email", email}, {"since", at - kMailIntervalSeconds}, {"now", at}});
+    if (!last.isNull())
+        return last.toLongLong() + kMailIntervalSeconds - at;
+    // The service's minute slides: the next code may go when the oldest of
+    // the last minute's full count is a minute old.
+    const QVariant oldest = m_db.scalar(QStringLiteral("SELECT sent_at FROM mailed_codes WHERE sent_at > :since AND "
+                                                       "sent_at <= :now ORDER BY sent_at DESC LIMIT 1 OFFSET :full"),
+        {{"since", at - kMailIntervalSeconds}, {"now", at}, {"full", kMailsPerMinute - 1}});
+    return oldest.isValid() ? oldest.toLongLong() + kMailIntervalSeconds - at : 0;
+}
+
 void VerificationCodes::remember(const QString &email, const QString &code, const QDateTime &now) const
 {
     const qint64 at = now.toSecsSinceEpoch();
     m_db.run(QStringLiteral("DELETE FROM mailed_codes WHERE sent_at < :live"), {{"live", at - kValiditySeconds}});
-    // The wrong tries of a code still live carry over to its replacement:
-    // asking for a new code does not buy new guesses.
-    m_db.run(QStringLiteral("INSERT INTO mailed_codes (email, code_hash, sent_at, wrong_tries) "
-                            "VALUES (:email, :hash, :at, 0) ON CONFLICT(email) DO UPDATE SET "
-                            "code_hash = excluded.code_hash, sent_at = excluded.sent_at, "
-                            "wrong_tries = CASE WHEN sent_at >= :live THEN wrong_tries ELSE 0 END"),
-        {{"email", email}, {"hash", digest(email, code)}, {"at", at}, {"live", at - kValiditySeconds}});
+    m_db.run(QStringLiteral("INSERT INTO mailed_codes (email, code_hash, sent_at) VALUES (:email, :hash, :at)"),
+        {{"email", email}, {"hash", digest(email, code)}, {"at", at}});
+}
+
+qint64 VerificationCodes::liveCode(const QString &email, const QString &code, qint64 at) const
+{
+    const QByteArray typed = digest(email, code);
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT id, code_hash FROM mailed_codes WHERE email = :email AND "
+                                              "spent = 0 AND wrong_tries < :tries AND sent_at BETWEEN :live AND :now"),
+        {{"email", email}, {"tries", kMaxWrongTries}, {"live", at - kValiditySeconds}, {"now", at}});
+    qint64 found = 0;
+    // Every live code is compared, so that how long the answer takes tells
+    // nothing of which one matched.
+    while (query.next()) {
+        if (constantTimeEquals(typed, query.value(1).toByteArray()))
+            found = query.value(0).toLongLong();
+    }
+    return found;
 }
 
 bool VerificationCodes::check(const QString &email, const QString &code, const QDateTime &now) const
 {
     const qint64 at = now.toSecsSinceEpoch();
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT code_hash, sent_at, wrong_tries FROM mailed_codes "
-                                              "WHERE email = :email"),
-        {{"email", email}});
-    if (!query.next())
-        return false;
-    const qint64 sentAt = query.value(1).toLongLong();
-    if (sentAt > at || at - sentAt > kValiditySeconds || query.value(2).toInt() >= kMaxWrongTries)
-        return false;
-    if (constantTimeEquals(digest(email, code), query.value(0).toByteArray()))
+    if (liveCode(email, code, at) != 0)
         return true;
-    m_db.run(QStringLiteral("UPDATE mailed_codes SET wrong_tries = wrong_tries + 1 WHERE email = :email"),
-        {{"email", email}});
+    m_db.run(QStringLiteral("UPDATE mailed_codes SET wrong_tries = wrong_tries + 1 WHERE email = :email AND spent = 0 "
+                            "AND wrong_tries < :tries AND sent_at BETWEEN :live AND :now"),
+        {{"email", email}, {"tries", kMaxWrongTries}, {"live", at - kValiditySeconds}, {"now", at}});
     return false;
 }
 
 bool VerificationCodes::spend(const QString &email, const QString &code, const QDateTime &now) const
 {
-    const qint64 at = now.toSecsSinceEpoch();
-    const QSqlQuery query
-        = m_db.run(QStringLiteral("DELETE FROM mailed_codes WHERE email = :email AND code_hash = "
-                                  ":hash AND sent_at BETWEEN :live AND :now AND wrong_tries < :tries"),
-            {{"email", email}, {"hash", digest(email, code)}, {"live", at - kValiditySeconds}, {"now", at},
-                {"tries", kMaxWrongTries}});
-    return query.numRowsAffected() == 1;
+    if (liveCode(email, code, now.toSecsSinceEpoch()) == 0)
+        return false;
+    // What the code opens is done: the address's other codes open nothing
+    // more either.
+    m_db.run(QStringLiteral("UPDATE mailed_codes SET spent = 1 WHERE email = :email"), {{"email", email}});
+    return true;
 }
 
 } // namespace booking

@@ -67,6 +67,8 @@ class TestAuthFlow : public QObject {
     Q_OBJECT
 private:
     ServiceFixture m_service;
+    // How far the service's clock runs ahead of the real one.
+    qint64 m_serviceAheadSecs = 0;
     std::unique_ptr<MainWindow> m_window;
     TeeFeedback m_feedback;
 
@@ -132,6 +134,15 @@ private:
         QTRY_COMPARE(location(), QStringLiteral("/home"));
     }
 
+    // The service mails an address one code a minute, and the user's
+    // countdown, which runs fast here, waits longer than that: the service's
+    // clock moves on a minute before each code is asked.
+    void sendCodeAMinuteLater(const QString &button)
+    {
+        m_serviceAheadSecs += 60;
+        click(button);
+    }
+
     void signOut()
     {
         auto *shell = ControllerRegistry::find<NavigationController>();
@@ -145,6 +156,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestEnv::isolate();
+        m_service.setClock([this] { return QDateTime::currentDateTime().addSecs(m_serviceAheadSecs); });
         QString error;
         QVERIFY2(m_service.start(&error), qPrintable(error));
         NetworkTool::instance().setBaseUrlForTesting(QUrl(m_service.baseUrl()));
@@ -453,7 +465,7 @@ private Q_SLOTS:
         type("registerEmail", kVenueEmail);
         type("registerMobile", "139-1234-5678-9");
         QCOMPARE(login()->mobileController.text(), QString::fromLatin1(kVenueMobile));
-        click("registerSendButton");
+        sendCodeAMinuteLater("registerSendButton");
         QTRY_COMPARE(m_feedback.last(), QStringLiteral("验证码已发送至邮箱"));
         QTRY_VERIFY(find<AuthForm::SendCodeButton>("registerSend")->title().endsWith("秒后重新获取"));
         // The code is the one the service mailed; the client never knows it.
@@ -495,7 +507,7 @@ private Q_SLOTS:
         shoot("auth_reset_step1.png");
 
         type("resetEmail", kVenueEmail);
-        click("resetSendButton");
+        sendCodeAMinuteLater("resetSendButton");
         QTRY_COMPARE(m_feedback.last(), QStringLiteral("验证码已发送至邮箱"));
         auto *send = find<AuthForm::SendCodeButton>("resetSend");
         QTRY_VERIFY(send->title().endsWith(QStringLiteral("秒后重新获取")) && !send->button()->isEnabled());
@@ -528,7 +540,7 @@ private Q_SLOTS:
         QTRY_VERIFY(find<QWidget>("resetStep1"));
         QCOMPARE(reset()->currentStep(), 1);
         type("resetEmail", kVenueEmail);
-        click("resetSendButton");
+        sendCodeAMinuteLater("resetSendButton");
         QTRY_COMPARE(m_feedback.last(), QStringLiteral("验证码已发送至邮箱"));
         const QString code = m_service.service().lastMailedCode(kVenueEmail);
         reset()->emailController.setText(QStringLiteral("other@venue.cn"));
@@ -552,7 +564,7 @@ private Q_SLOTS:
         // Pressed with no code yet: the step's own warning, and it stays.
         QTRY_COMPARE(m_feedback.last(), QStringLiteral("请输入验证码"));
         QCOMPARE(reset()->currentStep(), 1);
-        click("resetSendButton");
+        sendCodeAMinuteLater("resetSendButton");
         QTRY_COMPARE(m_feedback.last(), QStringLiteral("验证码已发送至邮箱"));
         type("resetEmailCode", m_service.service().lastMailedCode(kVenueEmail));
         QTest::keyClick(editor("resetEmailCode"), Qt::Key_Enter, Qt::KeypadModifier);

@@ -15,6 +15,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPair>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTest>
@@ -165,11 +166,25 @@ protected:
 
     void stopService()
     {
+        // A test that failed while holding hashing back lets it go first.
+        if (m_fixture)
+            m_fixture->service().setBeforeHashingForTesting({});
+        m_hashingGate.release(1'000'000);
         m_client.reset();
         m_fixture.reset();
+        m_hashingGate.acquire(m_hashingGate.available());
         if (QSqlDatabase::contains(kDirectConnection))
             QSqlDatabase::removeDatabase(kDirectConnection);
     }
+
+    // From now on every password check or hash waits on its worker until
+    // letHashingThrough() lets it go (or stopService() lets all go), so that
+    // a test sees what happens meanwhile whatever the machine's speed.
+    void holdHashingBack()
+    {
+        m_fixture->service().setBeforeHashingForTesting([this] { m_hashingGate.acquire(); });
+    }
+    void letHashingThrough(int count = 1) { m_hashingGate.release(count); }
 
     // A second venue ("第二场馆") with its own administrator, signed in.
     QByteArray registerSecondOrganisation()
@@ -218,4 +233,5 @@ protected:
 
 private:
     static inline const QString kDirectConnection = QStringLiteral("direct");
+    QSemaphore m_hashingGate;
 };

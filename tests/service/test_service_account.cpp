@@ -7,7 +7,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPasswordDigestor>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -80,7 +79,6 @@ private Q_SLOTS:
     void sendCodeChecksTheAddress();
     void aCodeTheCallerChoseOpensNothing_data();
     void aCodeTheCallerChoseOpensNothing();
-    void wrongTriesUseUpTheCode();
     void expiredCodesAreForgotten();
     void aFailedWriteLeavesTheCode_data();
     void aFailedWriteLeavesTheCode();
@@ -100,7 +98,6 @@ private:
     // POST /account/reset_password as the client sends it.
     Json resetPassword(const QString &email, const QString &code, const QString &newPassword);
 
-    QSemaphore m_hashingGate;
     Fields registration(
         const QString &code, const QString &email = kNewEmail, const QString &mobile = kNewMobile) const;
 };
@@ -112,10 +109,6 @@ void ServiceAccountTest::init()
 
 void ServiceAccountTest::cleanup()
 {
-    // A test that failed while holding sign-ins back lets them go first.
-    m_hashingGate.release(1000);
-    if (m_fixture)
-        m_fixture->service().setBeforeHashingForTesting({});
     stopService();
 }
 
@@ -375,13 +368,11 @@ void ServiceAccountTest::signInsDoNotHoldUpOtherRequests()
 {
     const QByteArray token = m_client->signIn(m_fixture->adminAccount(), m_fixture->adminPassword());
     QVERIFY(!token.isEmpty());
-    // Every password check waits at the gate until the test opens it (or
+    // Every password check waits until the test lets it through (or
     // cleanup() does, should the test fail first); the sign-ins below stay
     // unanswered until then. (Were a check made on the event loop, the list
-    // would never be answered.) The gate starts closed: the permits that
-    // earlier tests' cleanup() left would let the checks through at once.
-    m_hashingGate.acquire(m_hashingGate.available());
-    m_fixture->service().setBeforeHashingForTesting([this] { m_hashingGate.acquire(); });
+    // would never be answered.)
+    holdHashingBack();
     // Room for all of them, whatever the machine's count of workers.
     m_fixture->service().setPasswordQueueForTesting(16);
     QNetworkAccessManager manager;
@@ -398,7 +389,7 @@ void ServiceAccountTest::signInsDoNotHoldUpOtherRequests()
     for (QNetworkReply *reply : std::as_const(signIns))
         QVERIFY(!reply->isFinished());
 
-    m_hashingGate.release(int(signIns.size()));
+    letHashingThrough(int(signIns.size()));
     for (QNetworkReply *reply : std::as_const(signIns)) {
         QTRY_VERIFY(reply->isFinished());
         const QByteArray body = reply->readAll();
@@ -717,28 +708,6 @@ void ServiceAccountTest::aCodeTheCallerChoseOpensNothing()
     QCOMPARE(codeOf(attempt(mailed)), 200);
     const Json again = attempt(mailed);
     QVERIFY(codeOf(again) != 200);
-}
-
-void ServiceAccountTest::wrongTriesUseUpTheCode()
-{
-    QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
-    for (const char *guess : {"AAAAAA", "BBBBBB", "CCCCCC", "DDDDDD", "EEEEEE"})
-        QCOMPARE(infoText(m_client->post(QStringLiteral("/account/register"), registration(QLatin1String(guess)))),
-            QStringLiteral("验证码不正确"));
-    const Json late = m_client->post(
-        QStringLiteral("/account/register"), registration(m_fixture->service().lastMailedCode(kNewEmail)));
-    QCOMPARE(infoText(late), QStringLiteral("验证码不正确"));
-    // Asking again at once buys no new guesses...
-    QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
-    QCOMPARE(infoText(m_client->post(
-                 QStringLiteral("/account/register"), registration(m_fixture->service().lastMailedCode(kNewEmail)))),
-        QStringLiteral("验证码不正确"));
-    // ...a code mailed once the last one has expired works.
-    m_now = m_now.addSecs(10 * 60 + 1);
-    QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
-    QCOMPARE(codeOf(m_client->post(
-                 QStringLiteral("/account/register"), registration(m_fixture->service().lastMailedCode(kNewEmail)))),
-        200);
 }
 
 void ServiceAccountTest::expiredCodesAreForgotten()

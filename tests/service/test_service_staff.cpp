@@ -2,10 +2,14 @@
 #include "service_test_client.h"
 #include "staff_rules.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -77,6 +81,8 @@ private Q_SLOTS:
     void onlyTheSystemAdministratorSavesPermissions();
     void aHandleOfAnOlderHashIsNoNewPassword();
     void switchedOffEmployeeIsRefusedAtOnce();
+    void aCommandLooksAtItsCallerAgainAfterHashing_data();
+    void aCommandLooksAtItsCallerAgainAfterHashing();
 
 private:
     Json post(const QString &path, const Fields &fields, const QByteArray &token = {})
@@ -648,6 +654,81 @@ void ServiceStaffTest::switchedOffEmployeeIsRefusedAtOnce()
     accepted(QStringLiteral("/setting/edit_employee_status"), {{"statusId", "1"}, {"employeeId", id}});
     QCOMPARE(codeOf(m_client->get(QStringLiteral("/home/today_report"), {}, desk)), 401);
     QVERIFY(!m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("desk123")).isEmpty());
+}
+
+void ServiceStaffTest::aCommandLooksAtItsCallerAgainAfterHashing_data()
+{
+    // Who asks is 周前台 of role 3, which may manage staff and see home; the
+    // command adds an employee of role 4 (home only) or gives 赵教练 (role 4)
+    // a new password, and `meanwhile` runs while the password is hashed.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    const QString add = QStringLiteral("/setting/create_employee");
+    const QString edit = QStringLiteral("/setting/edit_employee_info");
+    const QString nothing = QStringLiteral("SELECT 1");
+    const QString rightTaken
+        = QStringLiteral("UPDATE role_permissions SET status = 0 WHERE org_id = 1 AND role = 3 AND module = 6");
+    const QString movedDown = QStringLiteral("UPDATE employees SET role = 4 WHERE mobile = '13912345678'");
+    const QString switchedOff = QStringLiteral("UPDATE employees SET status = 0 WHERE mobile = '13912345678'");
+    const QString roleRaised
+        = QStringLiteral("UPDATE role_permissions SET status = 1 WHERE org_id = 1 AND role = 4 AND module = 3");
+    const QString passwordReset
+        = QStringLiteral("UPDATE employees SET password_hash = password_hash || 'x' WHERE mobile = '13912345678'");
+    const QString noRight = QStringLiteral("没有该功能的权限");
+    const QString off = QStringLiteral("账号已停用，请联系管理员");
+    QTest::addRow("an employee added") << add << nothing << 200 << "添加成功";
+    QTest::addRow("an employee added by one whose right is taken") << add << rightTaken << 403 << noRight;
+    QTest::addRow("an employee added by one moved to a role without it") << add << movedDown << 403 << noRight;
+    QTest::addRow("an employee added by one switched off") << add << switchedOff << 403 << off;
+    QTest::addRow("an employee added in a role raised past the caller's")
+        << add << roleRaised << 403 << "不能设置权限超出自己的角色";
+    QTest::addRow("an employee added by one whose sessions ended")
+        << add << passwordReset << 401 << "登录已失效，请重新登录";
+    QTest::addRow("a password given") << edit << nothing << 200 << "修改成功";
+    QTest::addRow("a password given by one whose right is taken") << edit << rightTaken << 403 << noRight;
+    QTest::addRow("a password given by one switched off") << edit << switchedOff << 403 << off;
+    QTest::addRow("a password given to a role raised past the caller's")
+        << edit << roleRaised << 403 << "不能修改权限超出自己的员工";
+}
+
+void ServiceStaffTest::aCommandLooksAtItsCallerAgainAfterHashing()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, meanwhile);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    accepted(QStringLiteral("/setting/save_role_permission"),
+        {{"roleString", QStringList {kAllowAll, kStaffManagement, kHomeOnly, kFinance}.join(QLatin1Char('&'))}});
+    accepted(QStringLiteral("/setting/create_employee"), employeeFields());
+    const QByteArray staff = m_client->signIn(QStringLiteral("13912345678"), QStringLiteral("desk123"));
+    QVERIFY(!staff.isEmpty());
+    const QString newPassword = ServiceTestClient::digest(QStringLiteral("taken123"));
+    const Fields fields = path.endsWith(QLatin1String("create_employee"))
+        ? employeeFields(
+            {{"name", "新员工"}, {"mobile", "13912349999"}, {"email", "new@venue.example"}, {"roleId", "4"}})
+        : editFields(listedEmployee(QStringLiteral("13800138003")), {{"password", newPassword}});
+
+    holdHashingBack();
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(m_fixture->baseUrl() + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setRawHeader(QByteArrayLiteral("authorization"), staff);
+    const std::unique_ptr<QNetworkReply> reply(manager.post(request, ServiceTestClient::encode(fields)));
+    QTRY_COMPARE(m_fixture->service().passwordChecksPending(), 1);
+    exec(meanwhile);
+    const QString before = snapshot();
+    letHashingThrough();
+    QTRY_VERIFY(reply->isFinished());
+    const QByteArray body = reply->readAll();
+    const Json answer = Json::parse(body.begin(), body.end(), nullptr, false);
+    QCOMPARE(codeOf(answer), code);
+    QCOMPARE(infoText(answer), message);
+    if (code == 200)
+        QVERIFY(snapshot() != before);
+    else
+        QCOMPARE(snapshot(), before);
 }
 
 QTEST_GUILESS_MAIN(ServiceStaffTest)

@@ -1,13 +1,10 @@
+#include "password_queue.h"
 #include "service_fixture.h"
 #include "service_test_client.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QScopeGuard>
-#include <QSemaphore>
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
@@ -16,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,14 +47,40 @@ QByteArray takeAnswer(QByteArray &input)
     return body.isNull() ? QByteArray("") : body;
 }
 
-// Sign-ins of made-up accounts sent back to back over many keep-alive
-// connections, from a thread of its own as an outside client would; a
-// connection the service closes is opened again at once. It stops when told,
-// or by itself after a minute or a million requests.
+// A sign-in of a made-up account, a new one each time.
+QByteArray madeUpSignIn(int n)
+{
+    return signInRequest(QStringLiteral("139%1").arg(n, 8, 10, QLatin1Char('0')), QStringLiteral("guess"));
+}
+
+// Sign-ins sent back to back over many keep-alive connections, from a thread
+// of its own as an outside client would; a connection the service closes is
+// opened again at once. `request` gives the n-th request sent (by default a
+// made-up account's). It starts when made and stops when destroyed, or by
+// itself after a minute or a million requests.
 class SignInFlood : public QObject {
 public:
-    SignInFlood(quint16 port, int connections) : m_port(port), m_connections(connections) { }
+    SignInFlood(quint16 port, int connections, std::function<QByteArray(int)> request = madeUpSignIn)
+        : m_port(port), m_connections(connections), m_request(std::move(request))
+    {
+        moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(this, [this] { begin(); });
+    }
+    ~SignInFlood() override
+    {
+        QMetaObject::invokeMethod(
+            this, [this] { end(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
 
+    std::atomic<int> answers = 0;
+    // Answered at once with the envelope that tells the client to try later.
+    std::atomic<int> busy = 0;
+    std::atomic<int> reopened = 0;
+
+private:
     // On the flood's thread.
     void begin()
     {
@@ -72,13 +96,6 @@ public:
         m_stopped = true;
         qDeleteAll(children());
     }
-
-    std::atomic<int> answers = 0;
-    // Answered at once with the envelope that tells the client to try later.
-    std::atomic<int> busy = 0;
-    std::atomic<int> reopened = 0;
-
-private:
     void open()
     {
         auto *socket = new QTcpSocket(this);
@@ -107,14 +124,53 @@ private:
     {
         if (m_stopped || ++m_sent > 1'000'000)
             return;
-        socket->write(
-            signInRequest(QStringLiteral("139%1").arg(m_sent, 8, 10, QLatin1Char('0')), QStringLiteral("guess")));
+        socket->write(m_request(m_sent));
     }
 
+    QThread m_thread;
     const quint16 m_port;
     const int m_connections;
+    const std::function<QByteArray(int)> m_request;
     int m_sent = 0;
     bool m_stopped = false;
+};
+
+// A request sent on a new connection, answered while the event loop runs:
+// `body` stays null until the answer has come whole, and `closed` tells a
+// connection closed without one. `onDone` is called at either.
+class AwaitedAnswer {
+public:
+    AwaitedAnswer(quint16 port, const QByteArray &request)
+    {
+        QObject::connect(&m_socket, &QTcpSocket::connected, [this, request] { m_socket.write(request); });
+        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] {
+            m_input.append(m_socket.readAll());
+            if (body.isNull()) {
+                body = takeAnswer(m_input);
+                if (!body.isNull() && onDone)
+                    onDone();
+            }
+        });
+        QObject::connect(&m_socket, &QTcpSocket::disconnected, [this] {
+            closed = true;
+            if (onDone)
+                onDone();
+        });
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+    }
+    AwaitedAnswer(const AwaitedAnswer &) = delete;
+    AwaitedAnswer &operator=(const AwaitedAnswer &) = delete;
+
+    bool done() const { return !body.isNull() || closed; }
+    Json reply() const { return Json::parse(body.begin(), body.end(), nullptr, false); }
+
+    QByteArray body;
+    bool closed = false;
+    std::function<void()> onDone;
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_input;
 };
 
 // What a new connection got for `request`: the body of the answer, or a null
@@ -122,28 +178,16 @@ private:
 // without one. The event loop runs meanwhile, as the service's own would.
 QByteArray askOnNewConnection(quint16 port, const QByteArray &request, int boundMs, qint64 *elapsedMs)
 {
-    QTcpSocket socket;
-    QByteArray input;
-    QByteArray body;
-    QEventLoop loop;
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] { socket.write(request); });
-    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
-        input.append(socket.readAll());
-        body = takeAnswer(input);
-        if (!body.isNull())
-            loop.quit();
-    });
-    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
-    bound.start(boundMs);
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    loop.exec();
+    QEventLoop loop;
+    AwaitedAnswer answer(port, request);
+    answer.onDone = [&loop] { loop.quit(); };
+    QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
+    if (!answer.done())
+        loop.exec();
     *elapsedMs = clock.elapsed();
-    return body;
+    return answer.body;
 }
 
 } // namespace
@@ -158,13 +202,22 @@ private Q_SLOTS:
 
     void failuresCountPerPerson_data();
     void failuresCountPerPerson();
+    void theQueueSharesItsRoom_data();
+    void theQueueSharesItsRoom();
+    void oneCheckAtATimePerPerson_data();
+    void oneCheckAtATimePerPerson();
     void aFullQueueRefusesSignInsAtOnce();
     void aFloodOfSignInsLeavesTheServiceOpen();
+    void oneOrganisationsFloodLeavesOthersAPlace_data();
+    void oneOrganisationsFloodLeavesOthersAPlace();
 
 private:
     Json signInReply(const QString &account, const QString &password);
-
-    QSemaphore m_hashingGate;
+    // A sign-in on a new connection, answered while the test goes on.
+    std::unique_ptr<AwaitedAnswer> signInLater(const QString &account, const QString &password)
+    {
+        return std::make_unique<AwaitedAnswer>(m_fixture->service().port(), signInRequest(account, password));
+    }
 };
 
 void SignInLimitsTest::init()
@@ -174,12 +227,7 @@ void SignInLimitsTest::init()
 
 void SignInLimitsTest::cleanup()
 {
-    // A test that failed while holding checks back lets them go first.
-    m_hashingGate.release(1000);
-    if (m_fixture)
-        m_fixture->service().setBeforeHashingForTesting({});
     stopService();
-    m_hashingGate.acquire(m_hashingGate.available());
 }
 
 Json SignInLimitsTest::signInReply(const QString &account, const QString &password)
@@ -240,25 +288,121 @@ void SignInLimitsTest::failuresCountPerPerson()
         QCOMPARE(infoText(signInReply(i % 2 ? first : second, wrong)), kWrong);
 }
 
+void SignInLimitsTest::theQueueSharesItsRoom_data()
+{
+    // Steps in order: "<group>/<holder>" taken ("+") or refused ("-"), or
+    // given back ("^"); a group is an organisation's id, "n" the names that
+    // match nobody, "r" the registrations; an empty holder may be in twice.
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<QString>("steps");
+    QTest::addRow("one employee at a time") << 8 << "1/a+ 1/a- 1/b+";
+    QTest::addRow("an employee again once the check is answered") << 8 << "1/a+ ^1/a 1/a+";
+    QTest::addRow("one registration or reset of an address at a time") << 8 << "r/x+ r/x- 1/y+ 1/y-";
+    QTest::addRow("an organisation holds half") << 8 << "1/a+ 1/b+ 1/c+ 1/d+ 1/e- 2/a+";
+    QTest::addRow("names of nobody hold half") << 8 << "n/a+ n/b+ n/c+ n/d+ n/e- 1/a+";
+    QTest::addRow("registrations hold half") << 8 << "r/a+ r/b+ r/c+ r/d+ r/e- n/a+";
+    QTest::addRow("passwords the staff give, in their organisation's half") << 8 << "1/+ 1/+ 1/+ 1/+ 1/- 2/+";
+    QTest::addRow("a place given back is free again") << 8 << "1/a+ 1/b+ 1/c+ 1/d+ 1/e- ^1/b 1/e+";
+    QTest::addRow("two floods leave a third group its place")
+        << 8 << "1/a+ 1/b+ 1/c+ n/a+ n/b+ n/c+ 1/d- n/d- 2/a+ 3/a+ 4/a-";
+    QTest::addRow("a group that holds nothing finds a place while one is free")
+        << 8 << "1/a+ 1/b+ 1/c+ 1/d+ n/a+ n/b+ n/c- 2/a+ 2/b- 3/a+ 4/a-";
+    QTest::addRow("the least queue") << 2 << "1/a+ 1/b- n/a+ r/a-";
+}
+
+void SignInLimitsTest::theQueueSharesItsRoom()
+{
+    QFETCH(int, capacity);
+    QFETCH(QString, steps);
+    using booking::PasswordQueue;
+    PasswordQueue queue;
+    queue.setCapacity(capacity);
+    for (const QString &step : steps.split(QLatin1Char(' '))) {
+        const bool back = step.startsWith(QLatin1Char('^'));
+        const QString work = back ? step.mid(1) : step.chopped(1);
+        const QString group = work.section(QLatin1Char('/'), 0, 0);
+        const PasswordQueue::Ticket ticket {group == u"n" ? PasswordQueue::kNamesOfNobody
+                : group == u"r"                           ? PasswordQueue::kNewOrganisations
+                                                          : group.toLongLong(),
+            work.endsWith(QLatin1Char('/')) ? QString() : work};
+        if (back) {
+            queue.giveBack(ticket);
+            continue;
+        }
+        const bool room = step.endsWith(QLatin1Char('+'));
+        QVERIFY2(queue.hasRoom(ticket) == room, qPrintable(step));
+        if (room)
+            queue.take(ticket);
+    }
+}
+
+void SignInLimitsTest::oneCheckAtATimePerPerson_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("samePerson");
+    const QString mobile = QStringLiteral("13800138000");
+    QTest::addRow("mobile, then mobile") << mobile << mobile << true;
+    QTest::addRow("mobile, then e-mail in capitals") << mobile << QStringLiteral("Admin@KORVEL.example") << true;
+    QTest::addRow("e-mail, then mobile") << kAdminEmail << mobile << true;
+    QTest::addRow("a name of nobody, then the same in capitals")
+        << QStringLiteral("nobody@korvel.example") << QStringLiteral("NOBODY@korvel.example") << true;
+    QTest::addRow("two employees of one organisation") << mobile << QStringLiteral("13800138001") << false;
+    QTest::addRow("two names of nobody") << QStringLiteral("13900000001") << QStringLiteral("13900000002") << false;
+    QTest::addRow("the employee, then a name of nobody") << mobile << QStringLiteral("13900000001") << false;
+}
+
+void SignInLimitsTest::oneCheckAtATimePerPerson()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, samePerson);
+    holdHashingBack();
+    const QString wrong = QStringLiteral("wrong-password");
+    const auto firstTry = signInLater(first, wrong);
+    QTRY_COMPARE(m_fixture->service().passwordChecksPending(), 1);
+    std::unique_ptr<AwaitedAnswer> secondTry;
+    if (samePerson) {
+        // Refused at once while the first is checked, the right password too.
+        const Json busy = signInReply(second, m_fixture->adminPassword());
+        QCOMPARE(codeOf(busy), 429);
+        QCOMPARE(infoText(busy), kBusy);
+        QCOMPARE(m_fixture->service().passwordChecksPending(), 1);
+    } else {
+        secondTry = signInLater(second, wrong);
+        QTRY_COMPARE(m_fixture->service().passwordChecksPending(), 2);
+    }
+    letHashingThrough(100);
+    QTRY_VERIFY(firstTry->done());
+    QCOMPARE(infoText(firstTry->reply()), kWrong);
+    if (secondTry) {
+        QTRY_VERIFY(secondTry->done());
+        QCOMPARE(infoText(secondTry->reply()), kWrong);
+        return;
+    }
+    // The refused try was no failure: four of the five free ones are left.
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(infoText(signInReply(second, wrong)), kWrong);
+    QCOMPARE(infoText(signInReply(second, wrong)), kSlowed.arg(1));
+}
+
 void SignInLimitsTest::aFullQueueRefusesSignInsAtOnce()
 {
-    // Room for four checks, two of them for names that match nobody; every
-    // check waits at the gate until the test opens it (or cleanup() does).
+    const QByteArray other = registerSecondOrganisation();
+    QVERIFY(!other.isEmpty());
+    // Room for four checks, two of them for names that match nobody and two
+    // for any one organisation.
     m_fixture->service().setPasswordQueueForTesting(4);
-    m_fixture->service().setBeforeHashingForTesting([this] { m_hashingGate.acquire(); });
-    QNetworkAccessManager manager;
-    std::vector<std::unique_ptr<QNetworkReply>> waiting;
+    holdHashingBack();
+    std::vector<std::unique_ptr<AwaitedAnswer>> waiting;
     const auto sendWaiting = [&](const QString &account, const QString &password) {
-        QUrl url(m_fixture->baseUrl() + QStringLiteral("/account/login"));
-        url.setQuery(QStringLiteral("account=%1&password=%2").arg(account, ServiceTestClient::digest(password)));
-        waiting.emplace_back(manager.get(QNetworkRequest(url)));
+        waiting.push_back(signInLater(account, password));
+        QTRY_COMPARE(m_fixture->service().passwordChecksPending(), int(waiting.size()));
     };
     const QString wrong = QStringLiteral("wrong-password");
     const QString stranger = QStringLiteral("13900000003");
     sendWaiting(QStringLiteral("13900000001"), wrong);
-    QTRY_COMPARE(m_fixture->service().passwordChecksPending(), 1);
     sendWaiting(QStringLiteral("13900000002"), wrong);
-    QTRY_COMPARE(m_fixture->service().passwordChecksPending(), 2);
 
     // Names of nobody have had their share: refused at once, in an envelope
     // the client shows, and counted as no failure.
@@ -271,18 +415,15 @@ void SignInLimitsTest::aFullQueueRefusesSignInsAtOnce()
     QCOMPARE(m_fixture->service().passwordChecksPending(), 2);
     // The staff's sign-ins still find room...
     sendWaiting(m_fixture->adminAccount(), wrong);
-    QTRY_COMPARE(m_fixture->service().passwordChecksPending(), 3);
-    sendWaiting(kAdminEmail, m_fixture->adminPassword());
-    QTRY_COMPARE(m_fixture->service().passwordChecksPending(), 4);
+    sendWaiting(QStringLiteral("13600000002"), QStringLiteral("second2"));
     // ...until the queue is full.
-    QCOMPARE(infoText(signInReply(m_fixture->adminAccount(), m_fixture->adminPassword())), kBusy);
+    QCOMPARE(infoText(signInReply(QStringLiteral("13800138001"), wrong)), kBusy);
 
-    m_hashingGate.release(100);
+    letHashingThrough(100);
     const QList<int> codes = {400, 400, 400, 200};
     for (std::size_t i = 0; i < waiting.size(); ++i) {
-        QTRY_VERIFY(waiting[i]->isFinished());
-        const QByteArray body = waiting[i]->readAll();
-        QCOMPARE(codeOf(Json::parse(body.begin(), body.end(), nullptr, false)), codes.at(qsizetype(i)));
+        QTRY_VERIFY(waiting[i]->done());
+        QCOMPARE(codeOf(waiting[i]->reply()), codes.at(qsizetype(i)));
     }
     QCOMPARE(m_fixture->service().passwordChecksPending(), 0);
     // The refused attempts left the stranger all its free failures.
@@ -305,17 +446,7 @@ void SignInLimitsTest::aFloodOfSignInsLeavesTheServiceOpen()
     QVERIFY(!token.isEmpty());
     const quint16 port = service.service().port();
 
-    QThread thread;
-    SignInFlood flood(port, 128);
-    flood.moveToThread(&thread);
-    thread.start();
-    const auto stopFlood = qScopeGuard([&] {
-        QMetaObject::invokeMethod(
-            &flood, [&flood] { flood.end(); }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    });
-    QMetaObject::invokeMethod(&flood, [&flood] { flood.begin(); });
+    const SignInFlood flood(port, 128);
     // Every slot is taken and the checks' queue is full.
     QTRY_VERIFY(flood.busy.load() >= 1000);
 
@@ -363,6 +494,72 @@ void SignInLimitsTest::aFloodOfSignInsLeavesTheServiceOpen()
     QVERIFY2(!signedIn.isEmpty(), "no sign-in got through the flood");
     qInfo("flood: %d answers, %d of them busy, %d connections opened again", flood.answers.load(), flood.busy.load(),
         flood.reopened.load());
+}
+
+void SignInLimitsTest::oneOrganisationsFloodLeavesOthersAPlace_data()
+{
+    // How many of its own accounts the flood signs in to, with their right
+    // passwords; whether made-up names come between; how many of the eight
+    // places it then holds.
+    QTest::addColumn<int>("accounts");
+    QTest::addColumn<bool>("withNamesOfNobody");
+    QTest::addColumn<int>("placesHeld");
+    QTest::addRow("one account of its own") << 1 << false << 1;
+    QTest::addRow("every account of its own") << 9 << false << 4;
+    QTest::addRow("its accounts beside names of nobody") << 9 << true << 6;
+}
+
+void SignInLimitsTest::oneOrganisationsFloodLeavesOthersAPlace()
+{
+    QFETCH(int, accounts);
+    QFETCH(bool, withNamesOfNobody);
+    QFETCH(int, placesHeld);
+    // Registration is open: the flood comes from an organisation of its own,
+    // with as many employees as it likes.
+    const QByteArray attacker = registerSecondOrganisation();
+    QVERIFY(!attacker.isEmpty());
+    QList<QByteArray> signIns {signInRequest(QStringLiteral("13600000002"), QStringLiteral("second2"))};
+    for (int i = 1; i < accounts; ++i) {
+        const QString mobile = QStringLiteral("1370000%1").arg(i, 4, 10, QLatin1Char('0'));
+        const Json added = m_client->post(QStringLiteral("/setting/create_employee"),
+            {{"icon", ""}, {"name", QStringLiteral("员工%1").arg(i)}, {"gender", "1"}, {"mobile", mobile},
+                {"birthdayMonth", ""}, {"birthdayDay", ""}, {"email", QStringLiteral("staff%1@flood.example").arg(i)},
+                {"password", ServiceTestClient::digest(QStringLiteral("member1"))}, {"joinDate", ""},
+                {"department", ""}, {"roleId", "3"}},
+            attacker);
+        QCOMPARE(codeOf(added), 200);
+        signIns.append(signInRequest(mobile, QStringLiteral("member1")));
+    }
+    m_fixture->service().setPasswordQueueForTesting(8);
+    // No check is let through: what the flood holds, it holds for good.
+    holdHashingBack();
+    const quint16 port = m_fixture->service().port();
+    const SignInFlood flood(port, 128, [signIns, withNamesOfNobody](int n) {
+        return withNamesOfNobody && n % 2 ? madeUpSignIn(n) : signIns.at(n % signIns.size());
+    });
+    // Refused a thousand times: it has taken every place it may.
+    QTRY_VERIFY(flood.busy.load() >= 1000);
+    QCOMPARE(m_fixture->service().passwordChecksPending(), placesHeld);
+
+    // Another organisation's administrator gets a place within five tries,
+    // each refused at once when it does not.
+    int tries = 0;
+    std::unique_ptr<AwaitedAnswer> signIn;
+    bool admitted = false;
+    while (!admitted && tries < 5) {
+        ++tries;
+        signIn = signInLater(m_fixture->adminAccount(), m_fixture->adminPassword());
+        QTRY_VERIFY(signIn->done() || m_fixture->service().passwordChecksPending() > placesHeld);
+        admitted = !signIn->done();
+        if (!admitted)
+            QCOMPARE(infoText(signIn->reply()), kBusy);
+    }
+    qInfo("the administrator got a place at try %d; the flood had %d answers, %d of them busy", tries,
+        flood.answers.load(), flood.busy.load());
+    QVERIFY2(admitted, "the flood left no place");
+    letHashingThrough(1'000'000);
+    QTRY_VERIFY(signIn->done());
+    QCOMPARE(codeOf(signIn->reply()), 200);
 }
 
 QTEST_GUILESS_MAIN(SignInLimitsTest)
