@@ -31,6 +31,7 @@ public:
 private:
     void insertRows(int first, int last);
     void removeRows(int first, int last);
+    void moveRows(int first, int last, int to);
     void showRows(int first, int last);
     void resetRows();
     // Later: the key or click that changed the list may be running in it.

@@ -47,7 +47,8 @@ EmployeeTableModel::EmployeeTableModel(StaffSettingController *controller, QObje
             {QStringLiteral("启用状态"), 1, false}, {QStringLiteral("操作"), 2, false}},
         parent)
 {
-    follow(controller, &StaffSettingController::employeeListChanged, &StaffSettingController::employeeList);
+    follow(controller, &StaffSettingController::employeeListChanged, &StaffSettingController::employeeList,
+        &StaffSettingController::employeeListIsNew);
 }
 
 QVariant EmployeeTableModel::data(const QModelIndex &index, int role) const
