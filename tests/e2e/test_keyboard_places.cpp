@@ -32,6 +32,7 @@
 #include "widget/record_table.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDateTime>
 #include <QSignalSpy>
@@ -68,6 +69,8 @@ private:
     ServiceFixture m_service;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<QWidget> m_picker;
+    // Each model worked keeps Qt's contract through the change.
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
     WindowDriver m_ui {[this] { return static_cast<QWidget *>(m_window.get()); }};
 
     MemberController *members() const { return ControllerRegistry::find<MemberController>(); }
@@ -92,6 +95,12 @@ private:
     {
         const RecordControl control = view->focusedControl();
         return cell(view, view->focusedRow(), column) + u'|' + (control.isValid() ? view->controlText(control) : "");
+    }
+
+    void watch(QAbstractItemModel *model)
+    {
+        m_tester = std::make_unique<QAbstractItemModelTester>(
+            model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
 
     // Puts the keyboard on `target` by the keys alone: the table takes the
@@ -167,6 +176,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanup() { m_tester.reset(); }
     void cleanupTestCase();
     void placeOutlivesTheReload_data();
     void placeOutlivesTheReload();
@@ -235,6 +245,7 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
         QTRY_COMPARE(settings()->drawerIndex(), int(SettingController::PaymentMethodsPanel));
         view = m_ui.find<RecordTableView>("paymentMethodRows");
         QTRY_VERIFY(view && view->model()->rowCount() >= 3);
+        watch(view->model());
         const int row = rowWith(view, PaymentMethodTableModel::Name, QStringLiteral("支付宝"));
         QVERIFY(row >= 0);
         const bool on
@@ -263,6 +274,7 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
         openStaff(0);
         view = m_ui.find<RecordTableView>("employeeRows");
         QTRY_VERIFY(view && view->model()->rowCount() >= 2);
+        watch(view->model());
         identity = EmployeeTableModel::Mobile;
         // Not the administrator signed in.
         const int row = view->model()->rowCount() - 1;
@@ -301,6 +313,7 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
         const QString name = tab == 0 ? "customerRows" : tab == 1 ? "cardRows" : "cardTypeRows";
         view = m_ui.find<RecordTableView>(name);
         QTRY_VERIFY(view && view->isVisible() && view->model()->rowCount() >= 3);
+        watch(view->model());
         identity = tab == 1 ? int(CardTableModel::CardId) : 0;
         const int row = 2;
         const QList<RecordControl> controls = view->controls(row);
@@ -322,6 +335,7 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
         openMembers(1);
         view = m_ui.find<RecordTableView>("cardRows");
         QTRY_VERIFY(view && view->isVisible() && view->model()->rowCount() >= 3);
+        watch(view->model());
         identity = CardTableModel::CardId;
         auto *model = static_cast<CardTableModel *>(view->model());
         int row = -1;
@@ -353,6 +367,7 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
         openMembers(0);
         view = m_ui.find<RecordTableView>("customerRows");
         QTRY_VERIFY(view && view->isVisible() && rowWith(view, 0, kProspects.at(1)) >= 0);
+        watch(view->model());
         const int row = rowWith(view, 0, kProspects.at(1));
         QVERIFY(row >= 0 && row + 1 < view->model()->rowCount());
         const QString next = cell(view, row + 1, 0);
@@ -386,6 +401,7 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
         booking->forms().getCustomerListData();
         view = m_picker->findChild<RecordTableView *>(QStringLiteral("memberRows"));
         QTRY_VERIFY(view && view->model()->rowCount() >= 3);
+        watch(view->model());
         identity = MemberPickerModel::Mobile;
         const int row = 2;
         reachInWindow(view, {row, MemberPickerModel::Radio, 0});
@@ -427,6 +443,7 @@ void TestKeyboardPlaces::permissionPlaceOutlivesTheReload()
     staff->selectRole(staff->rolePermissionList().at(2));
     auto *tree = m_ui.find<PermissionTreeView>("permissionTree");
     QTRY_VERIFY(tree && tree->isVisible());
+    watch(tree->model());
     const QModelIndex module = tree->model()->index(2, 0);
     const QString moduleName = module.data().toString();
     m_window->activateWindow();
@@ -456,10 +473,10 @@ void TestKeyboardPlaces::permissionPlaceOutlivesTheReload()
     staff->getEmployeePermissionList();
     QVERIFY(reloaded.wait());
     QCOMPARE(QApplication::focusWidget(), tree);
-    QVERIFY(tree->isExpanded(tree->model()->index(2, 0)));
-    QCOMPARE(tree->model()->index(2, 0).data().toString(), moduleName);
     QCOMPARE(tree->focusedControl().index.data().toString(), name);
     QCOMPARE(tree->focusedControl().chevron, chevron);
+    QCOMPARE(tree->model()->index(2, 0).data().toString(), moduleName);
+    QVERIFY(tree->isExpanded(tree->model()->index(2, 0)));
 }
 
 QTEST_MAIN(TestKeyboardPlaces)
