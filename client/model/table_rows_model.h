@@ -252,6 +252,16 @@ public:
         QObject::connect(owner, changed, this, [this] { refresh(); });
         refresh();
     }
+    // The rows follow a paged list of `owner` (its getter `list`: the list's
+    // rows(), and whether they are a list new as a whole, rowsAreNewList()).
+    template<class Owner, class List>
+    void followPages(Owner *owner, void (Owner::*changed)(), const List &(Owner::*list)() const)
+    {
+        const QPointer<Owner> watched(owner);
+        follow(
+            owner, changed, [watched, list] { return watched ? (watched.data()->*list)().rows() : QList<Record>(); },
+            [watched, list] { return watched && (watched.data()->*list)().rowsAreNewList(); });
+    }
     // Takes the followed list anew.
     void refresh()
     {

@@ -25,7 +25,6 @@
 #include "service_fixture.h"
 #include "session/controller_registry.h"
 #include "widget/common_select_button.h"
-#include "widget/common_text_field.h"
 #include "widget/dialog_utils.h"
 #include "widget/my_segment.h"
 #include "widget/my_tab.h"
@@ -99,8 +98,8 @@ private:
 
     void watch(QAbstractItemModel *model)
     {
-        m_tester = std::make_unique<QAbstractItemModelTester>(
-            model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m_tester
+            = std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
 
     // Puts the keyboard on `target` by the keys alone: the table takes the
@@ -153,14 +152,6 @@ private:
         QTest::mouseClick(choice, Qt::LeftButton);
         QTRY_COMPARE(settings()->staff()->staffSegmentIndex(), segment);
         QVERIFY(settle());
-    }
-    void typeInDialog(const char *name, const QString &text)
-    {
-        QTRY_VERIFY(dialog());
-        auto *box = dialog()->findChild<CommonTextField *>(QString::fromLatin1(name));
-        QVERIFY2(box, name);
-        box->editor()->setFocus();
-        QTest::keyClicks(box->editor(), text);
     }
     // The dialog's "确定", from the keyboard: Tab reaches it, Space presses it.
     void confirmDialog()
@@ -352,8 +343,9 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
         expected = place(view, identity);
         QTest::keyClick(view, Qt::Key_Space);
         QTRY_VERIFY(dialog());
-        typeInDialog("rechargeNumInput", QStringLiteral("100"));
-        typeInDialog("rechargeMoneyInput", QStringLiteral("90"));
+        QTRY_VERIFY(dialog());
+        QVERIFY(m_ui.type(QStringLiteral("rechargeNumInput"), QStringLiteral("100")));
+        QVERIFY(m_ui.type(QStringLiteral("rechargeMoneyInput"), QStringLiteral("90")));
         auto *pay = dialog()->findChild<CommonSelectButton *>(QStringLiteral("rechargePaymentSelect"));
         QVERIFY(pay && pay->params().items && !pay->params().items->isEmpty());
         pay->params().items->first().onChosen();

@@ -42,8 +42,6 @@ public:
     const StaffLogic::EmployeeList &employees() const { return m_employees; }
     StaffLogic::EmployeeList &employees() { return m_employees; }
     const QList<EmployeeModel> &employeeList() const { return m_employees.rows(); }
-    // Whether the employees shown are another page or filter's, not a reload.
-    bool employeeListIsNew() const { return m_employees.rowsAreNewList(); }
     qint64 employeeTotal() const { return m_employees.total(); }
     int employeePage() const { return m_employees.page(); }
     int employeePageSize() const { return m_employees.pageSize(); }

@@ -22,10 +22,7 @@ QList<TableHeaderModel> cardColumns()
 CardTableModel::CardTableModel(MemberController *controller, QObject *parent)
     : RecordListModel(cardColumns(), parent), m_controller(controller)
 {
-    const QPointer<MemberController> c(controller);
-    follow(
-        controller, &MemberController::cardListChanged, [c] { return c ? c->cards().rows() : QList<CardModel>(); },
-        [c] { return c && c->cards().rowsAreNewList(); });
+    followPages(controller, &MemberController::cardListChanged, &MemberController::cards);
     // The status texts follow the chosen status.
     connect(controller, &MemberController::cardFilterLabelsChanged, this, [this] {
         if (rowCount() > 0)

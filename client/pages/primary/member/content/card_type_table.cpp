@@ -19,16 +19,10 @@ QList<TableHeaderModel> cardTypeColumns()
 CardTypeTableModel::CardTypeTableModel(MemberController *controller, QObject *parent)
     : RecordListModel(cardTypeColumns(), parent)
 {
-    const QPointer<MemberController> c(controller);
-    follow(
-        controller, &MemberController::cardTypeRowsChanged,
-        [c] { return c ? c->cardTypes().rows() : QList<CardTypeModel>(); },
-        [c] { return c && c->cardTypes().rowsAreNewList(); });
+    followPages(controller, &MemberController::cardTypeRowsChanged, &MemberController::cardTypes);
     // A switched card type is the same list with one row changed.
-    connect(controller, &MemberController::cardTypeRowChanged, this, [this, c] {
-        if (c)
-            update(c->cardTypes().rows());
-    });
+    connect(controller, &MemberController::cardTypeRowChanged, this,
+        [this, controller] { update(controller->cardTypes().rows()); });
 }
 
 QStringList CardTypeTableModel::columnTitles()

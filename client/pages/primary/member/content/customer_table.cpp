@@ -22,11 +22,7 @@ QList<TableHeaderModel> customerColumns()
 CustomerTableModel::CustomerTableModel(MemberController *controller, QObject *parent)
     : RecordListModel(customerColumns(), parent)
 {
-    const QPointer<MemberController> c(controller);
-    follow(
-        controller, &MemberController::customerListChanged,
-        [c] { return c ? c->customers().rows() : QList<CustomerModel>(); },
-        [c] { return c && c->customers().rowsAreNewList(); });
+    followPages(controller, &MemberController::customerListChanged, &MemberController::customers);
 }
 
 QStringList CustomerTableModel::columnTitles()

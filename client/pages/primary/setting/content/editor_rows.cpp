@@ -30,7 +30,7 @@ EditorRows::EditorRows(Params params, QWidget *parent) : QWidget(parent), m_para
     connect(model, &QAbstractItemModel::rowsMoved, this,
         [this](const QModelIndex &parent, int first, int last, const QModelIndex &, int to) {
             if (!parent.isValid())
-                moveRows(first, last, to);
+                showRows(moveRowWidgets(m_rows, m_column, 0, first, last, to), int(m_rows.size()) - 1);
         });
     connect(model, &QAbstractItemModel::dataChanged, this,
         [this](const QModelIndex &from, const QModelIndex &to) { showRows(from.row(), to.row()); });
@@ -55,22 +55,6 @@ void EditorRows::removeRows(int first, int last)
     for (int row = last; row >= first; --row)
         drop(m_rows.takeAt(row));
     showRows(first, int(m_rows.size()) - 1);
-}
-
-void EditorRows::moveRows(int first, int last, int to)
-{
-    // A row that moved keeps its widget, and the focus in it.
-    const int count = last - first + 1;
-    const int at = to > last ? to - count : to;
-    const QList<QWidget *> moving = m_rows.mid(first, count);
-    m_rows.remove(first, count);
-    for (QWidget *row : moving)
-        m_column->removeWidget(row);
-    for (int i = 0; i < count; ++i) {
-        m_rows.insert(at + i, moving.at(i));
-        m_column->insertWidget(at + i, moving.at(i));
-    }
-    showRows(qMin(first, at), int(m_rows.size()) - 1);
 }
 
 void EditorRows::showRows(int first, int last)

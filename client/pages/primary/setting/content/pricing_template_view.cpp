@@ -1,5 +1,6 @@
 #include "pages/primary/setting/content/pricing_template_view.h"
 
+#include "pages/primary/setting/content/editor_rows.h"
 #include "pages/primary/setting/content/setting_widgets.h"
 #include "pages/primary/setting/popup/pricing_popup.h"
 #include "pages/primary/setting/pricing_setting_controller.h"
@@ -278,19 +279,8 @@ void PricingTemplateScreen::removeSections(int first, int last)
 
 void PricingTemplateScreen::moveSections(int first, int last, int to)
 {
-    // The sections go with their groups, keeping their widgets.
-    const int count = last - first + 1;
-    const int at = to > last ? to - count : to;
-    const QList<TemplateGroupSection *> moving = m_sections.mid(first, count);
-    m_sections.remove(first, count);
-    for (TemplateGroupSection *section : moving)
-        m_groupColumn->removeWidget(section);
-    // After "未查询到数据", as addSections() places them.
-    for (int i = 0; i < count; ++i) {
-        m_sections.insert(at + i, moving.at(i));
-        m_groupColumn->insertWidget(at + i + 1, moving.at(i));
-    }
-    showGroups(qMin(first, at), int(m_sections.size()) - 1);
+    // The sections go with their groups; row 0 stands after "未查询到数据".
+    showGroups(moveRowWidgets(m_sections, m_groupColumn, 1, first, last, to), int(m_sections.size()) - 1);
 }
 
 void PricingTemplateScreen::showGroups(int first, int last)
