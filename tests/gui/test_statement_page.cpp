@@ -25,8 +25,8 @@
 #include "widget/record_table.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
