@@ -23,5 +23,7 @@ struct AccountChangeModel {
     const QString &changeNum() const { return changeText; }
 
     // Nothing when a balance is not a number or "realName" is not a text.
+    bool operator==(const AccountChangeModel &) const = default;
+
     static std::optional<AccountChangeModel> fromJson(const JsonView &object);
 };

@@ -19,5 +19,7 @@ struct BillListModel {
     QString operatorName; // "operator" (a C++ keyword)
 
     // Nothing when "money" is not a number or "orderId" is not a text.
+    bool operator==(const BillListModel &) const = default;
+
     static std::optional<BillListModel> fromJson(const JsonView &object);
 };

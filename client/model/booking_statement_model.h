@@ -25,5 +25,7 @@ struct BookingStatementModel {
     const QString &bookingTime() const { return bookingPeriod; }
 
     // Nothing when the times are not whole seconds or the price not a number.
+    bool operator==(const BookingStatementModel &) const = default;
+
     static std::optional<BookingStatementModel> fromJson(const JsonView &object);
 };

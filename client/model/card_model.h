@@ -29,5 +29,7 @@ struct CardModel {
         QString cardTypeName);
 
     // Nothing when a stored-value card's "leftNum" is not a number.
+    bool operator==(const CardModel &) const = default;
+
     static std::optional<CardModel> fromJson(const JsonView &object);
 };

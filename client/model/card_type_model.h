@@ -25,5 +25,7 @@ struct CardTypeModel {
         QString price, QString sort, QString status, QString initialQuantity, QString desc);
 
     // Nothing when "value" is not a number or "cardTypeName" is not a text.
+    bool operator==(const CardTypeModel &) const = default;
+
     static std::optional<CardTypeModel> fromJson(const JsonView &object);
 };

@@ -25,5 +25,7 @@ struct CustomerModel {
     CustomerModel(QString id, QString realname, QString icon, QString mobile, QString gender, QString month,
         QString day, QString statusId, QString remark, bool selected);
 
+    bool operator==(const CustomerModel &) const = default;
+
     static std::optional<CustomerModel> fromJson(const JsonView &object);
 };

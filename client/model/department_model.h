@@ -12,5 +12,7 @@ struct DepartmentModel {
     QString name;
     QString desc;
 
+    bool operator==(const DepartmentModel &) const = default;
+
     static std::optional<DepartmentModel> fromJson(const JsonView &object);
 };

@@ -31,5 +31,7 @@ struct EmployeeModel {
         QString password, QString deptId, QString gender, QString role, QString deptName, QString statusId,
         QString birthMonth, QString birthDay, QString joinDate);
 
+    bool operator==(const EmployeeModel &) const = default;
+
     static std::optional<EmployeeModel> fromJson(const JsonView &object);
 };

@@ -23,5 +23,7 @@ struct ExtendCardModel {
     QString payMethod;
 
     // Nothing when "money" is not a number.
+    bool operator==(const ExtendCardModel &) const = default;
+
     static std::optional<ExtendCardModel> fromJson(const JsonView &object);
 };

@@ -15,5 +15,7 @@ struct GroundModel {
     QString projectId;
 
     // Nothing for anything but a map.
+    bool operator==(const GroundModel &) const = default;
+
     static std::optional<GroundModel> fromJson(const JsonView &object);
 };

@@ -20,5 +20,7 @@ struct IssuingCardModel {
     QString creator;
     QString remark;
 
+    bool operator==(const IssuingCardModel &) const = default;
+
     static std::optional<IssuingCardModel> fromJson(const JsonView &object);
 };

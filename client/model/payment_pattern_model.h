@@ -12,5 +12,7 @@ struct PaymentPatternModel {
     QString typeName;
     QString status;
 
+    bool operator==(const PaymentPatternModel &) const = default;
+
     static std::optional<PaymentPatternModel> fromJson(const JsonView &object);
 };

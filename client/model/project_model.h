@@ -14,6 +14,8 @@ struct PriceItem {
     double startHour = 0;
     double endHour = 0;
     std::optional<double> standardPrice;
+
+    bool operator==(const PriceItem &) const = default;
 };
 
 // One entry of a project's "template": the grounds it prices and its periods.
@@ -30,6 +32,8 @@ struct TemplateEntry {
     // column of a project open until midnight) has no later period and
     // belongs to that last one.
     qsizetype periodOf(qint64 slotSeconds) const;
+
+    bool operator==(const TemplateEntry &) const = default;
 
     static TemplateEntry fromJson(const JsonView &object);
 };
@@ -50,5 +54,7 @@ struct ProjectRecord {
 
     // Nothing when `object` is not a map with an "id": a project without one
     // cannot be chosen. Missing numbers read as 0.
+    bool operator==(const ProjectRecord &) const = default;
+
     static std::optional<ProjectRecord> fromJson(const JsonView &object);
 };

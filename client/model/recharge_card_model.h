@@ -26,5 +26,7 @@ struct RechargeCardModel {
     const QString &total() const { return balanceAfter; }
 
     // Nothing when "oldNum" or "rechargeNum" is not a number.
+    bool operator==(const RechargeCardModel &) const = default;
+
     static std::optional<RechargeCardModel> fromJson(const JsonView &object);
 };

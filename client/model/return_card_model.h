@@ -20,5 +20,7 @@ struct ReturnCardModel {
     QString remark;
 
     // Nothing when "returnNum" or "returnMoney" is not a number.
+    bool operator==(const ReturnCardModel &) const = default;
+
     static std::optional<ReturnCardModel> fromJson(const JsonView &object);
 };

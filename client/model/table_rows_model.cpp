@@ -1,5 +1,7 @@
 #include "model/table_rows_model.h"
 
+#include <QHash>
+
 RecordTableModel::RecordTableModel(QList<TableHeaderModel> columns, QObject *parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns))
 {
@@ -26,23 +28,77 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     return m_columns.at(section).title;
 }
 
-void RowTableModel::setRows(QList<RecordRow> rows)
+QString RecordTableModel::rowKey(int) const
 {
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
+    return {};
 }
 
-int RowTableModel::rowCount(const QModelIndex &parent) const
+int RecordTableModel::identifyingColumn() const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    for (int column = 0; column < columnCount(); ++column) {
+        const QModelIndex cell = index(0, column);
+        // A column of controls or tags names nothing.
+        if (cell.data(SwitchRole).isValid() || cell.data(RadioRole).isValid() || cell.data(TagRole).isValid()
+            || !cell.data(ActionsRole).toStringList().isEmpty())
+            continue;
+        if (!cell.data(Qt::DisplayRole).toString().isEmpty())
+            return column;
+    }
+    return -1;
+}
+
+QStringList RecordTableModel::uniqueKeys(QStringList ids)
+{
+    QHash<QString, int> turns;
+    QSet<QString> taken;
+    taken.reserve(ids.size());
+    for (QString &id : ids) {
+        if (!taken.contains(id)) {
+            taken.insert(id);
+            continue;
+        }
+        // A turn no other row's id happens to spell.
+        int &turn = turns[id];
+        QString key;
+        do
+            key = id + QChar(0x1F) + QString::number(++turn + 1);
+        while (taken.contains(key));
+        taken.insert(key);
+        id = std::move(key);
+    }
+    return ids;
+}
+
+void RecordTableModel::tellRowsChanged()
+{
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void RowTableModel::setRows(const QList<RecordRow> &rows)
+{
+    QList<KeyedRow> keyed;
+    keyed.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keyed.append({QString::number(i), rows.at(i)});
+    setRecords(std::move(keyed));
+}
+
+QList<RecordRow> RowTableModel::rows() const
+{
+    QList<RecordRow> all;
+    all.reserve(records().size());
+    for (const KeyedRow &row : records())
+        all.append(row.cells);
+    return all;
 }
 
 QVariant RowTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const KeyedRow *keyed = recordAt(index);
+    if (!keyed)
         return {};
-    const RecordRow &row = m_rows.at(index.row());
+    const RecordRow &row = keyed->cells;
     // A row shorter than the header leaves its last cells empty.
     if (index.column() >= row.size())
         return {};

@@ -41,8 +41,17 @@ void PagedListBase::backToFirstPage()
     pager.setPage(0);
 }
 
+void PagedListBase::tookRows(const std::optional<FormData> &query)
+{
+    m_rowsAreNewList = query && query != m_rowsQuery;
+    if (query)
+        m_rowsQuery = query;
+}
+
 void PagedListBase::resetForNextAccount()
 {
     m_paging = Paging();
     m_paging.searchType = m_initialSearchType;
+    m_rowsQuery.reset();
+    m_rowsAreNewList = false;
 }

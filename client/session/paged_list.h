@@ -65,6 +65,11 @@ public:
     // Asks for the page under the filters as they are now; rowsChanged once
     // an answer has been taken in.
     virtual void load() = 0;
+    // Whether the rows last taken answer another request than the rows
+    // before them did (another page, filter, search or dates, or the first
+    // rows of an account): a list new as a whole, where the same request
+    // answered again is the same list reloaded.
+    bool rowsAreNewList() const { return m_rowsAreNewList; }
     // `page` asked for and highlighted, then loaded.
     void showPage(int page);
     // The condition becomes the list's, then the page shown is loaded.
@@ -92,6 +97,8 @@ protected:
     ReplyTickets &replies() const { return m_replies; }
     const QString &path() const { return m_path; }
     void setTotal(qint64 total) { m_paging.total = total; }
+    // The rows were replaced by the answer to `query` (or, with none, kept).
+    void tookRows(const std::optional<FormData> &query);
 
 private:
     struct Paging {
@@ -107,6 +114,9 @@ private:
     const QString m_path;
     const QString m_initialSearchType;
     Paging m_paging;
+    // The request the rows shown answer; none before the first rows.
+    std::optional<FormData> m_rowsQuery;
+    bool m_rowsAreNewList = false;
 };
 
 // A paged list of `Record`s with the filter of its own kind, `Filter` (a
@@ -133,9 +143,10 @@ public:
 
     void load() override
     {
+        FormData query = m_query(*this);
         NetworkTool::instance().get(
-            path(), m_query(*this), this, replies().latest(path(), [this](std::optional<BaseEntity> reply) {
-                if (take(reply))
+            path(), query, this, replies().latest(path(), [this, query](std::optional<BaseEntity> reply) {
+                if (take(reply, query))
                     Q_EMIT rowsChanged();
             }));
     }
@@ -147,7 +158,7 @@ public:
     }
 
 private:
-    bool take(const std::optional<BaseEntity> &reply)
+    bool take(const std::optional<BaseEntity> &reply, const FormData &query)
     {
         if (m_rule == PagedReplyRule::ReadableRows) {
             const Json *list = successList(reply);
@@ -155,15 +166,17 @@ private:
                 return false;
             setTotal(reply->total.value_or(0));
             m_content.rows = listFromJson<Record>(*list);
+            tookRows(query);
             return true;
         }
         if (!reply || !reply->isSuccess() || !reply->total)
             return false;
         setTotal(*reply->total);
-        if (reply->info) {
-            if (std::optional<QList<Record>> records = completeListFromJson<Record>(*reply->info))
-                m_content.rows = std::move(*records);
-        }
+        std::optional<QList<Record>> records
+            = reply->info ? completeListFromJson<Record>(*reply->info) : std::optional<QList<Record>>();
+        if (records)
+            m_content.rows = std::move(*records);
+        tookRows(records ? std::optional<FormData>(query) : std::nullopt);
         return true;
     }
 

@@ -284,12 +284,17 @@ void exposeParts(QWidget *control, QAccessible::Role role, Parts parts)
     record->parts = std::move(parts);
 }
 
+QAccessibleInterface *partOf(QWidget *control, int index)
+{
+    auto *face = dynamic_cast<KitControlInterface *>(QAccessible::queryAccessibleInterface(control));
+    return face ? face->part(index) : nullptr;
+}
+
 void notifyCurrentPart(QWidget *control, int index)
 {
     if (!QAccessible::isActive() || !control->hasFocus())
         return;
-    auto *face = dynamic_cast<KitControlInterface *>(QAccessible::queryAccessibleInterface(control));
-    if (QAccessibleInterface *part = face ? face->part(index) : nullptr) {
+    if (QAccessibleInterface *part = partOf(control, index)) {
         QAccessibleEvent event(part, QAccessible::Focus);
         QAccessible::updateAccessibility(&event);
     }

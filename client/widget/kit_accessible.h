@@ -55,6 +55,8 @@ struct Parts {
 // tells of a new current part with notifyCurrentPart.
 void exposeParts(QWidget *control, QAccessible::Role role, Parts parts);
 void notifyCurrentPart(QWidget *control, int index);
+// The face of part `index` of `control`, or none.
+QAccessibleInterface *partOf(QWidget *control, int index);
 
 // The text a control shows, as its accessible name falls back to it: the
 // text of a button or label, else the texts of the visible labels inside it.

@@ -44,15 +44,20 @@ class TableHeader;
 // Up and Down move between rows, Left and Right between the controls of a
 // row (and the row itself, where rows open a record: rowActivated()). A
 // click on a row or a move to it chooses the whole row, painted in the
-// chosen tint.
+// chosen tint. The keyboard's place is kept by the record's identity
+// through every change of the model (PaintedFocus): a reload leaves it on
+// the same record's same control, and when its record goes the row that
+// takes its position has it.
 // Each control is exposed to accessibility as a button or a check box named
-// by its text, or a radio button named by its row's texts, which a screen
+// by its row's name (the model's identifyingColumn()) and its text, or a
+// radio button named by its row's texts, which a screen
 // reader or an automation tool can press; each row as a row named by its
 // texts, which a screen reader reads when the row itself has the keyboard.
 // The table is named by Params::accessibleName, else by its columns' titles.
 //
-// A new table derives its model from RecordTableModel (or fills a
-// RowTableModel row by row), gives it to RecordTable with a look
+// A new table derives its model from RecordListModel, saying what
+// identifies a record (or fills a RowTableModel row by row, each row with
+// its record's identity), gives it to RecordTable with a look
 // (RecordTableLook::buttonRows() for 45-pixel rows of buttons, the default
 // for the statements' 50-pixel rows of bare links, settingRows() for the
 // settings' 45-pixel rows of bare links) and answers

@@ -43,8 +43,9 @@ RecordTableView::RecordTableView(RecordTableModel *model, RecordTableLook look, 
     // through unless the look goes on with the rows' ground (paintEvent).
     setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; outline: none; }"));
     viewport()->setAutoFillBackground(false);
-    connect(model, &QAbstractItemModel::modelReset, this, &RecordTableView::forgetRows);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &RecordTableView::forgetRows);
+    m_focus = new PaintedFocus(this, this);
+    connect(model, &QAbstractItemModel::modelReset, this, &RecordTableView::followRows);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &RecordTableView::followRows);
     connect(model, &QAbstractItemModel::rowsInserted, this, &RecordTableView::followControls);
     followControls();
 }
@@ -53,8 +54,16 @@ void RecordTableView::followControls()
 {
     // One Tab stop while it has rows, also rows that only show: Up and Down
     // go through them and a screen reader reads the row reached. A click
-    // leaves the keyboard where it was, as the kit's controls do.
+    // leaves the keyboard where it was, as the kit's controls do. Without
+    // rows the table is no stop, as a disabled control is not.
     setFocusPolicy(m_model->rowCount() > 0 ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void RecordTableView::followRows()
+{
+    // The pointer is over another row now, or none; the next move says which.
+    m_hoveredRow = -1;
+    followControls();
 }
 
 void RecordTableView::setHighlightHoveredRow(bool highlight)
@@ -122,6 +131,28 @@ QString RecordTableView::controlText(const RecordControl &control) const
     return index.data(RecordTableModel::ActionsRole).toStringList().value(control.index);
 }
 
+QString RecordTableView::controlName(const RecordControl &control) const
+{
+    const QString text = controlText(control);
+    if (!control.isValid() || isRadio(control))
+        return text;
+    // Alike controls of many rows ("状态", "删除") are told apart by their row.
+    const QString row = rowName(control.row);
+    if (row.isEmpty() || row == text)
+        return text;
+    return row + QLatin1Char(' ') + text;
+}
+
+QString RecordTableView::rowName(int row) const
+{
+    const int column = m_model->identifyingColumn();
+    if (row < 0 || row >= m_model->rowCount() || column < 0 || column >= m_model->columnCount())
+        return {};
+    const QModelIndex cell = m_model->index(row, column);
+    // A name with its mobile number under it is named by the name alone.
+    return cell.data(Qt::DisplayRole).toString();
+}
+
 QString RecordTableView::rowText(int row, int exceptColumn) const
 {
     QStringList texts;
@@ -179,18 +210,87 @@ RecordControl RecordTableView::controlAt(const QPoint &viewportPos) const
 
 void RecordTableView::trigger(const RecordControl &control)
 {
-    if (!control.isValid() || control.index >= controls(control.row).size())
+    if (!control.isValid() || !controls(control.row).contains(control))
         return;
     Q_EMIT actionTriggered(control.row, control.column, controlText(control));
 }
 
-void RecordTableView::forgetRows()
+RecordControl RecordTableView::controlOf(const PaintedPlace &place)
 {
-    m_hoveredRow = -1;
-    m_focusedRow = -1;
-    m_focused = {};
-    m_pressed = {};
-    followControls();
+    if (!place.isValid() || place.control < 0)
+        return {};
+    return RecordControl {place.cell.row(), place.cell.column(), place.control};
+}
+
+PaintedPlace RecordTableView::placeOf(const RecordControl &control) const
+{
+    if (!control.isValid())
+        return {};
+    return PaintedPlace {m_model->index(control.row, control.column), control.index};
+}
+
+RecordControl RecordTableView::focusedControl() const
+{
+    return controlOf(m_focus->place());
+}
+
+int RecordTableView::focusedRow() const
+{
+    const PaintedPlace place = m_focus->place();
+    return place.isValid() ? place.cell.row() : -1;
+}
+
+int RecordTableView::lineCount() const
+{
+    return m_model->rowCount();
+}
+
+QList<PaintedPlace> RecordTableView::line(int row) const
+{
+    QList<PaintedPlace> places;
+    const QList<RecordControl> rowControls = controls(row);
+    // The row itself is a place of its own only where rows open a record,
+    // or where it has no control to hold the keyboard.
+    if (m_rowsActivate || rowControls.isEmpty())
+        places.append(PaintedPlace {m_model->index(row, 0), -1});
+    for (const RecordControl &control : rowControls)
+        places.append(placeOf(control));
+    return places;
+}
+
+int RecordTableView::lineOf(const QModelIndex &cell) const
+{
+    return cell.isValid() && cell.model() == m_model && !cell.parent().isValid() ? cell.row() : -1;
+}
+
+QString RecordTableView::lineKey(int row) const
+{
+    return m_model->rowKey(row);
+}
+
+void RecordTableView::work(const PaintedPlace &place)
+{
+    if (place.control >= 0)
+        trigger(controlOf(place));
+    else if (m_rowsActivate && place.isValid())
+        Q_EMIT rowActivated(place.cell.row(), 0);
+}
+
+QAccessibleInterface *RecordTableView::accessiblePart(const PaintedPlace &place) const
+{
+    auto *table = static_cast<RecordTableAccessible *>(
+        QAccessible::queryAccessibleInterface(const_cast<RecordTableView *>(this)));
+    if (!table || !place.isValid())
+        return nullptr;
+    return place.control >= 0 ? table->interfaceFor(controlOf(place))
+                              : table->interfaceFor(RecordTableAccessible::rowPart(place.cell.row()));
+}
+
+void RecordTableView::placeChanged(const PaintedPlace &place, bool moved)
+{
+    if (moved && place.isValid())
+        chooseRow(place.cell.row());
+    viewport()->update();
 }
 
 void RecordTableView::setHoveredRow(int row)
@@ -208,74 +308,18 @@ void RecordTableView::chooseRow(int row)
     scrollTo(index);
 }
 
-void RecordTableView::focusRow(int row, int controlPlace)
-{
-    const QList<RecordControl> rowControls = controls(row);
-    // The row itself is a place of its own only where rows open a record.
-    const int first = m_rowsActivate || rowControls.isEmpty() ? -1 : 0;
-    m_focusedRow = row;
-    const int place = qBound(first, controlPlace, int(rowControls.size()) - 1);
-    m_focused = place >= 0 ? rowControls.at(place) : RecordControl {};
-    chooseRow(row);
-    viewport()->update();
-    announceFocus();
-}
-
-void RecordTableView::announceFocus()
-{
-    if (!QAccessible::isActive() || !hasFocus() || m_focusedRow < 0)
-        return;
-    // The control that has the keyboard, else the row itself.
-    const RecordControl focused = m_focused.isValid() ? m_focused : RecordTableAccessible::rowPart(m_focusedRow);
-    auto *table = QAccessible::queryAccessibleInterface(this);
-    auto *part = table ? static_cast<RecordTableAccessible *>(table)->interfaceFor(focused) : nullptr;
-    if (!part)
-        return;
-    QAccessibleEvent event(part, QAccessible::Focus);
-    QAccessible::updateAccessibility(&event);
-}
-
 void RecordTableView::keyPressEvent(QKeyEvent *event)
 {
-    const int rows = m_model->rowCount();
-    const int place = int(controls(m_focusedRow).indexOf(m_focused));
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (rows > 0) {
-            const int step = event->key() == Qt::Key_Up ? -1 : 1;
-            focusRow(m_focusedRow < 0 ? 0 : qBound(0, m_focusedRow + step, rows - 1), place);
-        }
-        return;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        if (rows > 0)
-            focusRow(qMax(m_focusedRow, 0), place + (event->key() == Qt::Key_Left ? -1 : 1));
-        return;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_focused.isValid())
-            trigger(m_focused);
-        else if (m_rowsActivate && m_focusedRow >= 0)
-            Q_EMIT rowActivated(m_focusedRow, 0);
-        return;
-    default:
+    if (!m_focus->keyPress(event))
         event->ignore();
-    }
 }
 
 void RecordTableView::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
     // Reached by Tab: the first row's first place has the keyboard, chosen only once moved to.
-    if (m_focusedRow < 0 && m_model->rowCount() > 0) {
-        m_focusedRow = 0;
-        const QList<RecordControl> first = controls(0);
-        m_focused = m_rowsActivate || first.isEmpty() ? RecordControl {} : first.first();
-    }
+    m_focus->focusIn();
     viewport()->update();
-    announceFocus();
 }
 
 void RecordTableView::focusOutEvent(QFocusEvent *event)
@@ -287,16 +331,16 @@ void RecordTableView::focusOutEvent(QFocusEvent *event)
 void RecordTableView::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    m_pressed = event->button() == Qt::LeftButton ? controlAt(pos) : RecordControl {};
+    m_pressed = event->button() == Qt::LeftButton ? placeOf(controlAt(pos)) : PaintedPlace {};
+    m_pressedControl = m_pressed.isValid();
     QTableView::mousePressEvent(event);
     const QModelIndex index = indexAt(pos);
     if (event->button() == Qt::LeftButton && index.isValid()) {
-        // The keyboard goes on from the row clicked.
-        m_focusedRow = index.row();
+        // The keyboard goes on from the control clicked, or from the row.
         if (m_pressed.isValid())
-            m_focused = m_pressed;
-        else if (m_focused.row != index.row())
-            m_focused = RecordControl {};
+            m_focus->setPlace(m_pressed);
+        else if (focusedRow() != index.row())
+            m_focus->setPlace(PaintedPlace {m_model->index(index.row(), 0), -1});
         chooseRow(index.row());
     }
 }
@@ -313,10 +357,11 @@ void RecordTableView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint pos = event->position().toPoint();
-    const RecordControl pressed = std::exchange(m_pressed, RecordControl {});
-    if (pressed.isValid()) {
-        if (controlAt(pos) == pressed)
-            trigger(pressed);
+    const PaintedPlace pressed = std::exchange(m_pressed, PaintedPlace {});
+    // A control pressed whose row went before the release works nothing.
+    if (std::exchange(m_pressedControl, false)) {
+        if (controlAt(pos) == controlOf(pressed))
+            trigger(controlOf(pressed));
         return;
     }
     const QModelIndex index = indexAt(pos);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/table_rows_model.h"
+#include "widget/painted_focus.h"
 #include "widget/record_control.h"
 #include "widget/record_delegate.h"
 #include "widget/record_table_look.h"
@@ -8,8 +9,11 @@
 #include <QTableView>
 
 // The rows of a table of records: fixed-height rows whose columns split the
-// width as the header's flex weights do (RecordTableModel::columns()).
-class RecordTableView : public QTableView {
+// width as the header's flex weights do (RecordTableModel::columns()). The
+// keyboard's place in them is PaintedFocus's: a row is a line of places (the
+// row itself where rows open a record, or where it has no control; then its
+// controls), kept by identity through every change of the model.
+class RecordTableView : public QTableView, private PaintedLines {
     Q_OBJECT
 public:
     RecordTableView(RecordTableModel *model, RecordTableLook look, QWidget *parent = nullptr);
@@ -29,9 +33,18 @@ public:
     // Where `control` is painted, in viewport coordinates (to click it).
     QRect controlRect(const RecordControl &control) const;
     QRect actionRect(int row, const QString &text) const { return controlRect(control(row, text)); }
-    // The text a control shows, its accessible name; a radio mark's is its
-    // row's (the model may say it in words: Qt::AccessibleTextRole).
+    // The text a control shows (a switch: what it turns), by which the
+    // control is told apart in its row and reported (actionTriggered); a
+    // radio mark's is its row's (the model may say it in words:
+    // Qt::AccessibleTextRole).
     QString controlText(const RecordControl &control) const;
+    // What a control is called to assistive technology: a switch or a link
+    // with its row's name before its text ("银行卡 状态"), a radio mark by
+    // its row's texts.
+    QString controlName(const RecordControl &control) const;
+    // What names row `row` among the rows: the text of the model's
+    // identifying column, or "" for none.
+    QString rowName(int row) const;
     // What row `row` says, its cells' texts in turn (skipping `exceptColumn`):
     // a row's accessible name.
     QString rowText(int row, int exceptColumn = -1) const;
@@ -44,9 +57,9 @@ public:
     RecordControl controlAt(const QPoint &viewportPos) const;
 
     // What has the keyboard in the table: a control, or (control invalid)
-    // the row focusedRow() itself.
-    RecordControl focusedControl() const { return m_focused; }
-    int focusedRow() const { return m_focusedRow; }
+    // the row focusedRow() itself; -1 while no row has it.
+    RecordControl focusedControl() const;
+    int focusedRow() const;
     // Runs `control` as a click would.
     void trigger(const RecordControl &control);
 
@@ -68,20 +81,29 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // PaintedLines: one line per row.
+    int lineCount() const override;
+    QList<PaintedPlace> line(int row) const override;
+    int lineOf(const QModelIndex &cell) const override;
+    QString lineKey(int row) const override;
+    void work(const PaintedPlace &place) override;
+    QAccessibleInterface *accessiblePart(const PaintedPlace &place) const override;
+    void placeChanged(const PaintedPlace &place, bool moved) override;
+
+    static RecordControl controlOf(const PaintedPlace &place);
+    PaintedPlace placeOf(const RecordControl &control) const;
     void fitColumns();
     void followControls();
+    void followRows();
     void setHoveredRow(int row);
-    void focusRow(int row, int controlPlace);
     void chooseRow(int row);
-    void forgetRows();
-    void announceFocus();
 
     RecordTableModel *m_model;
     RecordDelegate *m_delegate;
+    PaintedFocus *m_focus = nullptr;
     bool m_highlightHovered = false;
     bool m_rowsActivate = false;
     int m_hoveredRow = -1;
-    int m_focusedRow = -1;
-    RecordControl m_focused;
-    RecordControl m_pressed;
+    PaintedPlace m_pressed;
+    bool m_pressedControl = false;
 };

@@ -717,10 +717,12 @@ void TestStaffController::administratorIsReadOnly()
     m_staff->toggleSubFuncs(0);
     QVERIFY(m_staff->rolePermissionList().at(0).modules.at(2).showSubFuncs);
     QVERIFY(!m_staff->rolePermissionList().at(0).modules.at(0).showSubFuncs);
-    // A settings load folds them again and keeps the role chosen.
+    // A settings load keeps each module open or folded, and the role chosen.
     m_staff->selectRole(m_staff->rolePermissionList().at(4));
     loadPermissions(fiveRoles());
-    QVERIFY(!m_staff->rolePermissionList().at(0).modules.at(2).showSubFuncs);
+    QVERIFY(m_staff->rolePermissionList().at(0).modules.at(2).showSubFuncs);
+    QVERIFY(!m_staff->rolePermissionList().at(0).modules.at(3).showSubFuncs);
+    QVERIFY(!m_staff->rolePermissionList().at(4).modules.at(2).showSubFuncs);
     QCOMPARE(m_staff->selectedRole(), 5);
 }
 

@@ -714,7 +714,7 @@ void TestStatementController::tableModelIsSound()
     ExtendCardModel record;
     record.realName = QStringLiteral("张三");
     record.mobile = QStringLiteral("139");
-    model.setRows(StatementRules::rows(QList<ExtendCardModel> {record, record}));
+    model.setRecords(StatementRules::rows(QList<ExtendCardModel> {record, record}));
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.columnCount(), 9);
     QCOMPARE(model.headerData(8, Qt::Horizontal).toString(), QStringLiteral("管理"));

@@ -532,7 +532,8 @@ void TestAccessibleNames::openLayersNameEveryControl()
     QVERIFY(operations);
     QVERIFY(press(choiceNamed(operations, QStringLiteral("延期"))));
     QVERIFY(settle());
-    for (const QString &link : {QStringLiteral("详情"), QStringLiteral("撤销")}) {
+    // A row's links are named with the row: the extension's member, then the link.
+    for (const QString &link : {QStringLiteral("张三 详情"), QStringLiteral("张三 撤销")}) {
         QVERIFY2(press(findNamed(m_window.get(), link, QAccessible::Button)), qPrintable(link));
         QTRY_VERIFY(AlertDialogUtil::topmost(m_window.get()));
         QVERIFY(settle());

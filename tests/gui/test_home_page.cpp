@@ -22,9 +22,11 @@
 #include "widget/record_table.h"
 #include "widget/trend_chart.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -273,6 +275,9 @@ private Q_SLOTS:
         QCOMPARE(bills->incomeLabel()->text(), QStringLiteral("收入：0.00元"));
         QCOMPARE(bills->expendLabel()->text(), QStringLiteral("支出：0.00元"));
         QVERIFY(bills->table()->noDataList()->isVisibleTo(bills));
+        QAbstractItemModelTester tester(
+            bills->table()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(bills->table()->model(), &QAbstractItemModel::modelReset);
 
         QTest::mouseClick(page->tabs()->tab(1), Qt::LeftButton);
         QTRY_COMPARE(finance->billTotal(), qint64(64));
@@ -298,6 +303,12 @@ private Q_SLOTS:
             QByteArray("type=1&startDate=&endDate=&page=2&pageSize=20"));
         QCOMPARE(finance->billPagerIndex(), 2);
         QVERIFY(settle());
+        // Another page is a new list; the same page again is taken in place.
+        QTRY_COMPARE(resets.size(), 2);
+        QSignalSpy reloaded(finance, &FinanceController::billListChanged);
+        finance->getBillList();
+        QVERIFY(reloaded.wait());
+        QCOMPARE(resets.size(), 2);
         const qsizetype before = m_server->requestsTo("/finance/get_bill_list").size();
         QTest::mouseClick(bills->segment()->segment(3), Qt::LeftButton);
         QVERIFY(settle());

@@ -78,6 +78,61 @@ public:
     }
 };
 
+// A record of a list kept by identity: its id, name and switch, and whether
+// it has one link fewer.
+struct Item {
+    QString id;
+    QString name;
+    bool on = false;
+    bool detailsOnly = false;
+
+    bool operator==(const Item &) const = default;
+};
+
+// 名称, 状态 (a switch), 操作 (the links "撤销" and "详情", or "详情" alone).
+class ItemModel : public RecordListModel<Item> {
+public:
+    enum Column { Name, Status, Operate };
+
+    ItemModel()
+        : RecordListModel({TableHeaderModel(QStringLiteral("名称"), 2, false),
+            TableHeaderModel(QStringLiteral("状态"), 1, false), TableHeaderModel(QStringLiteral("操作"), 2, false)})
+    {
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const Item *item = recordAt(index);
+        if (!item)
+            return {};
+        if (role == SwitchRole)
+            return index.column() == Status ? QVariant(item->on) : QVariant();
+        if (role == ActionsRole && index.column() == Operate)
+            return item->detailsOnly ? QStringList {"详情"} : QStringList {"撤销", "详情"};
+        if (role == Qt::DisplayRole && index.column() == Name)
+            return item->name;
+        return {};
+    }
+
+protected:
+    QString recordId(const Item &item) const override { return item.id; }
+};
+
+// "a b+ c-": the items a, b and c, b switched on, c without "撤销"; each
+// named after its id.
+QList<Item> items(const QString &spec)
+{
+    QList<Item> list;
+    for (QString word : spec.split(u' ', Qt::SkipEmptyParts)) {
+        const bool on = word.endsWith(u'+');
+        const bool detailsOnly = word.endsWith(u'-');
+        if (on || detailsOnly)
+            word.chop(1);
+        list.append({word, QStringLiteral("名") + word, on, detailsOnly});
+    }
+    return list;
+}
+
 QList<TableHeaderModel> radioColumns()
 {
     return {TableHeaderModel(QString(), 1, false), TableHeaderModel(QStringLiteral("姓名"), 2, false),
@@ -160,12 +215,18 @@ private Q_SLOTS:
     void radioMarkIsChosenByClickAndKeyboard();
     void radioMarkPaintsTheKitsRadioChoice();
     void radioMarksAreRadioButtonsToAccessibility();
+    void placeFollowsItsRecord_data();
+    void placeFollowsItsRecord();
+    void placeComesBackAfterTheListEmptied();
+    void switchesAndLinksAreNamedWithTheirRow();
 
 private:
     // A line edit, then a table of threeRows() under it.
     RecordTable *showTable(SwitchRowsModel *model, bool rowsActivate = false);
     // A line edit, then a table of `rows` under it.
     RecordTable *showTable(RowTableModel *model, QList<RecordRow> rows, bool rowsActivate = false);
+    // A line edit, then a table of `model`'s items under it.
+    RecordTableView *showItems(ItemModel *model);
     // A table of radioRows() whose marks the model moves where they are pressed.
     RecordTable *showRadioTable(RadioRowsModel *model);
     // Tab from the line edit before the table into its rows (in the active
@@ -548,9 +609,9 @@ void TestKitTables::controlsAreNamedToAccessibility()
     QStringList names;
     for (QAccessibleInterface *button : std::as_const(buttons))
         names.append(button->text(QAccessible::Name));
-    QCOMPARE(names, QStringList({"撤销", "详情", "详情", "撤销", "详情"}));
+    QCOMPARE(names, QStringList({"名0 撤销", "名0 详情", "名1 详情", "名2 撤销", "名2 详情"}));
     QCOMPARE(boxes.size(), 3);
-    QCOMPARE(boxes.at(0)->text(QAccessible::Name), QStringLiteral("状态"));
+    QCOMPARE(boxes.at(0)->text(QAccessible::Name), QStringLiteral("名0 状态"));
     QVERIFY(boxes.at(0)->state().checked);
     QVERIFY(!boxes.at(1)->state().checked);
     // Where a tool finds it on screen is where it is painted; pressing it works it.
@@ -768,6 +829,173 @@ void TestKitTables::radioMarksAreRadioButtonsToAccessibility()
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(checked(), QList<bool>({false, false, true}));
+}
+
+void TestKitTables::placeFollowsItsRecord_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("control");
+    // The keyboard is on the link "详情" of record `focused`; after the change
+    // it is on `control` of `record`.
+    QTest::addRow("the same list") << "a b c d"
+                                   << "c"
+                                   << "a b c d" << false << "c"
+                                   << "详情";
+    QTest::addRow("its record changed") << "a b c d"
+                                        << "c"
+                                        << "a b c+ d" << false << "c"
+                                        << "详情";
+    QTest::addRow("a record above removed") << "a b c d"
+                                            << "c"
+                                            << "b c d" << false << "c"
+                                            << "详情";
+    QTest::addRow("a record inserted above") << "a b c d"
+                                             << "c"
+                                             << "n a b c d" << false << "c"
+                                             << "详情";
+    QTest::addRow("its record moved to the top") << "a b c d"
+                                                 << "c"
+                                                 << "c a b d" << false << "c"
+                                                 << "详情";
+    QTest::addRow("the list reordered") << "a b c d"
+                                        << "c"
+                                        << "d c b a" << false << "c"
+                                        << "详情";
+    QTest::addRow("its record lost the control's neighbour") << "a b c d"
+                                                             << "c"
+                                                             << "a b c- d" << false << "c"
+                                                             << "详情";
+    QTest::addRow("its record removed, the next takes its place") << "a b c d"
+                                                                  << "c"
+                                                                  << "a b d" << false << "d"
+                                                                  << "详情";
+    QTest::addRow("the last record removed, the one above takes it") << "a b c"
+                                                                     << "c"
+                                                                     << "a b" << false << "b"
+                                                                     << "详情";
+    QTest::addRow("all replaced, the row at its position") << "a b c d"
+                                                           << "c"
+                                                           << "w x y" << false << "y"
+                                                           << "详情";
+    QTest::addRow("a new list holding it, found again") << "a b c d"
+                                                        << "c"
+                                                        << "c d e" << true << "c"
+                                                        << "详情";
+    QTest::addRow("a new list without it, the row at its position") << "a b c d"
+                                                                    << "b"
+                                                                    << "e f g" << true << "f"
+                                                                    << "详情";
+    QTest::addRow("a repeated record keeps its turn") << "a c b c"
+                                                      << "b"
+                                                      << "c a b c" << false << "b"
+                                                      << "详情";
+}
+
+// The row and control that have the keyboard stay with their record through
+// every change of the list; a record that goes passes them to the row that
+// takes its position, from which Space works on.
+void TestKitTables::placeFollowsItsRecord()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, focused);
+    QFETCH(QString, after);
+    QFETCH(bool, whole);
+    QFETCH(QString, record);
+    QFETCH(QString, control);
+    auto *model = new ItemModel;
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model->setRecords(items(before));
+    RecordTableView *rows = showItems(model);
+    tabInto(rows);
+    QVERIFY(!QTest::currentTestFailed());
+    for (int row = 0; row < model->rowOf(focused); ++row)
+        QTest::keyClick(rows, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Right);
+    QTest::keyClick(rows, Qt::Key_Right);
+    QCOMPARE(rows->focusedRow(), model->rowOf(focused));
+    QCOMPARE(rows->controlText(rows->focusedControl()), QStringLiteral("详情"));
+
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    if (whole)
+        model->setRecords(items(after));
+    else
+        model->update(items(after));
+    QCOMPARE(resets.size(), whole ? 1 : 0);
+    QCOMPARE(QApplication::focusWidget(), rows);
+    QVERIFY(rows->focusedRow() >= 0);
+    QCOMPARE(model->record(rows->focusedRow()).id, record);
+    QCOMPARE(rows->controlText(rows->focusedControl()), control);
+    // What a screen reader is told has the focus is that control of that record.
+    QAccessibleInterface *part = QAccessible::queryAccessibleInterface(rows)->focusChild();
+    QVERIFY(part && part->isValid());
+    QCOMPARE(part->text(QAccessible::Name), QStringLiteral("名%1 %2").arg(record, control));
+    // The keyboard goes on from there.
+    QSignalSpy triggered(rows, &RecordTableView::actionTriggered);
+    QTest::keyClick(rows, Qt::Key_Space);
+    QCOMPARE(triggered.size(), 1);
+    QCOMPARE(triggered.last().at(0).toInt(), model->rowOf(record));
+    QCOMPARE(triggered.last().at(2).toString(), control);
+}
+
+// A list that loses its last row is no Tab stop; when rows come again, the
+// place is where it was, as near as the rows allow.
+void TestKitTables::placeComesBackAfterTheListEmptied()
+{
+    auto *model = new ItemModel;
+    model->setRecords(items("a b c"));
+    RecordTableView *rows = showItems(model);
+    tabInto(rows);
+    QVERIFY(!QTest::currentTestFailed());
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Down);
+    QCOMPARE(rows->focusedControl(), (RecordControl {2, ItemModel::Status, 0}));
+    model->update({});
+    QCOMPARE(rows->focusedRow(), -1);
+    QCOMPARE(rows->focusPolicy(), Qt::NoFocus);
+    model->update(items("d e"));
+    QCOMPARE(rows->focusPolicy(), Qt::TabFocus);
+    QCOMPARE(rows->focusedControl(), (RecordControl {1, ItemModel::Status, 0}));
+}
+
+// A switch or a link says which row it works: the row's name, then its own text.
+void TestKitTables::switchesAndLinksAreNamedWithTheirRow()
+{
+    auto *model = new ItemModel;
+    model->setRecords(items("a b-"));
+    RecordTableView *rows = showItems(model);
+    QTRY_VERIFY(rows->isVisible());
+    QStringList names;
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(rows);
+    for (int i = 0; i < table->childCount(); ++i) {
+        const QAccessible::Role role = table->child(i)->role();
+        if (role == QAccessible::Button || role == QAccessible::CheckBox)
+            names.append(table->child(i)->text(QAccessible::Name));
+    }
+    QCOMPARE(names, (QStringList {"名a 状态", "名a 撤销", "名a 详情", "名b 状态", "名b 详情"}));
+    // What a control reports is its own text.
+    QCOMPARE(rows->controlText({1, ItemModel::Status, 0}), QStringLiteral("状态"));
+}
+
+RecordTableView *TestKitTables::showItems(ItemModel *model)
+{
+    auto *box = new QWidget(m_window.get());
+    box->resize(900, 400);
+    auto *column = new QVBoxLayout(box);
+    auto *before = new QLineEdit;
+    before->setObjectName(QStringLiteral("before"));
+    column->addWidget(before);
+    RecordTable::Params params;
+    params.model = model;
+    params.look = RecordTableLook::buttonRows();
+    params.viewName = QStringLiteral("kitRows");
+    auto *table = new RecordTable(std::move(params));
+    column->addWidget(table, 1);
+    box->show();
+    return table->view();
 }
 
 QTEST_MAIN(TestKitTables)

@@ -734,8 +734,8 @@ void TestMemberPage::switchMovesOnlyWhenTheServiceAgrees()
     QVERIFY(asked("/member/get_card_type_list").isEmpty());
 }
 
-// Tab goes from "新增卡种" through each row's switch and link, and Space
-// works them, also after the rows were replaced.
+// Tab goes from "新增卡种" to the table, where the arrows reach each row's
+// switch and link, and Space works them, also after the rows were reloaded.
 void TestMemberPage::tabReachesEveryRowAfterTheFilters()
 {
     showCardTypes();
@@ -752,6 +752,10 @@ void TestMemberPage::tabReachesEveryRowAfterTheFilters()
     QTest::keyClick(add, Qt::Key_Tab);
     RecordTableView *rows = table()->view();
     QTRY_COMPARE(QApplication::focusWidget(), rows);
+    // The keyboard is where it was left in the list (a reload keeps it); from its first switch:
+    for (int row = 0; row < 4; ++row)
+        QTest::keyClick(rows, Qt::Key_Up);
+    QTest::keyClick(rows, Qt::Key_Left);
     QList<RecordControl> reached;
     for (int row = 0; row < 4; ++row) {
         reached.append(rows->focusedControl());

@@ -194,12 +194,14 @@ void TestPricingPage::ruleTableSummarisesTheSegments()
     QVERIFY(screen && screen->isVisible());
     RecordTableView *rows = screen->ruleTable()->view();
     QCOMPARE(rows->objectName(), QStringLiteral("ruleRows"));
-    // The model keeps Qt's contract through a reload.
+    // The model keeps Qt's contract through a reload, which it takes in place.
     QAbstractItemModelTester tester(rows->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy reset(rows->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy reloaded(m_page->controller()->pricing(), &PricingSettingController::priceRuleListChanged);
     m_page->controller()->pricing()->getPriceRulesList();
+    QVERIFY(reloaded.wait());
     QVERIFY(settle());
-    QVERIFY(!reset.isEmpty());
+    QVERIFY(reset.isEmpty());
     QCOMPARE(rows->model()->rowCount(), 2);
     QCOMPARE(rows->model()->index(0, ChargeRuleTableModel::Summary).data().toString(),
         QStringLiteral("00:00 至 08:00，散客价每小时60.00元，会员价每小时50.00元\n"

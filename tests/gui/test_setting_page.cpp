@@ -564,15 +564,15 @@ void TestSettingPage::spaceOnAProjectLeavesTheKeyboardOnIt()
     }
 }
 
-// The project rows and the ground table's links are buttons named by what
-// they show.
+// The project rows are buttons named by what they show, the ground table's
+// links by what they show after their ground's name.
 void TestSettingPage::venueControlsAreNamed()
 {
     const QStringList names = AccessibleControls::names(ui().find("groundSettingScreen"));
-    for (const QString &name : QStringList {"羽毛球  (2)", "<b>网球</b>  (0)", "添加项目", "添加场地"})
+    for (const QString &name : QStringList {"羽毛球  (2)", "<b>网球</b>  (0)", "添加项目", "添加场地", "1号场 修改",
+             "1号场 删除", "2号场 修改", "2号场 删除"})
         QVERIFY2(names.contains(name), qPrintable(name));
-    QCOMPARE(names.count(GroundTableModel::kEdit), 2);
-    QCOMPARE(names.count(GroundTableModel::kRemove), 2);
+    QVERIFY(!names.contains(GroundTableModel::kEdit));
     QVERIFY2(!names.contains(QString()), qPrintable(names.join(QLatin1Char('|'))));
 }
 
@@ -616,6 +616,14 @@ void TestSettingPage::paymentTabAndItsPanels()
     }
     QCOMPARE(switches, QList<bool>({true, true, true, false}));
     QCOMPARE(RecordTableDriver::shownTexts(rows, 3), QStringList {"银行卡"});
+    // Each switch says which method it turns.
+    QStringList switchNames;
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(rows);
+    for (int i = 0; i < table->childCount(); ++i) {
+        if (table->child(i)->role() == QAccessible::CheckBox)
+            switchNames.append(table->child(i)->text(QAccessible::Name));
+    }
+    QCOMPARE(switchNames, QStringList({"现金 状态", "微信 状态", "支付宝 状态", "银行卡 状态"}));
     // As tall as its rows, nothing to scroll of its own.
     QCOMPARE(rows->height(), 4 * 45);
     shoot(QStringLiteral("setting_payment_methods_panel.png"));

@@ -25,6 +25,7 @@
 #include "widget/record_table.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -122,6 +123,7 @@ private Q_SLOTS:
     void refusedRevokeKeepsItsConfirmation();
     void detailsShowTheExtension();
     void linksAreReachedWithTab();
+    void reloadKeepsTheKeyboardOnItsRecord();
     void readOnlyListsAreOneTabStop_data();
     void readOnlyListsAreOneTabStop();
     void screenshots();
@@ -541,6 +543,39 @@ void TestStatementPage::linksAreReachedWithTab()
     QTest::keyClick(rows, Qt::Key_Return);
     QTRY_VERIFY(AlertDialogUtil::topmost(m_window.get()));
     AlertDialogUtil::topmost(m_window.get())->cancel();
+}
+
+// A list loaded again for the same page is taken in place: the keyboard
+// stays on the link it was on; another page is a new list, where the same
+// record is found again.
+void TestStatementPage::reloadKeepsTheKeyboardOnItsRecord()
+{
+    loadAndSettle();
+    clickSegment(4);
+    RecordTableView *rows = tableOf(QStringLiteral("extendPanel"))->view();
+    QTRY_VERIFY(RecordTableDriver::shows(rows, 0, QStringLiteral("详情")));
+    QAbstractItemModelTester tester(rows->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(rows->model(), &QAbstractItemModel::modelReset);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    rows->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), rows);
+    QTest::keyClick(rows, Qt::Key_Left);
+    QTest::keyClick(rows, Qt::Key_Right);
+    const RecordControl details = rows->control(0, QStringLiteral("详情"));
+    QCOMPARE(rows->focusedControl(), details);
+
+    QSignalSpy answered(m_page->controller(), &StatementController::rowsChanged);
+    m_page->controller()->list(StatementList::Extend).load();
+    QVERIFY(answered.wait());
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(rows->focusedControl(), details);
+
+    m_page->controller()->choosePage(StatementList::Extend, 1);
+    QVERIFY(answered.wait());
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(QApplication::focusWidget(), rows);
+    QCOMPARE(rows->focusedControl(), details);
 }
 
 void TestStatementPage::readOnlyListsAreOneTabStop_data()

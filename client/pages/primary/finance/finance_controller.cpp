@@ -162,7 +162,7 @@ void FinanceController::getBillList()
         {QStringLiteral("pageSize"), kBillPageSize},
     };
     NetworkTool::instance().get(QStringLiteral("/finance/get_bill_list"), query, this,
-        latest(QStringLiteral("bills"), [this](std::optional<BaseEntity> reply) {
+        latest(QStringLiteral("bills"), [this, query](std::optional<BaseEntity> reply) {
             const Json *info = successObject(reply);
             if (!info)
                 return;
@@ -174,6 +174,7 @@ void FinanceController::getBillList()
             m_state.billExpend = ReportFigures::amountAt(*info, "expend");
             const std::optional<Json> list = info->find("list");
             m_state.bills = list ? listFromJson<BillListModel>(*list) : QList<BillListModel>();
+            m_state.billListIsNew = std::exchange(m_state.billQuery, query) != query;
             Q_EMIT billListChanged();
         }));
 }

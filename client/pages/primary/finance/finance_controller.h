@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/form_data.h"
 #include "common/money.h"
 #include "common/page_bar_controller.h"
 #include "model/bill_model.h"
@@ -92,6 +93,9 @@ public:
     const QString &billStartDate() const { return m_state.billPeriod.startDate; }
     const QString &billEndDate() const { return m_state.billPeriod.endDate; }
     const QList<BillListModel> &billList() const { return m_state.bills; }
+    // Whether the bills shown are another period's or page's than the bills
+    // before them, not a reload.
+    bool billListIsNew() const { return m_state.billListIsNew; }
     Money billIncome() const { return m_state.billIncome; }
     Money billExpend() const { return m_state.billExpend; }
     qint64 billTotal() const { return m_state.billTotal; }
@@ -143,6 +147,9 @@ private:
         // The bills open on this week.
         FinanceLogic::Period billPeriod {1, QString(), QString()};
         QList<BillListModel> bills;
+        // The request the bills shown answer.
+        FormData billQuery;
+        bool billListIsNew = false;
         Money billIncome;
         Money billExpend;
         qint64 billTotal = 0;

@@ -99,6 +99,11 @@ QList<TableHeaderModel> billColumns()
     };
 }
 
+QString billKey(const BillListModel &bill)
+{
+    return QStringList {bill.orderId.value_or(QString()), bill.orderType, bill.time}.join(QChar(0x1F));
+}
+
 QStringList billCells(const BillListModel &bill)
 {
     const bool expense = bill.orderType == u"退卡";

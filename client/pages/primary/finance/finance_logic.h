@@ -73,5 +73,8 @@ QList<TableHeaderModel> billColumns();
 // A bill's nine cells: a returned card ("退卡") is an expense, "支出" and its
 // amount after "-"; every other kind income, "收入" and "+".
 QStringList billCells(const BillListModel &bill);
+// What tells a bill apart from the others of its list: its order, the kind
+// of entry and when it was made (an order may have a payment and a refund).
+QString billKey(const BillListModel &bill);
 
 } // namespace FinanceLogic

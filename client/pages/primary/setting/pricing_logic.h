@@ -73,6 +73,8 @@ struct RuleSegment {
     Money standardPrice;
     Money memberPrice;
     QString priceType;
+
+    bool operator==(const RuleSegment &) const = default;
 };
 
 // A rule of "/setting/get_rules_list" with its segments in the service's order.
@@ -84,6 +86,8 @@ struct ChargeRule {
 
     // Nothing unless the rule is whole: a map whose "items" are absent or a
     // list of segments that each have both prices as numbers.
+    bool operator==(const ChargeRule &) const = default;
+
     static std::optional<ChargeRule> fromJson(const JsonView &object);
 };
 
@@ -196,6 +200,8 @@ struct PriceTemplate {
     // "statusId" is 1, sent as a number or as a text.
     bool enabled = false;
 
+    bool operator==(const PriceTemplate &) const = default;
+
     // Nothing for anything but a map.
     static std::optional<PriceTemplate> fromJson(const JsonView &object);
 };
@@ -205,6 +211,8 @@ struct TemplateGroup {
     QString projectName;
     QList<PriceTemplate> templates;
     bool showDetail = false;
+
+    bool operator==(const TemplateGroup &) const = default;
 };
 
 // The groups of a reply. Expanded groups stay expanded, position by

@@ -234,6 +234,22 @@ QList<RolePermission> readRolePermissions(const JsonView &list)
     return roles;
 }
 
+void keepFolds(QList<RolePermission> &roles, const QList<RolePermission> &before)
+{
+    for (RolePermission &role : roles) {
+        for (const RolePermission &was : before) {
+            if (was.role != role.role)
+                continue;
+            for (ModulePermission &module : role.modules) {
+                for (const ModulePermission &open : was.modules) {
+                    if (open.module == module.module)
+                        module.showSubFuncs = open.showSubFuncs;
+                }
+            }
+        }
+    }
+}
+
 QString moduleLabel(int module)
 {
     static const QStringList labels = {QStringLiteral("首页"), QStringLiteral("订场"), QStringLiteral("会员"),

@@ -120,6 +120,9 @@ struct RolePermission {
 // The reply's list as records, each role named by position, every module
 // folded; values that are not whole numbers read as 0.
 QList<RolePermission> readRolePermissions(const JsonView &list);
+// A reload of `roles` keeps what `before` showed open: each module of a role
+// open as the same module of the same role was.
+void keepFolds(QList<RolePermission> &roles, const QList<RolePermission> &before);
 // The label of a module ("" outside 1 to 6) and of a function ("" for an
 // unknown code).
 QString moduleLabel(int module);

@@ -12,7 +12,9 @@ void StaffSettingController::getEmployeePermissionList()
             const Json *list = successList(reply);
             if (!list)
                 return;
-            m_state.rolePermissionList = StaffLogic::readRolePermissions(*list);
+            QList<StaffLogic::RolePermission> roles = StaffLogic::readRolePermissions(*list);
+            StaffLogic::keepFolds(roles, m_state.rolePermissionList);
+            m_state.rolePermissionList = std::move(roles);
             Q_EMIT rolePermissionsChanged();
         }));
 }

@@ -56,7 +56,7 @@ void VenueSettingController::getGroundList()
         {QStringLiteral("search"), groundSearchController.text()},
     };
     NetworkTool::instance().get(QStringLiteral("/setting/get_venue_list"), query, this,
-        latest(QStringLiteral("grounds"), [this, projectId](std::optional<BaseEntity> reply) {
+        latest(QStringLiteral("grounds"), [this, projectId, query](std::optional<BaseEntity> reply) {
             // The table shows the current project's grounds under its name:
             // an answer for another project is not taken.
             if (projectId != m_state.currentProjectId)
@@ -65,6 +65,7 @@ void VenueSettingController::getGroundList()
             if (!list)
                 return;
             m_state.groundList = listFromJson<GroundModel>(*list);
+            m_state.groundListIsNew = std::exchange(m_state.groundQuery, query) != query;
             Q_EMIT groundListChanged();
         }));
 }

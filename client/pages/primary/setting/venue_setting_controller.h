@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/form_data.h"
 #include "common/text_controller.h"
 #include "model/ground_model.h"
 #include "model/project_model.h"
@@ -39,6 +40,9 @@ public:
     // organisation's).
     const QString &currentProjectId() const { return m_state.currentProjectId; }
     const QList<GroundModel> &groundList() const { return m_state.groundList; }
+    // Whether the grounds shown are another project's or search's than the
+    // grounds before them, not a reload.
+    bool groundListIsNew() const { return m_state.groundListIsNew; }
     TextController groundSearchController {this};
 
     // The new-project dialog.
@@ -104,6 +108,9 @@ private:
         QString currentProjectName;
         QString currentProjectId;
         QList<GroundModel> groundList;
+        // The request the grounds shown answer.
+        FormData groundQuery;
+        bool groundListIsNew = false;
         // Custom types are typed for the account signed in.
         QStringList projectTypeItems = SettingLogic::defaultProjectTypes();
         QString projectType;

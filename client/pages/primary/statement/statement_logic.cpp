@@ -110,6 +110,47 @@ RecordRow row(const ExtendCardModel &r)
         text(r.creator), actions({kRevokeExtension, kExtensionDetails})};
 }
 
+namespace {
+
+// Fields that together name a record, kept apart by a character no field holds.
+QString joined(std::initializer_list<QString> parts)
+{
+    return QStringList(parts).join(QChar(0x1F));
+}
+
+} // namespace
+
+QString rowKey(const IssuingCardModel &r)
+{
+    // A card is issued once.
+    return r.cardId;
+}
+
+QString rowKey(const RechargeCardModel &r)
+{
+    return joined({r.cardId, r.createTime, r.rechargeNum});
+}
+
+QString rowKey(const ReturnCardModel &r)
+{
+    return joined({r.cardId, r.returnTime});
+}
+
+QString rowKey(const AccountChangeModel &r)
+{
+    return joined({r.cardId, r.createTime, r.changeText});
+}
+
+QString rowKey(const ExtendCardModel &r)
+{
+    return r.id;
+}
+
+QString rowKey(const BookingStatementModel &r)
+{
+    return r.id;
+}
+
 RecordRow row(const BookingStatementModel &r)
 {
     RecordCell status;

@@ -34,12 +34,21 @@ RecordRow row(const AccountChangeModel &record);
 RecordRow row(const ExtendCardModel &record);
 RecordRow row(const BookingStatementModel &record);
 
-template<class Record> QList<RecordRow> rows(const QList<Record> &records)
+// What tells a record apart from the others of its list: its id, or for the
+// records without one the card and when it happened.
+QString rowKey(const IssuingCardModel &record);
+QString rowKey(const RechargeCardModel &record);
+QString rowKey(const ReturnCardModel &record);
+QString rowKey(const AccountChangeModel &record);
+QString rowKey(const ExtendCardModel &record);
+QString rowKey(const BookingStatementModel &record);
+
+template<class Record> QList<KeyedRow> rows(const QList<Record> &records)
 {
-    QList<RecordRow> result;
+    QList<KeyedRow> result;
     result.reserve(records.size());
     for (const Record &record : records)
-        result.append(row(record));
+        result.append({rowKey(record), row(record)});
     return result;
 }
 

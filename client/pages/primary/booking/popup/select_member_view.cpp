@@ -9,8 +9,6 @@
 
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 QList<TableHeaderModel> pickerColumns()
@@ -22,48 +20,29 @@ QList<TableHeaderModel> pickerColumns()
 } // namespace
 
 MemberPickerModel::MemberPickerModel(BookingController *controller, QObject *parent)
-    : RecordTableModel(pickerColumns(), parent), m_controller(controller), m_rows(controller->forms().customerList())
+    : RecordListModel(pickerColumns(), parent)
 {
-    connect(&controller->forms(), &BookingFormController::customersChanged, this, &MemberPickerModel::takeRows);
-    connect(controller, &Controller::accountStateCleared, this, &MemberPickerModel::takeRows);
-}
-
-void MemberPickerModel::takeRows()
-{
-    const QList<CustomerModel> &rows = m_controller->forms().customerList();
-    // A pick (or a reload of the same members) changes the cells in place,
-    // so the keyboard stays on the row it was on.
-    const bool sameMembers = std::equal(m_rows.cbegin(), m_rows.cend(), rows.cbegin(), rows.cend(),
-        [](const CustomerModel &a, const CustomerModel &b) { return a.id == b.id; });
-    if (!sameMembers) {
-        beginResetModel();
-        m_rows = rows;
-        endResetModel();
-        return;
-    }
-    m_rows = rows;
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
-}
-
-int MemberPickerModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
+    BookingFormController *forms = &controller->forms();
+    const QPointer<BookingFormController> watched(forms);
+    follow(forms, &BookingFormController::customersChanged,
+        [watched] { return watched ? watched->customerList() : QList<CustomerModel>(); });
+    connect(controller, &Controller::accountStateCleared, this, &MemberPickerModel::refresh);
 }
 
 int MemberPickerModel::markedRow() const
 {
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
-        if (m_rows.at(i).selected)
-            return int(i);
+    for (int row = 0; row < rowCount(); ++row)
+        if (record(row).selected)
+            return row;
     return -1;
 }
 
 QVariant MemberPickerModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const CustomerModel *member = recordAt(index);
+    if (!member)
         return {};
-    const CustomerModel &row = m_rows.at(index.row());
+    const CustomerModel &row = *member;
     switch (role) {
     case RadioRole:
         return index.column() == Radio ? QVariant(row.selected) : QVariant();

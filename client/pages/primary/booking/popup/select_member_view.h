@@ -10,25 +10,25 @@ class BookingController;
 class QWidget;
 
 // The rows of the member picker, one per member of the controller's list:
-// the radio mark of the member picked, 会员姓名, 手机号.
-class MemberPickerModel : public RecordTableModel {
+// the radio mark of the member picked, 会员姓名, 手机号. It follows the list
+// in place by each member's id: a pick or a reload changes the rows that
+// changed, a search's members come and go row by row.
+class MemberPickerModel : public RecordListModel<CustomerModel> {
     Q_OBJECT
 public:
     enum Column { Radio, Name, Mobile, ColumnCount };
 
     explicit MemberPickerModel(BookingController *controller, QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // The member's name names its row; the radio mark's column does not.
+    int identifyingColumn() const override { return Name; }
 
     // The row whose member is picked, or -1.
     int markedRow() const;
 
-private:
-    void takeRows();
-
-    QPointer<BookingController> m_controller;
-    QList<CustomerModel> m_rows;
+protected:
+    QString recordId(const CustomerModel &member) const override { return member.id; }
 };
 
 // The member picker of drawer 9 ("选择会员"): a search over the

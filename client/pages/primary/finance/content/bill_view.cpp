@@ -99,14 +99,18 @@ void BillContentView::refreshBills()
 {
     m_income->setText(QStringLiteral("收入：%1元").arg(m_controller->billIncome().toString()));
     m_expend->setText(QStringLiteral("支出：%1元").arg(m_controller->billExpend().toString()));
-    QList<RecordRow> rows;
+    QList<KeyedRow> rows;
     rows.reserve(m_controller->billList().size());
     for (const BillListModel &bill : m_controller->billList()) {
-        RecordRow row;
+        KeyedRow row {FinanceLogic::billKey(bill), {}};
         for (const QString &text : FinanceLogic::billCells(bill))
-            row.append(RecordCell {text, {}, CellTone::Ordinary, {}});
+            row.cells.append(RecordCell {text, {}, CellTone::Ordinary, {}});
         rows.append(std::move(row));
     }
-    m_rows->setRows(std::move(rows));
+    // A reload keeps its rows; another period or page is a new list.
+    if (m_controller->billListIsNew())
+        m_rows->setRecords(std::move(rows));
+    else
+        m_rows->update(std::move(rows));
     m_table->showPage(m_controller->billTotal(), m_controller->billPagerIndex());
 }

@@ -20,27 +20,14 @@ QList<TableHeaderModel> cardColumns()
 } // namespace
 
 CardTableModel::CardTableModel(MemberController *controller, QObject *parent)
-    : RecordTableModel(cardColumns(), parent), m_controller(controller)
+    : RecordListModel(cardColumns(), parent), m_controller(controller)
 {
-    connect(controller, &MemberController::cardListChanged, this, &CardTableModel::takeRows);
+    followPages(controller, &MemberController::cardListChanged, &MemberController::cards);
     // The status texts follow the chosen status.
     connect(controller, &MemberController::cardFilterLabelsChanged, this, [this] {
-        if (!m_rows.isEmpty())
+        if (rowCount() > 0)
             Q_EMIT dataChanged(index(0, Status), index(rowCount() - 1, Status));
     });
-    m_rows = controller->cards().rows();
-}
-
-void CardTableModel::takeRows()
-{
-    beginResetModel();
-    m_rows = m_controller->cards().rows();
-    endResetModel();
-}
-
-int CardTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QStringList CardTableModel::columnTitles()
@@ -56,9 +43,10 @@ QList<int> CardTableModel::columnFlexes()
 
 QVariant CardTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const CardModel *card = recordAt(index);
+    if (!card)
         return {};
-    const CardModel &row = m_rows.at(index.row());
+    const CardModel &row = *card;
     switch (role) {
     case IconRole:
         return index.column() == Name ? QVariant(row.icon) : QVariant();

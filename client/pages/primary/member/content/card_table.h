@@ -11,7 +11,9 @@ class MemberController;
 // The rows of the member cards tab, one per card of the page shown, in the
 // reply's order: 姓名, 卡号, 卡种类名称, 手机号, 状态, 剩余数量, 有效期, 操作.
 // 卡号 is a link to the member's details, 操作 the links "删除" and "充值".
-class CardTableModel : public RecordTableModel {
+// It follows the controller's list: a reload in place by each card's number,
+// another page or filter as a new list.
+class CardTableModel : public RecordListModel<CardModel> {
     Q_OBJECT
 public:
     enum Column { Name, CardId, TypeName, Mobile, Status, Left, Validity, Operate, ColumnCount };
@@ -20,18 +22,18 @@ public:
 
     explicit CardTableModel(MemberController *controller, QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     static QStringList columnTitles();
     static QList<int> columnFlexes();
-    CardModel record(int row) const { return m_rows.value(row); }
+    // A member may hold several cards: a row is named by its card's number.
+    int identifyingColumn() const override { return CardId; }
+
+protected:
+    QString recordId(const CardModel &card) const override { return card.cardId; }
 
 private:
-    void takeRows();
-
     QPointer<MemberController> m_controller;
-    QList<CardModel> m_rows;
 };
 
 // The table of the cards tab: its header, 45-pixel rows in a view with the

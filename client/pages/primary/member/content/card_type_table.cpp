@@ -17,31 +17,12 @@ QList<TableHeaderModel> cardTypeColumns()
 } // namespace
 
 CardTypeTableModel::CardTypeTableModel(MemberController *controller, QObject *parent)
-    : RecordTableModel(cardTypeColumns(), parent), m_controller(controller)
+    : RecordListModel(cardTypeColumns(), parent)
 {
-    connect(controller, &MemberController::cardTypeRowsChanged, this, &CardTypeTableModel::takeRows);
-    connect(controller, &MemberController::cardTypeRowChanged, this, &CardTypeTableModel::takeRow);
-    m_rows = controller->cardTypes().rows();
-}
-
-void CardTypeTableModel::takeRows()
-{
-    beginResetModel();
-    m_rows = m_controller->cardTypes().rows();
-    endResetModel();
-}
-
-void CardTypeTableModel::takeRow(int row)
-{
-    if (row < 0 || row >= m_rows.size() || row >= m_controller->cardTypes().rows().size())
-        return;
-    m_rows[row] = m_controller->cardTypes().rows().at(row);
-    Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
-}
-
-int CardTypeTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
+    followPages(controller, &MemberController::cardTypeRowsChanged, &MemberController::cardTypes);
+    // A switched card type is the same list with one row changed.
+    connect(controller, &MemberController::cardTypeRowChanged, this,
+        [this, controller] { update(controller->cardTypes().rows()); });
 }
 
 QStringList CardTypeTableModel::columnTitles()
@@ -52,9 +33,10 @@ QStringList CardTypeTableModel::columnTitles()
 
 QVariant CardTypeTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const CardTypeModel *cardType = recordAt(index);
+    if (!cardType)
         return {};
-    const CardTypeModel &row = m_rows.at(index.row());
+    const CardTypeModel &row = *cardType;
     const bool enabled = row.status == QLatin1String("1");
     if (role == SwitchRole)
         return index.column() == Status ? QVariant(enabled) : QVariant();

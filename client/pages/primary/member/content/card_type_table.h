@@ -10,9 +10,10 @@ class MemberController;
 
 // The rows of the card-types tab, one per card type of the page shown, in the
 // reply's order: 会员卡名称, 类别, 有效期, 价格(元), 数量, 排序, 状态, 管理.
-// It follows the controller: a new page resets it, a switched card type
-// changes its row in place. 状态 is a switch, 管理 the link "编辑".
-class CardTypeTableModel : public RecordTableModel {
+// It follows the controller: a reload and a switched card type in place by
+// each card type's id, another page or filter as a new list. 状态 is a
+// switch, 管理 the link "编辑".
+class CardTypeTableModel : public RecordListModel<CardTypeModel> {
     Q_OBJECT
 public:
     enum Column { Name, Kind, Validity, Value, Quantity, Sort, Status, Manage, ColumnCount };
@@ -22,18 +23,12 @@ public:
 
     explicit CardTypeTableModel(MemberController *controller, QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     static QStringList columnTitles();
-    CardTypeModel record(int row) const { return m_rows.value(row); }
 
-private:
-    void takeRows();
-    void takeRow(int row);
-
-    QPointer<MemberController> m_controller;
-    QList<CardTypeModel> m_rows;
+protected:
+    QString recordId(const CardTypeModel &cardType) const override { return cardType.id; }
 };
 
 // The table of the card-types tab: its header, the rows (45 px each, in a

@@ -20,18 +20,9 @@ QList<TableHeaderModel> customerColumns()
 } // namespace
 
 CustomerTableModel::CustomerTableModel(MemberController *controller, QObject *parent)
-    : RecordTableModel(customerColumns(), parent), m_controller(controller), m_rows(controller->customers().rows())
+    : RecordListModel(customerColumns(), parent)
 {
-    connect(controller, &MemberController::customerListChanged, this, [this] {
-        beginResetModel();
-        m_rows = m_controller->customers().rows();
-        endResetModel();
-    });
-}
-
-int CustomerTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
+    followPages(controller, &MemberController::customerListChanged, &MemberController::customers);
 }
 
 QStringList CustomerTableModel::columnTitles()
@@ -42,9 +33,10 @@ QStringList CustomerTableModel::columnTitles()
 
 QVariant CustomerTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const CustomerModel *customer = recordAt(index);
+    if (!customer)
         return {};
-    const CustomerModel &row = m_rows.at(index.row());
+    const CustomerModel &row = *customer;
     const bool holder = !CustomerTexts::isProspect(row.statusId);
     switch (role) {
     case HolderRole:

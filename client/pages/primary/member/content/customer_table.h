@@ -10,8 +10,10 @@ class MemberController;
 
 // The rows of the customers tab, one per customer of the page shown:
 // 姓名 (after the avatar), 手机号, 性别, 生日, 客户类型 (a tag), 操作 (the
-// links "删除", for prospects only, and "办卡").
-class CustomerTableModel : public RecordTableModel {
+// links "删除", for prospects only, and "办卡"). It follows the controller's
+// list: a reload in place by each customer's id, another page or filter as
+// a new list.
+class CustomerTableModel : public RecordListModel<CustomerModel> {
     Q_OBJECT
 public:
     enum Column { Name, Mobile, Gender, Birthday, Status, Operate, ColumnCount };
@@ -22,15 +24,12 @@ public:
 
     explicit CustomerTableModel(MemberController *controller, QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     static QStringList columnTitles();
-    CustomerModel record(int row) const { return m_rows.value(row); }
 
-private:
-    QPointer<MemberController> m_controller;
-    QList<CustomerModel> m_rows;
+protected:
+    QString recordId(const CustomerModel &customer) const override { return customer.id; }
 };
 
 // The customers' table: the header, 45-pixel rows in a view with the slim

@@ -71,21 +71,18 @@ QList<TableHeaderModel> cardColumns()
 } // namespace
 
 MemberDetailCardModel::MemberDetailCardModel(MemberController *controller, QObject *parent)
-    : RecordTableModel(cardColumns(), parent), m_controller(controller)
+    : RecordListModel(cardColumns(), parent)
 {
-    const auto showCard = [this] { Q_EMIT dataChanged(index(0, 0), index(0, ColumnCount - 1)); };
-    connect(controller, &MemberController::selectedCardChanged, this, showCard);
-    connect(controller, &Controller::accountStateCleared, this, showCard);
-}
-
-int MemberDetailCardModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : 1;
+    const QPointer<MemberController> c(controller);
+    const auto selected = [c] { return QList<CardModel> {c ? c->selectedCard() : CardModel()}; };
+    follow(controller, &MemberController::selectedCardChanged, selected);
+    connect(controller, &Controller::accountStateCleared, this, &MemberDetailCardModel::refresh);
 }
 
 QVariant MemberDetailCardModel::data(const QModelIndex &index, int role) const
 {
-    if (!m_controller || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const CardModel *selected = recordAt(index);
+    if (!selected)
         return {};
     switch (role) {
     case ToneRole:
@@ -96,7 +93,7 @@ QVariant MemberDetailCardModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
-    const CardModel &card = m_controller->selectedCard();
+    const CardModel &card = *selected;
     switch (index.column()) {
     case CardId:
         return card.cardId;

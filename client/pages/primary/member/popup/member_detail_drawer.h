@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/card_model.h"
 #include "widget/record_table.h"
 
 #include <QPointer>
@@ -9,19 +10,18 @@ class QWidget;
 
 // The one row of the member details' card table: the selected card's 卡号
 // (in the link colour), 卡名称, 剩余, 状态 and 有效期; empty texts while no
-// card is selected.
-class MemberDetailCardModel : public RecordTableModel {
+// card is selected. The row is its card's: another card is another row.
+class MemberDetailCardModel : public RecordListModel<CardModel> {
     Q_OBJECT
 public:
     enum Column { CardId, TypeName, Left, Status, Validity, ColumnCount };
 
     explicit MemberDetailCardModel(MemberController *controller, QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-private:
-    QPointer<MemberController> m_controller;
+protected:
+    QString recordId(const CardModel &card) const override { return card.cardId; }
 };
 
 // Drawer 2 "会员详细信息": the holder of the selected card with its figures

@@ -20,6 +20,9 @@ public:
     explicit ChargeRuleTableModel(PricingSettingController *controller, QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+protected:
+    QString recordId(const PricingLogic::ChargeRule &rule) const override { return rule.id; }
 };
 
 // "计费规则", the second panel of the venue tab: the rule search and

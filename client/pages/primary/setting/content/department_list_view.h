@@ -22,6 +22,9 @@ public:
     explicit DepartmentTableModel(StaffSettingController *controller, QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+protected:
+    QString recordId(const DepartmentModel &department) const override { return department.id; }
 };
 
 // "部门管理": the search and "添加部门", "共有N个部门" and the table. Object

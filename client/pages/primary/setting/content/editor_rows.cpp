@@ -27,6 +27,11 @@ EditorRows::EditorRows(Params params, QWidget *parent) : QWidget(parent), m_para
         if (!parent.isValid())
             removeRows(first, last);
     });
+    connect(model, &QAbstractItemModel::rowsMoved, this,
+        [this](const QModelIndex &parent, int first, int last, const QModelIndex &, int to) {
+            if (!parent.isValid())
+                showRows(moveRowWidgets(m_rows, m_column, 0, first, last, to), int(m_rows.size()) - 1);
+        });
     connect(model, &QAbstractItemModel::dataChanged, this,
         [this](const QModelIndex &from, const QModelIndex &to) { showRows(from.row(), to.row()); });
     connect(model, &QAbstractItemModel::modelReset, this, &EditorRows::resetRows);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBoxLayout>
 #include <QList>
 #include <QWidget>
 
@@ -7,6 +8,26 @@
 
 class QAbstractItemModel;
 class QVBoxLayout;
+
+// Moves the widgets of rows `first`..`last` of a model before its row `to`
+// (as rowsMoved tells it), in `rows` and in `column`, where row 0 stands at
+// `column`'s item `offset`. The widgets are kept, and the focus in them.
+// Returns the first row whose place changed.
+template<class Widget>
+int moveRowWidgets(QList<Widget *> &rows, QBoxLayout *column, int offset, int first, int last, int to)
+{
+    const int count = last - first + 1;
+    const int at = to > last ? to - count : to;
+    const QList<Widget *> moving = rows.mid(first, count);
+    rows.remove(first, count);
+    for (Widget *row : moving)
+        column->removeWidget(row);
+    for (int i = 0; i < count; ++i) {
+        rows.insert(at + i, moving.at(i));
+        column->insertWidget(offset + at + i, moving.at(i));
+    }
+    return qMin(first, at);
+}
 
 // The rows of a list whose records are edited in place (a dialog's
 // segments, its card types): one widget per row of a model, top to bottom.

@@ -47,7 +47,7 @@ EmployeeTableModel::EmployeeTableModel(StaffSettingController *controller, QObje
             {QStringLiteral("启用状态"), 1, false}, {QStringLiteral("操作"), 2, false}},
         parent)
 {
-    follow(controller, &StaffSettingController::employeeListChanged, &StaffSettingController::employeeList);
+    followPages(controller, &StaffSettingController::employeeListChanged, &StaffSettingController::employees);
 }
 
 QVariant EmployeeTableModel::data(const QModelIndex &index, int role) const

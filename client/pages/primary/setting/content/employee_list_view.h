@@ -14,7 +14,8 @@ class StaffSettingController;
 // The employees of the page shown, in the reply's order: 姓名 (after the
 // avatar), 账号/手机号, 角色, 部门 ("--" for none), 生日, the switch of
 // 启用状态 (status "1" is on) and the links "角色设置" and "管理" under 操作.
-// It follows the controller's list.
+// It follows the controller's list: a reload in place, another page or
+// filter as a new list.
 class EmployeeTableModel : public RecordListModel<EmployeeModel> {
     Q_OBJECT
 public:
@@ -25,6 +26,9 @@ public:
     explicit EmployeeTableModel(StaffSettingController *controller, QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+protected:
+    QString recordId(const EmployeeModel &employee) const override { return employee.employeeId; }
 };
 
 // "员工管理": the filters, the search and "添加员工"; "共有N名员工"; the

@@ -101,7 +101,8 @@ ProjectListModel::ProjectListModel(VenueSettingController *controller, QObject *
     : RecordListModel({{QStringLiteral("全部"), 1, false}}, parent), m_controller(controller)
 {
     connect(controller, &VenueSettingController::projectListChanged, this, &ProjectListModel::refresh);
-    connect(controller, &VenueSettingController::currentProjectChanged, this, &ProjectListModel::refresh);
+    // Which row is the current project is the controller's, not the records'.
+    connect(controller, &VenueSettingController::currentProjectChanged, this, &ProjectListModel::tellRowsChanged);
     refresh();
 }
 
@@ -137,9 +138,10 @@ GroundTableModel::GroundTableModel(VenueSettingController *controller, QObject *
         parent),
       m_controller(controller)
 {
-    follow(controller, &VenueSettingController::groundListChanged, &VenueSettingController::groundList);
+    follow(controller, &VenueSettingController::groundListChanged, &VenueSettingController::groundList,
+        &VenueSettingController::groundListIsNew);
     // The rows name the current project.
-    connect(controller, &VenueSettingController::currentProjectChanged, this, &GroundTableModel::refresh);
+    connect(controller, &VenueSettingController::currentProjectChanged, this, &GroundTableModel::tellRowsChanged);
 }
 
 QVariant GroundTableModel::data(const QModelIndex &index, int role) const

@@ -27,13 +27,17 @@ public:
     // Takes the controller's list anew.
     void refresh();
 
+protected:
+    QString recordId(const ProjectRecord &project) const override { return project.id; }
+
 private:
     QPointer<VenueSettingController> m_controller;
 };
 
 // The grounds of the current project in the reply's order, each naming the
 // current project: 场地名称, 显示排序, 所属项目 and the links "修改" and
-// "删除" under 操作. It follows the controller's grounds and project.
+// "删除" under 操作. It follows the controller's grounds and project: a
+// reload in place, another project's or search's grounds as a new list.
 class GroundTableModel : public RecordListModel<GroundModel> {
     Q_OBJECT
 public:
@@ -44,6 +48,9 @@ public:
     explicit GroundTableModel(VenueSettingController *controller, QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+protected:
+    QString recordId(const GroundModel &ground) const override { return ground.id; }
 
 private:
     QPointer<VenueSettingController> m_controller;

@@ -53,13 +53,21 @@ int columnsFor(const QList<StaffLogic::ModulePermission> &modules)
     return columns;
 }
 
+// The same modules with the same functions, in the same order: each item
+// stays the item of its module or function.
 bool sameShape(const QList<StaffLogic::ModulePermission> &a, const QList<StaffLogic::ModulePermission> &b)
 {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a.at(i).funcs.size() != b.at(i).funcs.size())
+        const QList<StaffLogic::FunctionPermission> &funcs = a.at(i).funcs;
+        const QList<StaffLogic::FunctionPermission> &others = b.at(i).funcs;
+        if (a.at(i).module != b.at(i).module || funcs.size() != others.size())
             return false;
+        for (qsizetype f = 0; f < funcs.size(); ++f) {
+            if (funcs.at(f).func != others.at(f).func)
+                return false;
+        }
     }
     return true;
 }
@@ -92,13 +100,13 @@ void PermissionTreeModel::follow()
     for (int m = 0; m < m_modules.size(); ++m) {
         const StaffLogic::ModulePermission &now = m_modules.at(m);
         const StaffLogic::ModulePermission &was = before.at(m);
-        if (now.module != was.module || now.status != was.status || now.showSubFuncs != was.showSubFuncs
+        if (now.status != was.status || now.showSubFuncs != was.showSubFuncs
             || checkState(StaffLogic::moduleTick(now)) != checkState(StaffLogic::moduleTick(was))) {
             const QModelIndex module = index(m, 0);
             Q_EMIT dataChanged(module, module);
         }
         for (int f = 0; f < now.funcs.size(); ++f) {
-            if (now.funcs.at(f).func != was.funcs.at(f).func || now.funcs.at(f).status != was.funcs.at(f).status) {
+            if (now.funcs.at(f).status != was.funcs.at(f).status) {
                 const QModelIndex func = index(0, f, index(m, 0));
                 Q_EMIT dataChanged(func, func);
             }
@@ -164,6 +172,8 @@ QVariant PermissionTreeModel::data(const QModelIndex &index, int role) const
             return index.row() >= 2;
         case ExpandedRole:
             return module.showSubFuncs;
+        case CodeRole:
+            return module.module;
         default:
             return {};
         }
@@ -177,6 +187,8 @@ QVariant PermissionTreeModel::data(const QModelIndex &index, int role) const
         return StaffLogic::functionLabel(func->func);
     case Qt::CheckStateRole:
         return int(func->status == 1 ? Qt::Checked : Qt::Unchecked);
+    case CodeRole:
+        return func->func;
     default:
         return {};
     }
@@ -358,6 +370,8 @@ PermissionTreeView::PermissionTreeView(PermissionTreeModel *model, QWidget *pare
     setItemDelegate(m_delegate);
     connect(model, &QAbstractItemModel::modelReset, this, &PermissionTreeView::followShape);
     connect(model, &QAbstractItemModel::dataChanged, this, &PermissionTreeView::followData);
+    // After the view's own following: the lines are the model's by then.
+    m_focus = new PaintedFocus(this, this);
 
     KitAccessible::Parts parts;
     parts.count = [this] { return int(flatControls().size()); };
@@ -391,8 +405,6 @@ void PermissionTreeView::followShape()
         setFirstColumnSpanned(row, {}, true);
         setExpanded(module, module.data(PermissionTreeModel::ExpandedRole).toBool());
     }
-    if (!flatControls().contains(m_focused))
-        m_focused = {};
     fitHeight();
 }
 
@@ -409,8 +421,6 @@ void PermissionTreeView::followData(const QModelIndex &topLeft, const QModelInde
             fitHeight();
         }
     }
-    if (m_focused.isValid() && !flatControls().contains(m_focused))
-        m_focused = {};
 }
 
 void PermissionTreeView::fitHeight()
@@ -474,9 +484,8 @@ PermissionControl PermissionTreeView::controlAt(const QPoint &viewportPos) const
 
 PermissionControl PermissionTreeView::focusedControl() const
 {
-    if (m_focused.isValid())
-        return m_focused;
-    return flatControls().value(0);
+    const PaintedPlace place = m_focus->place();
+    return place.isValid() ? PermissionControl::of(place) : flatControls().value(0);
 }
 
 void PermissionTreeView::trigger(const PermissionControl &control)
@@ -494,67 +503,70 @@ void PermissionTreeView::trigger(const PermissionControl &control)
     m_model->setData(index, int(on ? Qt::Unchecked : Qt::Checked), Qt::CheckStateRole);
 }
 
-void PermissionTreeView::focusControl(const PermissionControl &control)
+int PermissionTreeView::lineCount() const
 {
-    m_focused = control;
-    viewport()->update();
-    announceFocus();
+    return int(lines().size());
 }
 
-void PermissionTreeView::announceFocus()
+QList<PaintedPlace> PermissionTreeView::line(int line) const
 {
-    const qsizetype place = flatControls().indexOf(focusedControl());
-    if (place >= 0)
-        KitAccessible::notifyCurrentPart(this, int(place));
+    QList<PaintedPlace> places;
+    for (const PermissionControl &control : lines().value(line))
+        places.append(control.place());
+    return places;
+}
+
+int PermissionTreeView::lineOf(const QModelIndex &cell) const
+{
+    const QList<QList<PermissionControl>> all = lines();
+    for (int l = 0; l < all.size(); ++l) {
+        for (const PermissionControl &control : all.at(l)) {
+            if (control.index == cell)
+                return l;
+        }
+    }
+    return -1;
+}
+
+QString PermissionTreeView::lineKey(int line) const
+{
+    // A module's line by its code, its functions' line by the module's.
+    const QModelIndex first = lines().value(line).value(0).index;
+    if (!first.isValid())
+        return {};
+    const bool module = PermissionTreeModel::isModule(first);
+    const QModelIndex owner = module ? first : first.parent();
+    return (module ? QStringLiteral("module ") : QStringLiteral("functions "))
+        + owner.data(PermissionTreeModel::CodeRole).toString();
+}
+
+void PermissionTreeView::work(const PaintedPlace &place)
+{
+    trigger(PermissionControl::of(place));
+}
+
+QAccessibleInterface *PermissionTreeView::accessiblePart(const PaintedPlace &place) const
+{
+    const qsizetype index = flatControls().indexOf(PermissionControl::of(place));
+    return index < 0 ? nullptr : KitAccessible::partOf(const_cast<PermissionTreeView *>(this), int(index));
+}
+
+void PermissionTreeView::placeChanged(const PaintedPlace &, bool)
+{
+    viewport()->update();
 }
 
 void PermissionTreeView::keyPressEvent(QKeyEvent *event)
 {
-    const QList<QList<PermissionControl>> all = lines();
-    if (all.isEmpty()) {
+    if (!m_focus->keyPress(event))
         event->ignore();
-        return;
-    }
-    const PermissionControl current = focusedControl();
-    int line = 0;
-    int place = 0;
-    for (int l = 0; l < all.size(); ++l) {
-        if (const qsizetype p = all.at(l).indexOf(current); p >= 0) {
-            line = l;
-            place = int(p);
-        }
-    }
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        const int next = qBound(0, line + (event->key() == Qt::Key_Up ? -1 : 1), int(all.size()) - 1);
-        // A module line's check comes under its check, its chevron under the first function.
-        focusControl(all.at(next).value(qMin(place, int(all.at(next).size()) - 1)));
-        return;
-    }
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
-        const int next = qBound(0, place + (event->key() == Qt::Key_Left ? -1 : 1), int(all.at(line).size()) - 1);
-        focusControl(all.at(line).at(next));
-        return;
-    }
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // The control stays the keyboard's: it is the same item, updated in place.
-        m_focused = current;
-        trigger(current);
-        return;
-    default:
-        event->ignore();
-    }
 }
 
 void PermissionTreeView::focusInEvent(QFocusEvent *event)
 {
     QTreeView::focusInEvent(event);
+    m_focus->focusIn();
     viewport()->update();
-    announceFocus();
 }
 
 void PermissionTreeView::focusOutEvent(QFocusEvent *event)
@@ -568,7 +580,7 @@ void PermissionTreeView::mousePressEvent(QMouseEvent *event)
     m_pressed = event->button() == Qt::LeftButton ? controlAt(event->position().toPoint()) : PermissionControl();
     // The keyboard goes on from the control clicked.
     if (m_pressed.isValid())
-        m_focused = m_pressed;
+        m_focus->setPlace(m_pressed.place());
 }
 
 void PermissionTreeView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/primary/setting/staff_logic.h"
+#include "widget/painted_focus.h"
 
 #include <QAbstractItemModel>
 #include <QList>
@@ -15,7 +16,7 @@ class StaffSettingController;
 // children, side by side in one row (a column each), which shows while the
 // module is open. It follows the controller: made once, told in place
 // (dataChanged) when a tick, an expander or the role shown changes, and
-// reset only when the shape does (another number of modules or functions).
+// reset only when the shape does (other modules or functions).
 // A check asked for through setData is the controller's tap, which the
 // administrator's rights ignore.
 class PermissionTreeModel : public QAbstractItemModel {
@@ -26,6 +27,8 @@ public:
         ExpandableRole = Qt::UserRole + 1,
         // bool: the module is open, its functions shown.
         ExpandedRole,
+        // int: the module's or the function's code, its identity.
+        CodeRole,
     };
 
     explicit PermissionTreeModel(StaffSettingController *controller, QObject *parent = nullptr);
@@ -58,6 +61,10 @@ struct PermissionControl {
 
     bool isValid() const { return index.isValid(); }
     bool operator==(const PermissionControl &other) const { return index == other.index && chevron == other.chevron; }
+
+    // As a place of the keyboard: the chevron is its item's control 0, a check control 1.
+    PaintedPlace place() const { return PaintedPlace {index, chevron ? 0 : 1}; }
+    static PermissionControl of(const PaintedPlace &place) { return {place.cell, place.control == 0}; }
 };
 
 class PermissionTreeView;
@@ -93,14 +100,15 @@ private:
     PermissionTreeView *m_view;
 };
 
-// The tree of a role's permissions, one Tab stop as the kit's tables are: Up
-// and Down move between its lines, Left and Right between a line's controls
-// (a module's chevron and check, a line's functions), Space or Enter works
-// the one that has the keyboard, and the focus stays on it. A click works a
-// control and leaves the keyboard where it was. As tall as its lines, for a
-// panel that scrolls whole. To assistive technology each control is a button
-// (a chevron, named by its module) or a check box named by its text.
-class PermissionTreeView : public QTreeView {
+// The tree of a role's permissions, one Tab stop as the kit's tables are,
+// with their key model (PaintedFocus): Up and Down move between its lines,
+// Left and Right between a line's controls (a module's chevron and check, a
+// line's functions), Space or Enter works the one that has the keyboard, and
+// the focus stays on it, also through a reload. A click works a control and
+// leaves the keyboard where it was. As tall as its lines, for a panel that
+// scrolls whole. To assistive technology each control is a button (a
+// chevron, named by its module) or a check box named by its text.
+class PermissionTreeView : public QTreeView, private PaintedLines {
     Q_OBJECT
 public:
     explicit PermissionTreeView(PermissionTreeModel *model, QWidget *parent = nullptr);
@@ -126,16 +134,23 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // PaintedLines: the lines() of the tree.
+    int lineCount() const override;
+    QList<PaintedPlace> line(int line) const override;
+    int lineOf(const QModelIndex &cell) const override;
+    QString lineKey(int line) const override;
+    void work(const PaintedPlace &place) override;
+    QAccessibleInterface *accessiblePart(const PaintedPlace &place) const override;
+    void placeChanged(const PaintedPlace &place, bool moved) override;
+
     // Spans and opens the module lines as the model says, then fits the height.
     void followShape();
     void followData(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
     void fitHeight();
-    void focusControl(const PermissionControl &control);
-    void announceFocus();
     QList<PermissionControl> flatControls() const;
 
     PermissionTreeModel *m_model;
     PermissionDelegate *m_delegate;
-    PermissionControl m_focused;
+    PaintedFocus *m_focus = nullptr;
     PermissionControl m_pressed;
 };

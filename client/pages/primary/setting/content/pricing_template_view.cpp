@@ -1,5 +1,6 @@
 #include "pages/primary/setting/content/pricing_template_view.h"
 
+#include "pages/primary/setting/content/editor_rows.h"
 #include "pages/primary/setting/content/setting_widgets.h"
 #include "pages/primary/setting/popup/pricing_popup.h"
 #include "pages/primary/setting/pricing_setting_controller.h"
@@ -72,15 +73,6 @@ private:
 };
 
 // Whether the table shows these templates already, as they are.
-bool sameTemplates(const QList<PriceTemplate> &shown, const QList<PriceTemplate> &templates)
-{
-    return std::equal(shown.begin(), shown.end(), templates.begin(), templates.end(),
-        [](const PriceTemplate &a, const PriceTemplate &b) {
-            return a.id == b.id && a.templateName == b.templateName && a.weeks == b.weeks && a.ruleName == b.ruleName
-                && a.enabled == b.enabled;
-        });
-}
-
 } // namespace
 
 // One group of the list: its row (the caret and the project's name), which
@@ -130,8 +122,7 @@ public:
         m_row->setProperty("expanded", group.showDetail);
         m_caret->setDown(group.showDetail);
         m_name->setText(group.projectName);
-        if (!sameTemplates(m_model->records(), group.templates))
-            m_model->setRecords(group.templates);
+        m_model->update(group.templates);
         m_table->setVisible(group.showDetail);
     }
 
@@ -145,8 +136,7 @@ private:
 };
 
 TemplateGroupModel::TemplateGroupModel(PricingSettingController *controller, QObject *parent)
-    : RecordListModel({{QStringLiteral("项目类型"), 2, true}, {QString(), 14, false}}, parent),
-      m_controller(controller)
+    : RecordListModel({{QStringLiteral("项目类型"), 2, true}, {QString(), 14, false}}, parent), m_controller(controller)
 {
     connect(controller, &PricingSettingController::priceTemplateListChanged, this, &TemplateGroupModel::refresh);
     refresh();
@@ -246,6 +236,9 @@ PricingTemplateScreen::PricingTemplateScreen(
         [this](const QModelIndex &, int first, int last) { addSections(first, last); });
     connect(m_groupModel, &QAbstractItemModel::rowsRemoved, this,
         [this](const QModelIndex &, int first, int last) { removeSections(first, last); });
+    connect(m_groupModel, &QAbstractItemModel::rowsMoved, this,
+        [this](
+            const QModelIndex &, int first, int last, const QModelIndex &, int to) { moveSections(first, last, to); });
     connect(m_groupModel, &QAbstractItemModel::dataChanged, this,
         [this](const QModelIndex &from, const QModelIndex &to) { showGroups(from.row(), to.row()); });
     if (m_groupModel->rowCount() > 0)
@@ -282,6 +275,12 @@ void PricingTemplateScreen::removeSections(int first, int last)
     }
     m_noGroups->setVisible(m_sections.isEmpty());
     showGroups(first, int(m_sections.size()) - 1);
+}
+
+void PricingTemplateScreen::moveSections(int first, int last, int to)
+{
+    // The sections go with their groups; row 0 stands after "未查询到数据".
+    showGroups(moveRowWidgets(m_sections, m_groupColumn, 1, first, last, to), int(m_sections.size()) - 1);
 }
 
 void PricingTemplateScreen::showGroups(int first, int last)

@@ -26,6 +26,9 @@ public:
     explicit TemplateTableModel(QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+protected:
+    QString recordId(const PricingLogic::PriceTemplate &entry) const override { return entry.id; }
 };
 
 // The templates grouped by project, in the reply's order: 项目类型 names a
@@ -41,6 +44,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // Takes the controller's list anew.
     void refresh();
+
+protected:
+    // A group is its project's.
+    QString recordId(const PricingLogic::TemplateGroup &group) const override { return group.projectName; }
 
 private:
     QPointer<PricingSettingController> m_controller;
@@ -68,6 +75,8 @@ public:
 private:
     void addSections(int first, int last);
     void removeSections(int first, int last);
+    // Rows `first` to `last` moved before row `to` (counted before the move).
+    void moveSections(int first, int last, int to);
     void showGroups(int first, int last);
 
     PricingSettingController *m_controller;

@@ -18,7 +18,7 @@
 // ---- the roles ----
 
 RoleListModel::RoleListModel(StaffSettingController *controller, QObject *parent)
-    : RecordTableModel({{QStringLiteral("角色名称"), 1, false}}, parent), m_controller(controller)
+    : RecordListModel({{QStringLiteral("角色名称"), 1, false}}, parent), m_controller(controller)
 {
     connect(controller, &StaffSettingController::rolePermissionsChanged, this, &RoleListModel::follow);
     connect(controller, &Controller::accountStateCleared, this, &RoleListModel::follow);
@@ -27,43 +27,32 @@ RoleListModel::RoleListModel(StaffSettingController *controller, QObject *parent
 
 void RoleListModel::follow()
 {
-    QStringList names;
-    int shown = -1;
-    const QList<StaffLogic::RolePermission> &roles = m_controller->rolePermissionList();
-    for (int row = 0; row < roles.size(); ++row) {
-        names.append(roles.at(row).roleStr);
-        if (roles.at(row).role == m_controller->selectedRole())
-            shown = row;
-    }
-    if (names != m_names) {
-        beginResetModel();
-        m_names = names;
-        m_shown = shown;
-        endResetModel();
-        return;
-    }
-    const int before = std::exchange(m_shown, shown);
-    for (const int row : {before, shown}) {
-        if (before != shown && row >= 0)
-            Q_EMIT dataChanged(index(row, 0), index(row, 0), {ToneRole});
-    }
+    QList<RoleRow> rows;
+    for (const StaffLogic::RolePermission &role : m_controller->rolePermissionList())
+        rows.append({role.role, role.roleStr, role.role == m_controller->selectedRole()});
+    update(std::move(rows));
 }
 
-int RoleListModel::rowCount(const QModelIndex &parent) const
+int RoleListModel::shownRow() const
 {
-    return parent.isValid() ? 0 : int(m_names.size());
+    for (int row = 0; row < rowCount(); ++row) {
+        if (record(row).shown)
+            return row;
+    }
+    return -1;
 }
 
 QVariant RoleListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const RoleRow *row = recordAt(index);
+    if (!row)
         return {};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return m_names.at(index.row());
+        return row->name;
     case ToneRole:
-        return int(index.row() == m_shown ? CellTone::Link : CellTone::Ordinary);
+        return int(row->shown ? CellTone::Link : CellTone::Ordinary);
     default:
         return {};
     }
@@ -152,7 +141,7 @@ RolePermissionPanel::RolePermissionPanel(StaffSettingController *controller, QWi
     column->addWidget(save, 0, Qt::AlignHCenter);
 
     connect(controller, &StaffSettingController::rolePermissionsChanged, this, &RolePermissionPanel::followRole);
-    connect(m_roleModel, &QAbstractItemModel::modelReset, this, &RolePermissionPanel::followRole);
+    connect(m_roleModel, &QAbstractItemModel::rowsInserted, this, &RolePermissionPanel::followRole);
 }
 
 void RolePermissionPanel::load()

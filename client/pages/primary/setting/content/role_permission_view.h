@@ -11,27 +11,36 @@ class QLabel;
 class RecordTable;
 class StaffSettingController;
 
+// One role of the roles column: its number, its name, and whether it is the
+// role shown.
+struct RoleRow {
+    int role = 0;
+    QString name;
+    bool shown = false;
+
+    bool operator==(const RoleRow &) const = default;
+};
+
 // The roles in the reply's order under "角色名称", the role shown in the
-// link tone (and chosen in its table). It follows the controller: reset when
-// the roles themselves change, told in place (dataChanged) when another one
-// is shown.
-class RoleListModel : public RecordTableModel {
+// link tone (and chosen in its table). It follows the controller in place,
+// each role by its number: another role shown changes the two rows.
+class RoleListModel : public RecordListModel<RoleRow> {
     Q_OBJECT
 public:
     explicit RoleListModel(StaffSettingController *controller, QObject *parent = nullptr);
 
     // The row of the role shown, or -1.
-    int shownRow() const { return m_shown; }
+    int shownRow() const;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+protected:
+    QString recordId(const RoleRow &row) const override { return QString::number(row.role); }
 
 private:
     void follow();
 
     StaffSettingController *m_controller;
-    QStringList m_names;
-    int m_shown = -1;
 };
 
 // "角色权限": the roles column, the permission tree of the role shown and

@@ -79,6 +79,8 @@ PaymentMethodsPanel::PaymentMethodsPanel(PaymentSettingController *controller, S
     // With no method the panel offers only "添加".
     const auto followRows = [this] { m_table->setVisible(m_model->rowCount() > 0); };
     connect(m_model, &QAbstractItemModel::modelReset, this, followRows);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, followRows);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, followRows);
     followRows();
 }
 

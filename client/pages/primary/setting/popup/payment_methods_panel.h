@@ -19,6 +19,9 @@ public:
     explicit PaymentMethodTableModel(PaymentSettingController *controller, QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+protected:
+    QString recordId(const PaymentPatternModel &method) const override { return method.id; }
 };
 
 // Panel 3, "支付方式": the table of every method with its switch, and "添加",

@@ -282,6 +282,11 @@ void RuleSegmentModel::refresh()
     update(m_controller ? m_controller->ruleItemList() : QList<PriceItemModel>());
 }
 
+QString RuleSegmentModel::recordId(const PriceItemModel &segment) const
+{
+    return QString::number(quintptr(segment.standardPriceController.get()), 16);
+}
+
 QVariant RuleSegmentModel::data(const QModelIndex &index, int role) const
 {
     const PriceItemModel *segment = recordAt(index);
@@ -310,9 +315,9 @@ CardTypeChoiceModel::CardTypeChoiceModel(PricingSettingController *controller, Q
     : RecordListModel({{QStringLiteral("卡类型"), 1, false}, {QStringLiteral("每次消费扣除"), 1, false}}, parent),
       m_controller(controller)
 {
-    connect(controller, &PricingSettingController::memberPriceTabChanged, this, &CardTypeChoiceModel::refresh);
-    connect(controller, &PricingSettingController::cardTypeListChanged, this, &CardTypeChoiceModel::refresh);
-    refresh();
+    connect(controller, &PricingSettingController::memberPriceTabChanged, this, [this] { refresh(true); });
+    connect(controller, &PricingSettingController::cardTypeListChanged, this, [this] { refresh(false); });
+    refresh(false);
 }
 
 int CardTypeChoiceModel::kind() const
@@ -320,16 +325,22 @@ int CardTypeChoiceModel::kind() const
     return m_controller ? m_controller->memberPriceTabIndex() : 1;
 }
 
-void CardTypeChoiceModel::refresh()
+QList<PricingLogic::CardTypeChoice> CardTypeChoiceModel::shown() const
 {
-    if (!m_controller) {
-        update({});
-        return;
-    }
+    if (!m_controller)
+        return {};
     const int chosen = kind();
-    update(chosen == 1    ? m_controller->valueCardTypeList()
-            : chosen == 2 ? m_controller->countCardTypeList()
-                          : m_controller->hourCardTypeList());
+    return chosen == 1 ? m_controller->valueCardTypeList()
+        : chosen == 2  ? m_controller->countCardTypeList()
+                       : m_controller->hourCardTypeList();
+}
+
+void CardTypeChoiceModel::refresh(bool newKind)
+{
+    if (newKind)
+        setRecords(shown());
+    else
+        update(shown());
 }
 
 QVariant CardTypeChoiceModel::data(const QModelIndex &index, int role) const

@@ -22,6 +22,11 @@ public:
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
+protected:
+    // A segment has no id: it is the segment of its own inputs, made with it
+    // and dropped with it.
+    QString recordId(const PriceItemModel &segment) const override;
+
 private:
     void refresh();
 
@@ -29,7 +34,7 @@ private:
 };
 
 // The card types of the kind chosen in "会员价设置", each with the amount
-// typed for it. It follows the chosen kind in place.
+// typed for it. It follows the card types in place, another kind as a new list.
 class CardTypeChoiceModel : public RecordListModel<PricingLogic::CardTypeChoice> {
     Q_OBJECT
 public:
@@ -39,8 +44,12 @@ public:
     int kind() const;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
+protected:
+    QString recordId(const PricingLogic::CardTypeChoice &cardType) const override { return cardType.id; }
+
 private:
-    void refresh();
+    void refresh(bool newKind);
+    QList<PricingLogic::CardTypeChoice> shown() const;
 
     QPointer<PricingSettingController> m_controller;
 };

@@ -31,8 +31,8 @@ public:
         QString selectPlaceholder {};
         std::function<QString()> selectValue {};
         std::function<QList<SelectItem>()> selectItems {};
-        // The rows of the list as the table shows them.
-        std::function<QList<RecordRow>()> rows {};
+        // The rows of the list as the table shows them, each with its record's identity.
+        std::function<QList<KeyedRow>()> rows {};
         std::function<void(int row, const QString &action)> onAction {};
     };
 
