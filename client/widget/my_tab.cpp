@@ -109,12 +109,12 @@ void MyTab::setTitles(const QStringList &titles)
     while (m_tabs.size() < titles.size())
         addTab();
     for (int i = 0; i < m_tabs.size(); ++i) {
+        // A tab put away keeps no title of the list before.
         const bool used = i < titles.size();
-        if (used) {
-            m_titles[i]->setText(titles.at(i));
-            if (auto *slider = m_underlines[i]->findChild<TitleSlider *>())
-                slider->setFixedWidth(titleWidth(titles.at(i)));
-        }
+        const QString title = used ? titles.at(i) : QString();
+        m_titles[i]->setText(title);
+        if (auto *slider = m_underlines[i]->findChild<TitleSlider *>())
+            slider->setFixedWidth(titleWidth(title));
         if (m_tabs[i]->isHidden() == used)
             m_tabs[i]->setVisible(used);
     }

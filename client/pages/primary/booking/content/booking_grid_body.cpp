@@ -112,9 +112,11 @@ void BookingGridBody::keyPressEvent(QKeyEvent *event)
 
 void BookingGridBody::focusInEvent(QFocusEvent *event)
 {
-    // The keyboard starts from the first cell in view, not from one the view
-    // was scrolled away from, and finds its cell where it left it.
-    const bool byKeyboard = event->reason() != Qt::MouseFocusReason;
+    // Tab starts the keyboard from the first cell in view, not from one the
+    // view was scrolled away from, and finds its cell where it left it.
+    const Qt::FocusReason reason = event->reason();
+    const bool byKeyboard
+        = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     if (byKeyboard && !currentIndex().isValid()) {
         const QModelIndex first = indexAt(QPoint(0, 0));
         if (first.isValid())
