@@ -1,24 +1,15 @@
-#include "api/network_tool.h"
-#include "app/gui_feedback.h"
-#include "common/clock.h"
+#include "booking_page_window.h"
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_view.h"
 #include "pages/primary/booking/content/booking_grid_frame.h"
-#include "service_fixture.h"
-#include "service_sign_in.h"
-#include "session/controller_registry.h"
 #include "widget/common_button.h"
 #include "widget/dialog_utils.h"
-#include "widget/layer_host.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
-#include <QVBoxLayout>
-
-#include <memory>
 
 // The booking page against the stand-in from the keyboard alone: Tab from
 // "今天" to the grid, the arrows to a cell, Space to choose it, Tab on to the
@@ -32,22 +23,6 @@
 namespace {
 
 const QDateTime kNow(QDate(2024, 3, 5), QTime(7, 0));
-
-// Toasts recorded; dialogs closed in the window, as the program's own does.
-class PageFeedback final : public Feedback {
-public:
-    PageFeedback() { Feedback::install(this); }
-    ~PageFeedback() override { Feedback::install(nullptr); }
-    void toast(ToastKind, const QString &message) override { toasts.append(message); }
-    void closeDialog(const QObject *dialog) override { m_gui.closeDialog(dialog); }
-    void go(const QString &) override { }
-    QString last() const { return toasts.isEmpty() ? QString() : toasts.last(); }
-
-    QStringList toasts;
-
-private:
-    GuiFeedback m_gui;
-};
 
 } // namespace
 
@@ -64,9 +39,9 @@ private Q_SLOTS:
 private:
     // The keyboard starts on "今天", pressed, as after a click on it.
     void startOnToday();
-    BookingController *c() const { return m_page->controller(); }
-    BookingGridBody *body() const { return m_page->grid()->body(); }
-    int dialogs() const { return AlertDialogUtil::count(m_window.get()); }
+    BookingController *c() const { return m_booking.page->controller(); }
+    BookingGridBody *body() const { return m_booking.page->grid()->body(); }
+    int dialogs() const { return m_booking.dialogs(); }
     static QWidget *focused() { return QApplication::focusWidget(); }
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -79,49 +54,25 @@ private:
     void tabTo(const QString &title);
     CellStatus statusAt(int row, int hour) const { return c()->cell(row, hour - 8, c()->cellMoment()).status; }
 
-    ServiceFixture m_service;
-    std::unique_ptr<QWidget> m_window;
-    BookingIndexPage *m_page = nullptr;
-    std::unique_ptr<PageFeedback> m_feedback;
+    BookingPageWindow m_booking;
 };
 
 void TestBookingKeyboardFlow::initTestCase()
 {
     TestEnv::isolate();
-    Clock::setForTesting([] { return kNow; });
-    m_service.setClock([] { return kNow; });
-    QString error;
-    QVERIFY2(startAndSignIn(m_service, &error), qPrintable(error));
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(1366, 768);
-    LayerHost::setDefaultWindow(m_window.get());
-    auto *layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_page = new BookingIndexPage;
-    layout->addWidget(m_page);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    m_feedback = std::make_unique<PageFeedback>();
-    c()->loadData();
-    QTRY_VERIFY(c()->isDayLoaded());
-    QTRY_COMPARE(c()->rowCount(), 6);
-    QVERIFY(settle());
+    m_booking.open(kNow);
+    m_booking.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_booking.window.get()));
 }
 
 void TestBookingKeyboardFlow::cleanupTestCase()
 {
-    m_feedback.reset();
-    m_window.reset();
-    LayerHost::setDefaultWindow(nullptr);
-    ControllerRegistry::resetForTesting();
-    Clock::setForTesting({});
+    m_booking.close();
 }
 
 void TestBookingKeyboardFlow::startOnToday()
 {
-    auto *today = m_page->findChild<CommonButton *>(QStringLiteral("bookingToday"));
+    auto *today = m_booking.page->findChild<CommonButton *>(QStringLiteral("bookingToday"));
     QVERIFY(today);
     today->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Space);
@@ -168,7 +119,7 @@ void TestBookingKeyboardFlow::lockingAndUnlockingTwoSlots()
     QTRY_COMPARE(dialogs(), 2);
     press(Qt::Key_Return);
     QTRY_COMPARE(dialogs(), 0);
-    QCOMPARE(m_feedback->last(), QStringLiteral("锁场成功"));
+    QCOMPARE(m_booking.feedback->last(), QStringLiteral("锁场成功"));
     QVERIFY(settle() && settle());
     QCOMPARE(statusAt(0, 16), CellStatus::Locked);
     QCOMPARE(statusAt(0, 17), CellStatus::Locked);
@@ -182,7 +133,7 @@ void TestBookingKeyboardFlow::lockingAndUnlockingTwoSlots()
     QTRY_COMPARE(dialogs(), 1);
     press(Qt::Key_Return);
     QTRY_COMPARE(dialogs(), 0);
-    QCOMPARE(m_feedback->last(), QStringLiteral("解锁成功"));
+    QCOMPARE(m_booking.feedback->last(), QStringLiteral("解锁成功"));
     QVERIFY(settle() && settle());
     QCOMPARE(statusAt(0, 16), CellStatus::Free);
     QCOMPARE(statusAt(0, 17), CellStatus::Free);
@@ -199,7 +150,7 @@ void TestBookingKeyboardFlow::payingAndCancellingAWalkIn()
     QCOMPARE(c()->checkoutPriceInput.text(), QStringLiteral("80"));
     press(Qt::Key_Return);
     QTRY_COMPARE(dialogs(), 0);
-    QCOMPARE(m_feedback->last(), QStringLiteral("结账成功"));
+    QCOMPARE(m_booking.feedback->last(), QStringLiteral("结账成功"));
     QVERIFY(settle() && settle());
     QCOMPARE(statusAt(0, 14), CellStatus::Paid);
 
@@ -208,7 +159,7 @@ void TestBookingKeyboardFlow::payingAndCancellingAWalkIn()
     tabTo(QStringLiteral("取消"));
     press(Qt::Key_Space);
     QTRY_COMPARE(dialogs(), 1);
-    QCOMPARE(AlertDialogUtil::topmost(m_window.get())->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
+    QCOMPARE(m_booking.topDialog()->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
         QStringLiteral("是否取消1号场14:00-15:00的预约?"));
     press(Qt::Key_Return);
     QTRY_COMPARE(dialogs(), 0);

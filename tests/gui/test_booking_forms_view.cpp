@@ -197,16 +197,7 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(QString, entry);
         BookingController *c = controller();
-        if (drawer == 1) {
-            openBookingForm();
-        } else {
-            c->forms().openFixedBookingForm(drawer);
-            QTRY_COMPARE(page()->drawer(drawer)->panelWidth(), 640);
-            QTRY_VERIFY(!page()->drawer(drawer)->isAnimating());
-        }
-        MyDrawer *form = page()->drawer(drawer);
-        m_shell->activateWindow();
-        QTRY_VERIFY(m_shell->isActiveWindow());
+        MyDrawer *form = openForm(drawer);
         QPointer<QWidget> worked;
         if (entry.isEmpty()) {
             auto *box = form->findChild<SquareCheckBox *>(control);
@@ -269,18 +260,11 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(QString, entry);
         BookingController *c = controller();
-        if (drawer == 1) {
-            openBookingForm();
-            choose(page()->drawer(1), "customerTypeSelect", QStringLiteral("非会员"));
-        } else {
-            c->forms().openFixedBookingForm(drawer);
-        }
-        MyDrawer *form = page()->drawer(drawer);
-        QTRY_COMPARE(form->panelWidth(), 640);
-        QTRY_VERIFY(!form->isAnimating());
+        MyDrawer *form = openForm(drawer);
+        // A walk-in's name is typed.
+        if (drawer == 1)
+            choose(form, "customerTypeSelect", QStringLiteral("非会员"));
         QTRY_COMPARE(c->forms().paymentOptions().size(), qsizetype(drawer == 1 ? 2 : 3));
-        m_shell->activateWindow();
-        QTRY_VERIFY(m_shell->isActiveWindow());
         CommonTextField *name = field(form, "bookingName");
         QTRY_VERIFY(name->editor()->isEnabled());
         name->editor()->setFocus(Qt::TabFocusReason);
@@ -437,6 +421,24 @@ private:
         QTRY_COMPARE(page()->drawer(1)->panelWidth(), 640);
         QTRY_VERIFY(!page()->drawer(1)->isAnimating());
         QTRY_COMPARE(c->forms().paymentOptions().size(), qsizetype(3));
+    }
+
+    // The booking form (drawer 1) or a fixed-booking form opened, with the
+    // window active for the keyboard.
+    MyDrawer *openForm(int drawer)
+    {
+        if (drawer == 1)
+            openBookingForm();
+        else
+            controller()->forms().openFixedBookingForm(drawer);
+        MyDrawer *form = page()->drawer(drawer);
+        [&] {
+            QTRY_COMPARE(form->panelWidth(), 640);
+            QTRY_VERIFY(!form->isAnimating());
+            m_shell->activateWindow();
+            QTRY_VERIFY(m_shell->isActiveWindow());
+        }();
+        return form;
     }
 
     void pickMember(MyDrawer *form, int row)
