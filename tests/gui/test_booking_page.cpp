@@ -293,15 +293,21 @@ bool TestBookingPage::framed(const QModelIndex &index)
 {
     const QRect rect = body()->visualRect(index);
     const QImage image = body()->viewport()->grab().toImage();
-    // The frame's colour, which lets some of the cell through, over the
-    // cell's own fill beside it.
-    const QColor edge = image.pixelColor(rect.left() + 1, rect.center().y());
-    const QColor fill = image.pixelColor(rect.left() + 6, rect.center().y());
+    // The ring's colour, which lets some of the cell through, over the
+    // cell's own fill beside it, and within it the light line that shows it
+    // on a blue cell as well.
+    const int y = rect.center().y();
+    const QColor edge = image.pixelColor(rect.left() + 1, y);
+    const QColor fill = image.pixelColor(rect.left() + 6, y);
     const QColor ring = KitTheme::focusRing;
     const auto over = [&ring](int top, int under) { return (top * ring.alpha() + under * (255 - ring.alpha())) / 255; };
-    return qAbs(edge.red() - over(ring.red(), fill.red())) <= 2
+    const bool ringed = qAbs(edge.red() - over(ring.red(), fill.red())) <= 2
         && qAbs(edge.green() - over(ring.green(), fill.green())) <= 2
         && qAbs(edge.blue() - over(ring.blue(), fill.blue())) <= 2;
+    const auto lightness = [](const QColor &colour) { return colour.red() + colour.green() + colour.blue(); };
+    const bool lit = lightness(image.pixelColor(rect.left() + 2, y)) > lightness(fill) + 60
+        || lightness(image.pixelColor(rect.left() + 3, y)) > lightness(fill) + 60;
+    return ringed && lit;
 }
 
 QStringList TestBookingPage::selection() const
@@ -904,20 +910,26 @@ void TestBookingPage::arrowsKeepTheCellInView()
 void TestBookingPage::theFocusFrameShowsForTheKeyboardOnly_data()
 {
     QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
     QTest::addColumn<bool>("frame");
-    QTest::addRow("reached with Tab") << "tab" << true;
-    QTest::addRow("reached with Shift+Tab") << "backtab" << true;
-    QTest::addRow("given after a click") << "click" << false;
-    QTest::addRow("the keyboard elsewhere") << "elsewhere" << false;
+    QTest::addRow("reached with Tab") << "tab" << 1 << column(14) << true;
+    QTest::addRow("reached with Shift+Tab") << "backtab" << 1 << column(14) << true;
+    QTest::addRow("on a locked cell") << "tab" << 3 << column(14) << true;
+    QTest::addRow("on a booked cell") << "tab" << 0 << column(12) << true;
+    QTest::addRow("given after a click") << "click" << 1 << column(14) << false;
+    QTest::addRow("the keyboard elsewhere") << "elsewhere" << 1 << column(14) << false;
 }
 
 void TestBookingPage::theFocusFrameShowsForTheKeyboardOnly()
 {
     QFETCH(QString, how);
+    QFETCH(int, row);
+    QFETCH(int, column);
     QFETCH(bool, frame);
     m_shell->activateWindow();
     QTRY_VERIFY(m_shell->isActiveWindow());
-    const QModelIndex cell = body()->model()->index(1, column(14));
+    const QModelIndex cell = body()->model()->index(row, column);
     body()->setCurrentIndex(cell);
     body()->scrollTo(cell);
     if (how == QLatin1String("tab")) {
@@ -938,8 +950,8 @@ void TestBookingPage::theFocusFrameShowsForTheKeyboardOnly()
     QCOMPARE(body()->currentIndex(), cell);
     QCOMPARE(framed(cell), frame);
     // Never around another cell.
-    QVERIFY(!framed(body()->model()->index(1, column(13))));
-    QVERIFY(!framed(body()->model()->index(0, column(14))));
+    QVERIFY(!framed(body()->model()->index(row, column - 1)));
+    QVERIFY(!framed(body()->model()->index(row == 0 ? 1 : row - 1, column)));
 }
 
 // What assistive technology is told has the focus is the cell the keyboard
@@ -1199,6 +1211,15 @@ void TestBookingPage::screenshots()
     QCoreApplication::processEvents();
     QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("booking_unlock_dialog.png"))));
     closeDialogs();
+    // The keyboard in the grid, on the cell after the selection.
+    m_shell->activateWindow();
+    QTRY_VERIFY(m_shell->isActiveWindow());
+    page()->grid()->groundColumn()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page()->grid()->groundColumn(), Qt::Key_Tab);
+    QTest::keyClick(body(), Qt::Key_Down);
+    QTRY_VERIFY(body()->hasFocus());
+    QCoreApplication::processEvents();
+    QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("booking_page_keyboard.png"))));
     body()->horizontalScrollBar()->setValue(body()->horizontalScrollBar()->maximum());
     body()->verticalScrollBar()->setValue(body()->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
