@@ -22,6 +22,7 @@
 #include "widget/my_drawer.h"
 #include "widget/my_tab.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -826,6 +827,7 @@ void TestBookingPage::keyboardWorksCellsAndLocks()
 // Shift+Tab comes back to the same cell. The week strip leads to the grid.
 void TestBookingPage::theGridIsOneTabStop()
 {
+    QAbstractItemModelTester tester(body()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_shell->activateWindow();
     QTRY_VERIFY(m_shell->isActiveWindow());
     BookingGridHeader *grounds = page()->grid()->groundColumn();
@@ -1246,7 +1248,10 @@ void TestBookingPage::operateButtonsActAfterTheSignOutReset()
     QFETCH(int, button);
     QFETCH(QList<int>, hours);
     QFETCH(int, drawer);
+    // The grid's model through the reset and the next account's day.
+    QAbstractItemModelTester tester(body()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     ControllerRegistry::clearAccountState();
+    QCOMPARE(body()->model()->rowCount(), 0);
     QVERIFY(controller()->operateButtons().size() == 8);
     controller()->loadData();
     QTRY_VERIFY(controller()->isDayLoaded() && controller()->rowCount() == 12);
