@@ -59,39 +59,65 @@ MyTab::MyTab(Params params, QWidget *parent) : ChoiceRow(std::move(params), pare
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 0, 20, 0);
-    row->setSpacing(40);
-    for (int i = 0; i < m_params.titles.size(); ++i) {
-        auto *tab = new QWidget;
-        tab->setObjectName(QStringLiteral("tab%1").arg(i));
-        auto *column = new QVBoxLayout(tab);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(4);
-        column->addStretch(1);
-        auto *title = new QLabel(m_params.titles.at(i));
-        title->setObjectName(QStringLiteral("tabTitle"));
-        title->setAttribute(Qt::WA_TransparentForMouseEvents);
-        title->setAlignment(Qt::AlignCenter);
-        title->setFont(tabFont());
-        column->addWidget(title, 0, Qt::AlignHCenter);
-        // The underline slot keeps its 3 px whether a slider is in it or not.
-        auto *underline = new QWidget;
-        underline->setFixedHeight(3);
-        underline->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *underlineLayout = new QHBoxLayout(underline);
-        underlineLayout->setContentsMargins(0, 0, 0, 0);
-        underlineLayout->addWidget(new TitleSlider(titleWidth(m_params.titles.at(i))), 0, Qt::AlignHCenter);
-        column->addWidget(underline);
-        column->addStretch(1);
-        GestureTool::wrap(tab, [this, i] { tap(i); });
-        KitAccessible::describe(tab, QAccessible::PageTab, [this, i] { return m_current == i; });
-        row->addWidget(tab);
-        m_tabs.append(tab);
-        m_titles.append(title);
-        m_underlines.append(underline);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(20, 0, 20, 0);
+    m_row->setSpacing(40);
+    m_row->addStretch(1);
+    setTitles(m_params.titles);
+}
+
+void MyTab::addTab()
+{
+    const int i = int(m_tabs.size());
+    auto *tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tab%1").arg(i));
+    auto *column = new QVBoxLayout(tab);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addStretch(1);
+    auto *title = new QLabel;
+    title->setObjectName(QStringLiteral("tabTitle"));
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(tabFont());
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    // The underline slot keeps its 3 px whether a slider is in it or not.
+    auto *underline = new QWidget;
+    underline->setFixedHeight(3);
+    underline->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *underlineLayout = new QHBoxLayout(underline);
+    underlineLayout->setContentsMargins(0, 0, 0, 0);
+    underlineLayout->addWidget(new TitleSlider(0), 0, Qt::AlignHCenter);
+    column->addWidget(underline);
+    column->addStretch(1);
+    GestureTool::wrap(tab, [this, i] { tap(i); });
+    KitAccessible::describe(tab, QAccessible::PageTab, [this, i] { return m_current == i; });
+    // Before the stretch that keeps the tabs to the left.
+    m_row->insertWidget(i, tab);
+    // A tab added later follows its neighbour in Tab order, not the last
+    // control the window was given.
+    if (!m_tabs.isEmpty())
+        QWidget::setTabOrder(m_tabs.last(), tab);
+    m_tabs.append(tab);
+    m_titles.append(title);
+    m_underlines.append(underline);
+}
+
+void MyTab::setTitles(const QStringList &titles)
+{
+    m_params.titles = titles;
+    while (m_tabs.size() < titles.size())
+        addTab();
+    for (int i = 0; i < m_tabs.size(); ++i) {
+        // A tab put away keeps no title of the list before.
+        const bool used = i < titles.size();
+        const QString title = used ? titles.at(i) : QString();
+        m_titles[i]->setText(title);
+        if (auto *slider = m_underlines[i]->findChild<TitleSlider *>())
+            slider->setFixedWidth(titleWidth(title));
+        if (m_tabs[i]->isHidden() == used)
+            m_tabs[i]->setVisible(used);
     }
-    row->addStretch(1);
     refresh();
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 
 // The blue underline of the chosen tab: `width` wide, 3 px high.
@@ -36,6 +37,11 @@ public:
 
     explicit MyTab(Params params, QWidget *parent = nullptr);
 
+    // Other titles on the tabs there are: a tab keeps its place and widgets
+    // (and so the keyboard's focus) under its new title, tabs past the
+    // titles hide, and new ones are added after the last.
+    void setTitles(const QStringList &titles);
+
     // The click area of tab `index` (object name "tab<index>").
     QWidget *tab(int index) const { return m_tabs.value(index); }
     QLabel *titleLabel(int index) const { return m_titles.value(index); }
@@ -44,7 +50,10 @@ public:
     static int titleWidth(const QString &title);
 
 private:
+    void addTab();
     void refresh() override;
+
+    QHBoxLayout *m_row;
 
     QList<QWidget *> m_tabs;
     QList<QLabel *> m_titles;

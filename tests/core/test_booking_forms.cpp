@@ -10,9 +10,11 @@
 #include "pages/primary/booking/slot_logic.h"
 #include "session/controller_registry.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 // The booking forms: their checks in order, the bodies they send, the member
 // picker, the customer, payment and card choices, and what a booking's answer
@@ -658,6 +660,82 @@ private Q_SLOTS:
         QCOMPARE(m_feedback->lastToast(), QStringLiteral("该项目最低起订场数为2场"));
         QVERIFY(!booking.drawerOpen());
         QCOMPARE(booking.previousDrawerIndex(), 1);
+    }
+
+    // Each choice tells of the parts it changed and of no other, so that a
+    // view follows only its own part. Before each: the booking form with a
+    // member, paying by the member's 10次卡, and a start time chosen.
+    void eachChoiceTellsItsOwnParts_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QStringList>("told");
+        QTest::addRow("another card") << "card" << QStringList {"cardChanged", "priceUnitChanged"};
+        QTest::addRow("a payment method")
+            << "cash" << QStringList {"cardChanged", "paymentChanged", "priceUnitChanged"};
+        QTest::addRow("a walk-in") << "walk-in" << QStringList {"customerChanged", "paymentChanged"};
+        QTest::addRow("a weekday") << "weekday" << QStringList {"weekdaysChanged"};
+        QTest::addRow("the date range") << "range" << QStringList {"dateRangeChanged"};
+        QTest::addRow("a ground") << "ground" << QStringList {"batchGroundChanged"};
+        QTest::addRow("a start time") << "start" << QStringList {"batchTimesChanged"};
+        QTest::addRow("an end time") << "end" << QStringList {"batchTimesChanged"};
+        QTest::addRow("the picker's member") << "member" << QStringList {"cardChanged", "customerChanged"};
+        QTest::addRow("a cell of the grid") << "cell" << QStringList {};
+        QTest::addRow("a name typed") << "name" << QStringList {};
+    }
+
+    void eachChoiceTellsItsOwnParts()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QStringList, told);
+        BookingController booking;
+        selectThreeSlots(booking);
+        booking.forms().openBookingForm();
+        QTRY_COMPARE(booking.forms().paymentOptions().size(), qsizetype(3));
+        pickMember(booking, 0);
+        QTRY_COMPARE(booking.forms().cardOptions().size(), qsizetype(2));
+        booking.forms().choosePaymentOption(0);
+        booking.forms().chooseCard(1);
+        QCOMPARE(booking.forms().priceUnit(), QStringLiteral("次"));
+        booking.forms().chooseBatchStartTime(0);
+        QVERIFY(!booking.forms().batchEndOptions().isEmpty());
+        QVERIFY(settle());
+
+        BookingFormController &forms = booking.forms();
+        const QStringList parts {"customerChanged", "paymentChanged", "cardChanged", "priceUnitChanged",
+            "weekdaysChanged", "dateRangeChanged", "batchGroundChanged", "batchTimesChanged"};
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const QString &part : parts)
+            spies.push_back(std::make_unique<QSignalSpy>(&forms, QByteArray("2" + part.toLatin1() + "()").constData()));
+        if (choice == QLatin1String("card"))
+            forms.chooseCard(0);
+        else if (choice == QLatin1String("cash"))
+            forms.choosePaymentOption(1);
+        else if (choice == QLatin1String("walk-in"))
+            forms.chooseCustomerType(BookingForms::kWalkIn);
+        else if (choice == QLatin1String("weekday"))
+            forms.toggleWeekday(2);
+        else if (choice == QLatin1String("range"))
+            forms.setBatchDateRange(QStringLiteral("2026-03-18"), QStringLiteral("2026-03-31"));
+        else if (choice == QLatin1String("ground"))
+            forms.chooseBatchGround(0);
+        else if (choice == QLatin1String("start"))
+            forms.chooseBatchStartTime(1);
+        else if (choice == QLatin1String("end"))
+            forms.chooseBatchEndTime(0);
+        else if (choice == QLatin1String("member"))
+            pickMember(booking, 1);
+        else if (choice == QLatin1String("cell"))
+            booking.tapCell(0, 5);
+        else
+            forms.nameInput.setText(QStringLiteral("赵六"));
+        QVERIFY(settle());
+        QStringList heard;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (!spies.at(size_t(i))->isEmpty())
+                heard.append(parts.at(i));
+        }
+        heard.sort();
+        QCOMPARE(heard, told);
     }
 
 private:

@@ -1,6 +1,5 @@
 #include "api/network_tool.h"
-#include "app/gui_feedback.h"
-#include "common/clock.h"
+#include "booking_page_window.h"
 #include "core/exchange.h"
 #include "core/settle.h"
 #include "core/test_env.h"
@@ -8,23 +7,16 @@
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_view.h"
 #include "pages/primary/booking/popup/operation_popups.h"
-#include "service_fixture.h"
-#include "service_sign_in.h"
-#include "session/controller_registry.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
 #include "widget/dialog_utils.h"
-#include "widget/layer_host.h"
 
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
-#include <QVBoxLayout>
-
-#include <memory>
 
 // The booking page's operations against the stand-in, through their dialogs:
 // locking two slots (with the second question), unlocking them, a whole
@@ -46,22 +38,6 @@ int column(int hour)
     return hour - 8;
 }
 
-// Toasts recorded; dialogs closed in the window, as the program's own does.
-class PageFeedback final : public Feedback {
-public:
-    PageFeedback() { Feedback::install(this); }
-    ~PageFeedback() override { Feedback::install(nullptr); }
-    void toast(ToastKind kind, const QString &message) override { toasts.append({kind, message}); }
-    void closeDialog(const QObject *dialog) override { m_gui.closeDialog(dialog); }
-    void go(const QString &) override { }
-    QString last() const { return toasts.isEmpty() ? QString() : toasts.last().second; }
-
-    QList<QPair<ToastKind, QString>> toasts;
-
-private:
-    GuiFeedback m_gui;
-};
-
 } // namespace
 
 class TestBookingOperationsFlow : public QObject {
@@ -78,9 +54,9 @@ private Q_SLOTS:
     void checkingOutAndCancellingACardOrder();
 
 private:
-    BookingController *c() const { return m_page->controller(); }
-    DialogLayer *top() const { return AlertDialogUtil::topmost(m_window.get()); }
-    int dialogs() const { return AlertDialogUtil::count(m_window.get()); }
+    BookingController *c() const { return m_booking.page->controller(); }
+    DialogLayer *top() const { return m_booking.topDialog(); }
+    int dialogs() const { return m_booking.dialogs(); }
     // Presses a button of the topmost dialog ("dialogConfirm", "dialogCancel"
     // or one of its own).
     bool press(const QString &name);
@@ -89,44 +65,20 @@ private:
     bool reloaded();
     QVariant value(const QString &sql);
     void exec(const QString &sql);
-    void shoot(const QString &name) { m_window->grab().save(screenshotPath(name)); }
+    void shoot(const QString &name) { m_booking.window->grab().save(screenshotPath(name)); }
 
-    ServiceFixture m_service;
-    std::unique_ptr<QWidget> m_window;
-    BookingIndexPage *m_page = nullptr;
-    std::unique_ptr<PageFeedback> m_feedback;
+    BookingPageWindow m_booking;
 };
 
 void TestBookingOperationsFlow::initTestCase()
 {
     TestEnv::isolate();
-    Clock::setForTesting([] { return kNow; });
-    m_service.setClock([] { return kNow; });
-    QString error;
-    QVERIFY2(startAndSignIn(m_service, &error), qPrintable(error));
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(1366, 768);
-    LayerHost::setDefaultWindow(m_window.get());
-    auto *layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_page = new BookingIndexPage;
-    layout->addWidget(m_page);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_feedback = std::make_unique<PageFeedback>();
-    c()->loadData();
-    QTRY_VERIFY(c()->isDayLoaded());
-    QTRY_COMPARE(c()->rowCount(), 6);
-    QVERIFY(settle());
+    m_booking.open(kNow);
 }
 
 void TestBookingOperationsFlow::cleanupTestCase()
 {
-    m_feedback.reset();
-    m_window.reset();
-    LayerHost::setDefaultWindow(nullptr);
-    ControllerRegistry::resetForTesting();
-    Clock::setForTesting({});
+    m_booking.close();
     QSqlDatabase::removeDatabase(QStringLiteral("flow"));
 }
 
@@ -144,7 +96,7 @@ bool TestBookingOperationsFlow::press(const QString &name)
 
 bool TestBookingOperationsFlow::pressOperate(int index)
 {
-    auto *button = m_page->findChild<CommonButton *>(QStringLiteral("operateButton%1").arg(index));
+    auto *button = m_booking.page->findChild<CommonButton *>(QStringLiteral("operateButton%1").arg(index));
     if (!button)
         return false;
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
@@ -163,7 +115,7 @@ QVariant TestBookingOperationsFlow::value(const QString &sql)
         ? QSqlDatabase::database(QStringLiteral("flow"))
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("flow"));
     if (!db.isOpen()) {
-        db.setDatabaseName(m_service.databasePath());
+        db.setDatabaseName(m_booking.service.databasePath());
         db.open();
     }
     QSqlQuery query(db);
@@ -204,7 +156,7 @@ void TestBookingOperationsFlow::lockingTwoSlotsAsksTwice()
     QTRY_COMPARE(dialogs(), 2);
     QVERIFY(press(QStringLiteral("dialogConfirm")));
     QTRY_COMPARE(dialogs(), 0);
-    QCOMPARE(m_feedback->last(), QStringLiteral("锁场成功"));
+    QCOMPARE(m_booking.feedback->last(), QStringLiteral("锁场成功"));
     QVERIFY(c()->selectedSlots().isEmpty());
     QVERIFY(reloaded());
     QCOMPARE(statusAt(0, 16), CellStatus::Locked);
@@ -221,7 +173,7 @@ void TestBookingOperationsFlow::unlockingThemIsOneStep()
     shoot(QStringLiteral("booking_unlock_dialog.png"));
     QVERIFY(press(QStringLiteral("dialogConfirm")));
     QTRY_COMPARE(dialogs(), 0);
-    QCOMPARE(m_feedback->last(), QStringLiteral("解锁成功"));
+    QCOMPARE(m_booking.feedback->last(), QStringLiteral("解锁成功"));
     QVERIFY(reloaded());
     QCOMPARE(statusAt(0, 16), CellStatus::Free);
     QCOMPARE(statusAt(0, 17), CellStatus::Free);
@@ -231,7 +183,7 @@ void TestBookingOperationsFlow::aWholeGroundUnlockedAndLockedAgain()
 {
     QVERIFY(c()->groundList().at(5).allLocked);
     c()->tapCell(0, column(18));
-    BookingPopups::showWholeGroundLock(m_window.get(), c(), 5);
+    BookingPopups::showWholeGroundLock(m_booking.window.get(), c(), 5);
     QTRY_COMPARE(dialogs(), 1);
     QCOMPARE(top()->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(), QStringLiteral("确定解锁场地吗？"));
     QVERIFY(press(QStringLiteral("dialogConfirm")));
@@ -244,7 +196,7 @@ void TestBookingOperationsFlow::aWholeGroundUnlockedAndLockedAgain()
     // The selection stays.
     QCOMPARE(c()->selectedSlots().size(), qsizetype(1));
 
-    BookingPopups::showWholeGroundLock(m_window.get(), c(), 5);
+    BookingPopups::showWholeGroundLock(m_booking.window.get(), c(), 5);
     QTRY_COMPARE(dialogs(), 1);
     QCOMPARE(top()->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
         QStringLiteral("锁定后该场地不可进行开场或预订操作，确定锁场吗？"));
@@ -296,13 +248,13 @@ void TestBookingOperationsFlow::checkingOutAWalkIn()
 
     c()->checkoutPriceInput.clear();
     QVERIFY(press(QStringLiteral("checkoutButton")));
-    QCOMPARE(m_feedback->last(), QStringLiteral("请输入预订费用"));
+    QCOMPARE(m_booking.feedback->last(), QStringLiteral("请输入预订费用"));
     QCOMPARE(dialogs(), 1);
     c()->checkoutPriceInput.setText(QStringLiteral("75.5"));
     c()->checkoutRemarkInput.setText(QStringLiteral("现金"));
     QVERIFY(press(QStringLiteral("checkoutButton")));
     QTRY_COMPARE(dialogs(), 0);
-    QCOMPARE(m_feedback->last(), QStringLiteral("结账成功"));
+    QCOMPARE(m_booking.feedback->last(), QStringLiteral("结账成功"));
     QVERIFY(reloaded());
     QCOMPARE(statusAt(0, 14), CellStatus::Paid);
 

@@ -197,16 +197,7 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(QString, entry);
         BookingController *c = controller();
-        if (drawer == 1) {
-            openBookingForm();
-        } else {
-            c->forms().openFixedBookingForm(drawer);
-            QTRY_COMPARE(page()->drawer(drawer)->panelWidth(), 640);
-            QTRY_VERIFY(!page()->drawer(drawer)->isAnimating());
-        }
-        MyDrawer *form = page()->drawer(drawer);
-        m_shell->activateWindow();
-        QTRY_VERIFY(m_shell->isActiveWindow());
+        MyDrawer *form = openForm(drawer);
         QPointer<QWidget> worked;
         if (entry.isEmpty()) {
             auto *box = form->findChild<SquareCheckBox *>(control);
@@ -238,6 +229,69 @@ private Q_SLOTS:
         if (!entry.isEmpty())
             QCOMPARE(qobject_cast<CommonSelectButton *>(worked->parentWidget())->faceText(), entry);
         // The next form starts from its own values.
+        if (drawer == 1)
+            choose(form, "customerTypeSelect", QStringLiteral("会员"));
+    }
+
+    // A choice in one part of a form changes that part alone: every control
+    // of the drawer stays the same widget and the name typed in the form
+    // stays, whichever part is chosen in, from the keyboard or by the page.
+    void aChoiceLeavesTheOtherParts_data()
+    {
+        QTest::addColumn<int>("drawer");
+        QTest::addColumn<QString>("control"); // a box ticked with Space, a select, or "" for the page's own change
+        QTest::addColumn<QString>("entry");
+        QTest::addRow("a weekday") << 8 << "weekday3" << QString();
+        QTest::addRow("the ground") << 8 << "batchGround"
+                                    << "网球B场";
+        QTest::addRow("the start time") << 8 << "batchStartTime"
+                                        << "09:00";
+        QTest::addRow("the payment") << 8 << "paymentSelect"
+                                     << "微信";
+        QTest::addRow("the date range") << 7 << QString() << "range";
+        QTest::addRow("the selection behind the form") << 8 << QString() << "cell";
+        QTest::addRow("the booking form's payment") << 1 << "paymentSelect"
+                                                    << "现金";
+    }
+
+    void aChoiceLeavesTheOtherParts()
+    {
+        QFETCH(int, drawer);
+        QFETCH(QString, control);
+        QFETCH(QString, entry);
+        BookingController *c = controller();
+        MyDrawer *form = openForm(drawer);
+        // A walk-in's name is typed.
+        if (drawer == 1)
+            choose(form, "customerTypeSelect", QStringLiteral("非会员"));
+        QTRY_COMPARE(c->forms().paymentOptions().size(), qsizetype(drawer == 1 ? 2 : 3));
+        CommonTextField *name = field(form, "bookingName");
+        QTRY_VERIFY(name->editor()->isEnabled());
+        name->editor()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(name->editor(), QStringLiteral("Zhao Liu"));
+        QCOMPARE(c->forms().nameInput.text(), QStringLiteral("Zhao Liu"));
+        QList<QPointer<QWidget>> before;
+        for (QWidget *widget : form->findChildren<QWidget *>())
+            before.append(widget);
+
+        if (!control.isEmpty() && entry.isEmpty()) {
+            auto *box = form->findChild<SquareCheckBox *>(control);
+            QVERIFY(box);
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_Space);
+        } else if (!control.isEmpty()) {
+            choose(form, qPrintable(control), entry);
+            QTRY_VERIFY(!KitFlyout::current(m_shell.get()));
+        } else if (entry == QLatin1String("range")) {
+            c->forms().setBatchDateRange(QStringLiteral("2026-03-18"), QStringLiteral("2026-04-30"));
+        } else {
+            c->tapCell(1, 3);
+        }
+        QVERIFY(settle());
+        for (const QPointer<QWidget> &widget : std::as_const(before))
+            QVERIFY2(widget, "a control of the form was built again");
+        QCOMPARE(name->text(), QStringLiteral("Zhao Liu"));
+        QCOMPARE(c->forms().nameInput.text(), QStringLiteral("Zhao Liu"));
         if (drawer == 1)
             choose(form, "customerTypeSelect", QStringLiteral("会员"));
     }
@@ -367,6 +421,24 @@ private:
         QTRY_COMPARE(page()->drawer(1)->panelWidth(), 640);
         QTRY_VERIFY(!page()->drawer(1)->isAnimating());
         QTRY_COMPARE(c->forms().paymentOptions().size(), qsizetype(3));
+    }
+
+    // The booking form (drawer 1) or a fixed-booking form opened, with the
+    // window active for the keyboard.
+    MyDrawer *openForm(int drawer)
+    {
+        if (drawer == 1)
+            openBookingForm();
+        else
+            controller()->forms().openFixedBookingForm(drawer);
+        MyDrawer *form = page()->drawer(drawer);
+        [&] {
+            QTRY_COMPARE(form->panelWidth(), 640);
+            QTRY_VERIFY(!form->isAnimating());
+            m_shell->activateWindow();
+            QTRY_VERIFY(m_shell->isActiveWindow());
+        }();
+        return form;
     }
 
     void pickMember(MyDrawer *form, int row)

@@ -13,6 +13,7 @@
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "pages/secondary/navigation/navigation_view.h"
 #include "session/controller_registry.h"
+#include "theme/kit_theme.h"
 #include "theme/theme_data.h"
 #include "tools/storage_keys.h"
 #include "widget/common_button.h"
@@ -21,6 +22,7 @@
 #include "widget/my_drawer.h"
 #include "widget/my_tab.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -153,13 +155,23 @@ private Q_SLOTS:
     void lockIconsAsk_data();
     void lockIconsAsk();
     void keyboardWorksCellsAndLocks();
+    void theGridIsOneTabStop();
+    void arrowsKeepTheCellInView();
+    void theFocusFrameShowsForTheKeyboardOnly_data();
+    void theFocusFrameShowsForTheKeyboardOnly();
+    void theAnnouncedCellIsTheFocusedOne_data();
+    void theAnnouncedCellIsTheFocusedOne();
     void dateRowFollowsTheShownDay();
     void aKeyLeavesTheFocusOnItsControl_data();
     void aKeyLeavesTheFocusOnItsControl();
     void operateButtonsChangeInPlace();
+    void projectTabsChangeInPlace_data();
+    void projectTabsChangeInPlace();
     void projectWithoutGrounds();
     void noProjectShowsOnlyThePrompt();
     void screenshots();
+    void operateButtonsActAfterTheSignOutReset_data();
+    void operateButtonsActAfterTheSignOutReset();
     void signOutScrollsTheGridBack();
 
 private:
@@ -174,6 +186,8 @@ private:
     void clickCell(int row, int column);
     QColor pixelIn(int row, int column, QPoint offset);
     QList<int> respondingButtons() const;
+    // Whether the body draws the keyboard's frame around the cell at `index`.
+    bool framed(const QModelIndex &index);
     // The selected slots as "ground id time", and the order card's name line
     // (empty while it is hidden).
     QStringList selection() const;
@@ -274,6 +288,27 @@ QList<int> TestBookingPage::respondingButtons() const
             on.append(i);
     }
     return on;
+}
+
+bool TestBookingPage::framed(const QModelIndex &index)
+{
+    const QRect rect = body()->visualRect(index);
+    const QImage image = body()->viewport()->grab().toImage();
+    // The ring's colour, which lets some of the cell through, over the
+    // cell's own fill beside it, and within it the light line that shows it
+    // on a blue cell as well.
+    const int y = rect.center().y();
+    const QColor edge = image.pixelColor(rect.left() + 1, y);
+    const QColor fill = image.pixelColor(rect.left() + 6, y);
+    const QColor ring = KitTheme::focusRing;
+    const auto over = [&ring](int top, int under) { return (top * ring.alpha() + under * (255 - ring.alpha())) / 255; };
+    const bool ringed = qAbs(edge.red() - over(ring.red(), fill.red())) <= 2
+        && qAbs(edge.green() - over(ring.green(), fill.green())) <= 2
+        && qAbs(edge.blue() - over(ring.blue(), fill.blue())) <= 2;
+    const auto lightness = [](const QColor &colour) { return colour.red() + colour.green() + colour.blue(); };
+    const bool lit = lightness(image.pixelColor(rect.left() + 2, y)) > lightness(fill) + 60
+        || lightness(image.pixelColor(rect.left() + 3, y)) > lightness(fill) + 60;
+    return ringed && lit;
 }
 
 QStringList TestBookingPage::selection() const
@@ -786,6 +821,194 @@ void TestBookingPage::keyboardWorksCellsAndLocks()
         BookingPopups::kUnlockGroundQuestion);
 }
 
+// The grid is one Tab stop after the ground column: arrows move over its
+// cells, Space and Enter choose the cell the keyboard is on as a click does,
+// Tab goes on to the operation buttons that the choice brought to life and
+// Shift+Tab comes back to the same cell. The week strip leads to the grid.
+void TestBookingPage::theGridIsOneTabStop()
+{
+    QAbstractItemModelTester tester(body()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_shell->activateWindow();
+    QTRY_VERIFY(m_shell->isActiveWindow());
+    BookingGridHeader *grounds = page()->grid()->groundColumn();
+    grounds->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grounds, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), body());
+    QTest::keyClick(body(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(body()->currentIndex(), body()->model()->index(0, 0));
+    QTest::keyClick(body(), Qt::Key_Right);
+    QTest::keyClick(body(), Qt::Key_Right);
+    QTest::keyClick(body(), Qt::Key_Space);
+    QTest::keyClick(body(), Qt::Key_Right);
+    QTest::keyClick(body(), Qt::Key_Return);
+    QCOMPARE(selection(), (QStringList {"1 10:00", "1 11:00"}));
+    QCOMPARE(page()->findChild<QLabel *>(QStringLiteral("bookingTotalPrice"))->text(), QStringLiteral("120.00"));
+    QTRY_COMPARE(respondingButtons(), (QList<int> {0, 3, 6, 7}));
+
+    QTest::keyClick(body(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), operateButton(0));
+    QTest::keyClick(operateButton(0), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), operateButton(3));
+    QTest::keyClick(operateButton(3), Qt::Key_Backtab);
+    QTest::keyClick(operateButton(0), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), body());
+    QCOMPARE(body()->currentIndex(), body()->model()->index(0, column(11)));
+    // Nor do the other keys that leave a control walk the cells.
+    for (const auto &[key, modifiers] : QList<QPair<Qt::Key, Qt::KeyboardModifiers>> {
+             {Qt::Key_Tab, Qt::ControlModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_F6, Qt::NoModifier}}) {
+        if (QApplication::focusWidget() != body())
+            break;
+        QTest::keyClick(body(), key, modifiers);
+        QCOMPARE(body()->currentIndex(), body()->model()->index(0, column(11)));
+    }
+    grounds->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grounds, Qt::Key_Backtab);
+    auto *lastDay = page()->findChild<CommonButton *>(QStringLiteral("weekDay6"));
+    QCOMPARE(QApplication::focusWidget(), lastDay);
+    QTest::keyClick(lastDay, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grounds);
+}
+
+// The keyboard's cell stays in view: the body, with the header row and the
+// ground column, scrolls to the cell the arrows reach.
+void TestBookingPage::arrowsKeepTheCellInView()
+{
+    m_shell->activateWindow();
+    QTRY_VERIFY(m_shell->isActiveWindow());
+    body()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(body(), Qt::Key_Home, Qt::ControlModifier);
+    const auto inView
+        = [this] { return body()->viewport()->rect().contains(body()->visualRect(body()->currentIndex())); };
+    QVERIFY(inView());
+    QCOMPARE(body()->horizontalScrollBar()->value(), 0);
+    QTest::keyClick(body(), Qt::Key_End);
+    QCOMPARE(body()->currentIndex(), body()->model()->index(0, column(22)));
+    QVERIFY(inView());
+    QVERIFY(body()->horizontalScrollBar()->value() > 0);
+    QCOMPARE(page()->grid()->headerRow()->offset(), body()->horizontalScrollBar()->value());
+    for (int row = 0; row < 11; ++row)
+        QTest::keyClick(body(), Qt::Key_Down);
+    QCOMPARE(body()->currentIndex(), body()->model()->index(11, column(22)));
+    QVERIFY(inView());
+    QVERIFY(body()->verticalScrollBar()->value() > 0);
+    QCOMPARE(page()->grid()->groundColumn()->offset(), body()->verticalScrollBar()->value());
+    // Scrolled away with the wheel, Tab back in brings the cell into view.
+    body()->horizontalScrollBar()->setValue(0);
+    body()->verticalScrollBar()->setValue(0);
+    QVERIFY(!inView());
+    // Nothing chosen: 固付 is the first operation button that responds.
+    operateButton(6)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(operateButton(6), Qt::Key_Backtab);
+    QTRY_COMPARE(QApplication::focusWidget(), body());
+    QVERIFY(inView());
+    QTest::keyClick(body(), Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(inView());
+    QCOMPARE(body()->horizontalScrollBar()->value(), 0);
+    QCOMPARE(body()->verticalScrollBar()->value(), 0);
+}
+
+// The frame in the kit's focus colour marks the keyboard's cell while the
+// keyboard is in the grid, and not after a click or while it is elsewhere.
+void TestBookingPage::theFocusFrameShowsForTheKeyboardOnly_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("frame");
+    QTest::addRow("reached with Tab") << "tab" << 1 << column(14) << true;
+    QTest::addRow("reached with Shift+Tab") << "backtab" << 1 << column(14) << true;
+    QTest::addRow("on a locked cell") << "tab" << 3 << column(14) << true;
+    QTest::addRow("on a booked cell") << "tab" << 0 << column(12) << true;
+    QTest::addRow("given after a click") << "click" << 1 << column(14) << false;
+    QTest::addRow("the keyboard elsewhere") << "elsewhere" << 1 << column(14) << false;
+}
+
+void TestBookingPage::theFocusFrameShowsForTheKeyboardOnly()
+{
+    QFETCH(QString, how);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(bool, frame);
+    m_shell->activateWindow();
+    QTRY_VERIFY(m_shell->isActiveWindow());
+    const QModelIndex cell = body()->model()->index(row, column);
+    body()->setCurrentIndex(cell);
+    body()->scrollTo(cell);
+    if (how == QLatin1String("tab")) {
+        page()->grid()->groundColumn()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page()->grid()->groundColumn(), Qt::Key_Tab);
+    } else if (how == QLatin1String("backtab")) {
+        operateButton(6)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(operateButton(6), Qt::Key_Backtab);
+    } else if (how == QLatin1String("click")) {
+        operateButton(6)->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(body()->viewport(), Qt::LeftButton, {}, body()->visualRect(cell).center());
+        body()->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(body()->currentIndex(), cell);
+    } else {
+        operateButton(6)->setFocus(Qt::TabFocusReason);
+    }
+    QCOMPARE(body()->hasFocus(), how != QLatin1String("elsewhere"));
+    QCOMPARE(body()->currentIndex(), cell);
+    QCOMPARE(framed(cell), frame);
+    // Never around another cell.
+    QVERIFY(!framed(body()->model()->index(row, column - 1)));
+    QVERIFY(!framed(body()->model()->index(row == 0 ? 1 : row - 1, column)));
+}
+
+// What assistive technology is told has the focus is the cell the keyboard
+// is on, wherever the grid is scrolled: the child the focus event names is
+// that cell of the body's table, in the table's own numbering.
+void TestBookingPage::theAnnouncedCellIsTheFocusedOne_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("across"); // the body scrolled so far, -1 to its end
+    QTest::addColumn<int>("down");
+    QTest::addColumn<QString>("name");
+    QTest::addRow("the first cell") << 0 << 0 << 0 << 0 << "1号场 08:00 已过期";
+    QTest::addRow("2号场 09:00") << 1 << column(9) << 0 << 0 << "2号场 09:00 已过期";
+    QTest::addRow("scrolled across") << 0 << column(21) << -1 << 0 << "1号场 21:00 可预订 ￥60.00";
+    QTest::addRow("scrolled down") << 11 << column(10) << 0 << -1 << "12号场 10:00 可预订 ￥60.00";
+    QTest::addRow("scrolled both ways") << 10 << column(20) << -1 << -1 << "11号场 20:00 可预订 ￥60.00";
+    QTest::addRow("scrolled part way") << 2 << column(15) << 450 << 40 << "3号场 15:00 人工锁场";
+}
+
+void TestBookingPage::theAnnouncedCellIsTheFocusedOne()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, across);
+    QFETCH(int, down);
+    QFETCH(QString, name);
+    m_shell->activateWindow();
+    QTRY_VERIFY(m_shell->isActiveWindow());
+    body()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(body()->hasFocus());
+    const QModelIndex cell = body()->model()->index(row, column);
+    body()->setCurrentIndex(cell);
+    QScrollBar *horizontal = body()->horizontalScrollBar();
+    QScrollBar *vertical = body()->verticalScrollBar();
+    horizontal->setValue(across < 0 ? horizontal->maximum() : across);
+    vertical->setValue(down < 0 ? vertical->maximum() : down);
+    QVERIFY(body()->viewport()->rect().contains(body()->visualRect(cell)));
+
+    QAccessibleInterface *table = interfaceOf(body());
+    const int announced = body()->accessibleChild(cell);
+    QAccessibleInterface *told = table->child(announced);
+    QVERIFY(told);
+    QCOMPARE(told->text(QAccessible::Name), name);
+    QCOMPARE(told->tableCellInterface()->rowIndex(), row);
+    QCOMPARE(told->tableCellInterface()->columnIndex(), column);
+    QVERIFY(told->state().focused);
+    QVERIFY(!told->state().offscreen);
+    QCOMPARE(table->focusChild(), told);
+    QCOMPARE(table->indexOfChild(told), announced);
+    QCOMPARE(table->tableInterface()->cellAt(row, column), told);
+    horizontal->setValue(0);
+    vertical->setValue(0);
+}
+
 // The month follows the shown day; the chevrons move only the strip, which
 // then marks no day; "今天" brings it back.
 void TestBookingPage::dateRowFollowsTheShownDay()
@@ -878,6 +1101,60 @@ void TestBookingPage::operateButtonsChangeInPlace()
     QCOMPARE(QApplication::focusWidget(), fixed.data());
 }
 
+// A project renamed or added changes the tabs where they are: the same
+// tab row and tabs, the new title under the same underline, the current
+// project and the keyboard's tab kept.
+void TestBookingPage::projectTabsChangeInPlace_data()
+{
+    QTest::addColumn<QByteArray>("projects");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addRow("renamed") << QByteArray(kProjects).replace("\"羽毛球\"", "\"羽毛球馆\"")
+                             << QStringList {"羽毛球馆", "网球"};
+    QTest::addRow("added") << QByteArray(kProjects).replace("90}]}]}]}",
+        R"(90}]}]},{"id":7,"projectName":"篮球","duration":60,"startTime":28800,)"
+        R"("endTime":79200,"minNum":1,"template":[]}]})")
+                           << QStringList {"羽毛球", "网球", "篮球"};
+}
+
+void TestBookingPage::projectTabsChangeInPlace()
+{
+    QFETCH(QByteArray, projects);
+    QFETCH(QStringList, titles);
+    m_shell->activateWindow();
+    QTRY_VERIFY(m_shell->isActiveWindow());
+    QPointer<MyTab> tabs = page()->findChild<MyTab *>(QStringLiteral("bookingProjectTabs"));
+    QVERIFY(tabs);
+    QPointer<QWidget> first = tabs->tab(0);
+    QPointer<QWidget> second = tabs->tab(1);
+    second->setFocus(Qt::TabFocusReason);
+    m_server.setScript("/setting/get_project", ScriptedHttpServer::answer(200, projects));
+    controller()->loadProjectList();
+    QTRY_COMPARE(controller()->projectList().size(), titles.size());
+    QVERIFY(settle());
+    QVERIFY2(tabs && first && second, "the tabs were built again");
+    QCOMPARE(page()->findChild<MyTab *>(QStringLiteral("bookingProjectTabs")), tabs.data());
+    QStringList shown;
+    for (int i = 0; tabs->tab(i); ++i) {
+        if (tabs->tab(i)->isVisibleTo(tabs))
+            shown.append(tabs->titleLabel(i)->text());
+    }
+    QCOMPARE(shown, titles);
+    QCOMPARE(tabs->tab(0), first.data());
+    QCOMPARE(QApplication::focusWidget(), second.data());
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(tabs->slider(0) && !tabs->slider(1));
+    QCOMPARE(tabs->slider(0)->width(), MyTab::titleWidth(titles.first()));
+    QCOMPARE(controller()->currentProjectId(), QStringLiteral("5"));
+
+    m_server.setScript("/setting/get_project", ScriptedHttpServer::answer(200, kProjects));
+    controller()->loadProjectList();
+    QTRY_COMPARE(controller()->projectList().size(), qsizetype(2));
+    QTRY_COMPARE(tabs->titleLabel(0)->text(), QStringLiteral("羽毛球"));
+    QVERIFY(settle());
+    QVERIFY(!tabs->tab(2) || !tabs->tab(2)->isVisibleTo(tabs));
+    QCOMPARE(QApplication::focusWidget(), second.data());
+}
+
 void TestBookingPage::projectWithoutGrounds()
 {
     auto *tabs = page()->findChild<MyTab *>(QStringLiteral("bookingProjectTabs"));
@@ -936,12 +1213,61 @@ void TestBookingPage::screenshots()
     QCoreApplication::processEvents();
     QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("booking_unlock_dialog.png"))));
     closeDialogs();
+    // The keyboard in the grid, on the cell after the selection.
+    m_shell->activateWindow();
+    QTRY_VERIFY(m_shell->isActiveWindow());
+    page()->grid()->groundColumn()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page()->grid()->groundColumn(), Qt::Key_Tab);
+    QTest::keyClick(body(), Qt::Key_Down);
+    QTRY_VERIFY(body()->hasFocus());
+    QCoreApplication::processEvents();
+    QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("booking_page_keyboard.png"))));
     body()->horizontalScrollBar()->setValue(body()->horizontalScrollBar()->maximum());
     body()->verticalScrollBar()->setValue(body()->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
     QVERIFY(m_shell->grab().save(screenshotPath(QStringLiteral("booking_page_scrolled.png"))));
     body()->horizontalScrollBar()->setValue(0);
     body()->verticalScrollBar()->setValue(0);
+}
+
+// After the sign-out reset the page that stays still acts: each operation
+// button does what it did before, with the next account's grid.
+void TestBookingPage::operateButtonsActAfterTheSignOutReset_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QList<int>>("hours"); // the free cells of 1号场 chosen first
+    QTest::addColumn<int>("drawer"); // 0: the button asks in a dialog
+    QTest::addRow("预约") << 0 << QList<int> {10, 11} << 1;
+    QTest::addRow("锁场") << 3 << QList<int> {10} << 0;
+    QTest::addRow("固付") << 6 << QList<int> {} << 7;
+    QTest::addRow("固订") << 7 << QList<int> {} << 8;
+}
+
+void TestBookingPage::operateButtonsActAfterTheSignOutReset()
+{
+    QFETCH(int, button);
+    QFETCH(QList<int>, hours);
+    QFETCH(int, drawer);
+    // The grid's model through the reset and the next account's day.
+    QAbstractItemModelTester tester(body()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ControllerRegistry::clearAccountState();
+    QCOMPARE(body()->model()->rowCount(), 0);
+    QVERIFY(controller()->operateButtons().size() == 8);
+    controller()->loadData();
+    QTRY_VERIFY(controller()->isDayLoaded() && controller()->rowCount() == 12);
+    QVERIFY(settle());
+    for (int hour : hours)
+        clickCell(0, column(hour));
+    QCOMPARE(controller()->selectedSlots().size(), hours.size());
+    QTRY_VERIFY(operateButton(button)->isEnabled());
+    QTest::mouseClick(operateButton(button), Qt::LeftButton);
+    if (drawer > 0) {
+        QVERIFY(controller()->drawerOpen());
+        QCOMPARE(controller()->drawerIndex(), drawer);
+        QTRY_COMPARE(page()->drawer(drawer)->panelWidth(), 640);
+    } else {
+        QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    }
 }
 
 // The grid keeps how far it is scrolled, in cells 100 wide; a sign-out

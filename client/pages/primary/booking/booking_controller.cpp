@@ -390,8 +390,8 @@ QString BookingController::calculatePrice() const
 
 void BookingController::setOperateButtonTap(int index, std::function<void()> onTap)
 {
-    if (index >= 0 && index < m_state.operateButtons.size())
-        m_state.operateButtons[index].onTap = std::move(onTap);
+    if (index >= 0 && index < m_operateButtons.size())
+        m_operateButtons[index].onTap = std::move(onTap);
 }
 
 void BookingController::setDrawerOpen(bool open)

@@ -147,7 +147,9 @@ public:
 
     // ---- Page frame
 
-    const QList<OperateButtonModel> &operateButtons() const { return m_state.operateButtons; }
+    // The titles are fixed and the taps are the page's (it gives them when it
+    // is built): neither belongs to an account, so a sign-out keeps them.
+    const QList<OperateButtonModel> &operateButtons() const { return m_operateButtons; }
     void setOperateButtonTap(int index, std::function<void()> onTap);
     const QList<LegendEntry> &statusLegend() const { return statusLegendEntries(); }
     bool drawerOpen() const { return m_state.drawerOpen; }
@@ -272,7 +274,6 @@ private:
         QList<SelectionItem> selectedSlots;
         OrderCard orderCard;
 
-        QList<OperateButtonModel> operateButtons = OperateRules::buttons();
         bool drawerOpen = false;
         int drawerIndex = 0;
         int previousDrawerIndex = 0;
@@ -282,5 +283,6 @@ private:
         QList<SelectionItem> extendSlots;
     };
     State m_state;
+    QList<OperateButtonModel> m_operateButtons = OperateRules::buttons();
     BookingFormController m_forms {this};
 };

@@ -57,7 +57,7 @@ void BookingFormController::applyPaymentMethods()
     for (const PaymentPatternModel &method : VenueCatalogue::instance().availablePaymentMethods())
         options.append(PaymentOption {method.typeName, method.id, false});
     m_state.paymentOptions = options;
-    Q_EMIT formChanged();
+    Q_EMIT paymentChanged();
 }
 
 void BookingFormController::getCustomerListData()
@@ -96,7 +96,7 @@ void BookingFormController::getCustomerCardList()
         m_state.cardOptions.clear();
         m_state.cardOptionsCustomerId.clear();
     }
-    Q_EMIT formChanged();
+    Q_EMIT cardChanged();
     const FormData query {{QStringLiteral("id"), customer}};
     NetworkTool::instance().get(QStringLiteral("/booking/get_customer_cardlist"), query, this,
         m_page->latest(kCustomerCards, [this, customer](std::optional<BaseEntity> reply) {
@@ -105,7 +105,7 @@ void BookingFormController::getCustomerCardList()
                 return;
             m_state.cardOptions = listFromJson<CardOption>(*list);
             m_state.cardOptionsCustomerId = customer;
-            Q_EMIT formChanged();
+            Q_EMIT cardChanged();
         }));
 }
 
@@ -124,7 +124,7 @@ void BookingFormController::offerGrounds(const QList<GroundRow> &grounds)
         m_state.batchGroundName.clear();
         m_state.batchGroundId.clear();
     }
-    Q_EMIT formChanged();
+    Q_EMIT batchGroundChanged();
 }
 
 void BookingFormController::offerColumns(const QList<TimeSlot> &slots)
@@ -138,7 +138,7 @@ void BookingFormController::offerColumns(const QList<TimeSlot> &slots)
     if (!starts.contains(m_state.batchStartTime))
         m_state.batchStartTime.clear();
     refreshBatchEndOptions();
-    Q_EMIT formChanged();
+    Q_EMIT batchTimesChanged();
 }
 
 void BookingFormController::refreshBatchEndOptions()
@@ -164,11 +164,24 @@ void BookingFormController::resetFormCustomer()
     mobileInput.clear();
     priceInput.clear();
     remarkInput.clear();
-    m_state.priceUnit = RecordRules::kYuan;
     m_state.paymentLabel.clear();
     // The payment chosen in an earlier form would otherwise travel with a
     // booking for which nobody chose one.
     m_state.selectedPayId.clear();
+    const bool unitChanged = setPriceUnit(RecordRules::kYuan);
+    Q_EMIT customerChanged();
+    Q_EMIT paymentChanged();
+    Q_EMIT cardChanged();
+    if (unitChanged)
+        Q_EMIT priceUnitChanged();
+}
+
+bool BookingFormController::setPriceUnit(const QString &unit)
+{
+    if (m_state.priceUnit == unit)
+        return false;
+    m_state.priceUnit = unit;
+    return true;
 }
 
 bool BookingFormController::openBookingForm()
@@ -178,9 +191,8 @@ bool BookingFormController::openBookingForm()
         Feedback::warning(QStringLiteral("该项目最低起订场数为%1场").arg(m_page->minBookingCount()));
         return false;
     }
-    resetFormCustomer();
     m_state.customerTypeLabel = BookingForms::kMember;
-    Q_EMIT formChanged();
+    resetFormCustomer();
     m_page->openDrawer(kBookingDrawer);
     return true;
 }
@@ -198,7 +210,10 @@ void BookingFormController::openFixedBookingForm(int drawer)
     refreshBatchEndOptions();
     for (WeekdayOption &day : m_state.weekdayOptions)
         day.checked = false;
-    Q_EMIT formChanged();
+    Q_EMIT dateRangeChanged();
+    Q_EMIT batchGroundChanged();
+    Q_EMIT batchTimesChanged();
+    Q_EMIT weekdaysChanged();
     m_page->setPreviousDrawerIndex(drawer);
     m_page->openDrawer(drawer);
 }
@@ -225,16 +240,19 @@ void BookingFormController::chooseCustomerType(const QString &label)
         // The chosen member and card stay, for "会员" again; the request
         // leaves them out while the customer is a walk-in.
     }
-    Q_EMIT formChanged();
+    Q_EMIT customerChanged();
+    Q_EMIT paymentChanged();
 }
 
-void BookingFormController::clearChosenCard()
+bool BookingFormController::clearChosenCard()
 {
+    const bool chosen = !m_state.cardLabel.isEmpty() || !m_state.selectedCardId.isEmpty();
     m_state.cardLabel.clear();
     m_state.cardBalanceText.clear();
     m_state.cardValidDate.clear();
     m_state.selectedCardId.clear();
     m_state.selectedCardTypeId.clear();
+    return chosen;
 }
 
 void BookingFormController::choosePaymentOption(int index)
@@ -243,16 +261,22 @@ void BookingFormController::choosePaymentOption(int index)
         return;
     const PaymentOption option = m_state.paymentOptions.at(index);
     m_state.paymentLabel = option.label;
+    bool cardCleared = false;
+    bool unitChanged = false;
     if (option.memberCard) {
         m_state.selectedPayId.clear();
         if (!option.keepsUnit)
-            m_state.priceUnit.clear();
+            unitChanged = setPriceUnit(QString());
     } else {
         m_state.selectedPayId = option.id;
-        m_state.priceUnit = RecordRules::kYuan;
-        clearChosenCard();
+        unitChanged = setPriceUnit(RecordRules::kYuan);
+        cardCleared = clearChosenCard();
     }
-    Q_EMIT formChanged();
+    Q_EMIT paymentChanged();
+    if (cardCleared)
+        Q_EMIT cardChanged();
+    if (unitChanged)
+        Q_EMIT priceUnitChanged();
 }
 
 void BookingFormController::chooseCard(int index)
@@ -263,10 +287,12 @@ void BookingFormController::chooseCard(int index)
     m_state.cardLabel = card.label;
     m_state.selectedCardTypeId = card.cardTypeId;
     m_state.selectedCardId = card.cardId;
-    m_state.priceUnit = card.unit;
     m_state.cardBalanceText = card.balanceText;
     m_state.cardValidDate = card.validDate;
-    Q_EMIT formChanged();
+    const bool unitChanged = setPriceUnit(card.unit);
+    Q_EMIT cardChanged();
+    if (unitChanged)
+        Q_EMIT priceUnitChanged();
 }
 
 bool BookingFormController::bookingCardRowShown() const
@@ -289,14 +315,14 @@ void BookingFormController::toggleWeekday(int index)
     if (index < 0 || index >= m_state.weekdayOptions.size())
         return;
     m_state.weekdayOptions[index].checked = !m_state.weekdayOptions[index].checked;
-    Q_EMIT formChanged();
+    Q_EMIT weekdaysChanged();
 }
 
 void BookingFormController::setBatchDateRange(const QString &start, const QString &end)
 {
     m_state.batchStartDate = start;
     m_state.batchEndDate = end;
-    Q_EMIT formChanged();
+    Q_EMIT dateRangeChanged();
 }
 
 void BookingFormController::chooseBatchGround(int index)
@@ -305,7 +331,7 @@ void BookingFormController::chooseBatchGround(int index)
         return;
     m_state.batchGroundName = m_state.batchGroundOptions.at(index).label;
     m_state.batchGroundId = m_state.batchGroundOptions.at(index).id;
-    Q_EMIT formChanged();
+    Q_EMIT batchGroundChanged();
 }
 
 void BookingFormController::chooseBatchStartTime(int index)
@@ -314,7 +340,7 @@ void BookingFormController::chooseBatchStartTime(int index)
         return;
     m_state.batchStartTime = m_state.batchStartOptions.at(index).label;
     refreshBatchEndOptions();
-    Q_EMIT formChanged();
+    Q_EMIT batchTimesChanged();
 }
 
 void BookingFormController::chooseBatchEndTime(int index)
@@ -322,7 +348,7 @@ void BookingFormController::chooseBatchEndTime(int index)
     if (index < 0 || index >= m_state.batchEndOptions.size())
         return;
     m_state.batchEndTime = m_state.batchEndOptions.at(index).label;
-    Q_EMIT formChanged();
+    Q_EMIT batchTimesChanged();
 }
 
 // ---- The member picker
@@ -359,8 +385,8 @@ void BookingFormController::confirmMemberPicker()
     m_state.selectedCustomer = *marked;
     nameInput.setText(marked->realname);
     mobileInput.setText(marked->mobile);
+    Q_EMIT customerChanged();
     getCustomerCardList();
-    Q_EMIT formChanged();
     m_page->setDrawerIndex(m_page->previousDrawerIndex());
 }
 

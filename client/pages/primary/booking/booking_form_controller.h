@@ -23,7 +23,10 @@ class BookingController;
 // sign-out forgets them with the rest of the page, which keeps the forms'
 // state for the account beside its own (Controller::keepForAccount).
 //
-// formChanged tells of any choice of the forms, customersChanged of the
+// Each part of the forms tells of its own change, so that a view refreshes
+// that part alone: the customer (its type and the member picked), the
+// payment, the member's cards, the fee's unit, the weekdays, the date range,
+// the fixed forms' ground and their times; customersChanged tells of the
 // picker's list.
 class BookingFormController : public QObject {
     Q_OBJECT
@@ -121,7 +124,19 @@ public:
     void batchBooking(bool pay = false);
 
 Q_SIGNALS:
-    void formChanged();
+    // customerTypeLabel() or selectedCustomer().
+    void customerChanged();
+    // paymentOptions(), paymentLabel() or selectedPayId().
+    void paymentChanged();
+    // cardOptions() or the card chosen (its label, balance and expiry).
+    void cardChanged();
+    void priceUnitChanged();
+    void weekdaysChanged();
+    void dateRangeChanged();
+    // batchGroundOptions() or the ground chosen.
+    void batchGroundChanged();
+    // The start and end times offered or chosen.
+    void batchTimesChanged();
     void customersChanged();
 
 private:
@@ -134,9 +149,12 @@ private:
     void applyPaymentMethods();
     // The end times the fixed-booking forms offer for the chosen start.
     void refreshBatchEndOptions();
-    void clearChosenCard();
+    // Each answers whether it changed anything, for the part to be told.
+    bool clearChosenCard();
+    bool setPriceUnit(const QString &unit);
     // The member, card and payment of the last form are forgotten, the
-    // payment methods asked again and the shared inputs emptied.
+    // payment methods asked again and the shared inputs emptied; the parts
+    // are told.
     void resetFormCustomer();
 
     struct State {

@@ -6,7 +6,6 @@
 #include "pages/primary/booking/content/control_row.h"
 #include "pages/primary/booking/popup/booking_drawers.h"
 #include "pages/primary/booking/popup/operation_popups.h"
-#include "widget/navigation_content.h"
 #include "session/controller_registry.h"
 #include "session/shell_links.h"
 #include "theme/kit_theme.h"
@@ -18,6 +17,7 @@
 #include "widget/kit_painting.h"
 #include "widget/my_drawer.h"
 #include "widget/my_tab.h"
+#include "widget/navigation_content.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/window_buttons.h"
 
@@ -92,7 +92,8 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
     m_tabHolder->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_tabHolder);
     column->addWidget(new TabSeparator);
-    column->addWidget(new BookingControlRow(c, [this] { BookingPopups::showOrderDetail(this, m_controller); }));
+    auto *controls = new BookingControlRow(c, [this] { BookingPopups::showOrderDetail(this, m_controller); });
+    column->addWidget(controls);
     auto *gridArea = new QWidget;
     auto *gridLayout = new QHBoxLayout(gridArea);
     // The grid block starts where the control row's contents start.
@@ -103,6 +104,13 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
     column->addWidget(new TabSeparator);
     column->addWidget(new BookingBottomBar(c));
     m_stack->addWidget(m_body);
+    // A booking starts on the grid: Tab goes from it to what acts on the
+    // cells it chose, then on to the bottom bar.
+    QWidget *previous = m_grid->body();
+    for (QWidget *control : controls->selectionControls()) {
+        QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
 
     m_mask = new ContentMask({c->drawerOpen(), {}, [c](bool open) { c->setDrawerOpen(open); }}, m_body);
     m_mask->setObjectName(QStringLiteral("bookingMask"));
@@ -131,7 +139,6 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
     // The next account starts with its first tabs in view, and no project,
     // no drawer of the last one.
     connect(c, &Controller::accountStateCleared, this, [this] {
-        m_tabOffset = 0;
         if (m_tabs)
             m_tabs->scrollArea()->horizontalScrollBar()->setValue(0);
         showProjectsOrPrompt();
@@ -180,18 +187,18 @@ void BookingIndexPage::refreshTabs()
     QStringList titles;
     for (const ProjectRecord &project : c->projectList())
         titles.append(project.projectName);
-    // Another project of the same list is chosen on the tabs there are: the
-    // tab that the keyboard worked keeps the focus.
-    if (m_tabs && m_tabRow && titles == m_tabTitles) {
+    // The tabs stay, whatever the projects are called: a renamed or another
+    // project's tab keeps its place, and the tab that the keyboard is on
+    // keeps the focus.
+    if (m_tabRow) {
+        const bool more = titles.size() > m_tabTitles.size();
+        if (titles != m_tabTitles)
+            m_tabRow->setTitles(titles);
+        m_tabTitles = titles;
         m_tabRow->setCurrentIndex(currentProjectIndex(c));
+        if (more)
+            DragStrip::placeButtonsLastIn(this);
         return;
-    }
-    if (m_tabs) {
-        // Gone at once for whoever looks the tabs up by name.
-        for (QWidget *named : m_tabs->findChildren<QWidget *>(QStringLiteral("bookingProjectTabs")))
-            named->setObjectName(QString());
-        m_tabs->hide();
-        m_tabs->deleteLater();
     }
     auto *tabs = new MyTab({titles, currentProjectIndex(c), [c](int index) { c->selectProject(index); }, {}});
     tabs->setObjectName(QStringLiteral("bookingProjectTabs"));
@@ -202,9 +209,6 @@ void BookingIndexPage::refreshTabs()
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     shell->setFixedHeight(MyTab::kHeight);
-    QScrollBar *bar = area->horizontalScrollBar();
-    bar->setValue(m_tabOffset);
-    connect(bar, &QScrollBar::valueChanged, shell, [this](int offset) { m_tabOffset = offset; });
     m_tabs = shell;
     m_tabRow = tabs;
     m_tabTitles = titles;

@@ -37,8 +37,8 @@ public:
 private:
     void showProjectsOrPrompt();
     void showDrawers();
-    // The project tabs: built anew when the projects' names change, otherwise
-    // showing the current project in place.
+    // The project tabs: built once, then showing the projects' titles and the
+    // current project in place.
     void refreshTabs();
     // What the operation buttons do, given to the controller's taps.
     void assignOperateTaps();
@@ -51,8 +51,6 @@ private:
     QPointer<ScrollBarShell> m_tabs;
     QPointer<MyTab> m_tabRow;
     QStringList m_tabTitles;
-    // How far the project tabs are scrolled, kept when they are built anew.
-    int m_tabOffset = 0;
     BookingGridFrame *m_grid = nullptr;
     ContentMask *m_mask = nullptr;
     QList<QPair<int, MyDrawer *>> m_drawers;

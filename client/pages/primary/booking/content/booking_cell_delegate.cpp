@@ -40,6 +40,18 @@ void checkBadge(QPainter *painter, const QRect &cell)
     painter->setRenderHint(QPainter::Antialiasing, false);
 }
 
+// The keyboard's cell: the kit's ring inside the cell's edge, with the
+// light line within it that shows the ring on the blue cells too.
+void keyboardFrame(QPainter *painter, const QRect &cell)
+{
+    const qreal ring = KitTheme::focusRingWidth;
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(KitTheme::focusRing, ring));
+    painter->drawRect(QRectF(cell).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
+    painter->setPen(QPen(KitTheme::focusHalo, 1));
+    painter->drawRect(QRectF(cell).adjusted(ring + 0.5, ring + 0.5, -ring - 0.5, -ring - 0.5));
+}
+
 } // namespace
 
 void BookingCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -68,11 +80,8 @@ void BookingCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     }
     if (info.selected)
         checkBadge(painter, rect);
-    if ((option.state & QStyle::State_HasFocus) && KitFocus::showsRing(body)) {
-        painter->setPen(QPen(KitTheme::focusRing, KitTheme::focusRingWidth));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
-    }
+    if ((option.state & QStyle::State_HasFocus) && KitFocus::showsRing(body))
+        keyboardFrame(painter, rect);
     painter->restore();
 }
 

@@ -7,6 +7,7 @@
 #include "pages/primary/booking/content/grid_body_accessible.h"
 
 #include <QAccessible>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -35,8 +36,10 @@ BookingGridBody::BookingGridBody(BookingGridModel *model, QWidget *parent) : QTa
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Tab reaches the cells; a click leaves the keyboard's focus where it was.
+    // Tab reaches the cells and goes on past them, as it does past the kit's
+    // tables; a click leaves the keyboard's focus where it was.
     setFocusPolicy(Qt::TabFocus);
+    setTabKeyNavigation(false);
     setAccessibleName(QStringLiteral("场地时段"));
     setFrameShape(QFrame::NoFrame);
     setCornerButtonEnabled(false);
@@ -105,6 +108,41 @@ void BookingGridBody::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void BookingGridBody::focusInEvent(QFocusEvent *event)
+{
+    // Tab starts the keyboard from the first cell in view, not from one the
+    // view was scrolled away from, and finds its cell where it left it.
+    const Qt::FocusReason reason = event->reason();
+    const bool byKeyboard
+        = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (byKeyboard && !currentIndex().isValid()) {
+        const QModelIndex first = indexAt(QPoint(0, 0));
+        if (first.isValid())
+            selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    }
+    QTableView::focusInEvent(event);
+    if (byKeyboard && currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
+void BookingGridBody::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // QTableView's own focus event counts its headers as a row and a column
+    // of cells, although they are hidden; the table the body shows has the
+    // cells alone, so the event is sent here with the table's own number.
+    QAbstractItemView::currentChanged(current, previous);
+    if (!QAccessible::isActive() || !current.isValid() || !hasFocus())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(accessibleChild(current));
+    QAccessible::updateAccessibility(&focus);
+}
+
+int BookingGridBody::accessibleChild(const QModelIndex &index) const
+{
+    return index.isValid() ? gridCellChild(index.row(), index.column(), model()->columnCount()) : -1;
 }
 
 void BookingGridBody::click(const QModelIndex &index)

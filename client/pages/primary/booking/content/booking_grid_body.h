@@ -9,9 +9,11 @@ class BookingGridModel;
 
 // The body of the grid. A click (or Space / Enter on the current cell) on a
 // tappable cell runs the selection rules; the clock is read once per paint.
-// To assistive technology it is a table of cells, each named as the grid
-// reads (cellAccessibleName), selected while it has the badge, and pressed as
-// a click taps it. Object name "bookingGridBody".
+// It is one Tab stop: the arrows move the keyboard's cell, which is framed in
+// the kit's focus colour while the keyboard is here and kept in view. To
+// assistive technology it is a table of cells, each named as the grid reads
+// (cellAccessibleName), selected while it has the badge, and pressed as a
+// click taps it. Object name "bookingGridBody".
 class BookingGridBody : public QTableView {
     Q_OBJECT
 public:
@@ -23,6 +25,9 @@ public:
     // What a click on the cell at `index` does: the keyboard goes on from it
     // and a tappable cell runs the selection rules.
     void click(const QModelIndex &index);
+    // The child of the body's accessible table that is the cell at `index`:
+    // the one its focus event names when the keyboard reaches the cell.
+    int accessibleChild(const QModelIndex &index) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,6 +36,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     void tap(const QModelIndex &index);

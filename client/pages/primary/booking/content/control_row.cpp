@@ -19,6 +19,7 @@
 
 namespace {
 
+constexpr int kDaysInWeek = 7;
 constexpr int kDayButtonWidth = 50;
 constexpr int kDayButtonHeight = 58;
 constexpr int kDayGap = 10;
@@ -175,6 +176,10 @@ BookingWeekStrip::BookingWeekStrip(BookingController *controller, QWidget *paren
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(kDayGap);
+    // A week's buttons are made with the strip, so that they take their
+    // place in Tab order before the grid, where the day is chosen first.
+    while (m_days.size() < kDaysInWeek)
+        addDay();
     connect(controller, &BookingController::weekDaysChanged, this, &BookingWeekStrip::refresh);
     connect(controller, &BookingController::selectedDateChanged, this, &BookingWeekStrip::refresh);
     connect(controller, &Controller::accountStateCleared, this, &BookingWeekStrip::refresh);
@@ -345,6 +350,7 @@ BookingOrderCard::BookingOrderCard(BookingController *controller, std::function<
     detail->setObjectName(QStringLiteral("orderCardDetail"));
     applyTextStyle(detail, TextStyles::captionMedium.in(KitTheme::detailLink));
     GestureTool::wrap(detail, std::move(onDetail));
+    m_detail = detail;
     right->addStretch(1);
     right->addWidget(m_status);
     right->addStretch(1);
@@ -390,13 +396,24 @@ BookingControlRow::BookingControlRow(BookingController *controller, std::functio
     row->addSpacing(30);
     row->addWidget(new BookingWeekStrip(controller));
     row->addSpacing(20);
-    row->addWidget(new BookingOperateBox(controller));
+    m_operations = new BookingOperateBox(controller);
+    row->addWidget(m_operations);
     row->addStretch(1);
     // The card keeps its room while hidden, so that nothing moves when it shows.
     auto *cardSlot = new QWidget;
     cardSlot->setFixedSize(257, 58);
     auto *slotLayout = new QHBoxLayout(cardSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
-    slotLayout->addWidget(new BookingOrderCard(controller, std::move(onDetail)));
+    m_card = new BookingOrderCard(controller, std::move(onDetail));
+    slotLayout->addWidget(m_card);
     row->addWidget(cardSlot);
+}
+
+QList<QWidget *> BookingControlRow::selectionControls() const
+{
+    QList<QWidget *> controls;
+    for (int i = 0; m_operations->button(i); ++i)
+        controls.append(m_operations->button(i));
+    controls.append(m_card->detailLink());
+    return controls;
 }

@@ -84,6 +84,8 @@ class BookingOrderCard : public QWidget {
 public:
     BookingOrderCard(BookingController *controller, std::function<void()> onDetail, QWidget *parent = nullptr);
 
+    QWidget *detailLink() const { return m_detail; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -94,6 +96,7 @@ private:
     QLabel *m_name;
     QLabel *m_mobile;
     QLabel *m_status;
+    QWidget *m_detail;
 };
 
 // The row above the grid ("bookingControlRow"): the date control, the week
@@ -103,5 +106,13 @@ class BookingControlRow : public QWidget {
 public:
     BookingControlRow(BookingController *controller, std::function<void()> onDetail, QWidget *parent = nullptr);
 
+    // What acts on the grid's selection, in Tab order: the operation buttons
+    // and the order card's link.
+    QList<QWidget *> selectionControls() const;
+
     static constexpr int kHeight = 100;
+
+private:
+    BookingOperateBox *m_operations;
+    BookingOrderCard *m_card;
 };

@@ -8,6 +8,16 @@
 #include <QAccessibleWidget>
 #include <QHash>
 
+// The child number of the cell at `row` and `column` among the body's
+// accessible children: the cells row by row, nothing before them (the header
+// row and the ground column are widgets of their own).
+inline int gridCellChild(int row, int column, int columnCount)
+{
+    return row * columnCount + column;
+}
+
+// The body to assistive technology: a table whose children are its cells,
+// row by row (gridCellChild); its rows are the grounds, its columns the slots.
 class GridBodyAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit GridBodyAccessible(BookingGridBody *body) : QAccessibleWidget(body, QAccessible::Table) { }
@@ -35,7 +45,7 @@ public:
         const auto *cell = child ? const_cast<QAccessibleInterface *>(child)->tableCellInterface() : nullptr;
         if (!cell || child->parent() != this || !child->isValid())
             return -1;
-        return cell->rowIndex() * columnCount() + cell->columnIndex();
+        return gridCellChild(cell->rowIndex(), cell->columnIndex(), columnCount());
     }
     QAccessibleInterface *childAt(int x, int y) const override
     {

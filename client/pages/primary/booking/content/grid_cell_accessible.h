@@ -89,7 +89,3 @@ private:
     int m_row;
     int m_column;
 };
-
-// The body to assistive technology: a table whose children are its cells,
-// row by row (the order in which QAbstractItemView numbers a table's cells
-// when it tells of the current one); its rows are the grounds, its columns

@@ -96,8 +96,7 @@ QWidget *customerTypeRow(BookingController *c)
         .width = 190});
     CommonSelectButton *select = row->select();
     select->setObjectName(QStringLiteral("customerTypeSelect"));
-    return following(
-        c, row, [c] { return c->forms().customerTypeLabel(); },
+    return following(c, row, {&BookingFormController::customerChanged},
         [c, select] { select->setValue(c->forms().customerTypeLabel()); });
 }
 
@@ -127,8 +126,7 @@ QWidget *customerInfoRow(BookingController *c)
         showIf(picker, member);
     };
     refresh();
-    return following(
-        c, row, [c] { return c->forms().customerTypeLabel(); }, refresh);
+    return following(c, row, {&BookingFormController::customerChanged}, refresh);
 }
 
 } // namespace

@@ -18,17 +18,12 @@
 
 namespace BookingFormParts {
 
-QWidget *following(BookingController *c, QWidget *part, std::function<QString()> key, std::function<void()> refresh)
+QWidget *following(
+    BookingController *c, QWidget *part, std::initializer_list<FormPart> parts, std::function<void()> refresh)
 {
-    auto changed = [key, refresh, last = key()]() mutable {
-        QString now = key();
-        if (now == last)
-            return;
-        last = std::move(now);
-        refresh();
-    };
-    QObject::connect(&c->forms(), &BookingFormController::formChanged, part, changed);
-    QObject::connect(c, &Controller::accountStateCleared, part, changed);
+    for (FormPart changed : parts)
+        QObject::connect(&c->forms(), changed, part, refresh);
+    QObject::connect(c, &Controller::accountStateCleared, part, refresh);
     return part;
 }
 
@@ -80,12 +75,6 @@ QString cardBalanceLine(BookingController *c)
 
 QWidget *paymentRow(BookingController *c, int labelWidth)
 {
-    const auto key = [c] {
-        QStringList labels {c->forms().paymentLabel()};
-        for (const PaymentOption &option : c->forms().paymentOptions())
-            labels.append(option.label);
-        return labels.join(QLatin1Char('\n'));
-    };
     auto *row = new FormSelect({.label = QStringLiteral("支付方式"),
         .labelWidth = labelWidth,
         .value = c->forms().paymentLabel(),
@@ -93,7 +82,7 @@ QWidget *paymentRow(BookingController *c, int labelWidth)
         .width = 190});
     CommonSelectButton *select = row->select();
     select->setObjectName(QStringLiteral("paymentSelect"));
-    return following(c, row, key, [c, select] {
+    return following(c, row, {&BookingFormController::paymentChanged}, [c, select] {
         select->setItems(paymentItems(c));
         select->setValue(c->forms().paymentLabel());
     });
@@ -101,13 +90,6 @@ QWidget *paymentRow(BookingController *c, int labelWidth)
 
 QWidget *cardRow(BookingController *c, int labelWidth, std::function<bool()> shown)
 {
-    const auto key = [c, shown] {
-        QStringList parts {shown() ? QStringLiteral("shown") : QString(), c->forms().cardLabel(),
-            c->forms().cardBalanceText(), c->forms().cardValidDate()};
-        for (const CardOption &option : c->forms().cardOptions())
-            parts.append(option.label);
-        return parts.join(QLatin1Char('\n'));
-    };
     auto *select = new CommonSelectButton({.width = 190,
         .height = 30,
         .value = c->forms().cardLabel(),
@@ -129,7 +111,8 @@ QWidget *cardRow(BookingController *c, int labelWidth, std::function<bool()> sho
         showIf(balance, !c->forms().cardLabel().isEmpty());
     };
     refresh();
-    return following(c, row, key, refresh);
+    // Whether the row shows hangs on the payment as well.
+    return following(c, row, {&BookingFormController::paymentChanged, &BookingFormController::cardChanged}, refresh);
 }
 
 QWidget *priceRow(BookingController *c, const QString &label, int labelWidth)
@@ -151,8 +134,7 @@ QWidget *priceRow(BookingController *c, const QString &label, int labelWidth)
         showIf(unit, !c->forms().priceUnit().isEmpty());
     };
     refresh();
-    return following(
-        c, row, [c] { return c->forms().priceUnit(); }, refresh);
+    return following(c, row, {&BookingFormController::priceUnitChanged}, refresh);
 }
 
 QWidget *remarkRow(BookingController *c, int labelWidth, int height)

@@ -4,8 +4,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 
 class BookingController;
+class BookingFormController;
 class CommonButton;
 class CommonTextField;
 class QColor;
@@ -13,12 +15,15 @@ class QColor;
 // What the booking form and the fixed-booking forms build alike.
 namespace BookingFormParts {
 
+// A part of the forms, by the signal that tells of its change.
+using FormPart = void (BookingFormController::*)();
+
 // Keeps `part`, built once, showing the controller's forms: `refresh` runs
-// whenever `key` gives another value after one of the controller's form
-// changes (its choices, the member, the cards) or a sign-out, and only then.
-// The controls stay, so one that the keyboard works keeps its focus and a
-// field being typed in its caret. Answers `part`.
-QWidget *following(BookingController *c, QWidget *part, std::function<QString()> key, std::function<void()> refresh);
+// when one of the `parts` it shows has changed, and after a sign-out. The
+// controls stay, so one that the keyboard works keeps its focus and a field
+// being typed in its caret. Answers `part`.
+QWidget *following(
+    BookingController *c, QWidget *part, std::initializer_list<FormPart> parts, std::function<void()> refresh);
 // Shows or hides `widget` for `shown`; never shows one that has no parent
 // yet, which would open it as a window of its own.
 void showIf(QWidget *widget, bool shown);

@@ -76,9 +76,7 @@ QWidget *dateRow(BookingController *c)
     CommonSelectButton *end
         = dateSelect(c->forms().batchEndDate(), QStringLiteral("结束日期"), QStringLiteral("batchEndDate"));
     auto *to = kitText(QStringLiteral("至"), TextStyles::captionMedium.in(KitTheme::textMuted));
-    return following(
-        c, row(QStringLiteral("日期范围"), {start, to, end}),
-        [c]() -> QString { return c->forms().batchStartDate() + QLatin1Char('/') + c->forms().batchEndDate(); },
+    return following(c, row(QStringLiteral("日期范围"), {start, to, end}), {&BookingFormController::dateRangeChanged},
         [c, start, end] {
             start->setValue(c->forms().batchStartDate());
             end->setValue(c->forms().batchEndDate());
@@ -87,12 +85,6 @@ QWidget *dateRow(BookingController *c)
 
 QWidget *weekdayRow(BookingController *c)
 {
-    const auto key = [c] {
-        QString ticks;
-        for (const WeekdayOption &weekday : c->forms().weekdayOptions())
-            ticks += weekday.checked ? QLatin1Char('1') : QLatin1Char('0');
-        return ticks;
-    };
     // The seven weekdays are the controller's for good; only their ticks change.
     QList<QWidget *> boxes;
     QList<SquareCheckBox *> ticks;
@@ -106,7 +98,7 @@ QWidget *weekdayRow(BookingController *c)
     }
     auto *weekdays = new FormCustomerWidget(
         {.label = QStringLiteral("选择星期"), .labelWidth = kLabelWidth, .children = {spaced(boxes, 14)}});
-    return following(c, weekdays, key, [c, ticks] {
+    return following(c, weekdays, {&BookingFormController::weekdaysChanged}, [c, ticks] {
         const QList<WeekdayOption> &options = c->forms().weekdayOptions();
         for (int i = 0; i < ticks.size() && i < options.size(); ++i)
             ticks.at(i)->setTicked(options.at(i).checked);
@@ -123,14 +115,6 @@ QList<SelectItem> optionItems(const QList<BookingOption> &options, std::function
 
 QWidget *groundRow(BookingController *c)
 {
-    const auto key = [c] {
-        QStringList parts {c->forms().batchGroundName(), c->forms().batchStartTime(), c->forms().batchEndTime()};
-        for (const BookingOption &option : c->forms().batchGroundOptions())
-            parts.append(option.label);
-        for (const BookingOption &option : c->forms().batchStartOptions())
-            parts.append(option.label);
-        return parts.join(QLatin1Char('\n'));
-    };
     const auto groundItems
         = [c] { return optionItems(c->forms().batchGroundOptions(), [c](int i) { c->forms().chooseBatchGround(i); }); };
     const auto startItems = [c] {
@@ -153,9 +137,12 @@ QWidget *groundRow(BookingController *c)
         .placeholder = QStringLiteral("结束时间"),
         .items = endItems()});
     end->setObjectName(QStringLiteral("batchEndTime"));
-    return following(c, row(QStringLiteral("选择场地"), {ground, start, end}), key, [=] {
+    QWidget *choices = row(QStringLiteral("选择场地"), {ground, start, end});
+    following(c, choices, {&BookingFormController::batchGroundChanged}, [=] {
         ground->setItems(groundItems());
         ground->setValue(c->forms().batchGroundName());
+    });
+    return following(c, choices, {&BookingFormController::batchTimesChanged}, [=] {
         start->setItems(startItems());
         start->setValue(c->forms().batchStartTime());
         end->setItems(endItems());
