@@ -44,9 +44,8 @@ inline constexpr double kMinHeight = 120;
 inline constexpr double kScrollingBarWidth = 21.72;
 // Room above and below the day labels.
 inline constexpr double kDayLabelSpace = 10;
-// Where its side gaps would leave a bar less than kMinBarWidth (a single day
-// across the whole panel), it is as wide as the bars of this many days in the
-// same room, and never less than kMinBarWidth (a very narrow panel).
+// A series of fewer points than this is drawn with the bars this many would
+// have in the same room; no bar is less than kMinBarWidth (a very narrow panel).
 inline constexpr int kReferencePoints = 7;
 inline constexpr double kMinBarWidth = 4;
 // Between a label and the grid line it names.
