@@ -112,6 +112,21 @@ QStringList dayLabels(const QStringList &dates, qsizetype slots)
     return labels;
 }
 
+QStringList figureTexts(const QStringList &dayLabels, const QStringList &income, const QList<qint64> &bookings)
+{
+    QStringList texts;
+    for (qsizetype i = 0; i < income.size(); ++i) {
+        QStringList parts;
+        if (!dayLabels.value(i).isEmpty())
+            parts.append(dayLabels.at(i));
+        parts.append(QStringLiteral("收入 %1元").arg(income.at(i)));
+        if (i < bookings.size())
+            parts.append(QStringLiteral("订场数 %1个").arg(bookings.at(i)));
+        texts.append(parts.join(QLatin1Char(' ')));
+    }
+    return texts;
+}
+
 Layout layout(const Input &input)
 {
     Layout out;

@@ -89,6 +89,13 @@ QString bookingLabel(double value, double step);
 // where there is no such point or its date is shorter than ten characters.
 QStringList dayLabels(const QStringList &dates, qsizetype slots);
 
+// The figures of each slot in the chart's own words, for a reader that
+// cannot see the bars: the day label under the slot, then the income in
+// yuan and the bookings in their unit, as the legend and the units row name
+// them ("03-15 收入 1200.00元 订场数 3个"). One text per income point; a slot
+// without a booking point tells its income alone.
+QStringList figureTexts(const QStringList &dayLabels, const QStringList &income, const QList<qint64> &bookings);
+
 struct Input {
     TrendChartSettings settings {};
     double windowWidth = 0;
