@@ -144,8 +144,7 @@ private Q_SLOTS:
 
     // The seven-day chart to assistive technology: a chart named by its
     // panel's title whose parts are its days, each telling its figures in
-    // the chart's words and units, all of them in its description. The news
-    // area around the news links is no Tab stop of its own.
+    // the chart's words and units, all of them in its description.
     void theTrendTellsItsFigures()
     {
         scriptWorkingDay(2);
@@ -176,11 +175,22 @@ private Q_SLOTS:
         QCOMPARE(iface->text(QAccessible::Description), days.join(QStringLiteral("；")));
         // Seven days fit the panel: the chart is no Tab stop.
         QCOMPARE(page->sevenDays()->chartFrame()->scrollArea()->focusPolicy(), Qt::NoFocus);
+    }
+
+    // The area around the news links is no Tab stop of its own: Tab goes
+    // from news item to news item.
+    void theNewsAreaIsNoStop()
+    {
+        scriptWorkingDay(2);
+        HomeIndexPage *page = showHome();
+        m_home->loadData();
         QTRY_COMPARE(page->industryNews()->cards().size(), 4);
         const auto areas = page->industryNews()->findChildren<QScrollArea *>();
         QVERIFY(!areas.isEmpty());
         for (QScrollArea *area : areas)
             QCOMPARE(area->focusPolicy(), Qt::NoFocus);
+        for (QWidget *card : page->industryNews()->cards())
+            QVERIFY(card->focusPolicy() & Qt::TabFocus);
     }
 
     // A trend of fewer days than a week is drawn with a week's bars, as on
