@@ -10,7 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-CheckChoice::CheckChoice(const QString &label, bool ticked, QWidget *parent) : CheckChoice(label, ticked, Look {}, parent)
+CheckChoice::CheckChoice(const QString &label, bool ticked, QWidget *parent)
+    : CheckChoice(label, ticked, Look {}, parent)
 {
 }
 

@@ -16,8 +16,10 @@ DoughnutChart::DoughnutChart(QWidget *parent) : QWidget(parent)
             .part =
                 [this](int index) {
                     const DoughnutGeometry::Segment &segment = m_layout.segments.at(index);
-                    const QRect place = segment.labelRect.isEmpty() ? m_layout.ring.toRect() : segment.labelRect.toRect();
-                    return KitAccessible::Part {.name = segmentText(index), .rect = place, .role = QAccessible::StaticText};
+                    const QRect place
+                        = segment.labelRect.isEmpty() ? m_layout.ring.toRect() : segment.labelRect.toRect();
+                    return KitAccessible::Part {
+                        .name = segmentText(index), .rect = place, .role = QAccessible::StaticText};
                 },
             .press = {}});
 }

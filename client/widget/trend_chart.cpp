@@ -127,7 +127,8 @@ TrendChartFrame::TrendChartFrame(TrendChartSettings settings, const QString &nam
                     // The day's whole column: its bar may be no higher than nought.
                     const double left = shown.plot.left() + shown.slotWidth * index;
                     const QRect column = QRectF(left, shown.plot.top(), shown.slotWidth, shown.plot.height()).toRect();
-                    return KitAccessible::Part {.name = m_figures.at(index), .rect = column, .role = QAccessible::StaticText};
+                    return KitAccessible::Part {
+                        .name = m_figures.at(index), .rect = column, .role = QAccessible::StaticText};
                 },
             .press = {}});
     area->setAlignment(Qt::AlignLeft | Qt::AlignTop);

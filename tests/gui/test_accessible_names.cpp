@@ -1,7 +1,8 @@
 #include "api/network_tool.h"
-#include "common/clock.h"
 #include "app/main_window.h"
 #include "app/my_program.h"
+#include "common/clock.h"
+#include "common/link_opener.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
@@ -12,7 +13,6 @@
 #include "router/router.h"
 #include "session/controller_registry.h"
 #include "tools/storage_keys.h"
-#include "common/link_opener.h"
 #include "widget/calendar_card.h"
 #include "widget/check_choice.h"
 #include "widget/common_button.h"
@@ -38,8 +38,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <functional>
@@ -78,10 +78,12 @@ const QByteArray kCustomerDetails = R"({"code":200,"info":{"pay":1234.5,"booking
  "customer":{"id":7,"realname":"张伟","icon":"assets/images/avatar3.png","mobile":"13800000001","gender":1,"year":0,"month":5,"day":9,"cardCount":1,"statusId":1,"remark":"常客"}}})";
 const QByteArray kPayments = R"({"code":200,"info":[{"id":1,"typeName":"现金","status":1},
  {"id":2,"typeName":"微信","status":1},{"id":4,"typeName":"银行卡","status":0}]})";
-const QByteArray kEmployees = R"({"code":200,"total":1,"info":[{"employeeId":3,"employeeIcon":"assets/images/avatar2.png",
+const QByteArray kEmployees
+    = R"({"code":200,"total":1,"info":[{"employeeId":3,"employeeIcon":"assets/images/avatar2.png",
  "employeeName":"周前台","mobile":"13611112222","email":"zhou@venue.cn","password":"secret1","deptId":1,"deptName":"前台部",
  "gender":1,"role":3,"statusId":1,"birthMonth":3,"birthDay":5,"joinDate":"2024-03-01 00:00:00"}]})";
-const QByteArray kDepartments = R"({"code":200,"info":[{"id":1,"name":"前台部","desc":"接待"},{"id":2,"name":"教练部","desc":""}]})";
+const QByteArray kDepartments
+    = R"({"code":200,"info":[{"id":1,"name":"前台部","desc":"接待"},{"id":2,"name":"教练部","desc":""}]})";
 const QByteArray kRules = R"({"code":200,"info":[{"id":5,"ruleName":"平日价","sort":1,"items":[
  {"id":1,"priceType":1,"startTime":0,"endTime":8,"standardPrice":60,"memberPrice":50},
  {"id":3,"priceType":2,"startTime":8,"endTime":24,"standardPrice":100,"memberPrice":0}]}]})";
@@ -327,7 +329,6 @@ template<class T> QList<T *> shownOf(QWidget *root)
     return shown;
 }
 
-
 // ---- fields and the labels beside them ----
 
 // A field of the kit shown now: the widget a reader is on (a text box's
@@ -472,8 +473,8 @@ QStringList misnamedFields(const QString &screen, QWidget *root = nullptr)
             else if (label.isEmpty() && isPrompt(name))
                 fault = QStringLiteral("named by the prompt \"%1\"").arg(name);
             if (!fault.isEmpty())
-                wrong.append(screen + QStringLiteral(": ") + describe(iface) + QStringLiteral(" (hint \"")
-                    + field.hint + QStringLiteral("\") ") + fault);
+                wrong.append(screen + QStringLiteral(": ") + describe(iface) + QStringLiteral(" (hint \"") + field.hint
+                    + QStringLiteral("\") ") + fault);
         }
     }
     return wrong;
@@ -928,7 +929,8 @@ void TestAccessibleNames::everySectionNamesEveryControl()
         QTRY_VERIFY(booking->selectedSlots().isEmpty());
     }
     LinkOpener::setForTesting({});
-    qInfo().noquote() << section << "opened" << m_layersOpened.size() << "layers:" << m_layersOpened.join(QStringLiteral("; "));
+    qInfo().noquote() << section << "opened" << m_layersOpened.size()
+                      << "layers:" << m_layersOpened.join(QStringLiteral("; "));
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     // The walk went through the rows of a table, not only past empty ones.
     if (filledTable)

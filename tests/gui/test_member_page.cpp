@@ -24,10 +24,10 @@
 #include "widget/radio_group.h"
 #include "widget/toggle_switch.h"
 
-#include <QListWidget>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -548,7 +548,8 @@ void TestMemberPage::cardTypeFilterOpensItsList()
     QStringList labels;
     for (int row = 0; row < type->popup()->count(); ++row)
         labels.append(type->popup()->label(row));
-    QVERIFY2(labels.size() > 1 && labels.first() == QStringLiteral("全部卡种") && labels.contains(QStringLiteral("10次卡")),
+    QVERIFY2(
+        labels.size() > 1 && labels.first() == QStringLiteral("全部卡种") && labels.contains(QStringLiteral("10次卡")),
         qPrintable(labels.join(QLatin1Char(','))));
     QCOMPARE(type->popup()->list()->accessibleName(), QStringLiteral("卡种"));
     mark();

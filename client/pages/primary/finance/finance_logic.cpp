@@ -77,9 +77,9 @@ QList<DoughnutSlice> incomeSlices(const QList<IncomeElementModel> &elements, int
         const QColor color = HexColor(element.color);
         const auto kind = std::find_if(
             legend.begin(), legend.end(), [&color](const IncomeKind &entry) { return entry.color == color; });
-        slices.append({incomeWeight(element), color,
-            ratioMode == 1 ? incomePercentLabel(element) : incomeValueLabel(element),
-            kind == legend.end() ? QString() : kind->name});
+        slices.append(
+            {incomeWeight(element), color, ratioMode == 1 ? incomePercentLabel(element) : incomeValueLabel(element),
+                kind == legend.end() ? QString() : kind->name});
     }
     return slices;
 }

@@ -78,8 +78,8 @@ QWidget *buildLoginContent(LoginController *controller)
     auto *remember = new CheckChoice(QStringLiteral("记住密码"), controller->isRemember(),
         {.box = 18, .gap = 8, .text = TextStyles::body.in(KitTheme::textSecondary)});
     remember->setObjectName(QStringLiteral("loginRemember"));
-    QObject::connect(
-        remember, &QAbstractButton::clicked, controller, [controller] { controller->setIsRemember(!controller->isRemember()); });
+    QObject::connect(remember, &QAbstractButton::clicked, controller,
+        [controller] { controller->setIsRemember(!controller->isRemember()); });
     QObject::connect(controller, &LoginController::isRememberChanged, remember,
         [remember, controller] { remember->setTicked(controller->isRemember()); });
     optionsRow->addWidget(remember);

@@ -23,7 +23,6 @@ QString addressText(const LoginController *controller)
         + controller->district();
 }
 
-
 QWidget *buildStep1(LoginController *controller)
 {
     auto *step = new QWidget;
