@@ -6,6 +6,7 @@
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/screenshots.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/secondary/login/login_controller.h"
@@ -1136,13 +1137,21 @@ void TestAccessibleNames::rememberPasswordIsACheckBox()
     QVERIFY(iface->state().checkable);
     const bool was = login->isRemember();
     QCOMPARE(bool(iface->state().checked), was);
-    remember->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(remember->hasFocus());
+    // Reached with Tab from the captcha field, as the keyboard reaches it.
+    auto *code = m_window->findChild<CommonTextField *>(QStringLiteral("loginCode"));
+    QVERIFY(code);
+    code->editor()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(code->editor()->hasFocus());
+    for (int presses = 0; presses < 4 && !remember->hasFocus(); ++presses)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(remember->hasFocus());
     for (const bool on : {!was, was}) {
         QTest::keyClick(remember, Qt::Key_Space);
         QTRY_COMPARE(login->isRemember(), on);
         QCOMPARE(bool(iface->state().checked), on);
         QVERIFY(remember->hasFocus());
+        if (on)
+            QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("auth_sign_in_remember_ticked.png"))));
     }
 }
 
