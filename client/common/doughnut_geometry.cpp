@@ -62,6 +62,7 @@ Layout layout(const QList<DoughnutSlice> &slices, const QSizeF &area,
         segment.sweep = slice.weight / total * 360;
         segment.color = slice.color;
         segment.label = slice.label;
+        segment.name = slice.name;
         start += segment.sweep;
         // Screen y grows downwards, so the angle turns clockwise.
         const double middle = (segment.startAngle + segment.sweep / 2) * std::numbers::pi / 180;

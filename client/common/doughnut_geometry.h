@@ -9,11 +9,13 @@
 
 #include <functional>
 
-// One part of a doughnut: its weight, colour and label.
+// One part of a doughnut: its weight, colour and label, and what the part
+// is (the legend's name for it; empty when none is known).
 struct DoughnutSlice {
     double weight = 0;
     QColor color;
     QString label;
+    QString name {};
 };
 
 // Where the parts of a doughnut chart go: a ring of a fixed size centred in
@@ -35,6 +37,7 @@ struct Segment {
     double sweep = 0;
     QColor color;
     QString label;
+    QString name;
     // From the ring's edge to the label; empty when there is no label.
     QPolygonF leader;
     QRectF labelRect;

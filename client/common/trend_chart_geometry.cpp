@@ -112,6 +112,21 @@ QStringList dayLabels(const QStringList &dates, qsizetype slots)
     return labels;
 }
 
+QStringList figureTexts(const QStringList &dayLabels, const QStringList &income, const QList<qint64> &bookings)
+{
+    QStringList texts;
+    for (qsizetype i = 0; i < income.size(); ++i) {
+        QStringList parts;
+        if (!dayLabels.value(i).isEmpty())
+            parts.append(dayLabels.at(i));
+        parts.append(QStringLiteral("收入 %1元").arg(income.at(i)));
+        if (i < bookings.size())
+            parts.append(QStringLiteral("订场数 %1个").arg(bookings.at(i)));
+        texts.append(parts.join(QLatin1Char(' ')));
+    }
+    return texts;
+}
+
 Layout layout(const Input &input)
 {
     Layout out;
@@ -159,16 +174,15 @@ Layout layout(const Input &input)
     } else {
         out.size = QSizeF(std::max(0.0, input.viewWidth), height);
         out.slotWidth = std::max(0.0, out.size.width() - incomeColumn - bookingColumn) / double(n);
-        const double gap = sideGap(input.settings, input.windowWidth, n, false);
-        out.barWidth = out.slotWidth - 2 * gap;
-        if (out.barWidth < kMinBarWidth) {
-            // The gaps of a few points can swallow their slots whole; a week's bar
-            // keeps the chart looking like itself.
-            const double plotWidth = out.slotWidth * double(n);
-            const double weekBar = plotWidth / kReferencePoints
-                - 2 * sideGap(input.settings, input.windowWidth, kReferencePoints, false);
-            out.barWidth = std::min(std::max(kMinBarWidth, weekBar), out.slotWidth);
-        }
+        // The side gaps are shares of the window per point: for fewer points
+        // than a week they leave a bar anything from nothing (the finance
+        // page) to a block a panel wide (the dashboard). Such a series is drawn
+        // with a week's bars in the same room, so that the chart looks like
+        // itself whatever the period.
+        const qsizetype barPoints = std::max<qsizetype>(n, kReferencePoints);
+        const double barSlot = out.slotWidth * double(n) / double(barPoints);
+        const double bar = barSlot - 2 * sideGap(input.settings, input.windowWidth, barPoints, false);
+        out.barWidth = std::min(std::max(kMinBarWidth, bar), out.slotWidth);
     }
     out.sideGap = (out.slotWidth - out.barWidth) / 2;
     out.plot = QRectF(incomeColumn, plotTop, out.slotWidth * double(n), plotHeight);

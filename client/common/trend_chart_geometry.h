@@ -44,9 +44,8 @@ inline constexpr double kMinHeight = 120;
 inline constexpr double kScrollingBarWidth = 21.72;
 // Room above and below the day labels.
 inline constexpr double kDayLabelSpace = 10;
-// Where its side gaps would leave a bar less than kMinBarWidth (a single day
-// across the whole panel), it is as wide as the bars of this many days in the
-// same room, and never less than kMinBarWidth (a very narrow panel).
+// A series of fewer points than this is drawn with the bars this many would
+// have in the same room; no bar is less than kMinBarWidth (a very narrow panel).
 inline constexpr int kReferencePoints = 7;
 inline constexpr double kMinBarWidth = 4;
 // Between a label and the grid line it names.
@@ -89,6 +88,13 @@ QString bookingLabel(double value, double step);
 // the booking point at the same position ("2024-03-15" gives "03-15"); empty
 // where there is no such point or its date is shorter than ten characters.
 QStringList dayLabels(const QStringList &dates, qsizetype slots);
+
+// The figures of each slot in the chart's own words, for a reader that
+// cannot see the bars: the day label under the slot, then the income in
+// yuan and the bookings in their unit, as the legend and the units row name
+// them ("03-15 收入 1200.00元 订场数 3个"). One text per income point; a slot
+// without a booking point tells its income alone.
+QStringList figureTexts(const QStringList &dayLabels, const QStringList &income, const QList<qint64> &bookings);
 
 struct Input {
     TrendChartSettings settings {};

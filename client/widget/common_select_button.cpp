@@ -75,8 +75,11 @@ CommonSelectButton::CommonSelectButton(Params params, QWidget *parent) : QWidget
     }
     m_face = new CommonButton(std::move(face), this);
     m_face->setObjectName(QStringLiteral("selectFace"));
-    if (isDropDown())
+    // A select that opens a list or a picker of its own is a combo box with
+    // the entry it shows as its value.
+    if (isDropDown() || m_params.onTap)
         KitAccessible::describe(m_face, QAccessible::ComboBox);
+    KitAccessible::tellValue(m_face, [this] { return m_params.value; });
     setCursor(Qt::PointingHandCursor);
 
     auto *layout = new QHBoxLayout(this);
@@ -101,8 +104,24 @@ QColor CommonSelectButton::faceTextColor() const
 
 void CommonSelectButton::setValue(const QString &value)
 {
+    const bool changed = value != m_params.value;
     m_params.value = value;
     refreshFace();
+    if (changed)
+        KitAccessible::notifyValueChanged(m_face);
+}
+
+void CommonSelectButton::setLabel(const QString &label)
+{
+    m_label = label;
+    refreshFace();
+}
+
+QString CommonSelectButton::accessibleLabel() const
+{
+    if (!m_label.isEmpty())
+        return m_label;
+    return m_params.placeholder.isEmpty() ? m_params.value : m_params.placeholder;
 }
 
 void CommonSelectButton::setItems(std::optional<QList<SelectItem>> items)
@@ -116,6 +135,7 @@ void CommonSelectButton::refreshFace()
     m_text->setText(faceText());
     applyTextStyle(m_text, TextStyles::bodyMedium.sized(qreal(m_params.fontSize)).in(faceTextColor()));
     m_text->update();
+    m_face->setAccessibleName(accessibleLabel());
     // An empty list cannot be opened.
     setEnabled(!isDropDown() || !m_params.items->isEmpty());
 }
@@ -130,6 +150,7 @@ void CommonSelectButton::openMenu()
     KitPopupList::Options options;
     options.look.text = TextStyles::bodyMedium;
     options.objectName = QStringLiteral("selectMenu");
+    options.accessibleName = accessibleLabel();
     m_popup = KitPopupList::open(this, std::move(entries), options);
     if (m_params.onTap)
         m_params.onTap();

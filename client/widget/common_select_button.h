@@ -63,12 +63,21 @@ public:
 
     void setValue(const QString &value);
     void setItems(std::optional<QList<SelectItem>> items);
+    // The text beside the select that says what it chooses (a form row's
+    // label): assistive technology names the select and its list by it.
+    // Without one they are named by the placeholder, which says the same in
+    // a list's tool row ("卡种", "状态"). The value is told as the select's value.
+    void setLabel(const QString &label);
+    QString label() const { return m_label; }
+    // What assistive technology calls the select and its list.
+    QString accessibleLabel() const;
 
 private:
     void openMenu();
     void refreshFace();
 
     Params m_params;
+    QString m_label;
     CommonButton *m_face = nullptr;
     QLabel *m_text = nullptr;
     KitGlyph *m_chevron = nullptr;

@@ -25,6 +25,8 @@ QList<SelectItem> getAllPaymentTypes(
 // Gives `select` the entries `items` builds, now and again whenever the
 // available payment methods (enabled card types) change while `select` lives:
 // a form opened before the lists arrived offers them once they are in.
+// `select` must have been made a drop-down (with a list of entries, empty or
+// not): a select made without one stays the button it was made as.
 void followPaymentTypes(CommonSelectButton *select, const std::function<QList<SelectItem>()> &items);
 void followCardTypes(CommonSelectButton *select, const std::function<QList<SelectItem>()> &items);
 

@@ -169,8 +169,6 @@ public:
     void setHint(const QString &hint)
     {
         m_hint = hint;
-        // The hint is painted, so Qt does not know it: it names the field.
-        setAccessibleName(hint);
         update();
     }
 
@@ -235,7 +233,6 @@ public:
     void setHint(const QString &hint)
     {
         m_hint = hint;
-        setAccessibleName(hint);
         viewport()->update();
     }
 
@@ -401,6 +398,7 @@ CommonTextField::CommonTextField(Params params, QWidget *parent) : QWidget(paren
 
     connect(m_controller, &TextController::textChanged, this, &CommonTextField::onControllerText);
     onControllerText(m_controller->text());
+    refreshNames();
 }
 
 QString CommonTextField::text() const
@@ -427,6 +425,22 @@ void CommonTextField::setPlaceholder(const QString &placeholder)
         line->setHint(placeholder);
     else if (auto *multi = dynamic_cast<MultiLineEditor *>(m_editor))
         multi->setHint(placeholder);
+    refreshNames();
+}
+
+void CommonTextField::setLabel(const QString &label)
+{
+    m_label = label;
+    refreshNames();
+}
+
+// The hint is painted, so Qt does not know it: it names a box without a
+// label, and describes one with a label.
+void CommonTextField::refreshNames()
+{
+    QWidget *editor = m_editor->widget();
+    editor->setAccessibleName(m_label.isEmpty() ? m_params.placeholder : m_label);
+    editor->setAccessibleDescription(m_label.isEmpty() ? QString() : m_params.placeholder);
 }
 
 void CommonTextField::onUserEdit()

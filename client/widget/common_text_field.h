@@ -84,11 +84,17 @@ public:
     QWidget *editor() const;
     QWidget *box() const { return m_box; }
     void setPlaceholder(const QString &placeholder);
+    // The text beside the box that says what it takes (a form row's label):
+    // assistive technology names the box by it and tells the hint as its
+    // description. Without one the hint is its name.
+    void setLabel(const QString &label);
+    QString label() const { return m_label; }
 
 private:
     void onUserEdit();
     void onControllerText(const QString &text);
     void refreshCounter();
+    void refreshNames();
     QList<InputFormatter> effectiveFilters() const { return m_params.inputFormatters; }
 
     Params m_params;
@@ -98,4 +104,5 @@ private:
     QLabel *m_suffixCounter = nullptr;
     QLabel *m_counterLine = nullptr;
     int m_textLength = 0;
+    QString m_label;
 };

@@ -64,6 +64,9 @@ ConditionSearchBar::ConditionSearchBar(Params params, QWidget *parent) : QWidget
     select.squareRight = true;
     m_select = new CommonSelectButton(std::move(select), frame);
     m_select->setObjectName(QStringLiteral("conditionSelect"));
+    // No text stands beside it: it is called by what it decides, and the box
+    // after it by the condition it searches for (its hint).
+    m_select->setLabel(QStringLiteral("查询条件"));
     m_select->move(1, 0);
     layout->addWidget(frame);
 

@@ -2,6 +2,7 @@
 
 #include "theme/text_styles.h"
 #include "theme/theme_data.h"
+#include "widget/kit_accessible.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -10,6 +11,25 @@
 DoughnutChart::DoughnutChart(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("doughnutChart"));
+    KitAccessible::exposeParts(this, QAccessible::Chart,
+        {.count = [this] { return int(m_layout.segments.size()); },
+            .part =
+                [this](int index) {
+                    const DoughnutGeometry::Segment &segment = m_layout.segments.at(index);
+                    const QRect place
+                        = segment.labelRect.isEmpty() ? m_layout.ring.toRect() : segment.labelRect.toRect();
+                    return KitAccessible::Part {
+                        .name = segmentText(index), .rect = place, .role = QAccessible::StaticText};
+                },
+            .press = {}});
+}
+
+QString DoughnutChart::segmentText(int index) const
+{
+    const DoughnutGeometry::Segment &segment = m_layout.segments.at(index);
+    if (segment.name.isEmpty())
+        return segment.label;
+    return segment.label.isEmpty() ? segment.name : segment.name + QLatin1Char(' ') + segment.label;
 }
 
 QFont DoughnutChart::labelFont()
@@ -35,6 +55,10 @@ void DoughnutChart::rebuild()
     m_layout = DoughnutGeometry::layout(
         m_slices, size(), [&metrics](const QString &text) { return metrics.horizontalAdvance(text); },
         metrics.height());
+    QStringList texts;
+    for (int i = 0; i < m_layout.segments.size(); ++i)
+        texts.append(segmentText(i));
+    setAccessibleDescription(texts.join(QStringLiteral("；")));
     update();
 }
 

@@ -11,6 +11,10 @@
 // outside the ring (DoughnutGeometry): a 130 x 130 ring 30 wide round a white
 // disc, centred in the widget. Nothing at all while no part has a weight.
 // Object name "doughnutChart".
+//
+// To assistive technology it is a chart (called by its owner) whose parts
+// are its segments, each telling its name and figure ("订场 80"); its
+// description tells them all.
 class DoughnutChart : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +27,8 @@ public:
 
     void setSlices(QList<DoughnutSlice> slices);
     const DoughnutGeometry::Layout &chartLayout() const { return m_layout; }
+    // What segment `index` of the layout says in words.
+    QString segmentText(int index) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

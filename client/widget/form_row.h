@@ -11,6 +11,19 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QLabel;
+
+// Ties `label`, the text that says what a field takes, to the fields in
+// `parts`: the kit's text boxes, selects, switches and radio rows there are
+// named by it for assistive technology (a text box tells its hint as its
+// description, a select its entry as its value), and it is the buddy of the
+// first. Of several fields under one label each is named by the label and
+// what its own hint adds ("客户信息 姓名", "场馆地址 详细地址"). A field that
+// has a label already keeps it: the nearest label names it (a segment row of
+// its own labels inside a labelled form row). Every form row does this for
+// its parts; a view that puts a label beside a field of its own calls it as
+// well.
+void labelFields(QLabel *label, const QList<QWidget *> &parts);
 
 // The layout that FormInput, FormSelect and FormCustomerWidget share: a
 // label column of fixed width ending in a star that always takes its space
@@ -61,6 +74,7 @@ public:
     }
 
     QWidget *labelColumn() const { return m_labelColumn; }
+    QLabel *label() const { return m_label; }
     QWidget *star() const { return m_star; }
     QWidget *helpIcon() const { return m_help; }
 
@@ -73,6 +87,8 @@ protected:
 private:
     Frame m_frame;
     QHBoxLayout *m_row = nullptr;
+    QList<QWidget *> m_parts;
+    QLabel *m_label = nullptr;
     QWidget *m_labelColumn = nullptr;
     QWidget *m_star = nullptr;
     QWidget *m_help = nullptr;

@@ -19,6 +19,7 @@ public:
     QAccessible::Role role = QAccessible::Button;
     std::function<void()> press;
     std::function<bool()> checked;
+    std::function<QString()> value;
     KitAccessible::Parts parts;
 };
 
@@ -158,6 +159,9 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
+        const Record *record = recordOf(widget());
+        if (kind == QAccessible::Value && record && record->value)
+            return record->value();
         QString text = QAccessibleWidget::text(kind);
         if (kind == QAccessible::Name && text.isEmpty())
             text = KitAccessible::shownText(widget());
@@ -275,6 +279,29 @@ void describe(QWidget *control, QAccessible::Role role, std::function<bool()> ch
     Record *record = ensureRecord(control);
     record->role = role;
     record->checked = std::move(checked);
+}
+
+void tellValue(QWidget *control, std::function<QString()> value)
+{
+    ensureRecord(control)->value = std::move(value);
+}
+
+void notifyValueChanged(QWidget *control)
+{
+    if (!QAccessible::isActive() || !recordOf(control) || !recordOf(control)->value)
+        return;
+    QAccessibleValueChangeEvent event(control, recordOf(control)->value());
+    QAccessible::updateAccessibility(&event);
+}
+
+void notifyCheckedChanged(QWidget *control)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(control, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void exposeParts(QWidget *control, QAccessible::Role role, Parts parts)

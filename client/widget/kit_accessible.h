@@ -30,6 +30,14 @@ void expose(QWidget *control, QAccessible::Role role, std::function<void()> pres
 // not exposed yet is exposed without a press action.
 void describe(QWidget *control, QAccessible::Role role, std::function<bool()> checked = {});
 
+// What a control holds now (the entry a select shows, the dates of a range),
+// told as its value: a reader says the control's name, then this.
+void tellValue(QWidget *control, std::function<QString()> value);
+// Tells assistive technology that the value or the checked state of an
+// exposed control changed, so that a reader on it says so.
+void notifyValueChanged(QWidget *control);
+void notifyCheckedChanged(QWidget *control);
+
 // One of the parts a control paints itself as many (the days of a month grid):
 // to assistive technology a child of the control with its own name, role,
 // place and press action.

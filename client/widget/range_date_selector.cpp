@@ -5,6 +5,7 @@
 #include "theme/theme_data.h"
 #include "widget/calendar_card.h"
 #include "widget/gesture_tool.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_flyout.h"
 #include "widget/kit_painting.h"
 #include "widget/single_date_calendar.h"
@@ -66,6 +67,11 @@ RangeDateSelector::RangeDateSelector(Params params, QWidget *parent) : QWidget(p
     areaRow->addWidget(m_end, 1);
     row->addWidget(m_area, 1);
     GestureTool::wrap(m_area, [this] { openCalendar(); });
+    // To assistive technology the dates are a field named by the title
+    // beside them, holding the range it shows.
+    KitAccessible::describe(m_area, QAccessible::ComboBox);
+    KitAccessible::tellValue(m_area, [this] { return QStringLiteral("%1 至 %2").arg(startText(), endText()); });
+    m_area->setAccessibleName(m_params.title);
     refresh();
 }
 
@@ -90,6 +96,7 @@ void RangeDateSelector::refresh()
 {
     m_start->setText(m_params.startDate.isEmpty() ? QStringLiteral("开始日期") : m_params.startDate);
     m_end->setText(m_params.endDate.isEmpty() ? QStringLiteral("结束日期") : m_params.endDate);
+    KitAccessible::notifyValueChanged(m_area);
 }
 
 CalendarCard *RangeDateSelector::openCalendar()

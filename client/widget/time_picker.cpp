@@ -2,10 +2,12 @@
 
 #include "theme/kit_theme.h"
 #include "widget/common_button.h"
+#include "widget/common_select_button.h"
 #include "widget/kit_flyout.h"
 #include "widget/kit_painting.h"
 #include "widget/kit_popup_list.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -81,6 +83,9 @@ TimePickerCard::TimePickerCard(Params params, QWidget *parent) : QWidget(parent)
     m_hours = makeColumn(hourLabels, m_params.hour, QStringLiteral("timePickerHours"), onEnter, this);
     m_minutes = makeColumn(minuteLabels, int(m_params.minutes.indexOf(m_params.minute)),
         QStringLiteral("timePickerMinutes"), onEnter, this);
+    const QString prefix = m_params.name.isEmpty() ? QString() : m_params.name + QLatin1Char(' ');
+    m_hours->setAccessibleName(prefix + QStringLiteral("小时"));
+    m_minutes->setAccessibleName(prefix + QStringLiteral("分钟"));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, kPadding, 0, 0);
@@ -150,6 +155,13 @@ TimePickerCard *showTimePicker(QWidget *anchor, TimePickerCard::Params params)
 {
     if (anchor)
         params.width = qMax(params.width, anchor->width());
+    if (params.name.isEmpty()) {
+        if (const auto *select = qobject_cast<const CommonSelectButton *>(anchor)) {
+            params.name = select->accessibleLabel();
+        } else if (QAccessibleInterface *face = anchor ? QAccessible::queryAccessibleInterface(anchor) : nullptr) {
+            params.name = face->text(QAccessible::Name);
+        }
+    }
     auto *card = new TimePickerCard(std::move(params));
     KitFlyout::open(anchor, card);
     return card;

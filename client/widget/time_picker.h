@@ -28,6 +28,9 @@ public:
         int minute = 0;
         int width = 200;
         std::function<void(const QString &time)> onPicked {};
+        // What assistive technology calls the picker: its columns are this
+        // followed by "小时" and "分钟". By default what its anchor is called.
+        QString name {};
     };
 
     static constexpr int kVisibleRows = 6;

@@ -17,7 +17,7 @@ ToggleSwitch::ToggleSwitch(bool on, QWidget *parent) : QAbstractButton(parent), 
 {
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(on ? QStringLiteral("开") : QStringLiteral("关"));
+    refreshName();
     KitFocus::makeReachable(this, kHeight / 2.0);
     KitAccessible::describe(this, QAccessible::CheckBox, [this] { return m_on; });
 }
@@ -27,8 +27,23 @@ void ToggleSwitch::setOn(bool on)
     if (m_on == on)
         return;
     m_on = on;
-    setAccessibleName(on ? QStringLiteral("开") : QStringLiteral("关"));
+    refreshName();
+    KitAccessible::notifyCheckedChanged(this);
     update();
+}
+
+void ToggleSwitch::setLabel(const QString &label)
+{
+    m_label = label;
+    refreshName();
+}
+
+void ToggleSwitch::refreshName()
+{
+    if (!m_label.isEmpty())
+        setAccessibleName(m_label);
+    else
+        setAccessibleName(m_on ? QStringLiteral("开") : QStringLiteral("关"));
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent *)

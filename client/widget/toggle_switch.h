@@ -16,6 +16,11 @@ public:
 
     bool isOn() const { return m_on; }
     void setOn(bool on);
+    // What the switch turns on and off (a form row's label): assistive
+    // technology names it so and tells the position as its checked state.
+    // Without one it is named by its position ("开", "关").
+    void setLabel(const QString &label);
+    QString label() const { return m_label; }
 
     QSize sizeHint() const override { return {kWidth, kHeight}; }
 
@@ -25,5 +30,8 @@ protected:
     void nextCheckState() override { }
 
 private:
+    void refreshName();
+
     bool m_on = false;
+    QString m_label;
 };

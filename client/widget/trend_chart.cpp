@@ -3,6 +3,7 @@
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
 #include "theme/theme_data.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_painting.h"
 #include "widget/legend_mark.h"
 #include "widget/scroll_bar_shell.h"
@@ -92,7 +93,8 @@ void TrendChart::paintEvent(QPaintEvent *)
     }
 }
 
-TrendChartFrame::TrendChartFrame(TrendChartSettings settings, QWidget *parent) : QWidget(parent), m_settings(settings)
+TrendChartFrame::TrendChartFrame(TrendChartSettings settings, const QString &name, QWidget *parent)
+    : QWidget(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("trendChartFrame"));
     auto *column = new QVBoxLayout(this);
@@ -115,6 +117,20 @@ TrendChartFrame::TrendChartFrame(TrendChartSettings settings, QWidget *parent) :
     area->setObjectName(QStringLiteral("trendChartArea"));
     area->setWidgetResizable(false);
     area->setWidget(m_chart);
+    m_chart->setAccessibleName(name);
+    area->setAccessibleName(name);
+    KitAccessible::exposeParts(m_chart, QAccessible::Chart,
+        {.count = [this] { return int(std::min(m_figures.size(), m_chart->chartLayout().bars.size())); },
+            .part =
+                [this](int index) {
+                    const TrendChartGeometry::Layout &shown = m_chart->chartLayout();
+                    // The day's whole column: its bar may be no higher than nought.
+                    const double left = shown.plot.left() + shown.slotWidth * index;
+                    const QRect column = QRectF(left, shown.plot.top(), shown.slotWidth, shown.plot.height()).toRect();
+                    return KitAccessible::Part {
+                        .name = m_figures.at(index), .rect = column, .role = QAccessible::StaticText};
+                },
+            .press = {}});
     area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The panels are white; so is the chart's ground.
     QPalette ground = area->viewport()->palette();
@@ -199,6 +215,16 @@ void TrendChartFrame::rebuild()
         dates.append(point.date);
     }
     input.dayLabels = TrendChartGeometry::dayLabels(dates, input.income.size());
+    QStringList incomeTexts;
+    QList<qint64> bookingCounts;
+    for (const IncomePoint &point : m_series.income)
+        incomeTexts.append(point.value.toString());
+    for (const BookingPoint &point : m_series.bookings)
+        bookingCounts.append(point.value);
+    m_figures = TrendChartGeometry::figureTexts(input.dayLabels, incomeTexts, bookingCounts);
+    const QString description = m_figures.join(QStringLiteral("；"));
+    m_chart->setAccessibleDescription(description);
+    m_area->setAccessibleDescription(description);
     input.axisStep = m_series.axisStep;
     const QFontMetricsF metrics(TrendChart::labelFont());
     input.textWidth = [metrics](const QString &text) { return metrics.horizontalAdvance(text); };

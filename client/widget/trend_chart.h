@@ -47,10 +47,15 @@ private:
 // the window's width is taken again whenever the window or the frame changes
 // size. Blank while the series has no income point. Object name
 // "trendChartFrame".
+//
+// To assistive technology the chart is a chart called `name` (its panel's
+// title) whose parts are its days, each telling its figures in words
+// (TrendChartGeometry::figureTexts); its description tells them all. A chart
+// that scrolls is a Tab stop of the same name and description.
 class TrendChartFrame : public QWidget {
     Q_OBJECT
 public:
-    explicit TrendChartFrame(TrendChartSettings settings, QWidget *parent = nullptr);
+    TrendChartFrame(TrendChartSettings settings, const QString &name, QWidget *parent = nullptr);
 
     void setSeries(const TrendSeries &series);
 
@@ -67,6 +72,8 @@ private:
 
     TrendChartSettings m_settings;
     TrendSeries m_series;
+    // The figures of each day, as the chart's parts tell them.
+    QStringList m_figures;
     QWidget *m_room = nullptr;
     ScrollBarShell *m_shell = nullptr;
     QScrollArea *m_area = nullptr;

@@ -149,33 +149,43 @@ private Q_SLOTS:
         QCOMPARE(chart.slotWidth, (770 - chart.plot.left() - (770 - chart.plot.right())) / 7);
     }
 
-    // Gaps wider than their half of the slot (a single day across the panel)
-    // leave the bar as wide as a week's bars in the same room; in a panel too
-    // narrow for a week's bars, the least width.
-    void barOfTooWideGaps_data()
+    // A series shorter than a week is drawn with a week's bars in the same
+    // room, on both panels: the side gaps of a few points say nothing of
+    // the bar (across the dashboard they leave a single day 165 px, on the
+    // finance page next to nothing). In a panel too narrow for a week's
+    // bars, the least width.
+    void aShortSeriesTakesAWeeksBars_data()
     {
         QTest::addColumn<TrendChartSettings>("settings");
         QTest::addColumn<double>("viewWidth");
+        QTest::addColumn<int>("days");
         QTest::addColumn<bool>("asWide");
-        QTest::addRow("finance, one day") << TrendChartSettings::finance() << 770.0 << true;
-        QTest::addRow("dashboard, one day in a narrow panel") << TrendChartSettings::home() << 300.0 << false;
+        // The panels' widths in a window 1366 wide.
+        for (int days : {1, 2, 3, 6}) {
+            QTest::addRow("finance, %d day(s)", days) << TrendChartSettings::finance() << 770.0 << days << true;
+            QTest::addRow("dashboard, %d day(s)", days) << TrendChartSettings::home() << 860.0 << days << true;
+        }
+        QTest::addRow("dashboard, one day in a narrow panel") << TrendChartSettings::home() << 300.0 << 1 << false;
     }
-    void barOfTooWideGaps()
+    void aShortSeriesTakesAWeeksBars()
     {
         QFETCH(TrendChartSettings, settings);
         QFETCH(double, viewWidth);
+        QFETCH(int, days);
         QFETCH(bool, asWide);
         const Layout week = layout(chartInput(settings, points(7), {}, 1000, 1366, viewWidth));
-        const Layout single = layout(chartInput(settings, points(1), {}, 1000, 1366, viewWidth));
+        const Layout shorter = layout(chartInput(settings, points(days), {}, 1000, 1366, viewWidth));
         if (asWide) {
             QVERIFY2(week.barWidth > kMinBarWidth, qPrintable(QString::number(week.barWidth)));
-            QCOMPARE(single.barWidth, week.barWidth);
+            QCOMPARE(shorter.barWidth, week.barWidth);
         } else {
-            QCOMPARE(single.barWidth, kMinBarWidth);
+            QCOMPARE(shorter.barWidth, kMinBarWidth);
         }
-        QCOMPARE(single.bars.first().rect.width(), single.barWidth);
-        QCOMPARE(single.bars.first().rect.center().x(), single.plot.center().x());
-        QCOMPARE(single.sideGap, (single.slotWidth - single.barWidth) / 2);
+        for (qsizetype i = 0; i < shorter.bars.size(); ++i) {
+            QCOMPARE(shorter.bars.at(i).rect.width(), shorter.barWidth);
+            QCOMPARE(shorter.bars.at(i).rect.center().x(), shorter.plot.left() + shorter.slotWidth * (i + 0.5));
+        }
+        QCOMPARE(shorter.sideGap, (shorter.slotWidth - shorter.barWidth) / 2);
     }
 
     // Round tops, square bottoms, standing on the zero line.

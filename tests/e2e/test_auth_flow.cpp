@@ -21,6 +21,7 @@
 #include "theme/kit_theme.h"
 #include "tools/storage_keys.h"
 #include "tools/storage_utils.h"
+#include "widget/check_choice.h"
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
@@ -127,7 +128,7 @@ private:
         type("loginPassword", password);
         type("loginCode", login()->captchaController.code());
         if (login()->isRemember() != remember) {
-            click("loginRememberText");
+            click("loginRemember");
         }
         QCOMPARE(login()->isRemember(), remember);
         QTest::keyClick(editor("loginCode"), Qt::Key_Return);
@@ -193,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(find<QWidget>("loginCaptcha")->size(), QSize(140, 50));
         QCOMPARE(find<QWidget>("loginCaptcha")->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(find<QWidget>("loginSubmit")->size(), QSize(350, 50));
-        QCOMPARE(find<QWidget>("loginRemember")->size(), QSize(18, 18));
+        QCOMPARE(find<CheckChoice>("loginRemember")->look().box, 18);
         shoot("auth_sign_in.png");
     }
 
@@ -327,7 +328,7 @@ private Q_SLOTS:
         press(Qt::Key_Tab);
         QCOMPARE(focusedName(), QStringLiteral("loginCaptcha"));
         press(Qt::Key_Tab);
-        QCOMPARE(focusedName(), QStringLiteral("loginRememberRow"));
+        QCOMPARE(focusedName(), QStringLiteral("loginRemember"));
         QVERIFY(find<QWidget>("kitFocusRing")
             && QApplication::focusWidget()->findChild<QWidget *>("kitFocusRing")->isVisible());
         press(Qt::Key_Space);

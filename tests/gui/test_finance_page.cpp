@@ -16,6 +16,7 @@
 #include "widget/range_date_selector.h"
 #include "widget/trend_chart.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -44,6 +45,29 @@ QByteArray trendReply(int n, bool withIncome = true)
     }
     return R"({"code":200,"info":{"income":[)" + (withIncome ? income : QByteArray()) + R"(],"booking":[)" + bookings
         + "]}}";
+}
+
+// `n` days of 400 yuan and 2 bookings each: the axes of any number of days
+// are the same, and so is the room left for the bars.
+QByteArray evenReply(int n)
+{
+    QByteArray income;
+    QByteArray bookings;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray date = QDate(2026, 2, 1).addDays(i).toString(Qt::ISODate).toLatin1();
+        const QByteArray sep = i ? "," : "";
+        income += sep + R"({"value":400,"date":")" + date + R"("})";
+        bookings += sep + R"({"value":2,"date":")" + date + R"("})";
+    }
+    return R"({"code":200,"info":{"income":[)" + income + R"(],"booking":[)" + bookings + "]}}";
+}
+
+QStringList partNames(QAccessibleInterface *iface)
+{
+    QStringList names;
+    for (int i = 0; i < iface->childCount(); ++i)
+        names.append(iface->child(i)->text(QAccessible::Name));
+    return names;
 }
 
 QColor textColour(const QLabel *label)
@@ -230,7 +254,16 @@ private Q_SLOTS:
         // Only a chart that scrolls takes the keyboard's focus, and its arrows scroll it.
         auto *area = m_page->findChild<TrendChartFrame *>()->scrollArea();
         QCOMPARE(area->focusPolicy() == Qt::StrongFocus, scrolling);
+        // The chart tells its days, and a chart that scrolls is a Tab stop
+        // of the chart's name that tells them too.
+        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(chart());
+        QCOMPARE(shown->text(QAccessible::Name), QStringLiteral("趋势统计"));
+        QCOMPARE(shown->childCount(), blank ? 0 : days);
         if (scrolling) {
+            QAccessibleInterface *stop = QAccessible::queryAccessibleInterface(area);
+            QCOMPARE(stop->text(QAccessible::Name), QStringLiteral("趋势统计"));
+            QCOMPARE(stop->text(QAccessible::Description), shown->text(QAccessible::Description));
+            QVERIFY(stop->text(QAccessible::Description).startsWith(QStringLiteral("02-01 收入 0.00元 订场数 0个；")));
             QCOMPARE(chart()->chartLayout().barWidth, TrendChartGeometry::kScrollingBarWidth);
             QVERIFY(chart()->width() > m_page->findChild<TrendChartFrame *>()->width());
             area->setFocus(Qt::TabFocusReason);
@@ -239,6 +272,95 @@ private Q_SLOTS:
         } else {
             QCOMPARE(chart()->width(), m_page->findChild<TrendChartFrame *>()->width());
         }
+    }
+
+    // The charts to assistive technology, from replies of known figures: the
+    // trend and the doughnut are charts called by their panels whose parts
+    // (days, segments) tell their figures in the charts' words and units,
+    // all of them in the description; each ranking is a list of its rows.
+    void theChartsTellTheirFigures()
+    {
+        m_server->setScript("/home/range_report", ScriptedHttpServer::answer(200, trendReply(3)));
+        m_server->setScript("/finance/income_element",
+            ScriptedHttpServer::answer(200,
+                "{\"code\":200,\"info\":[{\"value\":80,\"percent\":0.04,\"color\":\"#0966F0\"},"
+                "{\"value\":1200,\"percent\":0.6,\"color\":\"#6E7CF7\"},"
+                "{\"value\":350,\"percent\":0.18,\"color\":\"#25C5E4\"},"
+                "{\"value\":370,\"percent\":0.18,\"color\":\"#5ECFB6\"}]}"));
+        m_server->setScript("/finance/venue_rank", ScriptedHttpServer::answer(200, R"({"code":200,"info":{
+            "top3":[{"startTime":36000,"endTime":39600,"groundName":"1号场"},{"startTime":72000,"endTime":75600,"groundName":"5号场"}],
+            "last3":[{"startTime":28800,"endTime":32400,"groundName":"3号场"}]}})"));
+        m_page->controller()->getBusinessTendencyData();
+        m_page->controller()->getIncomeElement();
+        m_page->controller()->getVenueBookingRankList();
+        auto *doughnut = m_page->findChild<DoughnutChart *>();
+        QTRY_COMPARE(chart()->chartLayout().bars.size(), 3);
+        QTRY_COMPARE(doughnut->chartLayout().segments.size(), 4);
+        QWidget *hot = m_page->findChild<QWidget *>(QStringLiteral("topVenueColumn"));
+        QTRY_VERIFY(hot->findChild<QWidget *>(QStringLiteral("venueRow1")));
+
+        QAccessibleInterface *trend = QAccessible::queryAccessibleInterface(chart());
+        QCOMPARE(trend->role(), QAccessible::Chart);
+        QCOMPARE(trend->text(QAccessible::Name), QStringLiteral("趋势统计"));
+        const QStringList days {QStringLiteral("02-01 收入 0.00元 订场数 0个"),
+            QStringLiteral("02-02 收入 100.00元 订场数 1个"), QStringLiteral("02-03 收入 200.00元 订场数 2个")};
+        QCOMPARE(partNames(trend), days);
+        QCOMPARE(trend->text(QAccessible::Description), days.join(QStringLiteral("；")));
+        // Three days fit the panel: the chart is no Tab stop.
+        QCOMPARE(m_page->findChild<TrendChartFrame *>()->scrollArea()->focusPolicy(), Qt::NoFocus);
+
+        QAccessibleInterface *ratio = QAccessible::queryAccessibleInterface(doughnut);
+        QCOMPARE(ratio->role(), QAccessible::Chart);
+        QCOMPARE(ratio->text(QAccessible::Name), QStringLiteral("收入占比"));
+        const QStringList values {QStringLiteral("订场 80"), QStringLiteral("会员开卡 1200"),
+            QStringLiteral("会员充值 350"), QStringLiteral("其他 370")};
+        QCOMPARE(partNames(ratio), values);
+        QCOMPARE(ratio->text(QAccessible::Description), values.join(QStringLiteral("；")));
+        // "百分比" tells the shares at once.
+        m_server->setScript("/finance/income_element", ScriptedHttpServer::answer(200, kRefused, 2000));
+        QTest::mouseClick(segment("ratioSegment")->segment(1), Qt::LeftButton);
+        const QStringList shares {QStringLiteral("订场 4.0%"), QStringLiteral("会员开卡 60.0%"),
+            QStringLiteral("会员充值 18.0%"), QStringLiteral("其他 18.0%")};
+        QCOMPARE(partNames(ratio), shares);
+        QCOMPARE(ratio->text(QAccessible::Description), shares.join(QStringLiteral("；")));
+
+        QAccessibleInterface *top = QAccessible::queryAccessibleInterface(hot);
+        QCOMPARE(top->role(), QAccessible::List);
+        QCOMPARE(top->text(QAccessible::Name), QStringLiteral("场地统计 热门"));
+        QStringList rows;
+        for (int i = 0; i < top->childCount(); ++i) {
+            if (top->child(i)->role() == QAccessible::ListItem)
+                rows.append(top->child(i)->text(QAccessible::Name));
+        }
+        QCOMPARE(rows, QStringList({QStringLiteral("1. 10:00-11:00 1号场"), QStringLiteral("2. 20:00-21:00 5号场")}));
+        QAccessibleInterface *last
+            = QAccessible::queryAccessibleInterface(m_page->findChild<QWidget *>(QStringLiteral("lastVenueColumn")));
+        QCOMPARE(last->role(), QAccessible::List);
+        QCOMPARE(last->text(QAccessible::Name), QStringLiteral("场地统计 冷门"));
+        QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("finance_statistics_figures.png"))));
+    }
+
+    // A trend of fewer days than a week is drawn with a week's bars in the
+    // same room.
+    void aShortTrendTakesAWeeksBars_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addRow("one day") << 1;
+        QTest::addRow("three days") << 3;
+    }
+    void aShortTrendTakesAWeeksBars()
+    {
+        QFETCH(int, days);
+        m_server->setScript("/home/range_report", ScriptedHttpServer::answer(200, evenReply(7)));
+        m_page->controller()->getBusinessTendencyData();
+        QTRY_COMPARE(chart()->chartLayout().bars.size(), 7);
+        const double week = chart()->chartLayout().barWidth;
+        m_server->setScript("/home/range_report", ScriptedHttpServer::answer(200, evenReply(days)));
+        m_page->controller()->getBusinessTendencyData();
+        QTRY_COMPARE(chart()->chartLayout().bars.size(), days);
+        QCOMPARE(chart()->chartLayout().barWidth, week);
+        QCOMPARE(chart()->chartLayout().bars.constFirst().rect.width(), week);
+        QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("finance_trend_%1_days.png").arg(days))));
     }
 
     // The side gaps follow the window's width.

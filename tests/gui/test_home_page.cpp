@@ -26,6 +26,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -141,6 +142,84 @@ private Q_SLOTS:
         QVERIFY(!chart.scrolling);
         QCOMPARE(chart.sideGap, 666.0 / 14);
         QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("home_step%1.png").arg(step))));
+    }
+
+    // The seven-day chart to assistive technology: a chart named by its
+    // panel's title whose parts are its days, each telling its figures in
+    // the chart's words and units, all of them in its description.
+    void theTrendTellsItsFigures()
+    {
+        scriptWorkingDay(2);
+        HomeIndexPage *page = showHome();
+        m_home->loadData();
+        TrendChart *chart = page->sevenDays()->chartFrame()->chart();
+        QTRY_VERIFY(!chart->chartLayout().blank);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(chart);
+        QCOMPARE(iface->role(), QAccessible::Chart);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("近7日营业情况"));
+        const QStringList days {
+            QStringLiteral("03-12 收入 320.00元 订场数 2个"),
+            QStringLiteral("03-13 收入 0.00元 订场数 0个"),
+            QStringLiteral("03-14 收入 1280.00元 订场数 5个"),
+            QStringLiteral("03-15 收入 860.00元 订场数 3个"),
+            QStringLiteral("03-16 收入 450.00元 订场数 2个"),
+            QStringLiteral("03-17 收入 2400.00元 订场数 8个"),
+            QStringLiteral("03-18 收入 1730.00元 订场数 6个"),
+        };
+        QStringList told;
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface *day = iface->child(i);
+            told.append(day->text(QAccessible::Name));
+            // Each day is where its column is drawn.
+            QVERIFY(iface->rect().contains(day->rect().center()));
+        }
+        QCOMPARE(told, days);
+        QCOMPARE(iface->text(QAccessible::Description), days.join(QStringLiteral("；")));
+        // Seven days fit the panel: the chart is no Tab stop.
+        QCOMPARE(page->sevenDays()->chartFrame()->scrollArea()->focusPolicy(), Qt::NoFocus);
+    }
+
+    // The area around the news links is no Tab stop of its own: Tab goes
+    // from news item to news item.
+    void theNewsAreaIsNoStop()
+    {
+        scriptWorkingDay(2);
+        HomeIndexPage *page = showHome();
+        m_home->loadData();
+        QTRY_COMPARE(page->industryNews()->cards().size(), 4);
+        const auto areas = page->industryNews()->findChildren<QScrollArea *>();
+        QVERIFY(!areas.isEmpty());
+        for (QScrollArea *area : areas)
+            QCOMPARE(area->focusPolicy(), Qt::NoFocus);
+        for (QWidget *card : page->industryNews()->cards())
+            QVERIFY(card->focusPolicy() & Qt::TabFocus);
+    }
+
+    // A trend of fewer days than a week is drawn with a week's bars, as on
+    // the finance page: one day is no block across the panel. The days
+    // shown hold the week's busiest, so that the axes, and with them the
+    // room for the bars, are the week's.
+    void aShortTrendTakesAWeeksBars_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addRow("one day") << 1;
+        QTest::addRow("three days") << 3;
+    }
+    void aShortTrendTakesAWeeksBars()
+    {
+        QFETCH(int, days);
+        scriptWorkingDay(2);
+        HomeIndexPage *page = showHome();
+        m_home->loadData();
+        TrendChart *chart = page->sevenDays()->chartFrame()->chart();
+        QTRY_COMPARE(chart->chartLayout().bars.size(), 7);
+        const double week = chart->chartLayout().barWidth;
+        m_server->setScript("/home/range_report", ScriptedHttpServer::answer(200, weekReply(days, 6 - days)));
+        m_home->getHomepageRangeReportInfo();
+        QTRY_COMPARE(chart->chartLayout().bars.size(), days);
+        QCOMPARE(chart->chartLayout().barWidth, week);
+        QCOMPARE(chart->chartLayout().bars.constFirst().rect.width(), week);
+        QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("home_trend_%1_days.png").arg(days))));
     }
 
     // All three done: the gap goes at once, the banner over 300 ms; a later

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void filterChoiceLoadsTheFirstPageOnce_data();
     void filterChoiceLoadsTheFirstPageOnce();
     void searchKeepsThePage();
+    void cardTypeFilterOpensItsList();
     void switchMovesOnlyWhenTheServiceAgrees();
     void tabReachesEveryRowAfterTheFilters();
     void addButtonOpensTheFormUncleared();
@@ -686,6 +688,34 @@ void TestMemberPage::filterChoiceLoadsTheFirstPageOnce()
         QCOMPARE(pager->pageBar()->currentPage(), 0);
         mark();
     }
+}
+
+// The cards' 卡种 filter is a drop-down of the card types named as the
+// select; a choice asks for the cards of that type.
+void TestMemberPage::cardTypeFilterOpensItsList()
+{
+    controller()->setTabIndex(MemberController::CardsTab);
+    QTRY_COMPARE(page()->tabBody()->objectName(), QStringLiteral("cardContent"));
+    QVERIFY(settle());
+    auto *type = page()->findChild<CommonSelectButton *>(QStringLiteral("cardTypeFilterSelect"));
+    QVERIFY(type);
+    QVERIFY(type->isDropDown());
+    QTest::mouseClick(type->face(), Qt::LeftButton);
+    QTRY_VERIFY(type->popup());
+    QStringList labels;
+    for (int row = 0; row < type->popup()->count(); ++row)
+        labels.append(type->popup()->label(row));
+    QVERIFY2(
+        labels.size() > 1 && labels.first() == QStringLiteral("全部卡种") && labels.contains(QStringLiteral("10次卡")),
+        qPrintable(labels.join(QLatin1Char(','))));
+    QCOMPARE(type->popup()->list()->accessibleName(), QStringLiteral("卡种"));
+    mark();
+    type->popup()->choose(int(labels.indexOf(QStringLiteral("10次卡"))));
+    QTRY_COMPARE(asked("/member/get_customer_card_list").size(), 1);
+    QCOMPARE(queryValue(asked("/member/get_customer_card_list").first(), "cardTypeId"), QStringLiteral("3"));
+    QCOMPARE(type->faceText(), QStringLiteral("10次卡"));
+    controller()->chooseCardTypeFilter(QStringLiteral("全部卡种"), QString());
+    QVERIFY(settle());
 }
 
 void TestMemberPage::searchKeepsThePage()

@@ -23,6 +23,7 @@
 #include "pages/primary/setting/venue_setting_controller.h"
 #include "pages/secondary/login/region_logic.h"
 #include "session/controller_registry.h"
+#include "widget/common_button.h"
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
 #include "widget/content_mask.h"
@@ -393,6 +394,10 @@ void TestSettingPage::newProjectDialogPicksHalfHours()
     QTRY_VERIFY(type->popup());
     QCOMPARE(popupLabels(type->popup()).size(), 19);
     QCOMPARE(popupLabels(type->popup()).first(), QStringLiteral("高尔夫"));
+    // The list is named as its select, which its label names.
+    QCOMPARE(type->accessibleLabel(), QStringLiteral("项目类型"));
+    QCOMPARE(type->popup()->list()->accessibleName(), type->accessibleLabel());
+    QCOMPARE(QAccessible::queryAccessibleInterface(type->face())->text(QAccessible::Name), type->accessibleLabel());
     type->popup()->choose(1);
     QCOMPARE(type->faceText(), QStringLiteral("网球"));
 
@@ -412,6 +417,10 @@ void TestSettingPage::newProjectDialogPicksHalfHours()
     QCOMPARE(picker->hours()->item(23)->text(), QStringLiteral("23"));
     QCOMPARE(listLabels(picker->minutes()), QStringList({"00", "30"}));
     QCOMPARE(picker->chosenTime(), QStringLiteral("00:00"));
+    // Its columns are named with the select they choose for.
+    QCOMPARE(start->accessibleLabel(), QStringLiteral("看板时间 开始时间"));
+    QCOMPARE(picker->hours()->accessibleName(), start->accessibleLabel() + QStringLiteral(" 小时"));
+    QCOMPARE(picker->minutes()->accessibleName(), start->accessibleLabel() + QStringLiteral(" 分钟"));
     picker->hours()->setCurrentRow(8);
     picker->minutes()->setCurrentRow(1);
     shoot(QStringLiteral("setting_new_project_time_picker.png"));

@@ -14,16 +14,17 @@ inline QByteArray stepReply(int step)
     return R"({"code":200,"info":)" + QByteArray::number(step) + "}";
 }
 
-// Seven days of income and bookings.
-inline QByteArray weekReply()
+// Seven days of income and bookings from 2026-03-12, or `days` of them from
+// the day `from` on.
+inline QByteArray weekReply(int days = 7, int from = 0)
 {
     QByteArray income;
     QByteArray bookings;
     const int values[] = {320, 0, 1280, 860, 450, 2400, 1730};
     const int counts[] = {2, 0, 5, 3, 2, 8, 6};
-    for (int i = 0; i < 7; ++i) {
+    for (int i = from; i < from + days && i < 7; ++i) {
         const QByteArray date = QDate(2026, 3, 12).addDays(i).toString(Qt::ISODate).toLatin1();
-        const QByteArray sep = i ? "," : "";
+        const QByteArray sep = i > from ? "," : "";
         income += sep + R"({"value":)" + QByteArray::number(values[i]) + R"(,"date":")" + date + R"("})";
         bookings += sep + R"({"value":)" + QByteArray::number(counts[i]) + R"(,"date":")" + date + R"("})";
     }

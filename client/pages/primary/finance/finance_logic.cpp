@@ -58,13 +58,28 @@ QString incomePercentLabel(const IncomeElementModel &element)
     return shifted.isEmpty() ? QString() : shifted + QLatin1Char('%');
 }
 
+QList<IncomeKind> incomeLegend()
+{
+    return {
+        {QStringLiteral("订场"), KitTheme::incomeBooking},
+        {QStringLiteral("会员开卡"), KitTheme::incomeNewCards},
+        {QStringLiteral("会员充值"), KitTheme::incomeTopUps},
+        {QStringLiteral("其他"), KitTheme::incomeOther},
+    };
+}
+
 QList<DoughnutSlice> incomeSlices(const QList<IncomeElementModel> &elements, int ratioMode)
 {
+    const QList<IncomeKind> legend = incomeLegend();
     QList<DoughnutSlice> slices;
     slices.reserve(elements.size());
     for (const IncomeElementModel &element : elements) {
-        slices.append({incomeWeight(element), HexColor(element.color),
-            ratioMode == 1 ? incomePercentLabel(element) : incomeValueLabel(element)});
+        const QColor color = HexColor(element.color);
+        const auto kind = std::find_if(
+            legend.begin(), legend.end(), [&color](const IncomeKind &entry) { return entry.color == color; });
+        slices.append(
+            {incomeWeight(element), color, ratioMode == 1 ? incomePercentLabel(element) : incomeValueLabel(element),
+                kind == legend.end() ? QString() : kind->name});
     }
     return slices;
 }

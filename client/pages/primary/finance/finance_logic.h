@@ -58,8 +58,16 @@ QString incomeValueLabel(const IncomeElementModel &element);
 // decimal, and "%": 0.25 gives "25.0%", 0.07 gives "7.0%" (the point moved in
 // the text, DecimalText::shift). Empty when "percent" is no number.
 QString incomePercentLabel(const IncomeElementModel &element);
+// The income ratio's legend, fixed whatever the data: each kind of income
+// and its colour, in the order shown.
+struct IncomeKind {
+    QString name;
+    QColor color;
+};
+QList<IncomeKind> incomeLegend();
 // The doughnut's parts: one per element, in order, labelled by `ratioMode`
-// (0 values, 1 percentages), coloured by "color".
+// (0 values, 1 percentages), coloured by "color", and called by the legend's
+// name of that colour (none for a colour the legend does not show).
 QList<DoughnutSlice> incomeSlices(const QList<IncomeElementModel> &elements, int ratioMode);
 
 // A ranked ground's time span: its start and end as HH:mm joined by "-".

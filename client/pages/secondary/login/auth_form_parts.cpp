@@ -5,26 +5,38 @@
 #include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/common_button.h"
+#include "widget/form_row.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_painting.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace AuthForm {
 
-QWidget *requiredLabel(const QString &text)
+QWidget *requiredLabel(const QString &text, const QList<QWidget *> &fields)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(kitText(text, TextStyles::bodyBold));
+    QLabel *label = kitText(text, TextStyles::bodyBold);
+    layout->addWidget(label);
     layout->addWidget(kitText(QStringLiteral("*"), TextStyles::bodyBold.in(KitTheme::required)));
     layout->addStretch(1);
     row->setFixedHeight(20);
+    labelFields(label, fields);
     return row;
+}
+
+void addLabelled(QVBoxLayout *column, const QString &label, QWidget *control, int spaceAfter)
+{
+    column->addWidget(requiredLabel(label, {control}));
+    column->addSpacing(10);
+    column->addWidget(control);
+    column->addSpacing(spaceAfter);
 }
 
 CommonTextField *field(const FieldOptions &row)

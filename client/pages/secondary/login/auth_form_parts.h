@@ -11,13 +11,17 @@
 
 class CommonButton;
 class QLabel;
+class QVBoxLayout;
 class TextController;
 
 // The pieces the sign-in, registration and password-reset screens share.
 namespace AuthForm {
 
-// "label" followed by a red "*", both in the bold body style.
-QWidget *requiredLabel(const QString &text);
+// "label" followed by a red "*", both in the bold body style, over the
+// fields it names (labelFields): a reader calls each field by it.
+QWidget *requiredLabel(const QString &text, const QList<QWidget *> &fields);
+// The required label, 10 px under it `control`, and `spaceAfter` under that.
+void addLabelled(QVBoxLayout *column, const QString &label, QWidget *control, int spaceAfter);
 
 struct FieldOptions {
     TextController *text = nullptr;

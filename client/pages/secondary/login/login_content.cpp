@@ -7,6 +7,7 @@
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
 #include "theme/theme_data.h"
+#include "widget/check_choice.h"
 #include "widget/common_button.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_painting.h"
@@ -15,45 +16,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
-
-namespace {
-
-// The 18-pixel box of "记住密码", drawn by us so that it looks the same everywhere.
-class RememberBox : public QWidget {
-public:
-    explicit RememberBox(LoginController *controller) : m_controller(controller)
-    {
-        setObjectName(QStringLiteral("loginRemember"));
-        setFixedSize(18, 18);
-        // The row around the box and its text takes the clicks and the keyboard.
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(controller, &LoginController::isRememberChanged, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        if (m_controller->isRemember()) {
-            painter.setPen(QPen(KitTheme::blue, 1));
-            painter.setBrush(KitTheme::blue);
-            painter.drawRoundedRect(box, 2, 2);
-            painter.setPen(QPen(KitTheme::textOnFill, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.drawPolyline(QPolygonF {{4.5, 9.0}, {7.8, 12.3}, {13.5, 5.8}});
-        } else {
-            painter.setPen(QPen(KitTheme::checkBorder, 1));
-            painter.setBrush(KitTheme::surface);
-            painter.drawRoundedRect(box, 2, 2);
-        }
-    }
-
-private:
-    LoginController *m_controller;
-};
-
-} // namespace
 
 AuthCard::AuthCard(QWidget *parent) : QWidget(parent), m_body(new QWidget(this))
 {
@@ -87,24 +49,22 @@ QWidget *buildLoginContent(LoginController *controller)
     column->addWidget(AuthForm::cardHeader(QStringLiteral("账号登录")));
     column->addSpacing(40);
 
-    column->addWidget(AuthForm::requiredLabel(QStringLiteral("账号")));
-    column->addSpacing(10);
-    column->addWidget(AuthForm::field({&controller->accountController, QStringLiteral("请输入手机号码或邮箱"), 350,
-        false, std::nullopt, {}, submit, QStringLiteral("loginAccount")}));
-    column->addSpacing(20);
+    AuthForm::addLabelled(column, QStringLiteral("账号"),
+        AuthForm::field({&controller->accountController, QStringLiteral("请输入手机号码或邮箱"), 350, false,
+            std::nullopt, {}, submit, QStringLiteral("loginAccount")}),
+        20);
+    AuthForm::addLabelled(column, QStringLiteral("密码"),
+        AuthForm::field({&controller->passwordController, QStringLiteral("请输入密码"), 350, true, std::nullopt, {},
+            submit, QStringLiteral("loginPassword")}),
+        20);
 
-    column->addWidget(AuthForm::requiredLabel(QStringLiteral("密码")));
-    column->addSpacing(10);
-    column->addWidget(AuthForm::field({&controller->passwordController, QStringLiteral("请输入密码"), 350, true,
-        std::nullopt, {}, submit, QStringLiteral("loginPassword")}));
-    column->addSpacing(20);
-
-    column->addWidget(AuthForm::requiredLabel(QStringLiteral("验证码")));
+    CommonTextField *code = AuthForm::field({&controller->codeController, QStringLiteral("请输入验证码"), 180, false,
+        ImageCaptchaController::kLength, {}, submit, QStringLiteral("loginCode")});
+    column->addWidget(AuthForm::requiredLabel(QStringLiteral("验证码"), {code}));
     column->addSpacing(10);
     auto *codeRow = new QHBoxLayout;
     codeRow->setSpacing(0);
-    codeRow->addWidget(AuthForm::field({&controller->codeController, QStringLiteral("请输入验证码"), 180, false,
-        ImageCaptchaController::kLength, {}, submit, QStringLiteral("loginCode")}));
+    codeRow->addWidget(code);
     codeRow->addSpacing(20);
     codeRow->addWidget(new CaptchaImage(&controller->captchaController));
     codeRow->addStretch(1);
@@ -113,18 +73,15 @@ QWidget *buildLoginContent(LoginController *controller)
 
     auto *optionsRow = new QHBoxLayout;
     optionsRow->setSpacing(0);
-    // The check box and its text are one control, as a check box is: a click
-    // on either, or Space on it, ticks it.
-    auto *remember = new QWidget;
-    remember->setObjectName(QStringLiteral("loginRememberRow"));
-    auto *rememberRow = new QHBoxLayout(remember);
-    rememberRow->setContentsMargins(0, 0, 2, 0);
-    rememberRow->setSpacing(8);
-    rememberRow->addWidget(new RememberBox(controller));
-    auto *rememberText = kitText(QStringLiteral("记住密码"), TextStyles::body.in(KitTheme::textSecondary));
-    rememberText->setObjectName(QStringLiteral("loginRememberText"));
-    rememberRow->addWidget(rememberText);
-    GestureTool::wrap(remember, [controller] { controller->setIsRemember(!controller->isRemember()); });
+    // The box and its text are one check box: a click on either, or Space on
+    // it, ticks it, and the keyboard stays on it.
+    auto *remember = new CheckChoice(QStringLiteral("记住密码"), controller->isRemember(),
+        {.box = 18, .gap = 8, .text = TextStyles::body.in(KitTheme::textSecondary)});
+    remember->setObjectName(QStringLiteral("loginRemember"));
+    QObject::connect(remember, &QAbstractButton::clicked, controller,
+        [controller] { controller->setIsRemember(!controller->isRemember()); });
+    QObject::connect(controller, &LoginController::isRememberChanged, remember,
+        [remember, controller] { remember->setTicked(controller->isRemember()); });
     optionsRow->addWidget(remember);
     optionsRow->addStretch(1);
     auto *forgot = kitText(QStringLiteral("忘记密码?"), TextStyles::body.in(KitTheme::blue));

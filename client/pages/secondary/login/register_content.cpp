@@ -23,14 +23,6 @@ QString addressText(const LoginController *controller)
         + controller->district();
 }
 
-void addLabelled(QVBoxLayout *column, const QString &label, QWidget *control, int spaceAfter)
-{
-    column->addWidget(AuthForm::requiredLabel(label));
-    column->addSpacing(10);
-    column->addWidget(control);
-    column->addSpacing(spaceAfter);
-}
-
 QWidget *buildStep1(LoginController *controller)
 {
     auto *step = new QWidget;
@@ -41,7 +33,7 @@ QWidget *buildStep1(LoginController *controller)
     column->addWidget(AuthForm::cardHeader(QStringLiteral("账号注册")));
     column->addSpacing(40);
 
-    addLabelled(column, QStringLiteral("场馆名称"),
+    AuthForm::addLabelled(column, QStringLiteral("场馆名称"),
         AuthForm::field({&controller->venueNameController, QStringLiteral("请输入场馆名称"), 350, false, std::nullopt,
             {}, {}, QStringLiteral("registerVenueName")}),
         20);
@@ -57,9 +49,14 @@ QWidget *buildStep1(LoginController *controller)
     addressSelect->setObjectName(QStringLiteral("registerAddress"));
     QObject::connect(controller, &LoginController::addressChanged, addressSelect,
         [addressSelect, controller] { addressSelect->setValue(addressText(controller)); });
-    addLabelled(column, QStringLiteral("场馆地址"), addressSelect, 10);
-    column->addWidget(AuthForm::field({&controller->detailAddressController, QStringLiteral("请输入详细地址"), 350,
-        false, std::nullopt, {}, {}, QStringLiteral("registerDetailAddress")}));
+    // The street address under the place: both named by "场馆地址".
+    CommonTextField *detailAddress = AuthForm::field({&controller->detailAddressController,
+        QStringLiteral("请输入详细地址"), 350, false, std::nullopt, {}, {}, QStringLiteral("registerDetailAddress")});
+    column->addWidget(AuthForm::requiredLabel(QStringLiteral("场馆地址"), {addressSelect, detailAddress}));
+    column->addSpacing(10);
+    column->addWidget(addressSelect);
+    column->addSpacing(10);
+    column->addWidget(detailAddress);
     column->addSpacing(20);
 
     CommonSelectButton::Params industry;
@@ -77,7 +74,7 @@ QWidget *buildStep1(LoginController *controller)
     industrySelect->setObjectName(QStringLiteral("registerIndustry"));
     QObject::connect(controller, &LoginController::industryChanged, industrySelect,
         [industrySelect, controller] { industrySelect->setValue(controller->industryName()); });
-    addLabelled(column, QStringLiteral("所属行业"), industrySelect, 0);
+    AuthForm::addLabelled(column, QStringLiteral("所属行业"), industrySelect, 0);
 
     column->addStretch(1);
     column->addWidget(AuthForm::primaryButton(
@@ -103,22 +100,23 @@ QWidget *buildStep2(LoginController *controller)
     column->setSpacing(0);
     const QList<InputFormatter> lettersAndDigits {allowOnlyInputFormatter(engAndNumReg)};
 
-    addLabelled(column, QStringLiteral("邮箱"),
+    AuthForm::addLabelled(column, QStringLiteral("邮箱"),
         AuthForm::field({&controller->emailController, QStringLiteral("请输入邮箱"), 350, false, std::nullopt, {}, {},
             QStringLiteral("registerEmail")}),
         20);
-    addLabelled(column, QStringLiteral("手机号"),
+    AuthForm::addLabelled(column, QStringLiteral("手机号"),
         AuthForm::field({&controller->mobileController, QStringLiteral("请输入手机号码"), 350, false, 11,
             {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[0-9]")))}, {},
             QStringLiteral("registerMobile")}),
         20);
 
-    column->addWidget(AuthForm::requiredLabel(QStringLiteral("邮箱验证码")));
+    CommonTextField *code = AuthForm::field({&controller->emailCodeController, QStringLiteral("请输入验证码"), 180,
+        false, 6, lettersAndDigits, {}, QStringLiteral("registerEmailCode")});
+    column->addWidget(AuthForm::requiredLabel(QStringLiteral("邮箱验证码"), {code}));
     column->addSpacing(10);
     auto *codeRow = new QHBoxLayout;
     codeRow->setSpacing(0);
-    codeRow->addWidget(AuthForm::field({&controller->emailCodeController, QStringLiteral("请输入验证码"), 180, false, 6,
-        lettersAndDigits, {}, QStringLiteral("registerEmailCode")}));
+    codeRow->addWidget(code);
     codeRow->addSpacing(20);
     auto *send = new AuthForm::SendCodeButton(
         140, controller->sendBtnTitle(), [controller] { controller->sendCaptchaEmail(); },
@@ -129,7 +127,7 @@ QWidget *buildStep2(LoginController *controller)
     column->addLayout(codeRow);
     column->addSpacing(20);
 
-    addLabelled(column, QStringLiteral("密码"),
+    AuthForm::addLabelled(column, QStringLiteral("密码"),
         AuthForm::field({&controller->registerPasswordController, QStringLiteral("密码至少6位，支持数字和字母"), 350,
             true, 30, lettersAndDigits, {}, QStringLiteral("registerPassword")}),
         0);

@@ -66,13 +66,6 @@ QWidget *backLink(ResetPasswordController *controller, const QString &objectName
     return centred(GestureTool::wrap(link, [controller] { controller->backToLogin(); }));
 }
 
-void addLabelled(QVBoxLayout *column, const QString &label, QWidget *control)
-{
-    column->addWidget(AuthForm::requiredLabel(label));
-    column->addSpacing(10);
-    column->addWidget(control);
-}
-
 QWidget *buildStep1(ResetPasswordController *controller)
 {
     auto *step = new QWidget;
@@ -83,16 +76,17 @@ QWidget *buildStep1(ResetPasswordController *controller)
     column->setSpacing(0);
     // Enter in a field presses "下一步", as it presses "立即登录" on the sign-in card.
     const auto next = [controller] { controller->goToStep2(); };
-    addLabelled(column, QStringLiteral("邮箱"),
+    AuthForm::addLabelled(column, QStringLiteral("邮箱"),
         AuthForm::field({&controller->emailController, QStringLiteral("请输入邮箱"), 340, false, std::nullopt, {}, next,
-            QStringLiteral("resetEmail")}));
-    column->addSpacing(30);
-    column->addWidget(AuthForm::requiredLabel(QStringLiteral("邮箱验证码")));
+            QStringLiteral("resetEmail")}),
+        30);
+    CommonTextField *code = AuthForm::field({&controller->emailCodeController, QStringLiteral("请输入验证码"), 190,
+        false, 6, {allowOnlyInputFormatter(engAndNumReg)}, next, QStringLiteral("resetEmailCode")});
+    column->addWidget(AuthForm::requiredLabel(QStringLiteral("邮箱验证码"), {code}));
     column->addSpacing(10);
     auto *codeRow = new QHBoxLayout;
     codeRow->setSpacing(0);
-    codeRow->addWidget(AuthForm::field({&controller->emailCodeController, QStringLiteral("请输入验证码"), 190, false, 6,
-        {allowOnlyInputFormatter(engAndNumReg)}, next, QStringLiteral("resetEmailCode")}));
+    codeRow->addWidget(code);
     codeRow->addSpacing(20);
     auto *send = new AuthForm::SendCodeButton(
         130, controller->sendBtnTitle(), [controller] { controller->sendCaptchaEmail(); }, QStringLiteral("resetSend"));
@@ -117,15 +111,15 @@ QWidget *buildStep2(ResetPasswordController *controller)
     column->setSpacing(0);
     const QList<InputFormatter> lettersAndDigits {allowOnlyInputFormatter(engAndNumReg)};
     const auto confirm = [controller] { controller->resetPassword(); };
-    addLabelled(column, QStringLiteral("新密码"),
+    AuthForm::addLabelled(column, QStringLiteral("新密码"),
         AuthForm::field({&controller->newPasswordController, QStringLiteral("请输入新密码 (至少6位，支持数字和字母)"),
-            340, true, 30, lettersAndDigits, confirm, QStringLiteral("resetNewPassword")}));
-    column->addSpacing(30);
-    addLabelled(column, QStringLiteral("确认密码"),
+            340, true, 30, lettersAndDigits, confirm, QStringLiteral("resetNewPassword")}),
+        30);
+    AuthForm::addLabelled(column, QStringLiteral("确认密码"),
         AuthForm::field(
             {&controller->confirmPasswordController, QStringLiteral("再次输入密码 (至少6位，支持数字和字母)"), 340,
-                true, 30, lettersAndDigits, confirm, QStringLiteral("resetConfirmPassword")}));
-    column->addSpacing(40);
+                true, 30, lettersAndDigits, confirm, QStringLiteral("resetConfirmPassword")}),
+        40);
     column->addWidget(AuthForm::primaryButton(QStringLiteral("确定"), 340, confirm, QStringLiteral("resetConfirm")));
     column->addSpacing(20);
     column->addWidget(backLink(controller, QStringLiteral("resetStep2Back")));

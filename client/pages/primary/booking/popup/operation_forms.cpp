@@ -5,6 +5,7 @@
 #include "theme/text_styles.h"
 #include "widget/common_select_button.h"
 #include "widget/common_text_field.h"
+#include "widget/form_row.h"
 #include "widget/kit_painting.h"
 
 #include <QFontMetrics>
@@ -64,8 +65,10 @@ QWidget *cardRow(const QString &caption, const QString &value, const QString &ob
     return row;
 }
 
-// A row of the right column: its label 57 wide aligned right, 30 of space.
-QHBoxLayout *fieldRow(QVBoxLayout *column, const QString &caption, Qt::Alignment captionAlignment)
+// A row of the right column: its label 57 wide aligned right, 30 of space,
+// then what it labels (which the label names).
+QHBoxLayout *fieldRow(QVBoxLayout *column, const QString &caption, Qt::Alignment captionAlignment, QWidget *field,
+    Qt::Alignment fieldAlignment = {})
 {
     auto *line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
@@ -75,6 +78,8 @@ QHBoxLayout *fieldRow(QVBoxLayout *column, const QString &caption, Qt::Alignment
     name->setAlignment(Qt::AlignRight | captionAlignment);
     line->addWidget(name, 0, captionAlignment);
     line->addSpacing(30);
+    line->addWidget(field, 0, fieldAlignment);
+    labelFields(name, {field});
     column->addLayout(line);
     return line;
 }
@@ -149,7 +154,7 @@ QWidget *paymentPopView(BookingController *c)
     slots->setFixedWidth(400);
     slots->setText(fitLines(slotsText, slots->fontMetrics(), 400, 3));
     slots->setToolTip(slotsText);
-    fieldRow(right, QStringLiteral("预订时段"), Qt::AlignTop)->addWidget(slots, 0, Qt::AlignTop);
+    fieldRow(right, QStringLiteral("预订时段"), Qt::AlignTop, slots, Qt::AlignTop);
 
     CommonTextField::Params fee;
     fee.textController = &c->checkoutPriceInput;
@@ -158,8 +163,7 @@ QWidget *paymentPopView(BookingController *c)
     fee.height = 30;
     auto *feeField = new CommonTextField(std::move(fee));
     feeField->setObjectName(QStringLiteral("checkoutFee"));
-    QHBoxLayout *feeRow = fieldRow(right, QStringLiteral("预订费用"), Qt::AlignVCenter);
-    feeRow->addWidget(feeField);
+    QHBoxLayout *feeRow = fieldRow(right, QStringLiteral("预订费用"), Qt::AlignVCenter, feeField);
     feeRow->addSpacing(10);
     feeRow->addWidget(text(order ? OperationRules::checkoutUnit(*order) : RecordRules::kYuan,
         TextStyles::captionBold.in(KitTheme::textMuted), QStringLiteral("checkoutUnit")));
@@ -175,8 +179,7 @@ QWidget *paymentPopView(BookingController *c)
     remark.height = 100;
     auto *remarkField = new CommonTextField(std::move(remark));
     remarkField->setObjectName(QStringLiteral("checkoutRemark"));
-    QHBoxLayout *remarkRow = fieldRow(right, QStringLiteral("备注"), Qt::AlignTop);
-    remarkRow->addWidget(remarkField, 0, Qt::AlignTop);
+    QHBoxLayout *remarkRow = fieldRow(right, QStringLiteral("备注"), Qt::AlignTop, remarkField, Qt::AlignTop);
     remarkRow->addStretch(1);
     right->addStretch(1);
     columns->addLayout(right, 1);
@@ -203,6 +206,8 @@ QWidget *extendTimePopView(BookingController *c)
     params.items = items;
     auto *select = new CommonSelectButton(std::move(params));
     select->setObjectName(QStringLiteral("extendCountSelect"));
+    // No label is shown beside it: its name says what it chooses.
+    select->setLabel(QStringLiteral("加时场次"));
     // The select shows the controller's choice as it changes.
     const auto showChoice = [c, select = QPointer<CommonSelectButton>(select)] {
         if (select)

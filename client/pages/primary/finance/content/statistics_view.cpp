@@ -6,6 +6,7 @@
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
 #include "widget/doughnut_chart.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_painting.h"
 #include "widget/legend_mark.h"
 #include "widget/my_segment.h"
@@ -143,7 +144,8 @@ void OperatingDataPanel::refreshFigures()
 TrendPanel::TrendPanel(FinanceController *controller, QWidget *parent) : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("trendPanel"));
-    PanelBox *box = framePanel(this, QStringLiteral("趋势统计"));
+    const QString title = QStringLiteral("趋势统计");
+    PanelBox *box = framePanel(this, title);
     m_header = box->headerRow();
     m_segment = new MySegment({.titles = {QStringLiteral("近7日"), QStringLiteral("本月")},
         .currentIndex = controller->trendType(),
@@ -153,7 +155,7 @@ TrendPanel::TrendPanel(FinanceController *controller, QWidget *parent) : QWidget
     m_range = makeRangeSelector();
     m_header->addWidget(m_range);
 
-    m_chart = new TrendChartFrame(TrendChartSettings::finance());
+    m_chart = new TrendChartFrame(TrendChartSettings::finance(), title);
     box->body()->addWidget(m_chart, 1);
     connect(controller, &FinanceController::trendPeriodChanged, this, &TrendPanel::refreshPeriod);
     connect(controller, &FinanceController::trendChanged, this, &TrendPanel::refreshChart);
@@ -211,13 +213,19 @@ VenueRankPanel::VenueRankPanel(FinanceController *controller, QWidget *parent)
 {
     setObjectName(QStringLiteral("venueRankPanel"));
     setFixedHeight(kHeight);
-    PanelBox *box = framePanel(this, QStringLiteral("场地统计"));
+    const QString title = QStringLiteral("场地统计");
+    PanelBox *box = framePanel(this, title);
     auto *columns = new QHBoxLayout;
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(kColumnGap);
-    const auto column = [&columns](bool top) {
+    const auto column = [&columns, &title](bool top) {
         auto *widget = new QWidget;
         widget->setObjectName(top ? QStringLiteral("topVenueColumn") : QStringLiteral("lastVenueColumn"));
+        // To assistive technology a ranking is a list called by the panel and
+        // its column, each row an entry telling its rank, time span and ground.
+        const QString heading = top ? QStringLiteral("热门") : QStringLiteral("冷门");
+        KitAccessible::describe(widget, QAccessible::List);
+        widget->setAccessibleName(title + QLatin1Char(' ') + heading);
         auto *layout = new QVBoxLayout(widget);
         layout->setContentsMargins(0, 4, 0, 0);
         layout->setSpacing(4);
@@ -225,10 +233,9 @@ VenueRankPanel::VenueRankPanel(FinanceController *controller, QWidget *parent)
         header->setSpacing(6);
         header->addWidget(
             imageLabel(top ? QStringLiteral("assets/images/top3.png") : QStringLiteral("assets/images/last3.png"), 20));
-        auto *title = kitText(top ? QStringLiteral("热门") : QStringLiteral("冷门"),
-            TextStyles::bodyBold.in(FinanceLogic::rankColor(top, 0)));
-        title->setObjectName(QStringLiteral("venueColumnTitle"));
-        header->addWidget(title);
+        auto *name = kitText(heading, TextStyles::bodyBold.in(FinanceLogic::rankColor(top, 0)));
+        name->setObjectName(QStringLiteral("venueColumnTitle"));
+        header->addWidget(name);
         header->addStretch(1);
         layout->addLayout(header);
         auto *rows = new QVBoxLayout;
@@ -267,6 +274,8 @@ void VenueRankPanel::refresh()
         for (const VenueRankModel &ground : grounds) {
             auto *row = new QWidget;
             row->setObjectName(QStringLiteral("venueRow%1").arg(position));
+            // Named by what it shows: "1. 10:00-11:00 1号场".
+            KitAccessible::describe(row, QAccessible::ListItem);
             auto *line = new QHBoxLayout(row);
             line->setContentsMargins(4, 0, 0, 0);
             line->setSpacing(12);
@@ -303,7 +312,8 @@ IncomeRatioPanel::IncomeRatioPanel(FinanceController *controller, QWidget *paren
 {
     setObjectName(QStringLiteral("incomeRatioPanel"));
     setFixedHeight(kHeight);
-    PanelBox *box = framePanel(this, QStringLiteral("收入占比"));
+    const QString title = QStringLiteral("收入占比");
+    PanelBox *box = framePanel(this, title);
     m_segment = new MySegment({.titles = {QStringLiteral("数值"), QStringLiteral("百分比")},
         .currentIndex = controller->ratioMode(),
         .onChange = [controller](int index) { controller->chooseRatioMode(index); }});
@@ -314,6 +324,7 @@ IncomeRatioPanel::IncomeRatioPanel(FinanceController *controller, QWidget *paren
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_doughnut = new DoughnutChart;
+    m_doughnut->setAccessibleName(title);
     row->addWidget(m_doughnut, 2);
     auto *legend = new QWidget;
     legend->setObjectName(QStringLiteral("incomeRatioLegend"));
@@ -321,19 +332,9 @@ IncomeRatioPanel::IncomeRatioPanel(FinanceController *controller, QWidget *paren
     entries->setContentsMargins(8, 0, 0, 0);
     entries->setSpacing(10);
     entries->addStretch(1);
-    struct Entry {
-        const char *name;
-        QColor color;
-    };
-    const std::array<Entry, 4> kLegend {{
-        {"订场", KitTheme::incomeBooking},
-        {"会员开卡", KitTheme::incomeNewCards},
-        {"会员充值", KitTheme::incomeTopUps},
-        {"其他", KitTheme::incomeOther},
-    }};
-    for (const Entry &entry : kLegend)
-        entries->addWidget(LegendMark::entry(LegendMark::Shape::Square, entry.color, QString::fromUtf8(entry.name),
-            QStringLiteral("incomeLegendEntry")));
+    for (const FinanceLogic::IncomeKind &kind : FinanceLogic::incomeLegend())
+        entries->addWidget(
+            LegendMark::entry(LegendMark::Shape::Square, kind.color, kind.name, QStringLiteral("incomeLegendEntry")));
     entries->addStretch(1);
     row->addWidget(legend, 1);
     box->body()->addLayout(row, 1);

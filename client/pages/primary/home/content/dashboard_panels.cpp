@@ -304,12 +304,13 @@ void TodayInfoPanel::refresh()
 SevenDaysPanel::SevenDaysPanel(HomeController *controller, QWidget *parent) : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("sevenDaysPanel"));
-    PanelBox *box = framePanel(this, QStringLiteral("近7日营业情况"));
+    const QString title = QStringLiteral("近7日营业情况");
+    PanelBox *box = framePanel(this, title);
     auto *more = kitText(QStringLiteral("查看更多"), TextStyles::body.in(KitTheme::blue));
     more->setObjectName(QStringLiteral("seeMoreLink"));
     GestureTool::wrap(more, [controller] { controller->jump(HomeLogic::Jump::SeeMore); });
     box->headerRow()->addWidget(more);
-    m_chart = new TrendChartFrame(TrendChartSettings::home());
+    m_chart = new TrendChartFrame(TrendChartSettings::home(), title);
     box->body()->addWidget(m_chart, 1);
     connect(controller, &HomeController::trendChanged, this, &SevenDaysPanel::refresh);
     connect(controller, &Controller::accountStateCleared, this, &SevenDaysPanel::refresh);
@@ -386,6 +387,9 @@ IndustryNewsPanel::IndustryNewsPanel(HomeController *controller, QWidget *parent
     m_cards->setSpacing(10);
     auto *area = new QScrollArea;
     area->setWidgetResizable(true);
+    // A frame around the news cards, no control itself: Tab goes from card
+    // to card, and the area scrolls to the card that has the keyboard.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidget(m_list);

@@ -37,8 +37,12 @@ QWidget *buildOperateRow(MemberController *c, QWidget **lastControl)
             [picked](const QString &id) { picked->second = id; },
             [c, picked](const CardTypeModel &) { c->chooseCardTypeFilter(picked->first, picked->second); });
     };
-    auto *type = new CommonSelectButton(
-        {.width = kSelectWidth, .value = c->cards().filter().cardType.label, .placeholder = QStringLiteral("卡种")});
+    // Made with its entries (the all-entry before the card types have come),
+    // so that it is a drop-down from the start.
+    auto *type = new CommonSelectButton({.width = kSelectWidth,
+        .value = c->cards().filter().cardType.label,
+        .placeholder = QStringLiteral("卡种"),
+        .items = typeItems()});
     type->setObjectName(QStringLiteral("cardTypeFilterSelect"));
     followCardTypes(type, typeItems);
 

@@ -162,6 +162,8 @@ QWidget *buildMemberDetailInfoView(MemberController *c)
     remarkScroll->setWidgetResizable(true);
     remarkScroll->setFrameShape(QFrame::NoFrame);
     remarkScroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    // A long remark is scrolled from the keyboard: a Tab stop called by what it holds.
+    remarkScroll->setAccessibleName(QStringLiteral("备注"));
     holderGrid->addWidget(remarkScroll, 1, 1);
     holderGrid->setColumnStretch(0, 1);
     holderGrid->setColumnStretch(1, 1);

@@ -21,6 +21,8 @@ void showRoleDialog(QWidget *context, StaffSettingController *controller, const 
     params.items = items;
     auto *select = new CommonSelectButton(std::move(params));
     select->setObjectName(QStringLiteral("roleDialogSelect"));
+    // Alone under the dialog's title, without a label: called by what it sets.
+    select->setLabel(QStringLiteral("角色"));
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("roleDialog"));
     auto *column = new QVBoxLayout(body);

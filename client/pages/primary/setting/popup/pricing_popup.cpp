@@ -11,6 +11,7 @@
 #include "widget/common_text_field.h"
 #include "widget/dialog_utils.h"
 #include "widget/form_customer_widget.h"
+#include "widget/form_row.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_accessible.h"
 #include "widget/scroll_bar_shell.h"
@@ -96,11 +97,19 @@ public:
         m_end = select(segment.end, QList<SelectItem> {}, 80, QStringLiteral("segmentEnd"));
         row->addWidget(m_end);
         row->addWidget(text(QStringLiteral("每小时")));
-        row->addWidget(priceField(m_standardInput.get(), QStringLiteral("segmentStandardPrice")));
+        CommonTextField *standardPrice = priceField(m_standardInput.get(), QStringLiteral("segmentStandardPrice"));
+        row->addWidget(standardPrice);
         row->addWidget(text(QStringLiteral("元")));
-        row->addWidget(text(QStringLiteral("会员价")));
+        QLabel *memberLabel = text(QStringLiteral("会员价"));
+        row->addWidget(memberLabel);
         m_mode = select(segment.memberPriceMode, QList<SelectItem> {}, 90, QStringLiteral("segmentMode"));
         row->addWidget(m_mode);
+        // The row reads as the rule's summary does ("00:00 至 08:00，散客价每小时
+        // 60.00元，会员价每小时50.00元"), and its fields are called so.
+        m_start->setLabel(QStringLiteral("开始时间"));
+        m_end->setLabel(QStringLiteral("结束时间"));
+        standardPrice->setLabel(QStringLiteral("散客价每小时"));
+        labelFields(memberLabel, {m_mode});
         m_cardPrices = textButton({QStringLiteral("点击设置"), 80, 30, true,
             // Over this dialog, which holds the row.
             [this] { showMemberPriceDialog(this, m_controller, m_position); }, 12});
@@ -110,6 +119,7 @@ public:
         m_cardCount->setObjectName(QStringLiteral("segmentCardCount"));
         row->addWidget(m_cardCount);
         m_memberPrice = priceField(m_memberInput.get(), QStringLiteral("segmentMemberPrice"));
+        m_memberPrice->setLabel(QStringLiteral("会员价每小时"));
         row->addWidget(m_memberPrice);
         m_memberUnit = text(QStringLiteral("元"));
         row->addWidget(m_memberUnit);
