@@ -1,12 +1,12 @@
 #include "form_decoder.h"
 #include "http_front.h"
+#include "process_memory.h"
 #include "raw_http_client.h"
 #include "service_fixture.h"
 #include "service_test_client.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTest>
@@ -63,18 +63,6 @@ bool shutDownSending(QTcpSocket &socket)
 #else
     return ::shutdown(int(socket.socketDescriptor()), SHUT_WR) == 0;
 #endif
-}
-
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
 }
 
 // Everything the socket receives until the other side closes it.
