@@ -198,7 +198,7 @@ std::optional<Figures> runFlood(const QString &program, const Flood &flood)
     std::printf("%s: %d of %d newcomers answered within %lld ms, slowest %lld ms; the administrator in %s; "
                 "memory %lld MB before, %lld MB at most, %lld MB 10 s after\n",
         flood.label, figures.prompt, figures.newcomers, kPromptMs, figures.slowestMs,
-        figures.tries ? qPrintable(QStringLiteral("%1 tries").arg(figures.tries)) : "no try of five",
+        figures.tries ? qPrintable(QStringLiteral("try %1").arg(figures.tries)) : "no try of five",
         figures.before / kMiB, figures.peak / kMiB, figures.after / kMiB);
     std::fflush(stdout);
     return figures;
@@ -273,7 +273,7 @@ int main(int argc, char **argv)
                            .arg(worst->prompt)
                            .arg(worst->newcomers)
                            .arg(worst->slowestMs)
-                           .arg(worst->tries ? QStringLiteral("%1 tries").arg(worst->tries) : QStringLiteral("no try"))
+                           .arg(worst->tries ? QStringLiteral("try %1").arg(worst->tries) : QStringLiteral("no try"))
                            .arg(memory));
     }
     std::printf("Floods, worst of %d: %s; %s\n", repetitions, qPrintable(summary.join(QStringLiteral("; "))),

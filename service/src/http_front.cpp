@@ -157,16 +157,17 @@ public:
 
     // Called with the request line's target as it was sent, before the
     // server decodes it.
-    static void *requestBegins(void *, const char *uri, MHD_Connection *mhd)
+    static void *requestBegins(void *cls, const char *uri, MHD_Connection *mhd)
     {
         const MHD_ConnectionInfo *info = MHD_get_connection_info(mhd, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         auto *connection = info ? static_cast<Connection *>(info->socket_context) : nullptr;
         if (!connection)
             return nullptr;
+        // Whatever the request before left (it has ended by now) is let go.
+        static_cast<HttpFront *>(cls)->endRequest(*connection);
         connection->stage = Connection::Stage::Head;
         ++connection->request;
         connection->target = uri;
-        connection->current = HttpRequest();
         connection->current.peer = connection->peer;
         return connection;
     }

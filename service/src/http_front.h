@@ -63,7 +63,8 @@ struct HttpBody {
 // carries one request at a time and reads the next only once the answer is
 // on its way, so answers keep their order. Every answer has status 200 and
 // the handler's body; a request the server cannot frame without doubt, or
-// that passes a limit, gets a bare error status and the connection is closed.
+// that passes a limit, gets an error status (no handler sees it) and the
+// connection is closed.
 class HttpFront : public QObject {
     Q_OBJECT
 public:

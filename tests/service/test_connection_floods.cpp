@@ -125,7 +125,7 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
         signedIn = codeOf(Json::parse(body.begin(), body.end(), nullptr, false)) == 200;
         peak = std::max(peak, residentBytes());
     }
-    qInfo("newcomers: %d answered, slowest %lld ms; the administrator in %d tries; memory %lld MB before, %lld MB "
+    qInfo("newcomers: %d answered, slowest %lld ms; the administrator at try %d; memory %lld MB before, %lld MB "
           "at most; %d connections reopened",
         newcomers, slowest, tries, before / kMiB, peak / kMiB, flood.reopened.load());
     QVERIFY2(signedIn, "the administrator did not get in within five tries");
