@@ -6,18 +6,23 @@
 #include <string>
 #include <vector>
 
-// The console report, plus the median CPU time of each benchmark, in its own
-// time unit, for the ratios a benchmark prints (the median of repetitions, as
-// other work on the machine disturbs single runs).
+// The console report, plus the median CPU time of each benchmark (or its real
+// time, for one that waits on another thread or process, or measures its own
+// time), in its own time unit, for the ratios a benchmark prints (the median
+// of repetitions, as other work on the machine disturbs single runs).
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    enum class Clock { Cpu, Real };
+    explicit MedianReporter(Clock clock = Clock::Cpu) : m_clock(clock) { }
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
+            const double time = m_clock == Clock::Cpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                medians[run.run_name.function_name] = time;
             } else if (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.function_name)) {
-                medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                medians[run.run_name.function_name] = time;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -35,6 +40,9 @@ public:
     }
 
     std::map<std::string, double> medians;
+
+private:
+    Clock m_clock;
 };
 
 // Initialises Google Benchmark with the repetitions of the benchmarks run

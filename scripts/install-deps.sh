@@ -7,7 +7,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-svg-dev
   qtkeychain-qt6-dev libgl-dev
-  libqt6sql6-sqlite libsimdjson-dev nlohmann-json3-dev libsodium-dev libbenchmark-dev
+  libqt6sql6-sqlite libsimdjson-dev nlohmann-json3-dev libsodium-dev libmicrohttpd-dev libbenchmark-dev
   fonts-wqy-microhei gnome-keyring libsecret-1-0
   clang libclang-rt-14-dev xvfb xauth
 )

@@ -381,6 +381,11 @@ QString BookingService::defaultDatabasePath()
     return folder + QStringLiteral("/korvel-service.sqlite");
 }
 
+void BookingService::answerForTesting(const HttpRequest &request, std::function<void(const HttpBody &)> respond)
+{
+    answer(request, respond);
+}
+
 void BookingService::answer(const HttpRequest &request, const Respond &respond)
 {
     const auto route = routeTable().constFind(request.path);

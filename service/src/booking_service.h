@@ -77,6 +77,11 @@ public:
     void setPasswordQueueForTesting(int capacity);
     int passwordChecksPending() const;
 
+    // Answers a request as if the HTTP server had read it, through the same
+    // routes (for the fuzzer, which has no network); `respond` is called once,
+    // at once or from the event loop. Call after start().
+    void answerForTesting(const booking::HttpRequest &request, std::function<void(const booking::HttpBody &)> respond);
+
     // The database file used when none is given: under the user's data folder.
     static QString defaultDatabasePath();
 

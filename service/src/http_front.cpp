@@ -1,313 +1,215 @@
+// Windows' select sets hold 64 sockets unless told otherwise before the first
+// socket header; libmicrohttpd watches its sockets through them there.
+#if defined(_WIN32) && !defined(FD_SETSIZE)
+#define FD_SETSIZE 1024
+#endif
+
 #include "http_front.h"
 
-#include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QTcpSocket>
-#include <QTimer>
+#include <QtEndian>
+
+#include <microhttpd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <netinet/in.h>
+#include <sys/resource.h>
+#endif
+
+Q_LOGGING_CATEGORY(lcHttp, "korvel.service.http", QtWarningMsg)
 
 namespace booking {
 
 namespace {
 
-// What the socket buffers ahead of the parser; while an answer is pending
-// nothing more is read, so a client that keeps sending meets TCP's own
-// back-pressure instead of the service's memory.
-constexpr qint64 kReadBufferBytes = 64 * 1024;
+// Descriptors kept for what is not a connection: the database and its
+// journal, the event loop's own, the server's listening and epoll ones, and
+// whatever else the program that holds the service opens.
+constexpr qint64 kReservedDescriptors = 256;
 
-QByteArray statusLine(int status)
+// The descriptors this process may hold, once its soft limit is raised to the
+// hard one: a service that may hold thousands of connections needs more than
+// the usual 1024. 0 where the system keeps no such count of sockets.
+qint64 descriptorLimit()
 {
-    switch (status) {
-    case 200:
-        return QByteArrayLiteral("200 OK");
-    case 413:
-        return QByteArrayLiteral("413 Content Too Large");
-    case 431:
-        return QByteArrayLiteral("431 Request Header Fields Too Large");
-    case 501:
-        return QByteArrayLiteral("501 Not Implemented");
-    default:
-        return QByteArrayLiteral("400 Bad Request");
+#ifdef Q_OS_UNIX
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    rlim_t wanted = limit.rlim_max;
+    // Linux takes no soft limit above its nr_open (a million by default),
+    // whatever the hard one says.
+    if (wanted == RLIM_INFINITY)
+        wanted = 1024 * 1024;
+#ifdef Q_OS_MACOS
+    // Nor does macOS above OPEN_MAX.
+    wanted = std::min<rlim_t>(wanted, OPEN_MAX);
+#endif
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+        rlimit raised = limit;
+        raised.rlim_cur = wanted;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
     }
+    return limit.rlim_cur == RLIM_INFINITY ? std::numeric_limits<qint64>::max() : qint64(limit.rlim_cur);
+#else
+    return 0;
+#endif
+}
+
+int connectionLimitFor(const HttpLimits &limits, bool select)
+{
+    qint64 connections = limits.maxConnections;
+    if (const qint64 descriptors = descriptorLimit(); descriptors > 0)
+        connections = std::min(connections, std::max(descriptors - kReservedDescriptors, descriptors / 2));
+    // A select set holds FD_SETSIZE sockets (on POSIX, descriptors below it),
+    // the listening socket and the server's wake-up channel among them.
+    if (select)
+        connections = std::min<qint64>(connections, FD_SETSIZE - 64);
+    return int(std::max<qint64>(connections, 1));
+}
+
+MHD_Result refuse(MHD_Connection *connection, unsigned status)
+{
+    // Answered before the body is read: the server closes the connection
+    // after this status, so nothing the client sent after the head is read
+    // as another request.
+    MHD_Response *response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+    if (!response)
+        return MHD_NO;
+    const MHD_Result queued = MHD_queue_response(connection, status, response);
+    MHD_destroy_response(response);
+    return queued;
 }
 
 } // namespace
 
-class HttpConnection : public QObject {
-public:
-    HttpConnection(HttpFront &front, QTcpSocket *socket);
-    ~HttpConnection() override;
-
-    qint64 bytesWaiting() const { return m_input.size() + m_socket->bytesAvailable(); }
-    // Whether the connection may be closed to make room for a newcomer: it
-    // owes its client no answer (it is idle, still receiving a request, or
-    // done with it), or it waits for a later answer while more connections
-    // than their share do. One just opened that has sent nothing yet keeps
-    // its place for a moment: its request is likely on its way, unread, and
-    // ranked by idle time alone it would be the first to go, so that clients
-    // reconnecting as fast as they are closed would close every newcomer.
-    bool mayMakeRoom() const
-    {
-        if (graceLeftMs() > 0)
-            return false;
-        if (m_waiting)
-            return m_front.m_waiting > m_front.m_limits.maxWaitingConnections;
-        return m_state != State::Handling && m_state != State::Writing;
-    }
-    // Which of two such connections goes first: one that is done, then one
-    // that owes no answer, then the one that has been in its state the longest.
-    bool goesBefore(const HttpConnection &other) const
-    {
-        const int rank = this->rank();
-        const int otherRank = other.rank();
-        return rank != otherRank ? rank < otherRank : m_stateStamp < other.m_stateStamp;
-    }
-    // Closes at once, whatever the client has not taken.
-    void drop();
-    // How long a newcomer that has sent nothing yet keeps its place; 0 for
-    // any other connection.
-    qint64 graceLeftMs() const
-    {
-        if (m_state != State::Waiting || m_sequence != 0)
-            return 0;
-        return std::max<qint64>(m_front.m_limits.newcomerGraceMs - m_opened.elapsed(), 0);
-    }
-
-private:
-    int rank() const { return m_state == State::Closing ? 0 : m_waiting ? 2 : 1; }
-    void setWaiting(bool waiting);
-
-    enum class State {
-        Waiting, // for the first byte of a request
-        Receiving, // a request has begun
-        Handling, // the handler has the request
-        Writing, // the answer is on its way
-        Closing,
+struct HttpFront::Connection {
+    enum class Stage {
+        Idle, // between requests
+        Head, // the request line has come
+        Body, // the head is taken, the body comes
+        Handled, // the handler has the request
+        Waiting, // for an answer given later, the connection suspended
+        Resumed, // the answer is there, or the front closes
+        Answered,
     };
 
-    void onReadable();
-    void onWritten();
-    void onTimeout();
-    void readRequests();
-    void answer(quint64 sequence, const HttpBody &body);
-    void refuse(int status);
-    void setDeadline(int milliseconds);
-    void setState(State state);
-    void setReading(bool reading);
-
-    HttpFront &m_front;
-    QTcpSocket *m_socket;
-    HttpRequestParser m_parser;
-    QByteArray m_input;
-    QTimer m_timer;
-    QElapsedTimer m_opened;
-    State m_state = State::Waiting;
-    // When the connection entered its state, in the front's order of events.
-    quint64 m_stateStamp = 0;
-    quint64 m_sequence = 0;
-    bool m_keepAlive = true;
-    bool m_continueSent = false;
-    // The handler has the request and answers later.
-    bool m_waiting = false;
+    quint64 id = 0;
+    MHD_Connection *mhd = nullptr;
+    QHostAddress peer;
+    Stage stage = Stage::Idle;
+    // Counts the connection's requests, so that an answer comes to its own.
+    quint64 request = 0;
+    QByteArray target;
+    HttpRequest current;
+    std::optional<HttpBody> answer;
 };
 
-HttpConnection::HttpConnection(HttpFront &front, QTcpSocket *socket)
-    : QObject(&front), m_front(front), m_socket(socket),
-      m_parser(front.m_limits.maxHeadBytes, front.m_limits.maxBodyBytes)
-{
-    ++m_front.m_connections;
-    m_stateStamp = ++m_front.m_stamp;
-    m_opened.start();
-    m_socket->setParent(this);
-    m_socket->setReadBufferSize(kReadBufferBytes);
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &HttpConnection::onTimeout);
-    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadable);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onWritten);
-    connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    setDeadline(m_front.m_limits.requestTimeoutMs);
-    if (m_socket->bytesAvailable() > 0)
-        readRequests();
-}
-
-HttpConnection::~HttpConnection()
-{
-    setWaiting(false);
-    --m_front.m_connections;
-    if (m_front.holdsNewcomers())
-        m_front.admitHeldBackSoon();
-}
-
-void HttpConnection::setWaiting(bool waiting)
-{
-    if (waiting == m_waiting)
-        return;
-    m_waiting = waiting;
-    m_front.m_waiting += waiting ? 1 : -1;
-}
-
-void HttpConnection::setDeadline(int milliseconds)
-{
-    m_timer.start(milliseconds);
-}
-
-void HttpConnection::setState(State state)
-{
-    if (state == m_state)
-        return;
-    m_state = state;
-    m_stateStamp = ++m_front.m_stamp;
-}
-
-// QTcpSocket knows no half-closed connection: when it reads the end of what
-// the client sends, it closes the whole connection, answer or none. While an
-// answer is owed nothing is read anyway (one request at a time), so the
-// socket's read notifier is switched off until the answer is out: a client
-// that shut down its sending side after a request gets the answer, and the
-// end is seen after it.
-void HttpConnection::setReading(bool reading)
-{
-    for (QSocketNotifier *notifier : m_socket->findChildren<QSocketNotifier *>()) {
-        if (notifier->type() == QSocketNotifier::Read)
-            notifier->setEnabled(reading);
+// libmicrohttpd's callbacks, on the front's thread (inside MHD_run).
+class HttpFront::Callbacks {
+public:
+    static void log(void *, const char *format, va_list arguments)
+    {
+        if (!lcHttp().isDebugEnabled())
+            return;
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        qCDebug(lcHttp).noquote() << QByteArray(text).trimmed();
     }
-}
 
-void HttpConnection::drop()
-{
-    m_socket->abort();
-    delete this;
-}
-
-void HttpConnection::onReadable()
-{
-    if (m_state == State::Waiting || m_state == State::Receiving)
-        readRequests();
-}
-
-void HttpConnection::readRequests()
-{
-    m_input.append(m_socket->readAll());
-    if (m_input.isEmpty())
-        return;
-    if (m_state == State::Waiting) {
-        setState(State::Receiving);
-        setDeadline(m_front.m_limits.requestTimeoutMs);
-    }
-    using Result = HttpRequestParser::Result;
-    switch (m_parser.parse(m_input)) {
-    case Result::NeedMore:
-        if (m_parser.waitsForContinue() && !m_continueSent) {
-            m_continueSent = true;
-            m_socket->write(QByteArrayLiteral("HTTP/1.1 100 Continue\r\n\r\n"));
+    static void connectionChanged(
+        void *cls, MHD_Connection *mhd, void **socketContext, MHD_ConnectionNotificationCode code)
+    {
+        auto &front = *static_cast<HttpFront *>(cls);
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            auto *connection = new Connection;
+            connection->id = ++front.m_lastId;
+            connection->mhd = mhd;
+            if (const MHD_ConnectionInfo *info = MHD_get_connection_info(mhd, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
+                connection->peer = QHostAddress(info->client_addr);
+            front.m_connections.insert(connection->id, connection);
+            *socketContext = connection;
+            return;
         }
-        return;
-    case Result::Complete:
-        break;
-    case Result::Malformed:
-    case Result::WebSocketUpgrade:
-        refuse(400);
-        return;
-    case Result::HeadTooLarge:
-        refuse(431);
-        return;
-    case Result::BodyTooLarge:
-        refuse(413);
-        return;
-    case Result::UnsupportedTransferCoding:
-        refuse(501);
-        return;
+        if (auto *connection = static_cast<Connection *>(*socketContext)) {
+            // A daemon at its limit of connections takes the next one only
+            // when it runs again after this one is gone, and nothing else
+            // may make it run before its timeout.
+            front.scheduleRun(0);
+            front.endRequest(*connection);
+            front.m_connections.remove(connection->id);
+            delete connection;
+            *socketContext = nullptr;
+        }
     }
 
-    HttpRequest request = m_parser.request();
-    m_parser.reset();
-    m_continueSent = false;
-    request.peer = m_socket->peerAddress();
-    m_keepAlive = request.keepAlive;
-    setState(State::Handling);
-    setReading(false);
-    m_timer.stop();
-    const quint64 sequence = ++m_sequence;
-    const bool head = request.method == "HEAD";
-    QPointer<HttpConnection> self(this);
-    m_front.m_handler(request, [self, sequence, head](const HttpBody &body) {
-        if (self)
-            self->answer(sequence, head ? HttpBody(QByteArray(), body.contentType) : body);
-    });
-    if (self && m_state == State::Handling && sequence == m_sequence)
-        setWaiting(true);
-}
-
-void HttpConnection::answer(quint64 sequence, const HttpBody &body)
-{
-    const QByteArray &json = body.bytes;
-    if (m_state != State::Handling || sequence != m_sequence || m_socket->state() != QAbstractSocket::ConnectedState)
-        return;
-    setWaiting(false);
-    QByteArray out = QByteArrayLiteral("HTTP/1.1 ") + statusLine(200) + QByteArrayLiteral("\r\nContent-Type: ")
-        + body.contentType + QByteArrayLiteral("\r\nContent-Length: ") + QByteArray::number(json.size())
-        + (m_keepAlive ? QByteArrayLiteral("\r\nConnection: keep-alive\r\n\r\n")
-                       : QByteArrayLiteral("\r\nConnection: close\r\n\r\n"));
-    out.append(json);
-    setState(State::Writing);
-    setDeadline(m_front.m_limits.writeTimeoutMs);
-    m_socket->write(out);
-}
-
-void HttpConnection::onWritten()
-{
-    if (m_state != State::Writing || m_socket->bytesToWrite() > 0)
-        return;
-    // A newcomer held back for want of room takes this connection's place,
-    // before the client's next request can make it owe another answer.
-    if (!m_keepAlive || m_front.holdsNewcomers()) {
-        setState(State::Closing);
-        m_socket->disconnectFromHost();
-        if (m_front.holdsNewcomers())
-            m_front.admitHeldBackSoon();
-        return;
+    // Called with the request line's target as it was sent, before the
+    // server decodes it.
+    static void *requestBegins(void *cls, const char *uri, MHD_Connection *mhd)
+    {
+        const MHD_ConnectionInfo *info = MHD_get_connection_info(mhd, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        auto *connection = info ? static_cast<Connection *>(info->socket_context) : nullptr;
+        if (!connection)
+            return nullptr;
+        // Whatever the request before left (it has ended by now) is let go.
+        static_cast<HttpFront *>(cls)->endRequest(*connection);
+        connection->stage = Connection::Stage::Head;
+        ++connection->request;
+        connection->target = uri;
+        connection->current.peer = connection->peer;
+        return connection;
     }
-    setState(State::Waiting);
-    setReading(true);
-    setDeadline(m_front.m_limits.idleTimeoutMs);
-    // A request the client sent before this answer was out.
-    if (!m_input.isEmpty() || m_socket->bytesAvailable() > 0)
-        readRequests();
-}
 
-void HttpConnection::refuse(int status)
-{
-    setState(State::Closing);
-    m_input.clear();
-    m_socket->write(QByteArrayLiteral("HTTP/1.1 ") + statusLine(status)
-        + QByteArrayLiteral("\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
-    // Closes once the status is out; a client that does not take even that
-    // is cut off by the timer.
-    m_socket->disconnectFromHost();
-    setDeadline(m_front.m_limits.writeTimeoutMs);
-}
+    static MHD_Result request(void *cls, MHD_Connection *, const char *, const char *method, const char *,
+        const char *upload, size_t *uploadSize, void **requestContext)
+    {
+        auto *connection = static_cast<Connection *>(*requestContext);
+        if (!connection)
+            return MHD_NO;
+        return MHD_Result(static_cast<HttpFront *>(cls)->onRequest(*connection, method, upload, uploadSize));
+    }
 
-void HttpConnection::onTimeout()
-{
-    // An answer or refusal the client has not taken is dropped with the
-    // connection; an idle or half-sent one is simply closed.
-    if (m_state == State::Writing || m_state == State::Closing)
-        m_socket->abort();
-    else
-        m_socket->disconnectFromHost();
-    setState(State::Closing);
-    deleteLater();
-}
+    static void requestEnded(void *cls, MHD_Connection *, void **requestContext, MHD_RequestTerminationCode)
+    {
+        if (auto *connection = static_cast<Connection *>(*requestContext))
+            static_cast<HttpFront *>(cls)->endRequest(*connection);
+        *requestContext = nullptr;
+    }
+
+    struct Head {
+        HttpRequest &request;
+        bool wellFormed;
+    };
+    static MHD_Result addHeader(
+        void *cls, MHD_ValueKind, const char *name, size_t nameSize, const char *value, size_t valueSize)
+    {
+        auto &head = *static_cast<Head *>(cls);
+        head.wellFormed = HttpHead::addHeader(head.request, QByteArrayView(name, qsizetype(nameSize)),
+                              QByteArrayView(value, qsizetype(valueSize)))
+            && head.wellFormed;
+        return MHD_YES;
+    }
+
+    static void freeBytes(void *bytes) { delete static_cast<QByteArray *>(bytes); }
+};
 
 HttpFront::HttpFront(Handler handler, HttpLimits limits, QObject *parent)
     : QObject(parent), m_handler(std::move(handler)), m_limits(limits)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &HttpFront::acceptConnections);
-    m_graceEnds.setSingleShot(true);
-    connect(&m_graceEnds, &QTimer::timeout, this, &HttpFront::admitHeldBack);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &HttpFront::run);
 }
 
 HttpFront::~HttpFront()
@@ -317,130 +219,271 @@ HttpFront::~HttpFront()
 
 quint16 HttpFront::listen(const QHostAddress &address, quint16 port)
 {
-    // Connections not yet taken wait in the system's queue, whose overflow
-    // drops them unanswered until their client retries a second later: a
-    // client that reconnects at once whenever closed must not crowd others
-    // out of it.
-    m_server.setListenBacklogSize(m_limits.maxConnections + m_limits.maxHeldBack);
-    return m_server.listen(address, port) ? m_server.serverPort() : 0;
+    close();
+    const bool epoll = m_polling == Polling::Best && MHD_is_feature_supported(MHD_FEATURE_EPOLL) == MHD_YES;
+    m_connectionLimit = connectionLimitFor(m_limits, !epoll);
+    const bool ipv6 = address.protocol() == QAbstractSocket::IPv6Protocol;
+
+    sockaddr_in v4 {};
+    sockaddr_in6 v6 {};
+    const sockaddr *bound = nullptr;
+    if (ipv6) {
+        v6.sin6_family = AF_INET6;
+        v6.sin6_port = qToBigEndian(port);
+        const Q_IPV6ADDR bytes = address.toIPv6Address();
+        std::memcpy(&v6.sin6_addr, bytes.c, sizeof bytes.c);
+        bound = reinterpret_cast<const sockaddr *>(&v6);
+    } else {
+        v4.sin_family = AF_INET;
+        v4.sin_port = qToBigEndian(port);
+        v4.sin_addr.s_addr = qToBigEndian(address.toIPv4Address());
+        bound = reinterpret_cast<const sockaddr *>(&v4);
+    }
+
+    // No thread of its own: the daemon runs when the event loop sees its
+    // descriptors ready (run()), so every handler runs on this thread.
+    const unsigned flags
+        = MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG | (epoll ? MHD_USE_EPOLL : 0) | (ipv6 ? MHD_USE_IPv6 : 0);
+    m_daemon = MHD_start_daemon(flags, port, nullptr, nullptr, &Callbacks::request, this, MHD_OPTION_EXTERNAL_LOGGER,
+        &Callbacks::log, this, MHD_OPTION_SOCK_ADDR, bound, MHD_OPTION_CONNECTION_LIMIT, unsigned(m_connectionLimit),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, std::size_t(m_limits.connectionMemoryBytes), MHD_OPTION_CONNECTION_TIMEOUT,
+        unsigned(m_limits.timeoutSeconds), MHD_OPTION_LISTEN_BACKLOG_SIZE, unsigned(m_limits.listenBacklog),
+        MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::connectionChanged, this, MHD_OPTION_URI_LOG_CALLBACK,
+        &Callbacks::requestBegins, this, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::requestEnded, this, MHD_OPTION_END);
+    if (!m_daemon)
+        return 0;
+    const MHD_DaemonInfo *chosen = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
+    if (!chosen || chosen->port == 0) {
+        close();
+        return 0;
+    }
+    const quint16 listening = chosen->port;
+    if (epoll) {
+        // Readable whenever the daemon has work: a connection or a socket
+        // ready, or a suspended connection resumed.
+        const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_EPOLL_FD);
+        if (!info) {
+            close();
+            return 0;
+        }
+        m_epoll = std::make_unique<QSocketNotifier>(info->epoll_fd, QSocketNotifier::Read);
+        connect(m_epoll.get(), &QSocketNotifier::activated, this, &HttpFront::run);
+    }
+    run();
+    return listening;
 }
 
 void HttpFront::close()
 {
-    m_server.close();
-    for (const QPointer<QTcpSocket> &socket : std::exchange(m_heldBack, {}))
-        delete socket.data();
-    for (HttpConnection *connection : findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly))
-        delete connection;
-}
-
-qint64 HttpFront::bytesWaiting() const
-{
-    qint64 bytes = 0;
-    for (const HttpConnection *connection : findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly))
-        bytes += connection->bytesWaiting();
-    return bytes;
-}
-
-bool HttpFront::makeRoom()
-{
-    HttpConnection *leaving = nullptr;
-    qint64 graceLeftMs = 0;
-    for (HttpConnection *connection : findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly)) {
-        if (connection->mayMakeRoom() && (!leaving || connection->goesBefore(*leaving)))
-            leaving = connection;
-        if (const qint64 left = connection->graceLeftMs(); left > 0)
-            graceLeftMs = graceLeftMs > 0 ? std::min(graceLeftMs, left) : left;
-    }
-    if (!leaving) {
-        // The newcomer waiting for room gets it, at the latest, from the
-        // first connection whose moment of grace ends without a request.
-        if (graceLeftMs > 0 && (!m_graceEnds.isActive() || m_graceEnds.remainingTime() > graceLeftMs))
-            m_graceEnds.start(int(graceLeftMs));
-        return false;
-    }
-    leaving->drop();
-    return true;
-}
-
-bool HttpFront::holdBack(QTcpSocket *socket)
-{
-    m_heldBack.removeAll(nullptr);
-    if (m_heldBack.size() >= m_limits.maxHeldBack)
-        return false;
-    // What it sends meanwhile stays in its buffer, bounded as a connection's;
-    // one that is never given room is closed as one that never sends. It
-    // stays the server's child: the front's children are its connections.
-    socket->setReadBufferSize(kReadBufferBytes);
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-        m_heldBack.removeAll(socket);
-        socket->deleteLater();
-    });
-    auto *deadline = new QTimer(socket);
-    deadline->setObjectName(QStringLiteral("heldBackDeadline"));
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
-    deadline->start(m_limits.requestTimeoutMs);
-    m_heldBack.append(socket);
-    return true;
-}
-
-bool HttpFront::holdsNewcomers() const
-{
-    return std::any_of(m_heldBack.cbegin(), m_heldBack.cend(), [](const QPointer<QTcpSocket> &socket) {
-        return socket && socket->state() == QAbstractSocket::ConnectedState;
-    });
-}
-
-void HttpFront::admitHeldBackSoon()
-{
-    // A connection that makes room does so from within its own socket's
-    // signals; the newcomer comes in once they are over.
-    if (m_admitQueued)
+    if (!m_daemon)
         return;
-    m_admitQueued = true;
-    QMetaObject::invokeMethod(this, &HttpFront::admitHeldBack, Qt::QueuedConnection);
+    // A suspended connection must be resumed before the daemon stops; the
+    // handler, called for it once more, ends it.
+    m_closing = true;
+    for (Connection *connection : std::as_const(m_connections)) {
+        if (connection->stage == Connection::Stage::Waiting) {
+            connection->stage = Connection::Stage::Resumed;
+            --m_waiting;
+            MHD_resume_connection(connection->mhd);
+        }
+    }
+    run();
+    m_timer.stop();
+    m_epoll.reset();
+    qDeleteAll(m_sockets);
+    m_sockets.clear();
+    MHD_stop_daemon(m_daemon);
+    m_daemon = nullptr;
+    qDeleteAll(m_connections);
+    m_connections.clear();
+    m_waiting = 0;
+    m_bodyBytesHeld = 0;
+    m_closing = false;
 }
 
-void HttpFront::admitHeldBack()
+int HttpFront::onRequest(Connection &connection, const char *method, const char *upload, std::size_t *uploadSize)
 {
-    m_admitQueued = false;
-    while (!m_heldBack.isEmpty()) {
-        const QPointer<QTcpSocket> socket = m_heldBack.first();
-        if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
-            m_heldBack.removeFirst();
-            if (socket)
-                socket->deleteLater();
-            continue;
+    using Stage = Connection::Stage;
+    if (m_closing)
+        return MHD_NO;
+    switch (connection.stage) {
+    case Stage::Head: {
+        HttpRequest &request = connection.current;
+        request.method = method;
+        Callbacks::Head head {request, HttpHead::setTarget(request, connection.target)};
+        MHD_get_connection_values_n(connection.mhd, MHD_HEADER_KIND, &Callbacks::addHeader, &head);
+        const int status = head.wellFormed ? HttpHead::refusal(request, m_limits.maxBodyBytes) : 400;
+        if (status != 0)
+            return refuse(connection.mhd, unsigned(status));
+        connection.stage = Stage::Body;
+        return MHD_YES;
+    }
+    case Stage::Body: {
+        if (*uploadSize > 0) {
+            const auto size = qsizetype(*uploadSize);
+            // The server cannot answer in the middle of a body: one that
+            // would take what all bodies hold past the bound ends its
+            // connection. Each is no longer than its length, checked above.
+            if (connection.current.body.size() + size > m_limits.maxBodyBytes
+                || m_bodyBytesHeld + size > m_limits.maxBodyBytesHeld) {
+                qCDebug(lcHttp) << "closed a connection whose body finds no room";
+                return MHD_NO;
+            }
+            connection.current.body.append(upload, size);
+            m_bodyBytesHeld += size;
+            *uploadSize = 0;
+            return MHD_YES;
         }
-        if (m_connections >= m_limits.maxConnections && !makeRoom())
-            return;
-        m_heldBack.removeFirst();
-        socket->disconnect(this);
-        delete socket->findChild<QTimer *>(QStringLiteral("heldBackDeadline"), Qt::FindDirectChildrenOnly);
-        new HttpConnection(*this, socket);
+        connection.stage = Stage::Handled;
+        m_handler(connection.current,
+            [front = QPointer<HttpFront>(this), id = connection.id, request = connection.request](
+                const HttpBody &body) {
+                if (front)
+                    front->deliver(id, request, body);
+            });
+        if (connection.answer)
+            return queueAnswer(connection);
+        // Nothing more is read from the connection until its answer is
+        // there, and it does not time out meanwhile: the handler answers
+        // each request it takes later (the password checks are bounded).
+        connection.stage = Stage::Waiting;
+        ++m_waiting;
+        MHD_suspend_connection(connection.mhd);
+        return MHD_YES;
+    }
+    case Stage::Resumed:
+        return connection.answer ? queueAnswer(connection) : MHD_NO;
+    case Stage::Idle:
+    case Stage::Handled:
+    case Stage::Waiting:
+    case Stage::Answered:
+        break;
+    }
+    return MHD_NO;
+}
+
+int HttpFront::queueAnswer(Connection &connection)
+{
+    HttpBody body = std::move(*connection.answer);
+    connection.answer.reset();
+    connection.stage = Connection::Stage::Answered;
+    // The server sends the bytes from where they are and frees them with the
+    // response, once they are out or the connection is gone.
+    auto *bytes = new QByteArray(std::move(body.bytes));
+    MHD_Response *response = MHD_create_response_from_buffer_with_free_callback_cls(
+        std::size_t(bytes->size()), bytes->data(), &Callbacks::freeBytes, bytes);
+    if (!response) {
+        delete bytes;
+        return MHD_NO;
+    }
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, body.contentType.constData());
+    const MHD_Result queued = MHD_queue_response(connection.mhd, MHD_HTTP_OK, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+void HttpFront::deliver(quint64 id, quint64 request, const HttpBody &body)
+{
+    using Stage = Connection::Stage;
+    Connection *connection = m_connections.value(id);
+    if (!connection || connection->request != request || connection->answer)
+        return;
+    if (connection->stage == Stage::Handled) {
+        // Answered from within the handler: queued as it returns.
+        connection->answer = body;
+    } else if (connection->stage == Stage::Waiting) {
+        connection->answer = body;
+        connection->stage = Stage::Resumed;
+        --m_waiting;
+        queueAnswer(*connection);
+        MHD_resume_connection(connection->mhd);
+        scheduleRun(0);
     }
 }
 
-void HttpFront::acceptConnections()
+void HttpFront::endRequest(Connection &connection)
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        // Slots held by connections that send nothing, or their request a
-        // byte now and then, go to newcomers; the connections whose answers
-        // are on their way keep theirs, and a newcomer waits for the first of
-        // them to be done.
-        if (!holdsNewcomers() && (m_connections < m_limits.maxConnections || makeRoom())) {
-            new HttpConnection(*this, socket);
-        } else if (holdBack(socket)) {
-            admitHeldBack();
-        } else {
-            socket->abort();
-            socket->deleteLater();
-        }
+    if (connection.stage == Connection::Stage::Waiting)
+        --m_waiting;
+    m_bodyBytesHeld -= connection.current.body.size();
+    connection.stage = Connection::Stage::Idle;
+    connection.current = HttpRequest();
+    connection.target.clear();
+    connection.answer.reset();
+}
+
+void HttpFront::run()
+{
+    if (!m_daemon || m_running)
+        return;
+    m_running = true;
+    MHD_run(m_daemon);
+    m_running = false;
+    if (!m_epoll)
+        watchSockets();
+    // The daemon must run again within its timeout (a connection's, or at
+    // once when it has work it did not finish), whether or not a descriptor
+    // becomes ready meanwhile.
+    MHD_UNSIGNED_LONG_LONG timeout = 0;
+    if (std::exchange(m_runAgain, false))
+        m_timer.start(0);
+    else if (MHD_get_timeout(m_daemon, &timeout) == MHD_YES)
+        m_timer.start(int(std::min<MHD_UNSIGNED_LONG_LONG>(timeout, INT_MAX)));
+    else
+        m_timer.stop();
+}
+
+void HttpFront::scheduleRun(qint64 milliseconds)
+{
+    if (m_closing)
+        return;
+    // Within a run, after it: the run sets the timer as it ends.
+    if (m_running) {
+        m_runAgain = true;
+        return;
     }
+    if (!m_timer.isActive() || m_timer.remainingTime() > milliseconds)
+        m_timer.start(int(milliseconds));
+}
+
+// Without epoll, a notifier for each descriptor in the daemon's select sets,
+// kept in step with them after every run.
+void HttpFront::watchSockets()
+{
+    fd_set sets[3];
+    for (fd_set &set : sets)
+        FD_ZERO(&set);
+    MHD_socket highest = 0;
+    if (MHD_get_fdset2(m_daemon, &sets[0], &sets[1], &sets[2], &highest, FD_SETSIZE) != MHD_YES) {
+        qCDebug(lcHttp) << "the server's sockets do not fit a select set";
+        return;
+    }
+    constexpr QSocketNotifier::Type kTypes[]
+        = {QSocketNotifier::Read, QSocketNotifier::Write, QSocketNotifier::Exception};
+    QHash<qintptr, QSocketNotifier *> watched;
+    for (int kind = 0; kind < 3; ++kind) {
+        const auto watch = [&](qintptr socket) {
+            // One key per descriptor and kind of readiness.
+            const qintptr key = socket * 3 + kind;
+            QSocketNotifier *notifier = m_sockets.take(key);
+            if (!notifier) {
+                notifier = new QSocketNotifier(socket, kTypes[kind], this);
+                connect(notifier, &QSocketNotifier::activated, this, &HttpFront::run);
+            }
+            watched.insert(key, notifier);
+        };
+#ifdef Q_OS_WIN
+        for (u_int i = 0; i < sets[kind].fd_count; ++i)
+            watch(qintptr(sets[kind].fd_array[i]));
+#else
+        for (MHD_socket socket = 0; socket <= highest; ++socket) {
+            if (FD_ISSET(socket, &sets[kind]))
+                watch(socket);
+        }
+#endif
+    }
+    qDeleteAll(m_sockets);
+    m_sockets = std::move(watched);
 }
 
 } // namespace booking

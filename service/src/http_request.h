@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHostAddress>
 #include <QList>
 #include <QPair>
@@ -11,66 +12,39 @@ namespace booking {
 // One HTTP/1.x request as the service's handlers see it.
 struct HttpRequest {
     QByteArray method;
-    // The path, percent-decoded; the query as it was sent (without the "?").
+    // The path, percent-decoded; the query as it was sent (without the "?"),
+    // for the service's own form decoding.
     QString path;
     QByteArray query;
     // Header names in lower case, in the order they came.
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     QHostAddress peer;
-    bool keepAlive = true;
 
     // The first header of that name (any letter case), or "".
     QByteArray header(QByteArrayView name) const;
 };
 
-// Reads HTTP/1.0 and 1.1 requests from the bytes a connection has received.
-// It takes only what it can frame without doubt: a request line in origin
-// form, plain header lines, and a body announced by one Content-Length.
-// Anything else (a transfer coding, a folded or malformed line, lengths that
-// disagree) is refused rather than guessed at, and nothing is buffered beyond
-// the limits: a head is refused as soon as its bytes pass the head limit, a
-// body as soon as its announced length passes the body limit.
-class HttpRequestParser {
-public:
-    enum class Result {
-        NeedMore,
-        Complete,
-        Malformed,
-        HeadTooLarge,
-        BodyTooLarge,
-        UnsupportedTransferCoding,
-        WebSocketUpgrade,
-    };
+// What the service takes of a request the HTTP server has read, before its
+// body is read: only what it can frame without doubt, so that nothing a
+// client sends can be read as two requests by one reader and one by another.
+namespace HttpHead {
 
-    HttpRequestParser(qsizetype maxHeadBytes, qsizetype maxBodyBytes);
+// Sets the request's path and query from the target of its request line,
+// which must be in origin form ("/path?query") of visible ASCII (a client
+// percent-encodes anything else); false for any other target.
+bool setTarget(HttpRequest &request, QByteArrayView target);
 
-    // Looks at the request at the front of `input`. On Complete the request's
-    // bytes are removed from `input` (what follows them stays) and request()
-    // holds it; call reset() before the next one. Any other result but
-    // NeedMore ends the connection.
-    Result parse(QByteArray &input);
-    const HttpRequest &request() const { return m_request; }
-    void reset();
+// Adds a header as the server read it: the name must be a token and the
+// value hold no control character but a tab; false otherwise.
+bool addHeader(HttpRequest &request, QByteArrayView name, QByteArrayView value);
 
-    // The head is read, the client announced "Expect: 100-continue" and the
-    // body has not arrived yet.
-    bool waitsForContinue() const;
+// The bare status a request with this method and these headers is refused
+// with before its body is read, or 0 when it is taken: 400 for a method that
+// is no token, lengths that disagree or a websocket upgrade, 501 for a transfer coding (the service's clients send
+// every body with its length), 413 for a body announced over `maxBodyBytes`.
+int refusal(const HttpRequest &request, qsizetype maxBodyBytes);
 
-private:
-    Result parseHead(QByteArrayView head);
-
-    qsizetype m_maxHeadBytes;
-    qsizetype m_maxBodyBytes;
-    // How far `input` was searched for the end of the head, so that a head
-    // arriving a byte at a time is searched once, not once per byte.
-    qsizetype m_searched = 0;
-    qsizetype m_requestLineEnd = -1;
-    bool m_requestLineChecked = false;
-    qsizetype m_headLength = 0;
-    qint64 m_contentLength = 0;
-    bool m_expectsContinue = false;
-    HttpRequest m_request;
-};
+} // namespace HttpHead
 
 } // namespace booking

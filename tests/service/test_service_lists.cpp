@@ -682,9 +682,11 @@ void ServiceListsTest::malformedRequestsGetFailureEnvelopes_data()
     QTest::addRow("unknown period") << get << QStringLiteral("/finance/get_bill_list")
                                     << QByteArray("type=7&page=0&pageSize=20") << true << 400
                                     << QStringLiteral("参数格式错误：type");
+    // (A query longer than the server keeps for a request's head, 32 KiB, is
+    // refused before the service sees it: see test_http_front.)
     QTest::addRow("search text longer than any name or number")
         << get << QStringLiteral("/member/get_customer_list")
-        << QByteArray("page=0&pageSize=20&searchType=&searchWords=" + QByteArray(50001, 'a')) << true << 400
+        << QByteArray("page=0&pageSize=20&searchType=&searchWords=" + QByteArray(20001, 'a')) << true << 400
         << QStringLiteral("搜索内容不能超过64个字符");
     QTest::addRow("statement status not a number")
         << get << QStringLiteral("/statement/get_booking_statement_list")
