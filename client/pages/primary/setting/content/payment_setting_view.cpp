@@ -10,7 +10,6 @@
 #include "widget/kit_painting.h"
 #include "widget/record_table.h"
 #include "widget/scroll_bar_shell.h"
-#include "widget/window_buttons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,8 +40,6 @@ public:
         }
         place();
         updateGeometry();
-        // The "+" tile is a control: the window buttons stay last for Tab.
-        DragStrip::placeButtonsLastIn(this);
     }
     int side() const { return qMax(0, (width() - (m_perRow - 1) * m_gap) / m_perRow); }
     bool hasHeightForWidth() const override { return true; }

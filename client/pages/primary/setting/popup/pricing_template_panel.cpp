@@ -12,7 +12,6 @@
 #include "widget/form_select.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/toggle_switch.h"
-#include "widget/window_buttons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -171,5 +170,4 @@ void PricingTemplateForm::refreshGrounds()
         m_grounds = area;
     }
     m_groundHolder->addWidget(m_grounds);
-    DragStrip::placeButtonsLastIn(this);
 }
