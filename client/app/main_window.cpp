@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "theme/theme_data.h"
+#include "widget/kit_focus.h"
 #include "widget/layer_host.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frame
 {
     setObjectName(QStringLiteral("mainWindow"));
     setLayoutDirection(Qt::LeftToRight);
+    KitFocus::makeScope(this, KitFocus::Scope::Window);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -47,6 +49,11 @@ void MainWindow::showReady()
         move(frame.topLeft());
     }
     show();
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    return KitFocus::moveWithin(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

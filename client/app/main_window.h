@@ -5,6 +5,9 @@
 // The program's one native window: frameless, 1366 x 768 and never smaller.
 // It holds the screen area that the router fills; dialogs, toasts and the
 // loading overlay are layers over it (LayerHost), all inside this window.
+// Tab goes through its controls in the order the kit keeps
+// (KitFocus::Scope::Window): each screen's own first, its window buttons
+// last.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +28,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget *m_screenArea;

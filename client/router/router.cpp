@@ -2,6 +2,7 @@
 
 #include "router/route_screens.h"
 #include "tools/storage_keys.h"
+#include "widget/kit_focus.h"
 
 #include <QLayout>
 #include <QVBoxLayout>
@@ -51,6 +52,9 @@ void Router::go(const QString &location)
             m_area->layout()->addWidget(next);
             next->show();
             m_screen = next;
+            // A screen starts with the keyboard on its first control (the
+            // shell: on its section page's).
+            KitFocus::enter(next);
         }
         m_shown = route->screen;
     }

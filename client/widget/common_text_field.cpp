@@ -208,6 +208,9 @@ public:
     MultiLineEditor(CommonTextField *field, const CommonTextField::Params &params, std::function<void()> onEdit)
         : QPlainTextEdit(field), m_params(params), m_onEdit(std::move(onEdit))
     {
+        // Tab and Shift+Tab go on to the next field, as from any other; a
+        // remark holds no tab character (the service refuses one).
+        setTabChangesFocus(true);
         // Edits that come by other roads (the context menu's undo or delete)
         // only shrink or restore the text; they are still reported.
         connect(this, &QPlainTextEdit::textChanged, this, [this] {

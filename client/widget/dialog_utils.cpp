@@ -91,6 +91,7 @@ DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int hei
     // on a button or on the card leaves the caret where it was, as on any
     // other screen.
     setFocusPolicy(Qt::TabFocus);
+    KitFocus::makeScope(this, KitFocus::Scope::Layer);
     KitAccessible::describe(this, QAccessible::Dialog);
     setAccessibleName(title);
 
@@ -158,7 +159,7 @@ DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int hei
     }
     column->addWidget(bottom);
     // Tab goes through the dialog's content and buttons before its close icon.
-    KitFocus::placeLastInTabOrder(close);
+    KitFocus::placeLast(close);
 }
 
 DialogLayer *DialogLayer::holding(const QObject *object)
@@ -177,7 +178,7 @@ void DialogLayer::dismiss()
     m_closed = true;
     // Before hiding: left to itself, Qt would pass the focus on as if by Tab
     // and a text field would come back with its whole text selected.
-    KitFocus::restore(m_returnFocus, this);
+    m_returnFocus.giveBack(this);
     hide();
     if (LayerHost *host = LayerHost::of(this))
         host->restack();
@@ -245,8 +246,22 @@ void DialogLayer::pressPrimary()
 bool DialogLayer::focusNextPrevChild(bool next)
 {
     // Tab never leaves a modal dialog for the screen beneath it.
-    KitFocus::cycleWithin(m_card, next);
-    return true;
+    return KitFocus::moveWithin(this, next) || QWidget::focusNextPrevChild(next);
+}
+
+void DialogLayer::takeFocus()
+{
+    // As a dialog of Qt's gives it: to the first control of the content,
+    // else to the button that Enter presses; a text field without its text
+    // selected, so the first keystroke adds to it.
+    if (KitFocus::enter(m_body))
+        return;
+    if (m_primary && m_primary->isVisible() && m_primary->isEnabled()) {
+        m_primary->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!KitFocus::enter(m_card))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void DialogLayer::layoutCard()
@@ -278,9 +293,9 @@ DialogLayer *AlertDialogUtil::showPopView(QWidget *content, QWidget *context, in
         dialog->deleteLater();
         return dialog;
     }
-    dialog->m_returnFocus = KitFocus::focused(host->window());
+    dialog->m_returnFocus = KitFocus::Opener(KitFocus::focused(host->window()));
     host->push(dialog, LayerHost::Band::Dialog);
-    dialog->setFocus();
+    dialog->takeFocus();
     return dialog;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widget/kit_focus.h"
+
 #include <QAbstractButton>
 #include <QPointer>
 #include <QString>
@@ -21,11 +23,12 @@ class QPushButton;
 //       NetworkTool::instance().post(path, data, form, [](auto reply) { ... });
 //   });
 //
-// Modal for the keyboard too: Tab goes round the dialog's own controls, Esc
-// closes it as its close icon does, Enter presses its primary footer button
-// ("确定", or the one a caller's footer names) unless the focus is in a
-// multi-line field or on another button, and on closing the focus goes back
-// to where it was.
+// Modal for the keyboard too: it opens with the focus on its first control
+// (of its content, else its primary button), Tab goes round the dialog's own
+// controls, Esc closes it as its close icon does, Enter presses its primary
+// footer button ("确定", or the one a caller's footer names) unless the focus
+// is in a multi-line field or on another button, and on closing the focus
+// goes back to where it was.
 //
 // Object names for tests: layer "dialogLayer", card "dialogCard", title
 // "dialogTitle", close icon "dialogClose", body "dialogBody", message
@@ -69,6 +72,7 @@ private:
     friend class AlertDialogUtil;
     void layoutCard();
     void pressPrimary();
+    void takeFocus();
 
     QWidget *m_card = nullptr;
     QWidget *m_body = nullptr;
@@ -76,7 +80,7 @@ private:
     std::function<void()> m_onConfirm;
     bool m_closed = false;
     // Where the keyboard was when the dialog opened; it goes back there.
-    QPointer<QWidget> m_returnFocus;
+    KitFocus::Opener m_returnFocus;
     QPointer<QAbstractButton> m_primary;
 };
 

@@ -20,6 +20,7 @@ KitFlyout::KitFlyout(QWidget *window, QWidget *anchor, QWidget *card) : QWidget(
     setObjectName(QStringLiteral("kitFlyout"));
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
+    KitFocus::makeScope(this, KitFocus::Scope::Layer);
     KitAccessible::describe(this, QAccessible::Pane);
     card->setParent(this);
     card->show();
@@ -40,7 +41,7 @@ KitFlyout *KitFlyout::open(QWidget *anchor, QWidget *card, Qt::Alignment alignme
         flyout->setAccessibleName(face ? face->text(QAccessible::Name) : anchor->accessibleName());
     }
     flyout->m_alignment = alignment;
-    flyout->m_returnFocus = KitFocus::focused(window);
+    flyout->m_returnFocus = KitFocus::Opener(KitFocus::focused(window));
     if (LayerHost *host = LayerHost::of(window))
         host->push(flyout, LayerHost::Band::Dialog);
     flyout->setGeometry(window->rect());
@@ -51,7 +52,7 @@ KitFlyout *KitFlyout::open(QWidget *anchor, QWidget *card, Qt::Alignment alignme
     flyout->placeCard();
     if (card->focusProxy() || card->focusPolicy() != Qt::NoFocus)
         card->setFocus(Qt::PopupFocusReason);
-    else if (!KitFocus::cycleWithin(card, true))
+    else if (!KitFocus::enter(card))
         flyout->setFocus(Qt::PopupFocusReason);
     return flyout;
 }
@@ -92,7 +93,7 @@ void KitFlyout::dismiss()
     if (m_closed)
         return;
     m_closed = true;
-    KitFocus::restore(m_returnFocus, this);
+    m_returnFocus.giveBack(this);
     hide();
     Q_EMIT closed();
     deleteLater();
@@ -146,8 +147,7 @@ void KitFlyout::keyPressEvent(QKeyEvent *event)
 
 bool KitFlyout::focusNextPrevChild(bool next)
 {
-    KitFocus::cycleWithin(m_card, next);
-    return true;
+    return KitFocus::moveWithin(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void KitFlyout::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widget/kit_focus.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -46,7 +48,7 @@ private:
     void placeCard();
 
     QPointer<QWidget> m_anchor;
-    QPointer<QWidget> m_returnFocus;
+    KitFocus::Opener m_returnFocus;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     QWidget *m_card = nullptr;
     bool m_closed = false;

@@ -3,15 +3,20 @@
 #include "theme/kit_theme.h"
 #include "widget/kit_accessible.h"
 #include "widget/kit_painting.h"
+#include "widget/layer_host.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBoxLayout>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QVariant>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -157,11 +162,219 @@ private:
     FocusRing *m_ring;
 };
 
+const char *const kScopeProperty = "kitFocusScope";
+const char *const kLastProperty = "kitFocusLast";
+const char *const kEntryProperty = "kitFocusEntry";
+
+std::optional<KitFocus::Scope> scopeOf(const QWidget *widget)
+{
+    const QVariant value = widget->property(kScopeProperty);
+    if (!value.isValid())
+        return std::nullopt;
+    return static_cast<KitFocus::Scope>(value.toInt());
+}
+
+bool contains(const QWidget *outer, const QWidget *widget)
+{
+    return outer && widget && (outer == widget || outer->isAncestorOf(widget));
+}
+
+// Whether `widget` can keep the focus it has.
+bool canHold(const QWidget *widget)
+{
+    return widget->isVisible() && widget->isEnabled();
+}
+
+// Whether Tab stops at `widget`; before its window is shown, whether it will
+// once the window is.
 bool takesTab(const QWidget *widget)
 {
-    return (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()
-        && !widget->focusProxy();
+    if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() || widget->focusProxy())
+        return false;
+    const QWidget *window = widget->window();
+    return window->isVisible() ? widget->isVisible() : widget->isVisibleTo(window);
 }
+
+bool placedLast(const QWidget *widget, const QWidget *scope)
+{
+    for (const QWidget *at = widget; at && at != scope; at = at->parentWidget()) {
+        if (at->property(kLastProperty).toBool())
+            return true;
+    }
+    return false;
+}
+
+// Where a widget stands in Tab order: those placed last after the others,
+// each group in the order of the window's focus chain (which starts at the
+// window, index -1).
+struct Place {
+    bool last = false;
+    qsizetype index = -1;
+
+    bool operator<(const Place &other) const { return last != other.last ? other.last : index < other.index; }
+};
+
+// The controls Tab stops at inside one scope (not the scope itself: a layer
+// that holds the focus for lack of a control is no stop), in Tab order.
+class TabOrder {
+public:
+    explicit TabOrder(QWidget *scope) : m_scope(scope)
+    {
+        QWidget *window = scope->window();
+        qsizetype index = 0;
+        for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain(), ++index) {
+            m_index.insert(w, index);
+            if (w != scope && takesTab(w) && scope->isAncestorOf(w))
+                m_stops.append({w, {placedLast(w, scope), index}});
+        }
+        std::stable_sort(m_stops.begin(), m_stops.end(),
+            [](const Stop &left, const Stop &right) { return left.place < right.place; });
+    }
+
+    bool isEmpty() const { return m_stops.isEmpty(); }
+    QWidget *first() const { return m_stops.isEmpty() ? nullptr : m_stops.first().widget; }
+    QWidget *last() const { return m_stops.isEmpty() ? nullptr : m_stops.last().widget; }
+    Place placeOf(const QWidget *widget) const { return {placedLast(widget, m_scope), m_index.value(widget, -1)}; }
+    // The first stop after `place`, and the last one before it.
+    QWidget *after(const Place &place) const
+    {
+        for (const Stop &stop : m_stops) {
+            if (place < stop.place)
+                return stop.widget;
+        }
+        return nullptr;
+    }
+    QWidget *before(const Place &place) const
+    {
+        for (auto it = m_stops.crbegin(); it != m_stops.crend(); ++it) {
+            if (it->place < place)
+                return it->widget;
+        }
+        return nullptr;
+    }
+
+private:
+    struct Stop {
+        QWidget *widget;
+        Place place;
+    };
+
+    QWidget *m_scope;
+    QHash<const QWidget *, qsizetype> m_index;
+    QList<Stop> m_stops;
+};
+
+// The scope `widget` lies in, nearest first, up to its window.
+QList<QWidget *> scopesAround(QWidget *widget)
+{
+    QList<QWidget *> scopes;
+    for (QWidget *at = widget; at; at = at->isWindow() ? nullptr : at->parentWidget()) {
+        if (scopeOf(at))
+            scopes.append(at);
+    }
+    return scopes;
+}
+
+// A control with the focus that is deleted takes it along: Qt gives it to
+// nobody. Its neighbours are known from when it got the focus, so the focus
+// goes to the one that is still there, as it does for a control hidden or
+// disabled (which Qt asks the scopes about while the control still exists).
+class FocusKeeper : public QObject {
+public:
+    static void ensure()
+    {
+        static FocusKeeper *keeper = [] {
+            auto *made = new FocusKeeper(qApp);
+            QObject::connect(qApp, &QApplication::focusChanged, made, &FocusKeeper::changed);
+            return made;
+        }();
+        Q_UNUSED(keeper);
+    }
+
+private:
+    using QObject::QObject;
+
+    void changed(QWidget *, QWidget *now)
+    {
+        if (!now) {
+            QMetaObject::invokeMethod(this, &FocusKeeper::recover, Qt::QueuedConnection);
+            return;
+        }
+        m_focus = now;
+        m_window = now->window();
+        m_neighbours.clear();
+        m_scopes.clear();
+        const QList<QWidget *> scopes = scopesAround(now);
+        for (QWidget *scope : scopes)
+            m_scopes.append(scope);
+        if (!scopes.isEmpty() && scopeOf(scopes.first()) != KitFocus::Scope::Window) {
+            const TabOrder order(scopes.first());
+            const Place place = order.placeOf(now);
+            m_neighbours = {order.after(place), order.before(place)};
+        }
+    }
+
+    void recover()
+    {
+        if (QApplication::focusWidget() || !m_window || !m_window->isActiveWindow() || m_window->focusWidget())
+            return;
+        // Taken away on purpose (clearFocus) from a control that is still
+        // there: nobody is to have it.
+        if (m_focus && canHold(m_focus))
+            return;
+        for (const QPointer<QWidget> &neighbour : std::as_const(m_neighbours)) {
+            if (neighbour && takesTab(neighbour)) {
+                neighbour->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        for (const QPointer<QWidget> &scope : std::as_const(m_scopes)) {
+            if (!scope || !scope->isVisible())
+                continue;
+            if (KitFocus::enter(scope))
+                return;
+            if (scopeOf(scope) != KitFocus::Scope::Panel) {
+                scope->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+
+    QPointer<QWidget> m_focus;
+    QPointer<QWidget> m_window;
+    QList<QPointer<QWidget>> m_neighbours;
+    QList<QPointer<QWidget>> m_scopes;
+};
+
+// Shows and hides a side panel's focus as a layer does: see makeSidePanel.
+class SidePanelFocus : public QObject {
+public:
+    explicit SidePanelFocus(QWidget *panel) : QObject(panel), m_panel(panel) { panel->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_panel)
+            return false;
+        // Shown or hidden itself, not with its page (ShowToParent comes only
+        // then; a hidden panel is hidden before its Hide event).
+        if (event->type() == QEvent::ShowToParent && m_panel->window()->isVisible()) {
+            QWidget *now = KitFocus::focused(m_panel);
+            if (!contains(m_panel, now)) {
+                m_opener = KitFocus::Opener(now);
+                KitFocus::enter(m_panel);
+            }
+        } else if (event->type() == QEvent::Hide && m_panel->isHidden()
+            && contains(m_panel, KitFocus::focused(m_panel))) {
+            m_opener.giveBack(m_panel);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_panel;
+    KitFocus::Opener m_opener;
+};
 
 } // namespace
 
@@ -190,35 +403,106 @@ void makeReachable(QAbstractButton *button, qreal radius)
     new KeyboardReach(button, click, true, radius);
 }
 
-void placeLastInTabOrder(QWidget *widget)
+void makeScope(QWidget *widget, Scope scope)
 {
-    QWidget *parent = widget ? widget->parentWidget() : nullptr;
-    auto *box = parent ? qobject_cast<QBoxLayout *>(parent->layout()) : nullptr;
-    if (!box)
-        return;
-    const int index = box->indexOf(widget);
-    const Qt::Alignment alignment = index >= 0 ? box->itemAt(index)->alignment() : Qt::Alignment();
-    const bool shown = !widget->isHidden();
-    widget->setParent(nullptr);
-    widget->setParent(parent);
-    box->insertWidget(index, widget, 0, alignment);
-    widget->setVisible(shown);
+    FocusKeeper::ensure();
+    widget->setProperty(kScopeProperty, int(scope));
 }
 
-bool cycleWithin(QWidget *scope, bool next)
+bool moveWithin(QWidget *scope, bool next)
 {
-    QList<QWidget *> chain;
-    for (QWidget *w = scope->nextInFocusChain(); w && w != scope; w = w->nextInFocusChain()) {
-        if (scope->isAncestorOf(w) && takesTab(w) && !chain.contains(w))
-            chain.append(w);
-    }
-    if (chain.isEmpty())
+    const std::optional<Scope> kind = scopeOf(scope);
+    if (!kind)
         return false;
-    const qsizetype at = chain.indexOf(QApplication::focusWidget());
-    const qsizetype count = chain.size();
-    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
-    chain.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QWidget *window = scope->window();
+    QWidget *current = window->focusWidget();
+    if (current && current != window && contains(scope, current) && !canHold(current)) {
+        // The control with the focus is going: to its nearest neighbour, in
+        // the nearest scope around it that has one.
+        for (QWidget *around : scopesAround(current)) {
+            if (!contains(scope, around))
+                break;
+            if (!around->isVisible())
+                continue;
+            const TabOrder order(around);
+            const Place place = order.placeOf(current);
+            QWidget *to = order.after(place);
+            if (!to)
+                to = order.before(place);
+            if (to) {
+                to->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+        switch (*kind) {
+        case Scope::Panel:
+            return false;
+        case Scope::Page:
+        case Scope::Layer:
+            if (!canHold(scope))
+                return false;
+            scope->setFocus(Qt::OtherFocusReason);
+            return true;
+        case Scope::Window:
+            window->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    if (*kind == Scope::Panel || *kind == Scope::Page)
+        return false;
+    QWidget *within = scope;
+    if (*kind == Scope::Window) {
+        // A dialog or flyout over the window keeps Tab whatever has the focus.
+        if (LayerHost *host = LayerHost::of(window); host && host->topmost(LayerHost::Band::Dialog))
+            within = host->topmost(LayerHost::Band::Dialog);
+    }
+    const TabOrder order(within);
+    if (order.isEmpty()) {
+        // A layer takes the focus that is outside it, and keeps what it has.
+        if (*kind == Scope::Layer && canHold(scope) && !contains(scope, current))
+            scope->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    const Place place = contains(within, current) ? order.placeOf(current) : Place {};
+    QWidget *to = next ? order.after(place) : order.before(place);
+    if (!to)
+        to = next ? order.first() : order.last();
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void makeSidePanel(QWidget *panel)
+{
+    makeScope(panel, Scope::Panel);
+    new SidePanelFocus(panel);
+}
+
+void placeLast(QWidget *widget)
+{
+    widget->setProperty(kLastProperty, true);
+}
+
+bool enter(QWidget *scope)
+{
+    // An entry names a part of the scope, which may name a part of its own.
+    for (int hops = 0; scope && hops < 8; ++hops) {
+        const auto entry = scope->property(kEntryProperty).value<QPointer<QWidget>>();
+        if (!entry)
+            break;
+        scope = entry;
+    }
+    if (!scope)
+        return false;
+    QWidget *first = TabOrder(scope).first();
+    if (!first)
+        return false;
+    first->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void setEntry(QWidget *scope, QWidget *entry)
+{
+    scope->setProperty(kEntryProperty, QVariant::fromValue(QPointer<QWidget>(entry)));
 }
 
 QWidget *focused(const QWidget *context)
@@ -241,6 +525,31 @@ void restore(QWidget *widget, QWidget *closing)
     QWidget *current = window->focusWidget();
     if (!current || current == closing || closing->isAncestorOf(current))
         window->setFocus(Qt::OtherFocusReason);
+}
+
+Opener::Opener(QWidget *widget)
+{
+    for (QWidget *at = widget; at && !at->isWindow(); at = at->parentWidget()) {
+        m_trail.append(at);
+        const std::optional<Scope> kind = scopeOf(at);
+        if (kind == Scope::Page || kind == Scope::Layer)
+            break;
+    }
+}
+
+void Opener::giveBack(QWidget *closing) const
+{
+    QWidget *opener = widget();
+    if (opener && canHold(opener) && !contains(closing, opener)) {
+        opener->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (qsizetype i = 1; i < m_trail.size(); ++i) {
+        QWidget *part = m_trail.at(i);
+        if (part && part->isVisible() && !contains(closing, part) && enter(part))
+            return;
+    }
+    restore(nullptr, closing);
 }
 
 } // namespace KitFocus

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -12,6 +14,21 @@ class QWidget;
 // work them, and a ring in the kit's blue shows which one has the focus. A
 // click leaves the keyboard focus where it was (the text being typed keeps
 // its caret), so the ring shows only for the keyboard's own focus.
+//
+// And the one rule by which the focus moves, kept by the kit's scopes (the
+// window, the layers over it, a section page, a panel) rather than by each
+// view:
+// - Tab and Shift+Tab go through the window's controls in the order of its
+//   focus chain, the controls placed last (the window buttons) after all
+//   the others; inside an open layer they go round the layer's controls.
+// - A layer takes the focus on opening (its first control) and gives it
+//   back to where it was on closing.
+// - When the control with the focus is hidden, disabled or deleted, the
+//   focus goes to its nearest neighbour in its scope: the next control in
+//   Tab order, else the one before. A scope without one passes the question
+//   on to the scope around it; a section page or a layer holds the focus
+//   itself rather than let it go to the app bar, the navigation pane or the
+//   window.
 namespace KitFocus {
 
 // Whether `widget` has the focus and got it by the keyboard: Tab, Shift+Tab,
@@ -29,25 +46,79 @@ void makeReachable(QWidget *control, std::function<void()> activate, qreal radiu
 // A button already works with Space; Enter clicks it as well.
 void makeReachable(QAbstractButton *button, qreal radius = 4);
 
-// Moves `widget` (in a box layout of its parent) after everything its window
-// holds now in Tab order, keeping its place on screen. The focus chain is a
-// ring that starts at the window, and setTabOrder cannot move anything past
-// its start; a widget put back into its parent goes to the end of the ring.
-void placeLastInTabOrder(QWidget *widget);
+enum class Scope {
+    // A part of a page (a panel, a pager): a control in it that goes passes
+    // the focus to its neighbour in it; Tab passes on.
+    Panel,
+    // A section page: the same, and with no control left it holds the focus.
+    Page,
+    // A layer over the screen (a dialog, a flyout, a side drawer): Tab goes
+    // round its controls; with no control left it holds the focus.
+    Layer,
+    // The window: Tab in the window's order, the controls placed last after
+    // the others, inside the topmost dialog or flyout while one is open.
+    Window,
+};
 
-// Tab and Shift+Tab inside `scope` only (a modal dialog, a flyout): moves the
-// focus to the next or previous control of the scope, round at its ends.
-// Answers false when the scope has no control to take it.
-bool cycleWithin(QWidget *scope, bool next);
+// `widget` keeps the focus as a `scope`. It answers focusNextPrevChild with
+// moveWithin; Qt asks that up the parent chain for Tab and Shift+Tab and
+// for a focused control it hides or disables:
+//
+//   bool focusNextPrevChild(bool next) override
+//   {
+//       return KitFocus::moveWithin(this, next) || QWidget::focusNextPrevChild(next);
+//   }
+void makeScope(QWidget *widget, Scope scope);
+// Moves the focus as the rule says for `scope`; false when the parent is to
+// move it. A control that goes looks for its neighbour in the scopes around
+// it from the nearest out, also in those that do not answer Qt themselves.
+bool moveWithin(QWidget *scope, bool next);
+
+// `panel` is a side panel of a page that shows and hides beside the rest (a
+// list's details): a Panel scope that takes the focus on showing (its first
+// control) and gives it back to where it was on hiding, as a layer does.
+void makeSidePanel(QWidget *panel);
+
+// `widget` and what it holds come after every other control of their window
+// or layer in Tab order, wherever the focus chain has them (the window
+// buttons at the top of each screen, a dialog's close icon).
+void placeLast(QWidget *widget);
+
+// Gives the focus to the first control of `scope` (of the part it names with
+// setEntry), in Tab order; false when it has none. Also before the window
+// is shown: the control then has the focus once the window is activated.
+bool enter(QWidget *scope);
+// What enter(scope) goes into instead of `scope` itself: the shell enters
+// the section page it shows, not its app bar.
+void setEntry(QWidget *scope, QWidget *entry);
 
 // The widget that has the focus in `context`'s window now (also while the
-// window is not active), to give it back (restore) when the layer `closing`
-// closes: given back without the selection that a Tab into a text field
-// makes, so that the next keystroke does not wipe the text. With nothing to
-// give it back to, the window itself keeps the focus if `closing` had it, so
-// that no control takes it, not even when the window is activated afterwards.
-// Call it before the layer (or a part of a screen) hides.
+// window is not active).
 QWidget *focused(const QWidget *context);
+
+// Gives the focus to `widget` when the layer (or part of a screen) `closing`
+// goes, without the selection that a Tab into a text field makes, so that
+// the next keystroke does not wipe the text. With nothing to give it back to,
+// the window itself keeps the focus if `closing` had it, so that no control
+// takes it, not even when the window is activated afterwards. Call it before
+// `closing` hides.
 void restore(QWidget *widget, QWidget *closing);
+
+// Where the focus was when a layer opened, to give it back when the layer
+// closes: to that control, or when it is gone or hidden by then (a list
+// reloaded under a drawer), to the first control of the nearest part of its
+// page that is still there.
+class Opener {
+public:
+    Opener() = default;
+    explicit Opener(QWidget *widget);
+
+    QWidget *widget() const { return m_trail.isEmpty() ? nullptr : m_trail.first().data(); }
+    void giveBack(QWidget *closing) const;
+
+private:
+    // The control, then its parents up to its page or layer.
+    QList<QPointer<QWidget>> m_trail;
+};
 
 } // namespace KitFocus

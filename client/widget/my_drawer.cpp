@@ -4,6 +4,7 @@
 #include "theme/text_styles.h"
 #include "widget/close_icon.h"
 #include "widget/common_button.h"
+#include "widget/content_mask.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_painting.h"
 
@@ -82,6 +83,7 @@ CommonButton *footerButton(const QString &text, bool confirm, std::function<void
 MyDrawer::MyDrawer(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
     setObjectName(QStringLiteral("myDrawer"));
+    KitFocus::makeScope(this, KitFocus::Scope::Layer);
     const int w = m_params.width;
 
     m_shadow = new DrawerShadow(parent);
@@ -111,6 +113,8 @@ MyDrawer::MyDrawer(Params params, QWidget *parent) : QWidget(parent), m_params(s
             m_params.onClose();
     });
     m_close = close;
+    // Tab goes through the form and its footer before the ×.
+    KitFocus::placeLast(close);
     headerRow->addWidget(close);
     column->addWidget(header);
     column->addWidget(new Divider);
@@ -174,7 +178,12 @@ bool MyDrawer::isAnimating() const
 
 void MyDrawer::setOpen(bool open)
 {
+    const bool was = m_params.open;
     m_params.open = open;
+    if (open && !was)
+        takeFocus();
+    else if (!open && was)
+        giveFocusBack();
     if (m_animation)
         m_animation->stop();
     auto *animation = new QPropertyAnimation(this, "panelWidth", this);
@@ -202,7 +211,8 @@ void MyDrawer::place()
     const int height = qMax(0, windowHeight - kAppBarHeight);
     setGeometry(area->width() - m_panelWidth, 0, m_panelWidth, height);
     m_panel->setGeometry(0, 0, m_params.width, height);
-    setVisible(m_panelWidth > 0);
+    // Out from the moment it opens, for the focus it takes.
+    setVisible(m_panelWidth > 0 || m_params.open);
     m_shadow->setGeometry(area->width() - m_panelWidth - kShadowReach, 0, kShadowReach, height);
     m_shadow->setVisible(m_panelWidth > 0);
     if (m_panelWidth > 0) {
@@ -221,4 +231,62 @@ bool MyDrawer::eventFilter(QObject *watched, QEvent *event)
 void MyDrawer::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
+}
+
+bool MyDrawer::focusNextPrevChild(bool next)
+{
+    return KitFocus::moveWithin(this, next) || QWidget::focusNextPrevChild(next);
+}
+
+MyDrawer *MyDrawer::siblingHolding(QWidget *widget) const
+{
+    for (QWidget *at = widget; at; at = at->parentWidget()) {
+        if (auto *drawer = qobject_cast<MyDrawer *>(at))
+            return drawer != this && drawer->parentWidget() == parentWidget() ? drawer : nullptr;
+    }
+    return nullptr;
+}
+
+void MyDrawer::takeFocus()
+{
+    QWidget *now = KitFocus::focused(this);
+    MyDrawer *replaced = siblingHolding(now);
+    QWidget *target = nullptr;
+    if (replaced) {
+        // Back to this drawer from the one it opened: to the control that
+        // opened that one. Otherwise this drawer takes the other's place and
+        // gives the focus back where the other would have.
+        if (replaced->m_openedFrom && isAncestorOf(replaced->m_openedFrom)) {
+            target = replaced->m_openedFrom;
+        } else {
+            m_opener = replaced->m_opener;
+            m_openedFrom = now;
+        }
+    } else {
+        m_opener = KitFocus::Opener(now);
+        m_openedFrom = nullptr;
+    }
+    place();
+    if (target && target->isVisible() && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
+    else if (!KitFocus::enter(m_params.content ? m_params.content : m_panel) && !KitFocus::enter(m_panel))
+        setFocus(Qt::OtherFocusReason);
+}
+
+void MyDrawer::giveFocusBack()
+{
+    QWidget *now = KitFocus::focused(this);
+    if (!now || (now != this && !isAncestorOf(now)))
+        return;
+    if (m_openedFrom && m_openedFrom->isVisible() && m_openedFrom->isEnabled() && !isAncestorOf(m_openedFrom)) {
+        m_openedFrom->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // While the page's mask stays, another drawer comes out in this one's
+    // place and takes the focus.
+    for (QObject *sibling : parentWidget()->children()) {
+        if (auto *mask = qobject_cast<ContentMask *>(sibling); mask && mask->isOpen())
+            return;
+    }
+    m_opener.giveBack(this);
 }

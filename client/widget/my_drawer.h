@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widget/kit_focus.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -14,6 +16,13 @@ class QPropertyAnimation;
 // as high as the window less its 75 px app bar, and slides between width 0
 // and `width` in 150 ms whenever the owner opens or closes it (setOpen). It
 // keeps nothing of its own: the owner's flag says whether it is out.
+//
+// A layer for the keyboard: opening gives the focus to the first control of
+// its content (the drawer it replaces going back to it: to the control that
+// opened that one), Tab goes round its controls (its × last), and closing
+// gives the focus back to where it was before the page's drawers came out.
+// The drawers of one page share their mask (ContentMask): while it stays
+// open, one drawer takes the place of another.
 class MyDrawer : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int panelWidth READ panelWidth WRITE setPanelWidth)
@@ -54,10 +63,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void setPanelWidth(int width);
     void place();
+    void takeFocus();
+    void giveFocusBack();
+    MyDrawer *siblingHolding(QWidget *widget) const;
 
     Params m_params;
     int m_panelWidth = 0;
@@ -69,4 +82,8 @@ private:
     CommonButton *m_confirm = nullptr;
     QPointer<QPropertyAnimation> m_animation;
     QPointer<QWidget> m_window;
+    // Where the focus goes back to when the page's drawers close.
+    KitFocus::Opener m_opener;
+    // The control of another drawer of the page that opened this one.
+    QPointer<QWidget> m_openedFrom;
 };

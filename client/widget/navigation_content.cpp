@@ -2,6 +2,7 @@
 
 #include "theme/kit_theme.h"
 #include "widget/clippers.h"
+#include "widget/kit_focus.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -134,6 +135,7 @@ private:
 NavigationContent::NavigationContent(QWidget *content, QWidget *parent) : QWidget(parent), m_content(content)
 {
     setObjectName(QStringLiteral("navigationContent"));
+    KitFocus::makeScope(this, KitFocus::Scope::Page);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -141,6 +143,11 @@ NavigationContent::NavigationContent(QWidget *content, QWidget *parent) : QWidge
         layout->addWidget(m_content);
     m_overlay = new Overlay(this);
     m_overlay->raise();
+}
+
+bool NavigationContent::focusNextPrevChild(bool next)
+{
+    return KitFocus::moveWithin(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void NavigationContent::paintEvent(QPaintEvent *)

@@ -9,7 +9,9 @@
 // area of the page-area colour with a rounded top-left corner (radius 37) set into the
 // frame, a 37 x 37 corner piece of the frame colour over that corner,
 // and an inner shadow of the frame colour at 30 % (offset 5, 5; blur 6) over the area.
-// Object name "navigationContent".
+// Object name "navigationContent". A page for the keyboard: a control of it
+// that goes passes the focus to its neighbour in the page, else the page
+// holds it (KitFocus::Scope::Page).
 class NavigationContent : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +27,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     class Overlay;

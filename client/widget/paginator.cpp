@@ -83,6 +83,7 @@ private:
 PageBar::PageBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pageBar"));
+    KitFocus::makeScope(this, KitFocus::Scope::Panel);
     setFixedHeight(kHeight);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -116,6 +117,11 @@ PageBar::PageBar(QWidget *parent) : QWidget(parent)
     row->addWidget(m_next);
     row->addStretch(1);
     rebuild();
+}
+
+bool PageBar::focusNextPrevChild(bool next)
+{
+    return KitFocus::moveWithin(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void PageBar::setPages(int pageCount, int current)

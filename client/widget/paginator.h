@@ -31,6 +31,11 @@ public:
 Q_SIGNALS:
     void picked(int page);
 
+protected:
+    // A list for the keyboard: "上一页" or "下一页" disabled at the end, or a
+    // number that goes, passes the focus to its neighbour in the bar.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void rebuild();
 

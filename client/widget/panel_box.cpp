@@ -2,6 +2,7 @@
 
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 PanelBox::PanelBox(const QString &title, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("panelBox"));
+    KitFocus::makeScope(this, KitFocus::Scope::Panel);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding - 4, kPadding, kPadding - 4);
     column->setSpacing(8);
@@ -34,6 +36,11 @@ PanelBox::PanelBox(const QString &title, QWidget *parent) : QWidget(parent)
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(0);
     column->addLayout(m_body, 1);
+}
+
+bool PanelBox::focusNextPrevChild(bool next)
+{
+    return KitFocus::moveWithin(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void PanelBox::paintEvent(QPaintEvent *)

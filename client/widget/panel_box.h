@@ -9,7 +9,8 @@ class QVBoxLayout;
 // A panel of a section page: a white box with a thin border and rounded
 // corners, a title row (the title at the left, the panel's own controls at
 // the right, added to headerRow()) and the body under it. Object name
-// "panelBox"; the title is "panelTitle".
+// "panelBox"; the title is "panelTitle". A control of it that goes passes the
+// focus to its neighbour in the panel (KitFocus::Scope::Panel).
 class PanelBox : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QLabel *m_title = nullptr;

@@ -147,6 +147,8 @@ const WindowButton::Colors &WindowButtons::closeButtonColors()
 WindowButtons::WindowButtons(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("windowButtons"));
+    // At the top of every screen, and last for Tab.
+    KitFocus::placeLast(this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -214,19 +216,6 @@ DragStrip::DragStrip(int height, const QColor &background, QWidget *parent) : QW
     m_buttons = new WindowButtons(this);
     // At the window's top edge whatever the strip's height, as on every screen.
     row->addWidget(m_buttons, 0, Qt::AlignRight | Qt::AlignTop);
-}
-
-void DragStrip::placeButtonsLastInTabOrder()
-{
-    KitFocus::placeLastInTabOrder(m_buttons);
-}
-
-void DragStrip::placeButtonsLastIn(QWidget *screen)
-{
-    if (!screen)
-        return;
-    if (auto *strip = screen->window()->findChild<DragStrip *>())
-        strip->placeButtonsLastInTabOrder();
 }
 
 void DragStrip::paintEvent(QPaintEvent *)

@@ -48,7 +48,8 @@ private:
 
 // Minimise, maximise-or-restore and close, right-aligned at the window's top
 // edge. The middle button shows the restore face while the window is
-// maximised. Tab reaches them after the screen's own controls.
+// maximised. Tab reaches them after the screen's own controls, whenever
+// those were built (KitFocus::placeLast).
 // Object names: "windowMinimize", "windowMaximize", "windowClose".
 class WindowButtons : public QWidget {
     Q_OBJECT
@@ -85,14 +86,6 @@ public:
     explicit DragStrip(int height = 25, const QColor &background = KitTheme::none, QWidget *parent = nullptr);
 
     WindowButtons *buttons() const { return m_buttons; }
-
-    // Puts the window buttons after every other control of the window in Tab
-    // order, so that Tab first goes through the screen's own controls. A
-    // screen calls it whenever it has added controls.
-    void placeButtonsLastInTabOrder();
-    // The same for the drag strip of `screen`, for a part of a screen that
-    // rebuilds itself.
-    static void placeButtonsLastIn(QWidget *screen);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

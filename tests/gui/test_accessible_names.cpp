@@ -7,6 +7,7 @@
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "gui/screenshots.h"
+#include "gui/signed_in_storage.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/secondary/login/login_controller.h"
@@ -691,12 +692,8 @@ void TestAccessibleNames::cleanup()
 
 MainWindow *TestAccessibleNames::makeWindow(bool signedIn)
 {
-    if (signedIn) {
-        StorageKeys::loginStatus.setData(true);
-        StorageKeys::roleId.setData(QStringLiteral("1,2,3,4,5,6"));
-        StorageKeys::userName.setData(QStringLiteral("管理员"));
-        StorageKeys::orgName.setData(QStringLiteral("星河体育中心"));
-    }
+    if (signedIn)
+        storeSignedInAdministrator();
     m_window.reset(MyProgram().build());
     m_window->showReady();
     if (!QTest::qWaitForWindowExposed(m_window.get()))

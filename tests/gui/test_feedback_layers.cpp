@@ -313,9 +313,11 @@ void TestFeedbackLayers::outsideClickKeepsTheDialog()
     QCOMPARE(clicked.count(), 0);
 }
 
-// Tab goes round the dialog's own controls (the close icon last) and never
-// to the screen beneath; Esc closes it as the close icon does, and the focus
-// goes back to the field that had it, its text not selected.
+// A dialog without a control of its own content opens with the focus on its
+// primary button; Tab goes round the dialog's own controls (the close icon
+// last) and never to the screen beneath; Esc closes it as the close icon
+// does, and the focus goes back to the field that had it, its text not
+// selected.
 void TestFeedbackLayers::dialogKeepsTheKeyboard()
 {
     auto *box = m_window->findChild<CommonTextField *>(QStringLiteral("loginAccount"));
@@ -327,13 +329,13 @@ void TestFeedbackLayers::dialogKeepsTheKeyboard()
     bool cancelled = false;
     DialogLayer *dialog = AlertDialogUtil::showPopView(
         new QLabel(QStringLiteral("表单")), m_window.get(), 300, 500, [&cancelled] { cancelled = true; });
-    QTRY_VERIFY(dialog->hasFocus());
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->primaryButton());
     QStringList visited;
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.append(QApplication::focusWidget()->objectName());
     }
-    QCOMPARE(visited, (QStringList {"dialogCancel", "dialogConfirm", "dialogClose", "dialogCancel"}));
+    QCOMPARE(visited, (QStringList {"dialogClose", "dialogCancel", "dialogConfirm", "dialogClose"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(AlertDialogUtil::count(m_window.get()), 0);
     QTRY_VERIFY(cancelled);
@@ -359,9 +361,10 @@ void TestFeedbackLayers::clickInADialogKeepsTheCaret()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     DialogLayer *dialog
         = AlertDialogUtil::showPopView(content, m_window.get(), 300, 500, {}, [&confirmed] { ++confirmed; });
-    QTRY_VERIFY(dialog->hasFocus());
     auto *editor = qobject_cast<QLineEdit *>(field->editor());
     QVERIFY(editor);
+    // The first control of its content has the keyboard.
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
     editor->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(editor->hasFocus());
     QTest::keyClicks(editor, QStringLiteral("abc"));
@@ -414,7 +417,7 @@ void TestFeedbackLayers::enterPressesTheDialogsPrimaryButton()
     m_window->activateWindow();
     DialogLayer *dialog = AlertDialogUtil::showPopView(
         content, m_window.get(), 400, 600, [&cancelled] { ++cancelled; }, [&confirmed] { ++confirmed; });
-    QTRY_VERIFY(dialog->hasFocus());
+    QTRY_COMPARE(QApplication::focusWidget(), line->editor());
     QCOMPARE(dialog->primaryButton(), dialog->findChild<QAbstractButton *>(QStringLiteral("dialogConfirm")));
 
     QTest::keyClick(dialog, Qt::Key_Return);
@@ -462,7 +465,7 @@ void TestFeedbackLayers::enterPressesTheDialogsPrimaryButton()
         = AlertDialogUtil::showPopView(new QLabel(QStringLiteral("结账")), m_window.get(), 300, 500, {}, {}, footer);
     QVERIFY(!second->primaryButton());
     second->setPrimaryButton(own);
-    QTRY_VERIFY(second->hasFocus());
+    QTRY_VERIFY(second->card()->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(second, Qt::Key_Return);
     QCOMPARE(footerPressed, 1);
     QTest::keyClick(second, Qt::Key_Escape);

@@ -13,13 +13,11 @@
 #include "theme/theme_data.h"
 #include "widget/common_button.h"
 #include "widget/content_mask.h"
-#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/my_drawer.h"
 #include "widget/my_tab.h"
 #include "widget/navigation_content.h"
 #include "widget/scroll_bar_shell.h"
-#include "widget/window_buttons.h"
 
 #include <QAbstractScrollArea>
 #include <QLabel>
@@ -191,13 +189,10 @@ void BookingIndexPage::refreshTabs()
     // project's tab keeps its place, and the tab that the keyboard is on
     // keeps the focus.
     if (m_tabRow) {
-        const bool more = titles.size() > m_tabTitles.size();
         if (titles != m_tabTitles)
             m_tabRow->setTitles(titles);
         m_tabTitles = titles;
         m_tabRow->setCurrentIndex(currentProjectIndex(c));
-        if (more)
-            DragStrip::placeButtonsLastIn(this);
         return;
     }
     auto *tabs = new MyTab({titles, currentProjectIndex(c), [c](int index) { c->selectProject(index); }, {}});
@@ -213,21 +208,16 @@ void BookingIndexPage::refreshTabs()
     m_tabRow = tabs;
     m_tabTitles = titles;
     m_tabHolder->addWidget(shell);
-    DragStrip::placeButtonsLastIn(this);
 }
 
 void BookingIndexPage::showDrawers()
 {
     const bool open = m_controller->drawerOpen();
-    if (open && !m_mask->isOpen())
-        m_focusBeforeDrawers = KitFocus::focused(this);
     m_mask->setOpen(open);
     for (const auto &[index, drawer] : m_drawers) {
         const bool shown = open && m_controller->drawerIndex() == index;
         if (drawer->isOpen() == shown)
             continue;
-        if (!shown)
-            KitFocus::restore(open ? nullptr : m_focusBeforeDrawers.data(), drawer);
         drawer->setOpen(shown);
     }
 }

@@ -54,5 +54,4 @@ private:
     BookingGridFrame *m_grid = nullptr;
     ContentMask *m_mask = nullptr;
     QList<QPair<int, MyDrawer *>> m_drawers;
-    QPointer<QWidget> m_focusBeforeDrawers;
 };

@@ -11,10 +11,8 @@
 #include "widget/navigation_content.h"
 #include "session/controller_registry.h"
 #include "widget/content_mask.h"
-#include "widget/kit_focus.h"
 #include "widget/my_drawer.h"
 #include "widget/my_tab.h"
-#include "widget/window_buttons.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -168,24 +166,17 @@ void MemberIndexPage::showTab(int index)
     }
     m_body = buildTabBody(m_controller, index);
     m_bodyHolder->layout()->addWidget(m_body);
-    DragStrip::placeButtonsLastIn(this);
 }
 
 void MemberIndexPage::showDrawers()
 {
     const bool open = m_controller->drawerOpen();
-    if (open && !m_mask->isOpen())
-        m_focusBeforeDrawers = KitFocus::focused(this);
     m_mask->setOpen(open);
     for (qsizetype i = 0; i < m_drawers.size(); ++i) {
         MyDrawer *drawer = m_drawers.at(i);
         const bool shown = open && m_controller->drawerIndex() == i + 1;
         if (drawer->isOpen() == shown)
             continue;
-        // A field of the closing drawer keeps no focus that Tab would then
-        // pass on somewhere else: it goes back where it was before.
-        if (!shown)
-            KitFocus::restore(open ? nullptr : m_focusBeforeDrawers.data(), drawer);
         drawer->setOpen(shown);
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 class ContentMask;
@@ -44,6 +43,4 @@ private:
     QWidget *m_body = nullptr;
     ContentMask *m_mask = nullptr;
     QList<MyDrawer *> m_drawers;
-    // Where the keyboard's focus was when the first drawer came out.
-    QPointer<QWidget> m_focusBeforeDrawers;
 };

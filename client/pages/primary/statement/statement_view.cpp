@@ -6,7 +6,6 @@
 #include "widget/navigation_content.h"
 #include "session/controller_registry.h"
 #include "widget/my_tab.h"
-#include "widget/window_buttons.h"
 
 #include <QVBoxLayout>
 
@@ -57,5 +56,4 @@ void StatementIndexPage::showBody()
                                            : buildVenueBookingStatementContent(m_controller);
     auto *column = static_cast<QVBoxLayout *>(m_tab->parentWidget()->layout());
     column->addWidget(m_body, 1);
-    DragStrip::placeButtonsLastIn(this);
 }

@@ -56,7 +56,6 @@ void LoginPage::showCard()
     m_card = m_showsRegister ? buildRegisterContent(m_controller) : buildLoginContent(m_controller);
     m_frame->layout()->addWidget(m_card);
     m_card->show();
-    m_strip->placeButtonsLastInTabOrder();
 }
 
 void LoginPage::paintEvent(QPaintEvent *)

@@ -6,7 +6,6 @@
 #include "widget/common_button.h"
 #include "widget/common_select_button.h"
 #include "widget/kit_focus.h"
-#include "widget/window_buttons.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -184,7 +183,6 @@ private:
         m_step = m_showsStep2 ? buildStep2(m_controller) : buildStep1(m_controller);
         m_layout->addWidget(m_step);
         m_step->show();
-        DragStrip::placeButtonsLastIn(this);
     }
 
     LoginController *m_controller;

@@ -275,7 +275,8 @@ NavigationPage::NavigationPage(QWidget *parent)
         connect(tile, &NavigationTile::clicked, this, [this, position] { m_controller->selectSection(position); });
     }
     paneColumn->addStretch(1);
-    m_strip->placeButtonsLastInTabOrder();
+    // The keyboard starts on the section page shown, not in the app bar.
+    KitFocus::setEntry(this, m_pages);
 
     connect(m_controller, &NavigationController::selectedIndexChanged, this, &NavigationPage::showSelection);
     connect(m_controller, &NavigationController::orgNameChanged, this,

@@ -269,7 +269,6 @@ void ResetPasswordPage::showStep()
     m_step->setObjectName(content->objectName() + QStringLiteral("Holder"));
     m_stepHolder->addWidget(m_step);
     m_step->show();
-    m_strip->placeButtonsLastInTabOrder();
 
     const QList<QColor> colors {kText, step == 1 ? kAhead : kText, step == 3 ? kText : kAhead};
     for (int i = 0; i < m_captions.size(); ++i) {

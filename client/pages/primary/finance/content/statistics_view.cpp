@@ -13,7 +13,6 @@
 #include "widget/panel_box.h"
 #include "widget/range_date_selector.h"
 #include "widget/trend_chart.h"
-#include "widget/window_buttons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -205,7 +204,6 @@ void TrendPanel::offerToday()
     m_range = makeRangeSelector();
     m_header->replaceWidget(old, m_range);
     old->deleteLater();
-    DragStrip::placeButtonsLastIn(this);
 }
 
 VenueRankPanel::VenueRankPanel(FinanceController *controller, QWidget *parent)

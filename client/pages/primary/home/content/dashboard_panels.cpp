@@ -13,7 +13,6 @@
 #include "widget/panel_box.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/trend_chart.h"
-#include "widget/window_buttons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -243,7 +242,6 @@ void SetupBanner::build()
             row->addStretch(1);
         }
     }
-    DragStrip::placeButtonsLastIn(this);
 }
 
 // ---- today's figures ----
@@ -369,7 +367,6 @@ void MessageRemindPanel::refresh()
     };
     addLine(lines.within30, QStringLiteral("remindLine30"));
     addLine(lines.within7, QStringLiteral("remindLine7"));
-    DragStrip::placeButtonsLastIn(this);
 }
 
 // ---- industry news ----
@@ -466,7 +463,6 @@ void IndustryNewsPanel::refresh()
         card->show();
     }
     m_cards->addStretch(1);
-    DragStrip::placeButtonsLastIn(this);
 }
 
 // ---- the promotional image ----

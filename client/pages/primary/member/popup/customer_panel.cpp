@@ -11,6 +11,7 @@
 #include "widget/form_customer_widget.h"
 #include "widget/form_input.h"
 #include "widget/form_select.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/radio_group.h"
 #include "widget/round_avatar.h"
@@ -240,6 +241,7 @@ public:
     explicit CustomerPanel(MemberController *c) : m_controller(c)
     {
         setObjectName(QStringLiteral("customerPanel"));
+        KitFocus::makeSidePanel(this);
         setFixedWidth(kPanelWidth);
         setAttribute(Qt::WA_StyledBackground);
         setStyleSheet(QStringLiteral("#customerPanel { background: %1; border: 1px solid %2; }")

@@ -1,7 +1,6 @@
 #include "pages/primary/setting/content/editor_rows.h"
 
 #include "theme/kit_theme.h"
-#include "widget/window_buttons.h"
 
 #include <QAbstractItemModel>
 #include <QVBoxLayout>
@@ -46,8 +45,6 @@ void EditorRows::insertRows(int first, int last)
         m_column->insertWidget(row, widget);
     }
     showRows(first, int(m_rows.size()) - 1);
-    // New controls came into the window: its buttons stay last for Tab.
-    DragStrip::placeButtonsLastIn(this);
 }
 
 void EditorRows::removeRows(int first, int last)
@@ -59,18 +56,14 @@ void EditorRows::removeRows(int first, int last)
 
 void EditorRows::showRows(int first, int last)
 {
-    bool made = false;
     for (int row = qMax(first, 0); row <= last && row < m_rows.size(); ++row) {
         if (!m_params.fits(m_rows.at(row), row)) {
             drop(m_rows.at(row));
             m_rows[row] = m_params.make(row);
             m_column->insertWidget(row, m_rows.at(row));
-            made = true;
         }
         m_params.show(m_rows.at(row), row);
     }
-    if (made)
-        DragStrip::placeButtonsLastIn(this);
 }
 
 void EditorRows::resetRows()

@@ -18,7 +18,6 @@
 #include "widget/scroll_bar_shell.h"
 #include "widget/table_header.h"
 #include "widget/toggle_switch.h"
-#include "widget/window_buttons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -261,8 +260,6 @@ void PricingTemplateScreen::addSections(int first, int last)
     }
     m_noGroups->setVisible(m_sections.isEmpty());
     showGroups(first, int(m_sections.size()) - 1);
-    // New controls came into the window: its buttons stay last for Tab.
-    DragStrip::placeButtonsLastIn(this);
 }
 
 void PricingTemplateScreen::removeSections(int first, int last)

@@ -9,7 +9,6 @@
 #include "widget/dialog_utils.h"
 #include "widget/kit_painting.h"
 #include "widget/my_segment.h"
-#include "widget/window_buttons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -146,7 +145,6 @@ void CardOperateContent::showPanel()
     m_panel = new StatementPanel(std::move(params));
     m_panel->setObjectName(panelName(which));
     static_cast<QVBoxLayout *>(layout())->addWidget(m_panel, 1);
-    DragStrip::placeButtonsLastIn(this);
 }
 
 QWidget *buildCardOperateStatementContent(StatementController *controller)
