@@ -14,10 +14,12 @@
 
 namespace {
 
-QListWidget *column(const QString &objectName)
+// A list of one level of the region, named for a screen reader by that level.
+QListWidget *column(const QString &objectName, const QString &level)
 {
     auto *list = new QListWidget;
     list->setObjectName(objectName);
+    list->setAccessibleName(level);
     list->setFixedWidth(180);
     // Every row with the same inset, the chosen one included; the kit's slim
     // scrollbar.
@@ -83,9 +85,9 @@ void RegionPickerDialog::pick(const QObject *context, Done done)
     // Three lists of 180 and two gaps fill the 560 pixels the dialog leaves.
     row->setContentsMargins(0, 10, 0, 10);
     row->setSpacing(10);
-    auto *provinces = column(QStringLiteral("regionProvinces"));
-    auto *cities = column(QStringLiteral("regionCities"));
-    auto *districts = column(QStringLiteral("regionDistricts"));
+    auto *provinces = column(QStringLiteral("regionProvinces"), QStringLiteral("省份"));
+    auto *cities = column(QStringLiteral("regionCities"), QStringLiteral("城市"));
+    auto *districts = column(QStringLiteral("regionDistricts"), QStringLiteral("区县"));
     row->addWidget(provinces);
     row->addWidget(cities);
     row->addWidget(districts);
