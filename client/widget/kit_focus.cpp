@@ -165,6 +165,7 @@ private:
 const char *const kScopeProperty = "kitFocusScope";
 const char *const kLastProperty = "kitFocusLast";
 const char *const kEntryProperty = "kitFocusEntry";
+const char *const kLeavingProperty = "kitFocusLeaving";
 
 std::optional<KitFocus::Scope> scopeOf(const QWidget *widget)
 {
@@ -185,6 +186,15 @@ bool canHold(const QWidget *widget)
     return widget->isVisible() && widget->isEnabled();
 }
 
+bool inLeavingLayer(const QWidget *widget)
+{
+    for (const QWidget *at = widget; at && !at->isWindow(); at = at->parentWidget()) {
+        if (at->property(kLeavingProperty).toBool())
+            return true;
+    }
+    return false;
+}
+
 // Whether Tab stops at `widget`; before its window is shown, whether it will
 // once the window is.
 bool takesTab(const QWidget *widget)
@@ -192,7 +202,8 @@ bool takesTab(const QWidget *widget)
     if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() || widget->focusProxy())
         return false;
     const QWidget *window = widget->window();
-    return window->isVisible() ? widget->isVisible() : widget->isVisibleTo(window);
+    const bool shown = window->isVisible() ? widget->isVisible() : widget->isVisibleTo(window);
+    return shown && !inLeavingLayer(widget);
 }
 
 bool placedLast(const QWidget *widget, const QWidget *scope)
@@ -475,6 +486,11 @@ void makeSidePanel(QWidget *panel)
 {
     makeScope(panel, Scope::Panel);
     new SidePanelFocus(panel);
+}
+
+void setLeaving(QWidget *layer, bool leaving)
+{
+    layer->setProperty(kLeavingProperty, leaving);
 }
 
 void placeLast(QWidget *widget)

@@ -79,6 +79,11 @@ bool moveWithin(QWidget *scope, bool next);
 // control) and gives it back to where it was on hiding, as a layer does.
 void makeSidePanel(QWidget *panel);
 
+// `layer` is on its way out (a drawer sliding shut) or back: while it still
+// shows on its way out, Tab stops at none of its controls and no rule gives
+// it the focus.
+void setLeaving(QWidget *layer, bool leaving);
+
 // `widget` and what it holds come after every other control of their window
 // or layer in Tab order, wherever the focus chain has them (the window
 // buttons at the top of each screen, a dialog's close icon).

@@ -180,6 +180,8 @@ void MyDrawer::setOpen(bool open)
 {
     const bool was = m_params.open;
     m_params.open = open;
+    // Sliding shut it still shows, but is gone for the keyboard.
+    KitFocus::setLeaving(this, !open);
     if (open && !was)
         takeFocus();
     else if (!open && was)

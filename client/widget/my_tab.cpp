@@ -63,6 +63,10 @@ MyTab::MyTab(Params params, QWidget *parent) : ChoiceRow(std::move(params), pare
     m_row->setContentsMargins(20, 0, 20, 0);
     m_row->setSpacing(40);
     m_row->addStretch(1);
+    // The first tab is made with the row, hidden while there is no title:
+    // Qt puts a widget made later after every control of the window in Tab
+    // order, and the tabs added later follow this one, where the row stands.
+    addTab();
     setTitles(m_params.titles);
 }
 

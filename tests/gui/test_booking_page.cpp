@@ -167,6 +167,7 @@ private Q_SLOTS:
     void operateButtonsChangeInPlace();
     void projectTabsChangeInPlace_data();
     void projectTabsChangeInPlace();
+    void projectTabsComeFirstInTabOrder();
     void projectWithoutGrounds();
     void noProjectShowsOnlyThePrompt();
     void screenshots();
@@ -1153,6 +1154,28 @@ void TestBookingPage::projectTabsChangeInPlace()
     QVERIFY(settle());
     QVERIFY(!tabs->tab(2) || !tabs->tab(2)->isVisibleTo(tabs));
     QCOMPARE(QApplication::focusWidget(), second.data());
+}
+
+// The project tabs are the top of the page: in Tab order they come before
+// the date row under them (Shift+Tab from "选择日期" reaches the last tab),
+// though the projects came from the service after the page was built.
+void TestBookingPage::projectTabsComeFirstInTabOrder()
+{
+    m_shell->activateWindow();
+    QTRY_VERIFY(m_shell->isActiveWindow());
+    auto *tabs = page()->findChild<MyTab *>(QStringLiteral("bookingProjectTabs"));
+    auto *date = page()->findChild<QWidget *>(QStringLiteral("calendarFlyout"));
+    QVERIFY(tabs && date);
+    QCOMPARE(controller()->projectList().size(), qsizetype(2));
+    date->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), date);
+    QTest::keyClick(date, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), tabs->tab(1));
+    QTest::keyClick(tabs->tab(1), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), tabs->tab(0));
+    QTest::keyClick(tabs->tab(0), Qt::Key_Tab);
+    QTest::keyClick(tabs->tab(1), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), date);
 }
 
 void TestBookingPage::projectWithoutGrounds()

@@ -235,6 +235,7 @@ private Q_SLOTS:
     void layersTakeTheFocusAndGiveItBack();
     void sidePanelTakesTheFocusAndGivesItBack();
     void spaceInTheFixedBookingDrawerStaysThere();
+    void tabPassesOverADrawerSlidingShut();
     void lastPageKeepsTheFocusInThePager();
     void aControlThatGoesPassesTheFocusToItsNeighbour_data();
     void aControlThatGoesPassesTheFocusToItsNeighbour();
@@ -893,6 +894,49 @@ void TestKeyboardWalk::spaceInTheFixedBookingDrawerStaysThere()
     QCOMPARE(field->text(), QStringLiteral("Li Lei"));
     m_window->grab().save(screenshotPath(QStringLiteral("keyboard_fixed_booking_typed.png")));
     QVERIFY(drawer->isOpen());
+}
+
+// A drawer that closes slides shut for a moment, still showing: the focus is
+// back on the control that opened it at once, and Tab goes on from there
+// through the page, not into the drawer that is going.
+void TestKeyboardWalk::tabPassesOverADrawerSlidingShut()
+{
+    MainWindow window;
+    auto *column = new QVBoxLayout(window.screenArea());
+    auto *page = new QWidget;
+    auto *pageColumn = new QVBoxLayout(page);
+    const auto button = [](const QString &name) {
+        auto *made = new QPushButton(name);
+        made->setObjectName(name);
+        made->setFocusPolicy(Qt::StrongFocus);
+        return made;
+    };
+    QPushButton *opener = button(QStringLiteral("opener"));
+    pageColumn->addWidget(opener);
+    pageColumn->addWidget(button(QStringLiteral("next")));
+    column->addWidget(new NavigationContent(page));
+    auto *form = new QWidget;
+    auto *formColumn = new QVBoxLayout(form);
+    formColumn->addWidget(new QLineEdit);
+    auto *drawer = new MyDrawer({.title = QStringLiteral("预订"), .content = form}, page);
+    window.showReady();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    opener->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(focused(), opener);
+    drawer->setOpen(true);
+    QTRY_VERIFY(slidOut(drawer));
+    QVERIFY2(contains(drawer, focused()), qPrintable(describe(focused())));
+
+    drawer->setOpen(false);
+    QCOMPARE(focused(), opener);
+    QVERIFY(drawer->isVisible());
+    for (int presses = 0; presses < 6; ++presses) {
+        pressKey(focused(), Qt::Key_Tab, presses < 3 ? Qt::NoModifier : Qt::ShiftModifier);
+        QVERIFY2(!contains(drawer, focused()), qPrintable(describe(focused())));
+    }
+    QVERIFY(drawer->isVisible());
+    QTRY_VERIFY(!drawer->isVisible());
 }
 
 // 下一页 on the page before the last: the last page disables it, and the focus

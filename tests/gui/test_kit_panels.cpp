@@ -5,8 +5,10 @@
 #include "widget/my_segment.h"
 #include "widget/my_tab.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -37,6 +39,8 @@ private Q_SLOTS:
     void clicksInsideTheDrawerStayThere();
     void tabReportsEveryTap();
     void tabUnderlinesTheChosenTitle();
+    void tabsAddedLaterComeWhereTheRowIs_data();
+    void tabsAddedLaterComeWhereTheRowIs();
     void segmentReportsEveryTap();
     void segmentShapes_data();
     void segmentShapes();
@@ -208,6 +212,64 @@ void TestKitPanels::tabUnderlinesTheChosenTitle()
     tab->setCurrentIndex(2);
     QVERIFY(!tab->slider(1));
     QVERIFY(tab->slider(2));
+}
+
+void TestKitPanels::tabsAddedLaterComeWhereTheRowIs_data()
+{
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<QStringList>("later");
+    QTest::addRow("a row made without titles")
+        << QStringList {} << QStringList {QStringLiteral("羽毛球"), QStringLiteral("网球")};
+    QTest::addRow("a row made with one title")
+        << QStringList {QStringLiteral("羽毛球")}
+        << QStringList {QStringLiteral("羽毛球"), QStringLiteral("网球"), QStringLiteral("篮球")};
+    QTest::addRow("a row that grows after it shrank")
+        << QStringList {QStringLiteral("羽毛球"), QStringLiteral("网球")} << QStringList {QStringLiteral("篮球")};
+}
+
+// A row whose titles come after the page is built (the booking page's
+// projects come from the service): its tabs come in Tab order where the row
+// stands, between the controls before and after it, not after every control
+// of the window.
+void TestKitPanels::tabsAddedLaterComeWhereTheRowIs()
+{
+    QFETCH(QStringList, made);
+    QFETCH(QStringList, later);
+    auto *before = new QPushButton(QStringLiteral("前"), m_page);
+    before->setObjectName(QStringLiteral("before"));
+    before->setFocusPolicy(Qt::StrongFocus);
+    auto *tab = new MyTab({made, 0, {}, {}}, m_page);
+    tab->setGeometry(0, 40, 1296, MyTab::kHeight);
+    auto *after = new QPushButton(QStringLiteral("后"), m_page);
+    after->setObjectName(QStringLiteral("after"));
+    after->setFocusPolicy(Qt::StrongFocus);
+    after->move(0, 100);
+    for (QWidget *shown : {static_cast<QWidget *>(before), static_cast<QWidget *>(tab), static_cast<QWidget *>(after)})
+        shown->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    if (QTest::currentDataTag() == QByteArray("a row that grows after it shrank"))
+        tab->setTitles({});
+    tab->setTitles(later);
+    // And a control made after the titles came stays after the row.
+    auto *last = new QPushButton(QStringLiteral("末"), m_page);
+    last->setObjectName(QStringLiteral("last"));
+    last->setFocusPolicy(Qt::StrongFocus);
+    last->move(0, 140);
+    last->show();
+
+    before->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), before);
+    QStringList order;
+    for (int presses = 0; presses < later.size() + 2; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.append(QApplication::focusWidget()->objectName());
+    }
+    QStringList expected;
+    for (int i = 0; i < later.size(); ++i)
+        expected.append(QStringLiteral("tab%1").arg(i));
+    expected << after->objectName() << last->objectName();
+    QCOMPARE(order, expected);
 }
 
 void TestKitPanels::segmentReportsEveryTap()

@@ -86,9 +86,10 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_tabHolder = new QVBoxLayout;
-    m_tabHolder->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_tabHolder);
+    // The project tabs are made first, as they stand first on the page: Qt
+    // keeps widgets in Tab order as they were made, and they get their
+    // titles once the projects come.
+    column->addWidget(buildTabs());
     column->addWidget(new TabSeparator);
     auto *controls = new BookingControlRow(c, [this] { BookingPopups::showOrderDetail(this, m_controller); });
     column->addWidget(controls);
@@ -137,8 +138,7 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
     // The next account starts with its first tabs in view, and no project,
     // no drawer of the last one.
     connect(c, &Controller::accountStateCleared, this, [this] {
-        if (m_tabs)
-            m_tabs->scrollArea()->horizontalScrollBar()->setValue(0);
+        m_tabs->scrollArea()->horizontalScrollBar()->setValue(0);
         showProjectsOrPrompt();
         refreshTabs();
         showDrawers();
@@ -179,23 +179,10 @@ void BookingIndexPage::showProjectsOrPrompt()
     m_stack->setCurrentWidget(m_controller->projectList().isEmpty() ? m_prompt : m_body);
 }
 
-void BookingIndexPage::refreshTabs()
+QWidget *BookingIndexPage::buildTabs()
 {
     BookingController *c = m_controller;
-    QStringList titles;
-    for (const ProjectRecord &project : c->projectList())
-        titles.append(project.projectName);
-    // The tabs stay, whatever the projects are called: a renamed or another
-    // project's tab keeps its place, and the tab that the keyboard is on
-    // keeps the focus.
-    if (m_tabRow) {
-        if (titles != m_tabTitles)
-            m_tabRow->setTitles(titles);
-        m_tabTitles = titles;
-        m_tabRow->setCurrentIndex(currentProjectIndex(c));
-        return;
-    }
-    auto *tabs = new MyTab({titles, currentProjectIndex(c), [c](int index) { c->selectProject(index); }, {}});
+    auto *tabs = new MyTab({{}, currentProjectIndex(c), [c](int index) { c->selectProject(index); }, {}});
     tabs->setObjectName(QStringLiteral("bookingProjectTabs"));
     tabs->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     auto *shell = new ScrollBarShell({tabs, KitTheme::frame, nullptr});
@@ -206,8 +193,22 @@ void BookingIndexPage::refreshTabs()
     shell->setFixedHeight(MyTab::kHeight);
     m_tabs = shell;
     m_tabRow = tabs;
+    return shell;
+}
+
+void BookingIndexPage::refreshTabs()
+{
+    BookingController *c = m_controller;
+    QStringList titles;
+    for (const ProjectRecord &project : c->projectList())
+        titles.append(project.projectName);
+    // The tabs stay, whatever the projects are called: a renamed or another
+    // project's tab keeps its place, and the tab that the keyboard is on
+    // keeps the focus.
+    if (titles != m_tabTitles)
+        m_tabRow->setTitles(titles);
     m_tabTitles = titles;
-    m_tabHolder->addWidget(shell);
+    m_tabRow->setCurrentIndex(currentProjectIndex(c));
 }
 
 void BookingIndexPage::showDrawers()

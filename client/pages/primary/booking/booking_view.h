@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -11,7 +10,6 @@ class ContentMask;
 class MyDrawer;
 class MyTab;
 class QStackedLayout;
-class QVBoxLayout;
 class ScrollBarShell;
 
 // The booking section's page, built inside the shell's page frame. Its
@@ -37,8 +35,9 @@ public:
 private:
     void showProjectsOrPrompt();
     void showDrawers();
-    // The project tabs: built once, then showing the projects' titles and the
-    // current project in place.
+    // The project tabs: built once with the page (buildTabs), then showing
+    // the projects' titles and the current project in place (refreshTabs).
+    QWidget *buildTabs();
     void refreshTabs();
     // What the operation buttons do, given to the controller's taps.
     void assignOperateTaps();
@@ -47,9 +46,8 @@ private:
     QStackedLayout *m_stack = nullptr;
     QWidget *m_prompt = nullptr;
     QWidget *m_body = nullptr;
-    QVBoxLayout *m_tabHolder = nullptr;
-    QPointer<ScrollBarShell> m_tabs;
-    QPointer<MyTab> m_tabRow;
+    ScrollBarShell *m_tabs = nullptr;
+    MyTab *m_tabRow = nullptr;
     QStringList m_tabTitles;
     BookingGridFrame *m_grid = nullptr;
     ContentMask *m_mask = nullptr;
