@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QVariant>
@@ -213,6 +214,50 @@ bool placedLast(const QWidget *widget, const QWidget *scope)
             return true;
     }
     return false;
+}
+
+// Whether Qt keeps `widget` in Tab order itself: it takes the focus, not
+// through a proxy.
+bool ordered(const QWidget *widget)
+{
+    return widget->focusPolicy() != Qt::NoFocus && !widget->focusProxy();
+}
+
+// The last control of `part` (itself included) in `chain`, the window's focus chain.
+QWidget *lastOrderedIn(const QWidget *part, const QList<QWidget *> &chain)
+{
+    for (auto it = chain.crbegin(); it != chain.crend(); ++it) {
+        if (ordered(*it) && contains(part, *it))
+            return *it;
+    }
+    return nullptr;
+}
+
+void collectLaidOut(QLayout *layout, QList<QWidget *> &order)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget())
+            order.append(widget);
+        else if (QLayout *inner = item->layout())
+            collectLaidOut(inner, order);
+    }
+}
+
+// `parent`'s child widgets in the order they show: as its layouts lay them
+// out (a widget inserted between two stands between them, whenever it was
+// made), then those its layouts do not hold, as they were made.
+QList<QWidget *> childrenAsShown(QWidget *parent)
+{
+    QList<QWidget *> order;
+    if (QLayout *layout = parent->layout())
+        collectLaidOut(layout, order);
+    for (QObject *child : parent->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && !widget->isWindow() && !order.contains(widget))
+            order.append(widget);
+    }
+    return order;
 }
 
 // Where a widget stands in Tab order: those placed last after the others,
@@ -491,6 +536,41 @@ void makeSidePanel(QWidget *panel)
 void setLeaving(QWidget *layer, bool leaving)
 {
     layer->setProperty(kLeavingProperty, leaving);
+}
+
+void takePlace(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    if (window == widget)
+        return;
+    QList<QWidget *> chain;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        chain.append(w);
+    QList<QWidget *> moving;
+    for (QWidget *w : std::as_const(chain)) {
+        if (ordered(w) && contains(widget, w))
+            moving.append(w);
+    }
+    if (moving.isEmpty())
+        return;
+    // The control before it where it stands: the last one of the nearest
+    // sibling before it that has one, else its parent itself, up the parents.
+    QWidget *before = nullptr;
+    for (QWidget *at = widget; !before && at != window; at = at->parentWidget()) {
+        QWidget *parent = at->parentWidget();
+        const QList<QWidget *> siblings = childrenAsShown(parent);
+        for (qsizetype i = siblings.indexOf(at) - 1; !before && i >= 0; --i)
+            before = lastOrderedIn(siblings.at(i), chain);
+        if (!before && parent != window && ordered(parent))
+            before = parent;
+    }
+    // Nothing before it in the window: it stays where Qt put it.
+    if (!before)
+        return;
+    for (QWidget *control : std::as_const(moving)) {
+        QWidget::setTabOrder(before, control);
+        before = control;
+    }
 }
 
 void placeLast(QWidget *widget)

@@ -84,6 +84,13 @@ void makeSidePanel(QWidget *panel);
 // it the focus.
 void setLeaving(QWidget *layer, bool leaving);
 
+// `widget`, made or put in its window after the window was put together (a
+// tab body built anew, a list's cards once the list came, a tab added), takes
+// its place in Tab order where it stands among its parents' children: after
+// the controls before it, before those after it. Qt puts a widget that joins a
+// window after every control the window has. Its own controls keep their order.
+void takePlace(QWidget *widget);
+
 // `widget` and what it holds come after every other control of their window
 // or layer in Tab order, wherever the focus chain has them (the window
 // buttons at the top of each screen, a dialog's close icon).

@@ -6,6 +6,7 @@
 #include "widget/clippers.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_accessible.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 
 #include <QFontMetrics>
@@ -63,10 +64,6 @@ MyTab::MyTab(Params params, QWidget *parent) : ChoiceRow(std::move(params), pare
     m_row->setContentsMargins(20, 0, 20, 0);
     m_row->setSpacing(40);
     m_row->addStretch(1);
-    // The first tab is made with the row, hidden while there is no title:
-    // Qt puts a widget made later after every control of the window in Tab
-    // order, and the tabs added later follow this one, where the row stands.
-    addTab();
     setTitles(m_params.titles);
 }
 
@@ -98,10 +95,9 @@ void MyTab::addTab()
     KitAccessible::describe(tab, QAccessible::PageTab, [this, i] { return m_current == i; });
     // Before the stretch that keeps the tabs to the left.
     m_row->insertWidget(i, tab);
-    // A tab added later follows its neighbour in Tab order, not the last
-    // control the window was given.
-    if (!m_tabs.isEmpty())
-        QWidget::setTabOrder(m_tabs.last(), tab);
+    // A tab added later (the titles came from the service) comes in Tab
+    // order where the row stands, not after the window's last control.
+    KitFocus::takePlace(tab);
     m_tabs.append(tab);
     m_titles.append(title);
     m_underlines.append(underline);

@@ -11,11 +11,14 @@
 #include "common/clock.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/tab_round.h"
 #include "gui/tee_feedback.h"
 #include "gui/window_driver.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/content/booking_grid_body.h"
 #include "pages/primary/booking/popup/select_member_view.h"
+#include "pages/primary/member/content/card_table.h"
+#include "pages/primary/setting/popup/payment_methods_panel.h"
 #include "pages/secondary/login/login_controller.h"
 #include "router/router.h"
 #include "service_fixture.h"
@@ -76,6 +79,15 @@ bool within(const QWidget *widget, const QString &name)
             return true;
     }
     return false;
+}
+
+MyDrawer *drawerAround(QWidget *widget)
+{
+    for (QWidget *at = widget; at; at = at->parentWidget()) {
+        if (auto *drawer = qobject_cast<MyDrawer *>(at))
+            return drawer;
+    }
+    return nullptr;
 }
 
 QWidget *focused()
@@ -203,6 +215,25 @@ private:
             .toString();
     }
 
+    // From wherever the focus is, Tab to the section's tile in the
+    // navigation pane, and Space opens the section.
+    [[nodiscard]] bool openSection(const QString &name)
+    {
+        if (!tabUntil([&name](QWidget *at) { return within(at, QStringLiteral("navPane")) && nameOf(at) == name; }))
+            return false;
+        press(Qt::Key_Space);
+        return settle();
+    }
+    // Then Tab to the settings' tab called `name`, and Space chooses it.
+    [[nodiscard]] bool openSettingsTab(const QString &name)
+    {
+        if (!openSection(QStringLiteral("设置"))
+            || !tabUntil([&name](QWidget *at) { return within(at, QStringLiteral("settingTabs")) && nameOf(at) == name; }))
+            return false;
+        press(Qt::Key_Space);
+        return settle();
+    }
+
     // From wherever the page is, Tab to the grid; there the arrows go to the
     // cell of `row` and `hour`, and Space chooses it.
     [[nodiscard]] bool chooseCell(int row, int hour);
@@ -212,6 +243,10 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void bookingFromTheShell();
+    void rechargeFromTheCardsList();
+    void paymentMethodSwitchedOffAndOn();
+    void groundAdded();
+    void venueProfileSaved();
 };
 
 void TestKeyboardOnlyTasks::initTestCase()
@@ -243,6 +278,23 @@ void TestKeyboardOnlyTasks::initTestCase()
     press(Qt::Key_Return);
     QTRY_COMPARE(Router::instance().location(), QStringLiteral("/home"));
     QVERIFY(settle());
+
+    // The keyboard is on the home page, which is one block of the round of
+    // Tab, the cards that came with the news and the reminders included.
+    QWidget *home = m_ui.find("homePage");
+    QVERIFY(home);
+    QWidget *start = focused();
+    QVERIFY2(home->isAncestorOf(start), qPrintable(describe(start)));
+    QList<QWidget *> round;
+    do {
+        round.append(focused());
+        press(Qt::Key_Tab);
+    } while (focused() != start && round.size() < kTabBound);
+    QCOMPARE(focused(), start);
+    QStringList named;
+    for (QWidget *stop : std::as_const(round))
+        named.append(describe(stop));
+    QVERIFY2(runsIn(round, home) == 1, qPrintable(named.join(QStringLiteral(", "))));
 }
 
 void TestKeyboardOnlyTasks::cleanupTestCase()
@@ -281,8 +333,7 @@ void TestKeyboardOnlyTasks::bookingFromTheShell()
 {
     // After the sign-in the keyboard is on the home page; the booking
     // section is a tile of the navigation pane.
-    QVERIFY2(tabTo(QStringLiteral("订场")), qPrintable(m_trail));
-    press(Qt::Key_Space);
+    QVERIFY2(openSection(QStringLiteral("订场")), qPrintable(m_trail));
     QTRY_VERIFY(booking() && booking()->isDayLoaded() && booking()->rowCount() == 6);
     QVERIFY(settle());
     QCOMPARE(booking()->cell(2, 2, booking()->cellMoment()).status, CellStatus::Free);
@@ -315,7 +366,6 @@ void TestKeyboardOnlyTasks::bookingFromTheShell()
     QTRY_COMPARE(orderAt(QStringLiteral("3号场"), 10), QStringLiteral("1|0|赵先生|13611112222|45.0|现金|"));
     QVERIFY(settle());
     QTRY_COMPARE(booking()->cell(2, 2, booking()->cellMoment()).status, CellStatus::Unpaid);
-    qInfo().noquote() << "after the walk-in" << describe(focused());
 
     // The member: 选择会员 opens the member search over the form; the
     // mobile typed and Enter find the member, Space marks the row, 确定 takes
@@ -393,6 +443,157 @@ void TestKeyboardOnlyTasks::bookingFromTheShell()
     QCOMPARE(value("SELECT left_num FROM cards WHERE card_no = '1600000001'").toString(), cardBefore);
     QVERIFY(settle());
     QTRY_COMPARE(booking()->cell(2, 3, booking()->cellMoment()).status, CellStatus::Free);
+}
+
+// 会员 → 会员卡: the cards list is one Tab stop, the arrows go to 张伟's
+// stored-value card and along to its 充值 link, Space opens the recharge; the
+// dialog is filled and confirmed; the stand-in's card holds 100 more, and
+// after the list reloads the keyboard is on the same card's 充值 again.
+void TestKeyboardOnlyTasks::rechargeFromTheCardsList()
+{
+    const QString card = QStringLiteral("1600000001");
+    const double before = value(QStringLiteral("SELECT left_num FROM cards WHERE card_no = '%1'").arg(card)).toDouble();
+    QVERIFY2(openSection(QStringLiteral("会员")), qPrintable(m_trail));
+    QVERIFY2(tabTo(QStringLiteral("会员卡")), qPrintable(m_trail));
+    press(Qt::Key_Space);
+    QVERIFY(settle());
+    QVERIFY2(tabToWidget("cardRows"), qPrintable(m_trail));
+    auto *rows = qobject_cast<RecordTableView *>(focused());
+    QVERIFY2(rows, qPrintable(describe(focused())));
+    const auto cardOfRow
+        = [rows](int row) { return rows->model()->index(row, CardTableModel::CardId).data().toString(); };
+    press(Qt::Key_Home, Qt::ControlModifier);
+    for (int row = 0; row < rows->model()->rowCount() && cardOfRow(rows->focusedRow()) != card; ++row)
+        press(Qt::Key_Down);
+    QCOMPARE(cardOfRow(rows->focusedRow()), card);
+    for (int keys = 0; keys < 12 && rows->controlText(rows->focusedControl()) != QStringLiteral("充值"); ++keys)
+        press(Qt::Key_Right);
+    QCOMPARE(rows->controlText(rows->focusedControl()), QStringLiteral("充值"));
+    const RecordControl link = rows->focusedControl();
+    press(Qt::Key_Space);
+    QTRY_COMPARE(dialogs(), 1);
+    DialogLayer *dialog = AlertDialogUtil::topmost(m_window.get());
+    QVERIFY2(dialog->isAncestorOf(focused()), qPrintable(describe(focused())));
+    QVERIFY2(tabToWidget("rechargeNumInput"), qPrintable(m_trail));
+    QTest::keyClicks(focused(), QStringLiteral("100"));
+    QVERIFY2(tabToWidget("rechargeMoneyInput"), qPrintable(m_trail));
+    QTest::keyClicks(focused(), QStringLiteral("90"));
+    QVERIFY2(tabToWidget("rechargePaymentSelect"), qPrintable(m_trail));
+    QVERIFY2(pick(QStringLiteral("现金")), qPrintable(m_trail));
+    QVERIFY2(tabToWidget("rechargeRemarkInput"), qPrintable(m_trail));
+    commit(QStringLiteral("春季活动"));
+    QVERIFY2(tabToWidget("dialogConfirm"), qPrintable(m_trail));
+    press(Qt::Key_Space);
+    QTRY_COMPARE(dialogs(), 0);
+    QTRY_COMPARE(value(QStringLiteral("SELECT left_num FROM cards WHERE card_no = '%1'").arg(card)).toDouble(),
+        before + 100);
+    QCOMPARE(value(QStringLiteral("SELECT o.money || '|' || o.num_before || '|' || o.num_after || '|' || p.name || "
+                                  "'|' || o.remark FROM card_operations o JOIN cards c ON c.id = o.card_id JOIN "
+                                  "payment_patterns p ON p.id = o.payment_id WHERE c.card_no = '%1' AND o.kind = 2 "
+                                  "ORDER BY o.id DESC")
+                     .arg(card))
+                 .toString(),
+        QStringLiteral("90.0|%1|%2|现金|春季活动").arg(before, 0, 'f', 1).arg(before + 100, 0, 'f', 1));
+    // The list reloads with the new balance; the keyboard is on the same link.
+    QVERIFY(settle());
+    QTRY_COMPARE(focused(), rows);
+    QCOMPARE(cardOfRow(rows->focusedRow()), card);
+    QCOMPARE(rows->focusedControl().column, link.column);
+    QCOMPARE(rows->controlText(rows->focusedControl()), QStringLiteral("充值"));
+}
+
+// 支付设置 → 添加支付方式: in the drawer's list the arrows go to 微信's
+// switch; Space switches the method off at the stand-in, and with the
+// keyboard still on that switch after the list reloads, Space switches it on
+// again.
+void TestKeyboardOnlyTasks::paymentMethodSwitchedOffAndOn()
+{
+    const auto status = [this] {
+        return value(QStringLiteral("SELECT status FROM payment_patterns WHERE org_id = 1 AND name = '微信'")).toInt();
+    };
+    QCOMPARE(status(), 1);
+    QVERIFY2(openSettingsTab(QStringLiteral("支付设置")), qPrintable(m_trail));
+    QVERIFY2(tabTo(QStringLiteral("添加支付方式")), qPrintable(m_trail));
+    press(Qt::Key_Space);
+    // The drawer opens with the keyboard in it.
+    QTRY_VERIFY2(drawerAround(focused()), qPrintable(describe(focused())));
+    MyDrawer *drawer = drawerAround(focused());
+    QTRY_VERIFY(drawer->panelWidth() == drawer->openWidth());
+    QVERIFY2(tabToWidget("paymentMethodRows"), qPrintable(m_trail));
+    auto *rows = qobject_cast<RecordTableView *>(focused());
+    QVERIFY2(rows, qPrintable(describe(focused())));
+    const auto nameOfRow
+        = [rows](int row) { return rows->model()->index(row, PaymentMethodTableModel::Name).data().toString(); };
+    press(Qt::Key_Home, Qt::ControlModifier);
+    for (int row = 0; row < rows->model()->rowCount() && nameOfRow(rows->focusedRow()) != QStringLiteral("微信"); ++row)
+        press(Qt::Key_Down);
+    for (int keys = 0; keys < 4 && rows->focusedControl().column != PaymentMethodTableModel::Status; ++keys)
+        press(Qt::Key_Right);
+    QCOMPARE(nameOfRow(rows->focusedRow()), QStringLiteral("微信"));
+    QCOMPARE(rows->focusedControl().column, int(PaymentMethodTableModel::Status));
+
+    for (const int expected : {0, 1}) {
+        press(Qt::Key_Space);
+        QTRY_COMPARE(status(), expected);
+        QVERIFY(settle());
+        QCOMPARE(focused(), rows);
+        QCOMPARE(nameOfRow(rows->focusedRow()), QStringLiteral("微信"));
+        QCOMPARE(rows->focusedControl().column, int(PaymentMethodTableModel::Status));
+    }
+    // Esc closes the drawer and gives the keyboard back to the tile.
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!drawer->isOpen());
+    QTRY_COMPARE(nameOf(focused()), QStringLiteral("添加支付方式"));
+}
+
+// 场馆设置 → 场地设置 → 添加场地: a name, the project chosen, a sort number and
+// 确定; the stand-in has the new ground under that project.
+void TestKeyboardOnlyTasks::groundAdded()
+{
+    QVERIFY2(openSettingsTab(QStringLiteral("场馆设置")), qPrintable(m_trail));
+    QVERIFY2(tabTo(QStringLiteral("添加场地")), qPrintable(m_trail));
+    press(Qt::Key_Space);
+    QTRY_COMPARE(dialogs(), 1);
+    DialogLayer *dialog = AlertDialogUtil::topmost(m_window.get());
+    QVERIFY2(dialog->isAncestorOf(focused()), qPrintable(describe(focused())));
+    QVERIFY2(tabToWidget("groundNameField"), qPrintable(m_trail));
+    commit(QStringLiteral("3号网球场"));
+    QVERIFY2(tabToWidget("groundProjectSelect"), qPrintable(m_trail));
+    QVERIFY2(pick(QStringLiteral("网球")), qPrintable(m_trail));
+    QVERIFY2(tabToWidget("groundSortField"), qPrintable(m_trail));
+    QTest::keyClicks(focused(), QStringLiteral("3"));
+    QVERIFY2(tabToWidget("dialogConfirm"), qPrintable(m_trail));
+    press(Qt::Key_Space);
+    QTRY_COMPARE(dialogs(), 0);
+    QTRY_COMPARE(value(QStringLiteral("SELECT p.name || '|' || g.sort FROM grounds g JOIN projects p ON p.id = "
+                                      "g.project_id WHERE g.org_id = 1 AND g.name = '3号网球场'"))
+                     .toString(),
+        QStringLiteral("网球|3"));
+    QVERIFY(settle());
+    QTRY_COMPARE(m_feedback.last(), QStringLiteral("添加成功"));
+}
+
+// 我的场馆: the telephone typed anew, Tab on through 所在地 into the
+// several-line 详细地址, a new address there, Tab out of it to 保存 and Space;
+// the stand-in has both.
+void TestKeyboardOnlyTasks::venueProfileSaved()
+{
+    QVERIFY2(openSettingsTab(QStringLiteral("我的场馆")), qPrintable(m_trail));
+    QVERIFY2(tabToWidget("orgTelField"), qPrintable(m_trail));
+    press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focused(), QStringLiteral("13912345678"));
+    QVERIFY2(tabToWidget("orgAddressField"), qPrintable(m_trail));
+    QVERIFY(qobject_cast<QPlainTextEdit *>(focused()));
+    press(Qt::Key_A, Qt::ControlModifier);
+    commit(QStringLiteral("科技园南路 8 号"));
+    press(Qt::Key_Tab);
+    QVERIFY2(within(focused(), "saveOrgProfile"), qPrintable(describe(focused())));
+    press(Qt::Key_Space);
+    QTRY_COMPARE(value(QStringLiteral("SELECT tel || '|' || address FROM orgs WHERE id = 1")).toString(),
+        QStringLiteral("13912345678|科技园南路 8 号"));
+    QVERIFY(settle());
+    QTRY_COMPARE(m_feedback.last(), QStringLiteral("保存成功"));
+    QVERIFY2(within(focused(), "saveOrgProfile"), qPrintable(describe(focused())));
 }
 
 QTEST_MAIN(TestKeyboardOnlyTasks)

@@ -5,6 +5,7 @@
 #include "core/settle.h"
 #include "core/test_env.h"
 #include "gui/screenshots.h"
+#include "gui/tab_round.h"
 #include "gui/signed_in_storage.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/secondary/login/login_controller.h"
@@ -18,6 +19,7 @@
 #include "widget/content_mask.h"
 #include "widget/dialog_utils.h"
 #include "widget/kit_flyout.h"
+#include "widget/kit_focus.h"
 #include "widget/layer_host.h"
 #include "widget/my_drawer.h"
 #include "widget/navigation_content.h"
@@ -34,6 +36,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -236,6 +239,8 @@ private Q_SLOTS:
     void sidePanelTakesTheFocusAndGivesItBack();
     void spaceInTheFixedBookingDrawerStaysThere();
     void tabPassesOverADrawerSlidingShut();
+    void aControlMadeLaterTakesItsPlace_data();
+    void aControlMadeLaterTakesItsPlace();
     void lastPageKeepsTheFocusInThePager();
     void aControlThatGoesPassesTheFocusToItsNeighbour_data();
     void aControlThatGoesPassesTheFocusToItsNeighbour();
@@ -258,6 +263,7 @@ private:
     Chain walk(const QString &where, QWidget *layer, bool forward);
     void walkBothWays(const QString &where, QWidget *layer, Chain *forwardChain = nullptr);
     void checkStop(const QString &where, QWidget *stop, QWidget *layer);
+    void checkPageTogether(const QString &where, const Chain &chain);
     void pressStops(const QString &where, const QList<QPointer<QWidget>> &stops, QWidget *layer, int depth,
         const std::function<bool()> &reopen);
     bool pressAndFollow(const QString &where, QWidget *stop, QAccessibleInterface *part, QWidget *layer, int depth,
@@ -442,6 +448,28 @@ void TestKeyboardWalk::checkStop(const QString &where, QWidget *stop, QWidget *l
         m_faults << where + QStringLiteral(": a stop without a role: ") + describe(stop);
     else if (face->text(QAccessible::Name).trimmed().isEmpty())
         m_faults << where + QStringLiteral(": a stop without a name: ") + describe(stop);
+}
+
+// The section page shown is one run of the window's Tab order, as it is one
+// block on the screen: no control of the app bar or the navigation pane comes
+// between two of its controls (a control made after the rest, which Qt puts
+// after every control of the window, would).
+void TestKeyboardWalk::checkPageTogether(const QString &where, const Chain &chain)
+{
+    auto *pages = m_window->findChild<QStackedWidget *>(QStringLiteral("navPages"));
+    QWidget *page = pages ? pages->currentWidget() : nullptr;
+    if (!chain.closed || !page)
+        return;
+    QList<QWidget *> stops;
+    for (const QPointer<QWidget> &stop : chain.stops)
+        stops.append(stop);
+    if (runsIn(stops, page) > 1) {
+        QStringList order;
+        for (const QPointer<QWidget> &stop : chain.stops)
+            order.append(describe(stop));
+        m_faults << where + QStringLiteral(": the page's controls are split in Tab order: ")
+                + order.join(QStringLiteral(", "));
+    }
 }
 
 // Tab (or Shift+Tab) from the focus now until it comes back there.
@@ -661,6 +689,7 @@ void TestKeyboardWalk::walkScreen(const QString &where, QStringList &choices)
         QStringLiteral("windowMinimize"), QStringLiteral("windowMaximize"), QStringLiteral("windowClose")};
     if (chain.closed && order.mid(order.size() - 3) != buttons)
         m_faults << where + QStringLiteral(": the window buttons are not last: ") + order.join(QLatin1Char(','));
+    checkPageTogether(where, chain);
     m_followed.clear();
     pressStops(where, chain.stops, nullptr, 0, {});
     QVERIFY(restore());
@@ -937,6 +966,76 @@ void TestKeyboardWalk::tabPassesOverADrawerSlidingShut()
     }
     QVERIFY(drawer->isVisible());
     QTRY_VERIFY(!drawer->isVisible());
+}
+
+void TestKeyboardWalk::aControlMadeLaterTakesItsPlace_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("order");
+    QTest::addRow("added at the end of its column") << "append" << QStringList {"top", "a1", "a2", "b", "bottom"};
+    QTest::addRow("inserted between two") << "insert" << QStringList {"top", "a1", "b", "a2", "bottom"};
+    QTest::addRow("a body in place of one going") << "replace" << QStringList {"top", "c1", "c2", "bottom"};
+    QTest::addRow("moved in its column") << "move" << QStringList {"top", "a2", "a1", "bottom"};
+}
+
+// A control made after the window showed (a list's cards, a tab's body built
+// anew) or moved in its column comes in Tab order where it shows, not after
+// every other control of the window.
+void TestKeyboardWalk::aControlMadeLaterTakesItsPlace()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, order);
+    MainWindow window;
+    auto *column = new QVBoxLayout(window.screenArea());
+    const auto button = [](const QString &name) {
+        auto *made = new QPushButton(name);
+        made->setObjectName(name);
+        made->setFocusPolicy(Qt::StrongFocus);
+        return made;
+    };
+    column->addWidget(button(QStringLiteral("top")));
+    auto *panel = new QWidget;
+    auto *panelColumn = new QVBoxLayout(panel);
+    auto *body = new QWidget;
+    auto *bodyColumn = new QVBoxLayout(body);
+    bodyColumn->addWidget(button(QStringLiteral("a1")));
+    bodyColumn->addWidget(button(QStringLiteral("a2")));
+    panelColumn->addWidget(body);
+    column->addWidget(panel);
+    column->addWidget(button(QStringLiteral("bottom")));
+    window.showReady();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QWidget *made = nullptr;
+    if (how == QLatin1String("append") || how == QLatin1String("insert")) {
+        made = button(QStringLiteral("b"));
+        bodyColumn->insertWidget(how == QLatin1String("append") ? 2 : 1, made);
+    } else if (how == QLatin1String("replace")) {
+        body->hide();
+        body->deleteLater();
+        made = new QWidget;
+        auto *madeColumn = new QVBoxLayout(made);
+        madeColumn->addWidget(button(QStringLiteral("c1")));
+        madeColumn->addWidget(button(QStringLiteral("c2")));
+        panelColumn->addWidget(made);
+    } else {
+        made = window.findChild<QWidget *>(QStringLiteral("a1"));
+        bodyColumn->removeWidget(made);
+        bodyColumn->insertWidget(1, made);
+    }
+    made->show();
+    KitFocus::takePlace(made);
+
+    auto *top = window.findChild<QWidget *>(QStringLiteral("top"));
+    top->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(focused(), top);
+    QStringList walked {top->objectName()};
+    for (qsizetype presses = 1; presses < order.size(); ++presses) {
+        pressKey(focused(), Qt::Key_Tab);
+        walked.append(focused()->objectName());
+    }
+    QCOMPARE(walked, order);
 }
 
 // 下一页 on the page before the last: the last page disables it, and the focus

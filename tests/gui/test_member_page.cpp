@@ -105,6 +105,8 @@ private Q_SLOTS:
     void editMemberBirthdayAsksToChoose();
     void customerEditButtonsStandApart();
     void cancelOfTheEditMemberDrawerGoesBack();
+    void customerPanelShownByCodeTakesTheFocus_data();
+    void customerPanelShownByCodeTakesTheFocus();
     void customerPanelSwitchesItsPagesByKey_data();
     void customerPanelSwitchesItsPagesByKey();
     void customerDetailsReloadInPlace_data();
@@ -489,6 +491,53 @@ void TestMemberPage::openCustomer7()
     m_shell->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
     mark();
+}
+
+// The side panel shown for a customer by code, the list beside it empty,
+// takes the keyboard as it does when a row opens it (its first control),
+// and gives it back to where it was when it closes.
+void TestMemberPage::customerPanelShownByCodeTakesTheFocus_data()
+{
+    QTest::addColumn<bool>("activeWindow");
+    QTest::addRow("the window active") << true;
+    QTest::addRow("the window active only afterwards") << false;
+}
+
+// The side panel shown for a customer by code, the list beside it empty and
+// the keyboard on 新增会员, takes the keyboard as it does when a row opens it
+// (its first control, also when the window comes to the front only
+// afterwards), and gives it back to 新增会员 when it closes.
+void TestMemberPage::customerPanelShownByCodeTakesTheFocus()
+{
+    QFETCH(bool, activeWindow);
+    MemberController *c = controller();
+    c->setTabIndex(MemberController::CustomersTab);
+    QWidget *add = find("addMemberButton");
+    QTRY_VERIFY(add && add->isVisible());
+    m_shell->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
+    add->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), add);
+    QWidget other;
+    if (!activeWindow) {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
+    m_server.setScript("/member/get_customer_info", ScriptedHttpServer::answer(200, detailsOf7("张伟", "1234.5")));
+    c->openCustomer(CustomerModel(QStringLiteral("7"), QStringLiteral("张伟"), QString(), QStringLiteral("13800000001"),
+        QStringLiteral("1"), QStringLiteral("05"), QStringLiteral("09"), QStringLiteral("1"), QString(), false));
+    QWidget *panel = find("customerPanel");
+    QTRY_VERIFY(panel->isVisible());
+    QVERIFY(settle());
+    if (!activeWindow) {
+        m_shell->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
+    }
+    QCOMPARE(QApplication::focusWidget(), find("customerEditButton"));
+    c->closeCustomerPanel();
+    QTRY_VERIFY(!panel->isVisible());
+    QCOMPARE(QApplication::focusWidget(), add);
 }
 
 void TestMemberPage::customerPanelSwitchesItsPagesByKey_data()

@@ -10,6 +10,7 @@
 #include "widget/form_customer_widget.h"
 #include "widget/form_input.h"
 #include "widget/form_select.h"
+#include "widget/kit_focus.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/toggle_switch.h"
 
@@ -193,7 +194,7 @@ void PricingTemplateForm::showGrounds()
             m_groundGrid->addWidget(ground, i / kGroundsPerRow, i % kGroundsPerRow, Qt::AlignLeft);
             // A widget made now would come last in Tab order, after the
             // panel's buttons: it goes where it shows, after the box before it.
-            QWidget::setTabOrder(m_grounds.isEmpty() ? m_allGrounds : m_grounds.last(), ground);
+            KitFocus::takePlace(ground);
             m_grounds.append(ground);
         }
         m_grounds.at(i)->setText(grounds.at(i).groundName);
