@@ -51,27 +51,6 @@ const QString kToday = QStringLiteral("2024-03-05");
 // Far more presses than any screen has stops.
 constexpr int kTabBound = 80;
 
-QString nameOf(QWidget *widget)
-{
-    QAccessibleInterface *face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
-    return face ? face->text(QAccessible::Name).trimmed() : QString();
-}
-
-// Where a widget is, for a failure's text: its named ancestors and what a
-// reader calls it.
-QString describe(QWidget *widget)
-{
-    if (!widget)
-        return QStringLiteral("nothing");
-    QStringList path;
-    for (QWidget *at = widget; at && !at->isWindow(); at = at->parentWidget()) {
-        if (!at->objectName().isEmpty())
-            path.prepend(at->objectName());
-    }
-    path.append(QString::fromLatin1(widget->metaObject()->className()));
-    return QStringLiteral("%1 \"%2\"").arg(path.join(QLatin1Char('/')), nameOf(widget));
-}
-
 bool within(const QWidget *widget, const QString &name)
 {
     for (const QWidget *at = widget; at; at = at->parentWidget()) {

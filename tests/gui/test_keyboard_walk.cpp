@@ -96,26 +96,13 @@ void pressFace(QAccessibleInterface *face)
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
-QString nameOf(QWidget *widget)
+// A button of a made-up screen, called and named `name`, that Tab stops at.
+QPushButton *button(const QString &name)
 {
-    QAccessibleInterface *face = faceOf(widget);
-    return face ? face->text(QAccessible::Name).trimmed() : QString();
-}
-
-// Where a widget is, for a failure's text: its named ancestors and what a
-// reader calls it.
-QString describe(QWidget *widget)
-{
-    if (!widget)
-        return QStringLiteral("nothing");
-    QStringList path;
-    for (QWidget *at = widget; at && !at->isWindow(); at = at->parentWidget()) {
-        if (!at->objectName().isEmpty())
-            path.prepend(at->objectName());
-    }
-    if (path.isEmpty() || path.last() != widget->objectName())
-        path.append(QString::fromLatin1(widget->metaObject()->className()));
-    return QStringLiteral("%1 \"%2\"").arg(path.join(QLatin1Char('/')), nameOf(widget));
+    auto *made = new QPushButton(name);
+    made->setObjectName(name);
+    made->setFocusPolicy(Qt::StrongFocus);
+    return made;
 }
 
 template<class T> bool inside(QWidget *widget)
@@ -934,12 +921,6 @@ void TestKeyboardWalk::tabPassesOverADrawerSlidingShut()
     auto *column = new QVBoxLayout(window.screenArea());
     auto *page = new QWidget;
     auto *pageColumn = new QVBoxLayout(page);
-    const auto button = [](const QString &name) {
-        auto *made = new QPushButton(name);
-        made->setObjectName(name);
-        made->setFocusPolicy(Qt::StrongFocus);
-        return made;
-    };
     QPushButton *opener = button(QStringLiteral("opener"));
     pageColumn->addWidget(opener);
     pageColumn->addWidget(button(QStringLiteral("next")));
@@ -987,12 +968,6 @@ void TestKeyboardWalk::aControlMadeLaterTakesItsPlace()
     QFETCH(QStringList, order);
     MainWindow window;
     auto *column = new QVBoxLayout(window.screenArea());
-    const auto button = [](const QString &name) {
-        auto *made = new QPushButton(name);
-        made->setObjectName(name);
-        made->setFocusPolicy(Qt::StrongFocus);
-        return made;
-    };
     column->addWidget(button(QStringLiteral("top")));
     auto *panel = new QWidget;
     auto *panelColumn = new QVBoxLayout(panel);
@@ -1115,12 +1090,6 @@ void TestKeyboardWalk::aControlThatGoesPassesTheFocusToItsNeighbour()
     QFETCH(QString, goesTo);
     MainWindow window;
     auto *column = new QVBoxLayout(window.screenArea());
-    const auto button = [](const QString &name) {
-        auto *made = new QPushButton(name);
-        made->setObjectName(name);
-        made->setFocusPolicy(Qt::StrongFocus);
-        return made;
-    };
     column->addWidget(button(QStringLiteral("appBar")));
     auto *content = new QWidget;
     auto *pageColumn = new QVBoxLayout(content);
