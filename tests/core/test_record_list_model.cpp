@@ -30,10 +30,10 @@ protected:
 };
 
 // "a b:x c": the ids a, b and c, b showing "x", the others their id.
-QList<Entry> entries(const QString &spec)
+QList<Entry> entries(const QString &words)
 {
     QList<Entry> list;
-    for (const QString &word : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &word : words.split(u' ', Qt::SkipEmptyParts)) {
         const qsizetype colon = word.indexOf(u':');
         list.append(colon < 0 ? Entry {word, word} : Entry {word.left(colon), word.mid(colon + 1)});
     }

@@ -120,10 +120,10 @@ protected:
 
 // "a b+ c-": the items a, b and c, b switched on, c without "撤销"; each
 // named after its id.
-QList<Item> items(const QString &spec)
+QList<Item> items(const QString &words)
 {
     QList<Item> list;
-    for (QString word : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (QString word : words.split(u' ', Qt::SkipEmptyParts)) {
         const bool on = word.endsWith(u'+');
         const bool detailsOnly = word.endsWith(u'-');
         if (on || detailsOnly)
