@@ -70,6 +70,8 @@ private:
     std::unique_ptr<QWidget> m_picker;
     // Each model worked keeps Qt's contract through the change.
     std::unique_ptr<QAbstractItemModelTester> m_tester;
+    // The watched list's resets: a reload takes a list in place, never by one.
+    std::unique_ptr<QSignalSpy> m_resets;
     WindowDriver m_ui {[this] { return static_cast<QWidget *>(m_window.get()); }};
 
     MemberController *members() const { return ControllerRegistry::find<MemberController>(); }
@@ -100,6 +102,7 @@ private:
     {
         m_tester
             = std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m_resets = std::make_unique<QSignalSpy>(model, &QAbstractItemModel::modelReset);
     }
 
     // Puts the keyboard on `target` by the keys alone: the table takes the
@@ -167,7 +170,13 @@ private:
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanup() { m_tester.reset(); }
+    void cleanup()
+    {
+        if (m_resets && !QTest::currentTestFailed())
+            QCOMPARE(m_resets->count(), 0);
+        m_resets.reset();
+        m_tester.reset();
+    }
     void cleanupTestCase();
     void placeOutlivesTheReload_data();
     void placeOutlivesTheReload();
