@@ -99,6 +99,8 @@ protected:
     void setTotal(qint64 total) { m_paging.total = total; }
     // The rows were replaced by the answer to `query` (or, with none, kept).
     void tookRows(const std::optional<FormData> &query);
+    // A row was changed in place: what is shown next is the same list.
+    void changedInPlace() { m_rowsAreNewList = false; }
 
 private:
     struct Paging {
@@ -136,8 +138,13 @@ public:
     }
 
     const QList<Record> &rows() const { return m_content.rows; }
-    // For a row the service has changed in place; no load follows.
-    QList<Record> &editableRows() { return m_content.rows; }
+    // For a row the service has changed in place; no load follows. What is
+    // shown then is the same list, taken in place.
+    QList<Record> &editableRows()
+    {
+        changedInPlace();
+        return m_content.rows;
+    }
     const Filter &filter() const { return m_content.filter; }
     Filter &filter() { return m_content.filter; }
 

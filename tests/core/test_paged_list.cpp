@@ -114,6 +114,29 @@ private Q_SLOTS:
         QCOMPARE(owner.list.total(), total);
     }
 
+    // Whether the rows taken are a list new as a whole, which a view takes by
+    // a reset, or the same list again, which it takes in place by identity.
+    void newListOrTheSameAgain()
+    {
+        ListOwner owner(PagedReplyRule::ReadableRows);
+        m_server->setScript(kPath, ScriptedHttpServer::answer(200, kTwoRows));
+        const auto loaded = [&owner] {
+            QSignalSpy told(&owner.list, &PagedListBase::rowsChanged);
+            owner.list.load();
+            return told.wait(kWaitBoundMs);
+        };
+        QVERIFY(loaded());
+        QVERIFY2(owner.list.rowsAreNewList(), "the first rows");
+        // A row the service changed in place, then shown: the same list.
+        owner.list.editableRows().first().realname = QStringLiteral("甲乙");
+        QVERIFY2(!owner.list.rowsAreNewList(), "a row changed in place");
+        QVERIFY(loaded());
+        QVERIFY2(!owner.list.rowsAreNewList(), "the same page again");
+        owner.list.setPage(1);
+        QVERIFY(loaded());
+        QVERIFY2(owner.list.rowsAreNewList(), "another page");
+    }
+
     // Page choices as the page bar makes them, and what a sign-out leaves.
     void pagesAndSignOut()
     {
