@@ -79,6 +79,18 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // The keyboard's place is announced by PaintedFocus, which numbers the
+    // view's parts as its accessible face does; Qt's item views send their own
+    // focus and selection events numbered by cells and headers, which would
+    // name another part, so only the item view's base handling runs.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
+    {
+        QAbstractItemView::currentChanged(current, previous);
+    }
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override
+    {
+        QAbstractItemView::selectionChanged(selected, deselected);
+    }
 
 private:
     // PaintedLines: one line per row.
