@@ -607,12 +607,8 @@ QWidget *focused(const QWidget *context)
     return window ? window->focusWidget() : QApplication::focusWidget();
 }
 
-void restore(QWidget *widget, QWidget *closing)
+void holdInWindow(QWidget *closing)
 {
-    if (widget && widget != closing && widget->isVisible() && widget->isEnabled() && !closing->isAncestorOf(widget)) {
-        widget->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     QWidget *window = closing->window();
     if (!window || window == closing)
         return;
@@ -645,7 +641,7 @@ void Opener::giveBack(QWidget *closing) const
         if (part && part->isVisible() && !contains(closing, part) && enter(part))
             return;
     }
-    restore(nullptr, closing);
+    holdInWindow(closing);
 }
 
 } // namespace KitFocus

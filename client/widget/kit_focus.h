@@ -108,13 +108,11 @@ void setEntry(QWidget *scope, QWidget *entry);
 // window is not active).
 QWidget *focused(const QWidget *context);
 
-// Gives the focus to `widget` when the layer (or part of a screen) `closing`
-// goes, without the selection that a Tab into a text field makes, so that
-// the next keystroke does not wipe the text. With nothing to give it back to,
-// the window itself keeps the focus if `closing` had it, so that no control
-// takes it, not even when the window is activated afterwards. Call it before
-// `closing` hides.
-void restore(QWidget *widget, QWidget *closing);
+// When the layer (or part of a screen) `closing` goes with nothing to give
+// the focus back to, the window itself keeps the focus if `closing` had it,
+// so that no control takes it, not even when the window is activated
+// afterwards (Qt would pass it on as by Tab). Call it before `closing` hides.
+void holdInWindow(QWidget *closing);
 
 // Where the focus was when a layer opened, to give it back when the layer
 // closes: to that control, or when it is gone or hidden by then (a list

@@ -25,8 +25,7 @@ LoginPage::LoginPage(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_strip = new DragStrip(45, KitTheme::none);
-    column->addWidget(m_strip);
+    column->addWidget(new DragStrip(45, KitTheme::none));
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 136 - AuthCard::kShadowMargin, 0);
@@ -48,7 +47,7 @@ LoginPage::LoginPage(QWidget *parent)
 void LoginPage::showCard()
 {
     if (m_card) {
-        KitFocus::restore(nullptr, m_card);
+        KitFocus::holdInWindow(m_card);
         m_card->hide();
         m_card->deleteLater();
     }

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class DragStrip;
 class LoginController;
 class QHBoxLayout;
 
@@ -27,7 +26,6 @@ private:
     void showCard();
 
     LoginController *m_controller;
-    DragStrip *m_strip = nullptr;
     QWidget *m_frame = nullptr;
     QPointer<QWidget> m_card;
     bool m_showsRegister = false;

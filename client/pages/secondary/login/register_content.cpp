@@ -175,7 +175,7 @@ private:
     {
         if (m_step) {
             // A field of the step going away must not pass the focus on.
-            KitFocus::restore(nullptr, m_step);
+            KitFocus::holdInWindow(m_step);
             m_step->hide();
             m_step->deleteLater();
         }

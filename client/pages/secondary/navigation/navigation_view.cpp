@@ -297,8 +297,7 @@ QWidget *NavigationPage::buildAppBar()
     auto *column = new QVBoxLayout(appBar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_strip = new DragStrip(25, kStripColor);
-    column->addWidget(m_strip);
+    column->addWidget(new DragStrip(25, kStripColor));
 
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("navBar"));

@@ -10,7 +10,6 @@
 
 class NavigationController;
 class QLabel;
-class DragStrip;
 class QStackedWidget;
 
 // One section's tile in the navigation pane (70 x 73): the section's image
@@ -101,5 +100,4 @@ private:
     QStackedWidget *m_pages = nullptr;
     QWidget *m_emptyPage = nullptr;
     QLabel *m_orgName = nullptr;
-    DragStrip *m_strip = nullptr;
 };

@@ -213,8 +213,7 @@ ResetPasswordPage::ResetPasswordPage(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_strip = new DragStrip(45, kScreen);
-    column->addWidget(m_strip);
+    column->addWidget(new DragStrip(45, kScreen));
 
     auto *card = new ResetCard;
     auto *inner = new QVBoxLayout(card);
@@ -257,7 +256,7 @@ ResetPasswordPage::ResetPasswordPage(QWidget *parent)
 void ResetPasswordPage::showStep()
 {
     if (m_step) {
-        KitFocus::restore(nullptr, m_step);
+        KitFocus::holdInWindow(m_step);
         m_step->hide();
         m_step->deleteLater();
     }

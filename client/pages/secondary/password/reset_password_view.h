@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class DragStrip;
 class ResetPasswordController;
 class QVBoxLayout;
 
@@ -40,7 +39,6 @@ private:
     void showStep();
 
     ResetPasswordController *m_controller;
-    DragStrip *m_strip = nullptr;
     QVBoxLayout *m_stepHolder = nullptr;
     QPointer<QWidget> m_step;
     QList<QPointer<QWidget>> m_captions;
