@@ -36,20 +36,18 @@ bool isLabelled(const QWidget *field)
 }
 
 // The fields under `widget` in the order they were made, which is the order
-// they stand in, but those a nearer label named (counted in `named`); a
-// field's own insides are not searched.
-void collectFields(QWidget *widget, QList<QWidget *> &fields, int &named)
+// they stand in, but those a nearer label named; a field's own insides are
+// not searched.
+void collectFields(QWidget *widget, QList<QWidget *> &fields)
 {
     if (isField(widget)) {
-        if (isLabelled(widget))
-            ++named;
-        else
+        if (!isLabelled(widget))
             fields.append(widget);
         return;
     }
     for (QObject *child : widget->children()) {
         if (child->isWidgetType())
-            collectFields(static_cast<QWidget *>(child), fields, named);
+            collectFields(static_cast<QWidget *>(child), fields);
     }
 }
 
@@ -109,9 +107,8 @@ void labelFields(QLabel *label, const QList<QWidget *> &parts)
     for (QWidget *part : parts) {
         if (!part)
             continue;
-        int named = 0;
         const qsizetype before = fields.size();
-        collectFields(part, fields, named);
+        collectFields(part, fields);
         // A plain holder of what the label is about but no field of its own
         // (the segment rows of a rule, each with its labels; a value shown as
         // text) is a group that the label names.

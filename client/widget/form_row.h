@@ -74,7 +74,6 @@ public:
     }
 
     QWidget *labelColumn() const { return m_labelColumn; }
-    QLabel *label() const { return m_label; }
     QWidget *star() const { return m_star; }
     QWidget *helpIcon() const { return m_help; }
 

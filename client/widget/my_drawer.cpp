@@ -271,7 +271,7 @@ void MyDrawer::takeFocus()
     place();
     if (target && target->isVisible() && target->isEnabled())
         target->setFocus(Qt::OtherFocusReason);
-    else if (!KitFocus::enter(m_params.content ? m_params.content : m_panel) && !KitFocus::enter(m_panel))
+    else if (!KitFocus::enter(m_params.content) && !KitFocus::enter(m_panel))
         setFocus(Qt::OtherFocusReason);
 }
 

@@ -76,7 +76,7 @@ QAccessibleInterface *RecordTableAccessible::interfaceFor(const RecordControl &p
         row                  ? Kind::Row
             : part.index < 0 ? Kind::Cell
                              : Kind::Control,
-        qMax(part.index, -1));
+        part.index);
     m_children.insert(key, QAccessible::registerAccessibleInterface(face));
     return face;
 }

@@ -22,10 +22,7 @@ QList<TableHeaderModel> pickerColumns()
 MemberPickerModel::MemberPickerModel(BookingController *controller, QObject *parent)
     : RecordListModel(pickerColumns(), parent)
 {
-    BookingFormController *forms = &controller->forms();
-    const QPointer<BookingFormController> watched(forms);
-    follow(forms, &BookingFormController::customersChanged,
-        [watched] { return watched ? watched->customerList() : QList<CustomerModel>(); });
+    follow(&controller->forms(), &BookingFormController::customersChanged, &BookingFormController::customerList);
     connect(controller, &Controller::accountStateCleared, this, &MemberPickerModel::refresh);
 }
 

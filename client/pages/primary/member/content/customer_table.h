@@ -4,7 +4,6 @@
 #include "widget/record_table.h"
 
 #include <QList>
-#include <QPointer>
 
 class MemberController;
 

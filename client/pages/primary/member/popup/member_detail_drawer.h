@@ -3,7 +3,6 @@
 #include "model/card_model.h"
 #include "widget/record_table.h"
 
-#include <QPointer>
 
 class MemberController;
 class QWidget;

@@ -72,7 +72,6 @@ private:
     bool m_down = false;
 };
 
-// Whether the table shows these templates already, as they are.
 } // namespace
 
 // One group of the list: its row (the caret and the project's name), which
