@@ -22,8 +22,8 @@ struct AccountChangeModel {
 
     const QString &changeNum() const { return changeText; }
 
-    // Nothing when a balance is not a number or "realName" is not a text.
     bool operator==(const AccountChangeModel &) const = default;
 
+    // Nothing when a balance is not a number or "realName" is not a text.
     static std::optional<AccountChangeModel> fromJson(const JsonView &object);
 };

@@ -18,8 +18,8 @@ struct BillListModel {
     QString mobile;
     QString operatorName; // "operator" (a C++ keyword)
 
-    // Nothing when "money" is not a number or "orderId" is not a text.
     bool operator==(const BillListModel &) const = default;
 
+    // Nothing when "money" is not a number or "orderId" is not a text.
     static std::optional<BillListModel> fromJson(const JsonView &object);
 };

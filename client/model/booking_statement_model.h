@@ -24,8 +24,8 @@ struct BookingStatementModel {
 
     const QString &bookingTime() const { return bookingPeriod; }
 
-    // Nothing when the times are not whole seconds or the price not a number.
     bool operator==(const BookingStatementModel &) const = default;
 
+    // Nothing when the times are not whole seconds or the price not a number.
     static std::optional<BookingStatementModel> fromJson(const JsonView &object);
 };

@@ -28,8 +28,8 @@ struct CardModel {
         QString endTime, QString leftNum, QString unit, QString realName, QString mobile, QString icon,
         QString cardTypeName);
 
-    // Nothing when a stored-value card's "leftNum" is not a number.
     bool operator==(const CardModel &) const = default;
 
+    // Nothing when a stored-value card's "leftNum" is not a number.
     static std::optional<CardModel> fromJson(const JsonView &object);
 };

@@ -24,8 +24,8 @@ struct CardTypeModel {
     CardTypeModel(QString id, QString type, std::optional<QString> cardTypeName, QString validityDate, QString value,
         QString price, QString sort, QString status, QString initialQuantity, QString desc);
 
-    // Nothing when "value" is not a number or "cardTypeName" is not a text.
     bool operator==(const CardTypeModel &) const = default;
 
+    // Nothing when "value" is not a number or "cardTypeName" is not a text.
     static std::optional<CardTypeModel> fromJson(const JsonView &object);
 };

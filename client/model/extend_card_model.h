@@ -22,8 +22,8 @@ struct ExtendCardModel {
     QString remark;
     QString payMethod;
 
-    // Nothing when "money" is not a number.
     bool operator==(const ExtendCardModel &) const = default;
 
+    // Nothing when "money" is not a number.
     static std::optional<ExtendCardModel> fromJson(const JsonView &object);
 };

@@ -14,8 +14,8 @@ struct GroundModel {
     QString sort;
     QString projectId;
 
-    // Nothing for anything but a map.
     bool operator==(const GroundModel &) const = default;
 
+    // Nothing for anything but a map.
     static std::optional<GroundModel> fromJson(const JsonView &object);
 };

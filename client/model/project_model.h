@@ -52,9 +52,9 @@ struct ProjectRecord {
     int minNum = 0;
     QList<TemplateEntry> templates;
 
-    // Nothing when `object` is not a map with an "id": a project without one
-    // cannot be chosen. Missing numbers read as 0.
     bool operator==(const ProjectRecord &) const = default;
 
+    // Nothing when `object` is not a map with an "id": a project without one
+    // cannot be chosen. Missing numbers read as 0.
     static std::optional<ProjectRecord> fromJson(const JsonView &object);
 };

@@ -25,8 +25,8 @@ struct RechargeCardModel {
 
     const QString &total() const { return balanceAfter; }
 
-    // Nothing when "oldNum" or "rechargeNum" is not a number.
     bool operator==(const RechargeCardModel &) const = default;
 
+    // Nothing when "oldNum" or "rechargeNum" is not a number.
     static std::optional<RechargeCardModel> fromJson(const JsonView &object);
 };

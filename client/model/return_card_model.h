@@ -19,8 +19,8 @@ struct ReturnCardModel {
     QString operatorName; // "operator" (a C++ keyword)
     QString remark;
 
-    // Nothing when "returnNum" or "returnMoney" is not a number.
     bool operator==(const ReturnCardModel &) const = default;
 
+    // Nothing when "returnNum" or "returnMoney" is not a number.
     static std::optional<ReturnCardModel> fromJson(const JsonView &object);
 };
