@@ -7,6 +7,7 @@
 #include "theme/text_styles.h"
 #include "widget/common_select_options.h"
 #include "widget/dialog_utils.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/my_segment.h"
 
@@ -145,6 +146,7 @@ void CardOperateContent::showPanel()
     m_panel = new StatementPanel(std::move(params));
     m_panel->setObjectName(panelName(which));
     static_cast<QVBoxLayout *>(layout())->addWidget(m_panel, 1);
+    KitFocus::takePlace(m_panel);
 }
 
 QWidget *buildCardOperateStatementContent(StatementController *controller)
