@@ -164,6 +164,11 @@ void CalendarMonthGrid::setCursorDay(const QDate &day)
 
 void CalendarMonthGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (KitFocus::isWorkKey(event)) {
+        if (isSelectable(m_cursor) && !event->isAutoRepeat())
+            Q_EMIT dayPicked(m_cursor);
+        return;
+    }
     QDate to;
     switch (event->key()) {
     case Qt::Key_Left:
@@ -184,12 +189,6 @@ void CalendarMonthGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageDown:
         to = m_cursor.addMonths(1);
         break;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (isSelectable(m_cursor))
-            Q_EMIT dayPicked(m_cursor);
-        return;
     default:
         QWidget::keyPressEvent(event);
         return;

@@ -126,10 +126,7 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
-            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-            const bool space = key->key() == Qt::Key_Space && !m_spaceIsOwn;
-            const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-            if ((enter || space) && plain) {
+            if (KitFocus::isWorkKey(key) && !(key->key() == Qt::Key_Space && m_spaceIsOwn)) {
                 if (!key->isAutoRepeat() && m_activate) {
                     // The action may rebuild the view and delete the control.
                     auto action = m_activate;
@@ -605,6 +602,13 @@ QWidget *focused(const QWidget *context)
 {
     const QWidget *window = context ? context->window() : nullptr;
     return window ? window->focusWidget() : QApplication::focusWidget();
+}
+
+bool isWorkKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 void holdInWindow(QWidget *closing)

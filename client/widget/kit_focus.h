@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QKeyEvent;
 class QWidget;
 
 // Keyboard use of the controls the kit paints itself, as a standard Qt
@@ -37,6 +38,13 @@ namespace KitFocus {
 // picked with the mouse gives it back) shows no ring. Controls that paint
 // their own ring ask this instead of hasFocus().
 bool showsRing(const QWidget *widget);
+
+// Whether `event` is a key that works a control as a click does: Space,
+// Return or Enter with no modifier but the keypad's. A key held down
+// repeats; a control works once for it, on the first press, and takes the
+// repeats without working again (QKeyEvent::isAutoRepeat()), so that holding
+// Space does not switch a control on and off.
+bool isWorkKey(const QKeyEvent *event);
 
 // `control` is reached with Tab and Space or Enter runs `activate`. The ring
 // follows the control's rounded corners (`radius`). To assistive technology

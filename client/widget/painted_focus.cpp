@@ -1,4 +1,5 @@
 #include "widget/painted_focus.h"
+#include "widget/kit_focus.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -154,11 +155,11 @@ bool PaintedFocus::keyPress(QKeyEvent *event)
     const int lines = m_lines->lineCount();
     const int key = event->key();
     const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
-    const bool work = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool work = KitFocus::isWorkKey(event);
     if (!(arrow || work) || lines == 0)
         return false;
     if (work) {
-        if (m_place.isValid())
+        if (m_place.isValid() && !event->isAutoRepeat())
             m_lines->work(m_place);
         return true;
     }

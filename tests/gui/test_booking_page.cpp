@@ -26,6 +26,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
@@ -155,6 +156,7 @@ private Q_SLOTS:
     void lockIconsAsk_data();
     void lockIconsAsk();
     void keyboardWorksCellsAndLocks();
+    void aHeldSpaceTapsACellOnce();
     void theGridIsOneTabStop();
     void arrowsKeepTheCellInView();
     void theFocusFrameShowsForTheKeyboardOnly_data();
@@ -820,6 +822,24 @@ void TestBookingPage::keyboardWorksCellsAndLocks()
     QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
     QCOMPARE(AlertDialogUtil::topmost(m_shell.get())->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
         BookingPopups::kUnlockGroundQuestion);
+}
+
+// Space held down on a cell chooses it once, rather than choosing it and
+// letting it go again with every repeat; Ctrl+Space is not a tap.
+void TestBookingPage::aHeldSpaceTapsACellOnce()
+{
+    body()->setFocus(Qt::TabFocusReason);
+    body()->setCurrentIndex(body()->model()->index(0, column(11)));
+    QTest::keyPress(body(), Qt::Key_Space);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QApplication::sendEvent(body(), &held);
+    }
+    QTest::keyRelease(body(), Qt::Key_Space);
+    QCOMPARE(controller()->selectedSlots().size(), qsizetype(1));
+    QTest::keyClick(body(), Qt::Key_Right);
+    QTest::keyClick(body(), Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(controller()->selectedSlots().size(), qsizetype(1));
 }
 
 // The grid is one Tab stop after the ground column: arrows move over its

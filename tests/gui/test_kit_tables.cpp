@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -206,6 +207,7 @@ private Q_SLOTS:
     void emptyListAndScrollShell();
     void recordModelsPassTheModelTester();
     void keyboardWorksTheRowsControls();
+    void aHeldOrModifiedKeyWorksNothingMore();
     void clickWorksAControlOrOpensTheRow();
     void clickChoosesTheWholeRow();
     void controlsAreNamedToAccessibility();
@@ -531,6 +533,32 @@ void TestKitTables::keyboardWorksTheRowsControls()
     QTest::keyClick(rows, Qt::Key_Down); // stays on the last row
     QCOMPARE(rows->focusedControl(), (RecordControl {2, 1, 0}));
     ringGoesWithTheFocus(rows);
+}
+
+// A key held down repeats: the control works once, for the first press,
+// rather than a switch going on and off while Space is held. With a
+// modifier (Ctrl+Space, Shift+Enter) the key is not the control's.
+void TestKitTables::aHeldOrModifiedKeyWorksNothingMore()
+{
+    auto *model = new SwitchRowsModel(fourColumns());
+    RecordTable *table = showTable(model);
+    RecordTableView *rows = table->view();
+    QSignalSpy triggered(rows, &RecordTableView::actionTriggered);
+    tabInto(rows);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(rows->focusedControl(), (RecordControl {0, 1, 0}));
+    QTest::keyPress(rows, Qt::Key_Space);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QApplication::sendEvent(rows, &held);
+    }
+    QTest::keyRelease(rows, Qt::Key_Space);
+    QCOMPARE(triggered.size(), 1);
+    QTest::keyClick(rows, Qt::Key_Space, Qt::ControlModifier);
+    QTest::keyClick(rows, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(triggered.size(), 1);
+    QTest::keyClick(rows, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(triggered.size(), 2);
 }
 
 void TestKitTables::clickWorksAControlOrOpensTheRow()

@@ -5,6 +5,7 @@
 #include "pages/primary/booking/content/booking_grid_frame.h"
 #include "pages/primary/booking/content/booking_grid_model.h"
 #include "pages/primary/booking/content/grid_body_accessible.h"
+#include "widget/kit_focus.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
@@ -102,8 +103,9 @@ void BookingGridBody::mouseDoubleClickEvent(QMouseEvent *event)
 
 void BookingGridBody::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        tap(currentIndex());
+    if (KitFocus::isWorkKey(event)) {
+        if (!event->isAutoRepeat())
+            tap(currentIndex());
         event->accept();
         return;
     }

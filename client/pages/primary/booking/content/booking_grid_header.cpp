@@ -176,6 +176,12 @@ void BookingGridHeader::keyPressEvent(QKeyEvent *event)
         QHeaderView::keyPressEvent(event);
         return;
     }
+    if (KitFocus::isWorkKey(event)) {
+        if (m_onLockTap && !event->isAutoRepeat())
+            m_onLockTap(std::min(m_focusRow, count() - 1));
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down: {
@@ -190,12 +196,6 @@ void BookingGridHeader::keyPressEvent(QKeyEvent *event)
         KitAccessible::notifyCurrentPart(this, m_focusRow);
         break;
     }
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_onLockTap)
-            m_onLockTap(std::min(m_focusRow, count() - 1));
-        break;
     default:
         QHeaderView::keyPressEvent(event);
         return;

@@ -569,8 +569,9 @@ void AdvertisementBox::mouseReleaseEvent(QMouseEvent *event)
 
 void AdvertisementBox::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        open();
+    if (KitFocus::isWorkKey(event)) {
+        if (!event->isAutoRepeat())
+            open();
         return;
     }
     QWidget::keyPressEvent(event);
