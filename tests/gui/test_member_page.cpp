@@ -607,19 +607,25 @@ void TestMemberPage::customerDetailsReloadInPlace_data()
 {
     QTest::addColumn<bool>("editing");
     QTest::addColumn<QString>("focused");
-    QTest::addRow("on the details, 编辑") << false << QStringLiteral("customerEditButton");
-    QTest::addRow("on the edit form, 手机号") << true << QStringLiteral("editMobile");
+    QTest::addColumn<QString>("editName");
+    QTest::addRow("on the details, 编辑") << false << QStringLiteral("customerEditButton") << QStringLiteral("张伟伟");
+    QTest::addRow("on the edit form, 手机号, a name typed")
+        << true << QStringLiteral("editMobile") << QStringLiteral("张伟Li");
 }
 
-// Details that come again (another load of the same customer) are shown by
-// the pages there are; the keyboard stays where it was.
+// Details that come again (another load of the same customer, or the first
+// load answered late) are shown by the pages there are; the keyboard stays
+// where it was, and what is being typed in the edit form stays.
 void TestMemberPage::customerDetailsReloadInPlace()
 {
     QFETCH(bool, editing);
     QFETCH(QString, focused);
+    QFETCH(QString, editName);
     openCustomer7();
     MemberController *c = controller();
     c->setCustomerEditing(editing);
+    if (editing)
+        c->editNameInput.setText(QStringLiteral("张伟Li"));
     const QPointer<QWidget> details = find("customerDetails");
     const QPointer<QWidget> form = find("customerEditForm");
     QPointer<QWidget> control = find(focused);
@@ -638,7 +644,7 @@ void TestMemberPage::customerDetailsReloadInPlace()
     QCOMPARE(find("customerDetails"), details.data());
     QCOMPARE(find<QLabel>("customerDetailName")->text(), QStringLiteral("张伟伟"));
     QCOMPARE(find<QLabel>("customerPayTotalValue")->text(), QStringLiteral("2000.00"));
-    QCOMPARE(c->editNameInput.text(), QStringLiteral("张伟伟"));
+    QCOMPARE(c->editNameInput.text(), editName);
     QCOMPARE(QApplication::focusWidget(), control.data());
     QCOMPARE(c->customerEditing(), editing);
     c->closeCustomerPanel();

@@ -108,7 +108,10 @@ void MemberController::getCustomerInfoDetail(const QString &customerId, std::fun
                 if (pay && figures.ok() && customer) {
                     setCustomerFigures(pay, bookings, cards);
                     m_state.customer.detail = std::move(*customer);
-                    fillCustomerEdit(m_state.customer.detail);
+                    // What is being typed in the edit form stays: details
+                    // answered late fill it only while it is not in use.
+                    if (!m_state.customer.editing)
+                        fillCustomerEdit(m_state.customer.detail);
                     Q_EMIT customerDetailChanged();
                 }
             }
