@@ -21,6 +21,7 @@
 
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -159,13 +160,22 @@ MyDrawer *BookingIndexPage::drawer(int index) const
 void BookingIndexPage::assignOperateTaps()
 {
     BookingController *c = m_controller;
+    // The controller outlives the page: a tap after the page is gone opens
+    // nothing over it.
+    const QPointer<BookingIndexPage> page(this);
+    const auto over = [page, c](auto show) {
+        return std::function<void()>([page, c, show] {
+            if (page)
+                show(page.data(), c);
+        });
+    };
     const QList<std::function<void()>> taps {
         [c] { c->forms().openBookingForm(); },
-        [this, c] { BookingPopups::showCancelConfirm(this, c); },
-        [this, c] { BookingPopups::showCheckout(this, c); },
-        [this, c] { BookingPopups::showLock(this, c); },
-        [this, c] { BookingPopups::showUnlock(this, c); },
-        [this, c] { BookingPopups::showExtend(this, c); },
+        over(&BookingPopups::showCancelConfirm),
+        over(&BookingPopups::showCheckout),
+        over(&BookingPopups::showLock),
+        over(&BookingPopups::showUnlock),
+        over(&BookingPopups::showExtend),
         [c] { c->forms().openFixedBookingForm(7); },
         [c] { c->forms().openFixedBookingForm(8); },
     };
