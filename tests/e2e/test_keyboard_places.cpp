@@ -295,7 +295,7 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
         // The list as the service has it now.
         QSignalSpy reloaded(settings()->staff(), &StaffSettingController::employeeListChanged);
         settings()->staff()->getEmpList();
-        QVERIFY(reloaded.wait());
+        QVERIFY(reloaded.wait(kWaitBoundMs));
         QCOMPARE(place(view, identity), expected);
         QTest::keyClick(view, Qt::Key_Space);
         QTRY_COMPARE(view->model()
@@ -327,7 +327,7 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
                 : tab == 1 ? &MemberController::cardListChanged
                            : &MemberController::cardTypeRowsChanged);
         members()->loadData();
-        QVERIFY(reloaded.wait());
+        QVERIFY(reloaded.wait(kWaitBoundMs));
         QCOMPARE(place(view, identity), expected);
         break;
     }
@@ -415,7 +415,7 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
         QSignalSpy reloaded(&booking->forms(), &BookingFormController::customersChanged);
         booking->forms().memberSearchInput.setText(cell(view, row, identity));
         booking->forms().getCustomerListData();
-        QVERIFY(reloaded.wait());
+        QVERIFY(reloaded.wait(kWaitBoundMs));
         QTRY_COMPARE(view->model()->rowCount(), 1);
         QCOMPARE(QApplication::focusWidget(), view);
         QCOMPARE(place(view, identity), expected);
@@ -472,7 +472,7 @@ void TestKeyboardPlaces::permissionPlaceOutlivesTheReload()
     const bool chevron = focused.chevron;
     QSignalSpy reloaded(staff, &StaffSettingController::rolePermissionsChanged);
     staff->getEmployeePermissionList();
-    QVERIFY(reloaded.wait());
+    QVERIFY(reloaded.wait(kWaitBoundMs));
     QCOMPARE(QApplication::focusWidget(), tree);
     QCOMPARE(tree->focusedControl().index.data().toString(), name);
     QCOMPARE(tree->focusedControl().chevron, chevron);
