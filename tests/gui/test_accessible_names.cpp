@@ -678,6 +678,10 @@ void TestAccessibleNames::initTestCase()
 
 void TestAccessibleNames::cleanup()
 {
+    // A row that failed half way leaves its hooks set: the next row, and the
+    // controllers made anew, must not see them.
+    m_beforePress = {};
+    LinkOpener::setForTesting({});
     giveBookingLists(m_server, false);
     if (m_window)
         while (AlertDialogUtil::closeTopmost(m_window.get())) { }
@@ -921,12 +925,10 @@ void TestAccessibleNames::everySectionNamesEveryControl()
         QVERIFY(!booking->selectedSlots().isEmpty());
         const QString chosen = QStringLiteral("%1 with cell %2,%3").arg(section).arg(cell.x()).arg(cell.y());
         walkLayersFrom(chosen, operations, missing);
-        m_beforePress = {};
         // The day shown anew lets the cell go.
         booking->showToday();
         QTRY_VERIFY(booking->selectedSlots().isEmpty());
     }
-    LinkOpener::setForTesting({});
     qInfo().noquote() << section << "opened" << m_layersOpened.size()
                       << "layers:" << m_layersOpened.join(QStringLiteral("; "));
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));

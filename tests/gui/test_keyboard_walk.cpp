@@ -292,6 +292,8 @@ void TestKeyboardWalk::cleanup()
     QVERIFY(settle());
     StorageKeys::loginStatus.remove();
     ControllerRegistry::resetForTesting();
+    // A sign-in is refused again, as every other write, after a row that let one in.
+    m_server.setScript("/account/login", ScriptedHttpServer::answer(200, kRefused));
     m_faults.clear();
     m_followed.clear();
     m_layers.clear();
@@ -841,7 +843,7 @@ void TestKeyboardWalk::layersTakeTheFocusAndGiveItBack()
         QVERIFY2(contains(layer, focused()), qPrintable(describe(focused())));
     }
     pressKey(focused(), Qt::Key_Escape);
-    QTRY_VERIFY(layerClosed(layer) || !qobject_cast<MyDrawer *>(layer.data())->isOpen());
+    QTRY_VERIFY(layerClosed(layer));
     QVERIFY(settle());
     QCOMPARE(describe(focused()), describe(control));
 }
@@ -1210,7 +1212,6 @@ void TestKeyboardWalk::signInLeavesTheFocusOnTheHomePage()
     QVERIFY(home);
     QVERIFY2(contains(home, focused()), qPrintable(describe(focused())));
     QCOMPARE(focused(), firstStopIn(home));
-    m_server.setScript("/account/login", ScriptedHttpServer::answer(200, kRefused));
 }
 
 QTEST_MAIN(TestKeyboardWalk)
