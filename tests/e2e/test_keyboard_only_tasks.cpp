@@ -24,14 +24,12 @@
 #include "service_fixture.h"
 #include "session/controller_registry.h"
 #include "widget/dialog_utils.h"
-#include "widget/kit_popup_list.h"
 #include "widget/my_drawer.h"
 #include "widget/record_table.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSqlDatabase>

@@ -11,7 +11,6 @@
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/popup/select_member_view.h"
 #include "pages/primary/member/content/card_table.h"
-#include "pages/primary/member/content/card_type_table.h"
 #include "pages/primary/member/content/customer_table.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/member/member_view.h"
@@ -20,13 +19,11 @@
 #include "pages/primary/setting/popup/payment_methods_panel.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/setting_view.h"
-#include "pages/primary/setting/staff_logic.h"
 #include "pages/primary/setting/staff_setting_controller.h"
 #include "service_fixture.h"
 #include "session/controller_registry.h"
 #include "widget/common_select_button.h"
 #include "widget/dialog_utils.h"
-#include "widget/my_segment.h"
 #include "widget/my_tab.h"
 #include "widget/record_table.h"
 
@@ -38,7 +35,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -351,7 +347,6 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
             return;
         expected = place(view, identity);
         QTest::keyClick(view, Qt::Key_Space);
-        QTRY_VERIFY(dialog());
         QTRY_VERIFY(dialog());
         QVERIFY(m_ui.type(QStringLiteral("rechargeNumInput"), QStringLiteral("100")));
         QVERIFY(m_ui.type(QStringLiteral("rechargeMoneyInput"), QStringLiteral("90")));

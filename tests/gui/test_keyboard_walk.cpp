@@ -15,7 +15,6 @@
 #include "session/controller_registry.h"
 #include "tools/storage_keys.h"
 #include "widget/choice_row.h"
-#include "widget/common_text_field.h"
 #include "widget/content_mask.h"
 #include "widget/dialog_utils.h"
 #include "widget/kit_flyout.h"
@@ -338,13 +337,19 @@ QList<QAccessibleInterface *> choicesOf(ChoiceRow *row)
     return found;
 }
 
-// A row is known by its choices: a screen may build it anew.
-QString keyOf(ChoiceRow *row)
+// The titles of a row's choices, as a reader names them.
+QStringList titlesOf(ChoiceRow *row)
 {
     QStringList titles;
     for (QAccessibleInterface *choice : choicesOf(row))
         titles.append(choice->text(QAccessible::Name));
-    return titles.join(QLatin1Char('|'));
+    return titles;
+}
+
+// A row is known by its choices: a screen may build it anew.
+QString keyOf(ChoiceRow *row)
+{
+    return titlesOf(row).join(QLatin1Char('|'));
 }
 
 // Presses the choice called `title` of the row shown whose choices are `rowKey`.
@@ -701,10 +706,8 @@ void TestKeyboardWalk::walkScreen(const QString &where, QStringList &choices)
     for (const QPointer<ChoiceRow> &row : std::as_const(rows)) {
         if (!row || !row->isVisible())
             continue;
-        QStringList titles;
-        for (QAccessibleInterface *choice : choicesOf(row))
-            titles.append(choice->text(QAccessible::Name));
-        const QString rowKey = titles.join(QLatin1Char('|'));
+        const QStringList titles = titlesOf(row);
+        const QString rowKey = keyOf(row);
         if (titles.size() < 2 || rowsHandled.contains(rowKey) || choices.contains(rowKey))
             continue;
         rowsHandled.append(rowKey);
