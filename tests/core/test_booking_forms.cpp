@@ -4,17 +4,17 @@
 #include "common/time_utils.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
+#include "core/signal_record.h"
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_form_logic.h"
 #include "pages/primary/booking/slot_logic.h"
 #include "session/controller_registry.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
-#include <vector>
 
 // The booking forms: their checks in order, the bodies they send, the member
 // picker, the customer, payment and card choices, and what a booking's answer
@@ -64,8 +64,12 @@ QString valueIn(const Body &body, const QString &key)
     return QStringLiteral("<absent>");
 }
 
+// A choice made in the open booking form.
+using Choice = std::function<void(BookingController &)>;
+
 } // namespace
 
+Q_DECLARE_METATYPE(Choice)
 Q_DECLARE_METATYPE(BookingForms::FixedBookingInput)
 Q_DECLARE_METATYPE(TimeSlot)
 Q_DECLARE_METATYPE(ScriptedHttpServer::Script)
@@ -667,25 +671,37 @@ private Q_SLOTS:
     // member, paying by the member's 10次卡, and a start time chosen.
     void eachChoiceTellsItsOwnParts_data()
     {
-        QTest::addColumn<QString>("choice");
+        QTest::addColumn<Choice>("choice");
         QTest::addColumn<QStringList>("told");
-        QTest::addRow("another card") << "card" << QStringList {"cardChanged", "priceUnitChanged"};
-        QTest::addRow("a payment method")
-            << "cash" << QStringList {"cardChanged", "paymentChanged", "priceUnitChanged"};
-        QTest::addRow("a walk-in") << "walk-in" << QStringList {"customerChanged", "paymentChanged"};
-        QTest::addRow("a weekday") << "weekday" << QStringList {"weekdaysChanged"};
-        QTest::addRow("the date range") << "range" << QStringList {"dateRangeChanged"};
-        QTest::addRow("a ground") << "ground" << QStringList {"batchGroundChanged"};
-        QTest::addRow("a start time") << "start" << QStringList {"batchTimesChanged"};
-        QTest::addRow("an end time") << "end" << QStringList {"batchTimesChanged"};
-        QTest::addRow("the picker's member") << "member" << QStringList {"cardChanged", "customerChanged"};
-        QTest::addRow("a cell of the grid") << "cell" << QStringList {};
-        QTest::addRow("a name typed") << "name" << QStringList {};
+        QTest::addRow("another card") << Choice([](BookingController &b) { b.forms().chooseCard(0); })
+                                      << QStringList {"cardChanged", "priceUnitChanged"};
+        QTest::addRow("a payment method") << Choice([](BookingController &b) { b.forms().choosePaymentOption(1); })
+                                          << QStringList {"cardChanged", "paymentChanged", "priceUnitChanged"};
+        QTest::addRow("a walk-in") << Choice([](BookingController &b) {
+            b.forms().chooseCustomerType(BookingForms::kWalkIn);
+        }) << QStringList {"customerChanged", "paymentChanged"};
+        QTest::addRow("a weekday") << Choice([](BookingController &b) { b.forms().toggleWeekday(2); })
+                                   << QStringList {"weekdaysChanged"};
+        QTest::addRow("the date range") << Choice([](BookingController &b) {
+            b.forms().setBatchDateRange(QStringLiteral("2026-03-18"), QStringLiteral("2026-03-31"));
+        }) << QStringList {"dateRangeChanged"};
+        QTest::addRow("a ground") << Choice([](BookingController &b) { b.forms().chooseBatchGround(0); })
+                                  << QStringList {"batchGroundChanged"};
+        QTest::addRow("a start time") << Choice([](BookingController &b) { b.forms().chooseBatchStartTime(1); })
+                                      << QStringList {"batchTimesChanged"};
+        QTest::addRow("an end time") << Choice([](BookingController &b) { b.forms().chooseBatchEndTime(0); })
+                                     << QStringList {"batchTimesChanged"};
+        QTest::addRow("the picker's member") << Choice([this](BookingController &b) { pickMember(b, 1); })
+                                             << QStringList {"cardChanged", "customerChanged"};
+        QTest::addRow("a cell of the grid") << Choice([](BookingController &b) { b.tapCell(0, 5); }) << QStringList {};
+        QTest::addRow("a name typed") << Choice([](BookingController &b) {
+            b.forms().nameInput.setText(QStringLiteral("赵六"));
+        }) << QStringList {};
     }
 
     void eachChoiceTellsItsOwnParts()
     {
-        QFETCH(QString, choice);
+        QFETCH(Choice, choice);
         QFETCH(QStringList, told);
         BookingController booking;
         selectThreeSlots(booking);
@@ -700,40 +716,20 @@ private Q_SLOTS:
         QVERIFY(!booking.forms().batchEndOptions().isEmpty());
         QVERIFY(settle());
 
-        BookingFormController &forms = booking.forms();
-        const QStringList parts {"customerChanged", "paymentChanged", "cardChanged", "priceUnitChanged",
-            "weekdaysChanged", "dateRangeChanged", "batchGroundChanged", "batchTimesChanged"};
-        std::vector<std::unique_ptr<QSignalSpy>> spies;
-        for (const QString &part : parts)
-            spies.push_back(std::make_unique<QSignalSpy>(&forms, QByteArray("2" + part.toLatin1() + "()").constData()));
-        if (choice == QLatin1String("card"))
-            forms.chooseCard(0);
-        else if (choice == QLatin1String("cash"))
-            forms.choosePaymentOption(1);
-        else if (choice == QLatin1String("walk-in"))
-            forms.chooseCustomerType(BookingForms::kWalkIn);
-        else if (choice == QLatin1String("weekday"))
-            forms.toggleWeekday(2);
-        else if (choice == QLatin1String("range"))
-            forms.setBatchDateRange(QStringLiteral("2026-03-18"), QStringLiteral("2026-03-31"));
-        else if (choice == QLatin1String("ground"))
-            forms.chooseBatchGround(0);
-        else if (choice == QLatin1String("start"))
-            forms.chooseBatchStartTime(1);
-        else if (choice == QLatin1String("end"))
-            forms.chooseBatchEndTime(0);
-        else if (choice == QLatin1String("member"))
-            pickMember(booking, 1);
-        else if (choice == QLatin1String("cell"))
-            booking.tapCell(0, 5);
-        else
-            forms.nameInput.setText(QStringLiteral("赵六"));
+        const BookingFormController *forms = &booking.forms();
+        SignalRecord record;
+        record.watch(forms, QStringLiteral("customerChanged"), &BookingFormController::customerChanged);
+        record.watch(forms, QStringLiteral("paymentChanged"), &BookingFormController::paymentChanged);
+        record.watch(forms, QStringLiteral("cardChanged"), &BookingFormController::cardChanged);
+        record.watch(forms, QStringLiteral("priceUnitChanged"), &BookingFormController::priceUnitChanged);
+        record.watch(forms, QStringLiteral("weekdaysChanged"), &BookingFormController::weekdaysChanged);
+        record.watch(forms, QStringLiteral("dateRangeChanged"), &BookingFormController::dateRangeChanged);
+        record.watch(forms, QStringLiteral("batchGroundChanged"), &BookingFormController::batchGroundChanged);
+        record.watch(forms, QStringLiteral("batchTimesChanged"), &BookingFormController::batchTimesChanged);
+        choice(booking);
+        QVERIFY(!QTest::currentTestFailed());
         QVERIFY(settle());
-        QStringList heard;
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (!spies.at(size_t(i))->isEmpty())
-                heard.append(parts.at(i));
-        }
+        QStringList heard = record.fired();
         heard.sort();
         QCOMPARE(heard, told);
     }

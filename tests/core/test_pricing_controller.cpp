@@ -1,6 +1,7 @@
 #include "api/network_tool.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
+#include "core/signal_record.h"
 #include "core/test_env.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/setting/pricing_setting_controller.h"
@@ -9,12 +10,10 @@
 #include "pages/secondary/navigation/navigation_controller.h"
 #include "session/controller_registry.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 // The charge rules and pricing templates of the settings controller, against
 // a scripted service.
@@ -494,22 +493,22 @@ void TestPricingController::eachPartOfTheTemplateFormSignalsAlone()
     QFETCH(QStringList, signalled);
     fillTemplate();
     QVERIFY(settle());
-    const QStringList parts {"templateWeeksChanged", "templateProjectsChanged", "templateProjectChanged",
-        "templateGroundsChanged", "templateGroundTicksChanged", "templateRuleChanged", "templateStatusChanged",
-        "priceRuleListChanged"};
-    std::vector<std::unique_ptr<QSignalSpy>> spies;
-    for (const QString &part : parts)
-        spies.push_back(
-            std::make_unique<QSignalSpy>(m_settings->pricing(), ("2" + part + "()").toLatin1().constData()));
+    const PricingSettingController *pricing = m_settings->pricing();
+    SignalRecord record;
+    record.watch(pricing, QStringLiteral("templateWeeksChanged"), &PricingSettingController::templateWeeksChanged);
+    record.watch(
+        pricing, QStringLiteral("templateProjectsChanged"), &PricingSettingController::templateProjectsChanged);
+    record.watch(pricing, QStringLiteral("templateProjectChanged"), &PricingSettingController::templateProjectChanged);
+    record.watch(pricing, QStringLiteral("templateGroundsChanged"), &PricingSettingController::templateGroundsChanged);
+    record.watch(
+        pricing, QStringLiteral("templateGroundTicksChanged"), &PricingSettingController::templateGroundTicksChanged);
+    record.watch(pricing, QStringLiteral("templateRuleChanged"), &PricingSettingController::templateRuleChanged);
+    record.watch(pricing, QStringLiteral("templateStatusChanged"), &PricingSettingController::templateStatusChanged);
+    record.watch(pricing, QStringLiteral("priceRuleListChanged"), &PricingSettingController::priceRuleListChanged);
     change(*m_settings);
     QVERIFY(!QTest::currentTestFailed());
     QVERIFY(settle());
-    QStringList heard;
-    for (std::size_t i = 0; i < spies.size(); ++i) {
-        QVERIFY(spies.at(i)->isValid());
-        if (!spies.at(i)->isEmpty())
-            heard.append(parts.at(qsizetype(i)));
-    }
+    QStringList heard = record.fired();
     signalled.sort();
     heard.sort();
     QCOMPARE(heard, signalled);

@@ -1,6 +1,7 @@
 #include "booking_page_window.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "demo_booking_grid.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_view.h"
 #include "pages/primary/booking/content/booking_grid_frame.h"
@@ -52,7 +53,6 @@ private:
     void chooseCell(int row, int hour);
     // Tab from the grid to the operation button titled `title`.
     void tabTo(const QString &title);
-    CellStatus statusAt(int row, int hour) const { return c()->cell(row, hour - 8, c()->cellMoment()).status; }
 
     BookingPageWindow m_booking;
 };
@@ -87,13 +87,8 @@ void TestBookingKeyboardFlow::chooseCell(int row, int hour)
         QVERIFY2(tabs < 30, "Tab never reached the grid");
         press(Qt::Key_Tab);
     }
-    press(Qt::Key_Home, Qt::ControlModifier);
-    for (int i = 0; i < row; ++i)
-        press(Qt::Key_Down);
-    for (int i = 8; i < hour; ++i)
-        press(Qt::Key_Right);
-    QCOMPARE(body()->currentIndex(), body()->model()->index(row, hour - 8));
-    press(Qt::Key_Space);
+    QVERIFY2(DemoBookingGrid::chooseByKeys(body(), row, hour),
+        qPrintable(QStringLiteral("the arrows did not reach row %1 at %2:00").arg(row).arg(hour)));
 }
 
 void TestBookingKeyboardFlow::tabTo(const QString &title)
@@ -120,9 +115,9 @@ void TestBookingKeyboardFlow::lockingAndUnlockingTwoSlots()
     press(Qt::Key_Return);
     QTRY_COMPARE(dialogs(), 0);
     QCOMPARE(m_booking.feedback->last(), QStringLiteral("锁场成功"));
-    QVERIFY(settle() && settle());
-    QCOMPARE(statusAt(0, 16), CellStatus::Locked);
-    QCOMPARE(statusAt(0, 17), CellStatus::Locked);
+    QVERIFY(settle());
+    QCOMPARE(m_booking.statusAt(0, 16), CellStatus::Locked);
+    QCOMPARE(m_booking.statusAt(0, 17), CellStatus::Locked);
 
     startOnToday();
     chooseCell(0, 16);
@@ -134,14 +129,14 @@ void TestBookingKeyboardFlow::lockingAndUnlockingTwoSlots()
     press(Qt::Key_Return);
     QTRY_COMPARE(dialogs(), 0);
     QCOMPARE(m_booking.feedback->last(), QStringLiteral("解锁成功"));
-    QVERIFY(settle() && settle());
-    QCOMPARE(statusAt(0, 16), CellStatus::Free);
-    QCOMPARE(statusAt(0, 17), CellStatus::Free);
+    QVERIFY(settle());
+    QCOMPARE(m_booking.statusAt(0, 16), CellStatus::Free);
+    QCOMPARE(m_booking.statusAt(0, 17), CellStatus::Free);
 }
 
 void TestBookingKeyboardFlow::payingAndCancellingAWalkIn()
 {
-    QCOMPARE(statusAt(0, 14), CellStatus::Unpaid);
+    QCOMPARE(m_booking.statusAt(0, 14), CellStatus::Unpaid);
     chooseCell(0, 14);
     QCOMPARE(c()->selectedSlots().size(), qsizetype(1));
     tabTo(QStringLiteral("付款"));
@@ -151,8 +146,8 @@ void TestBookingKeyboardFlow::payingAndCancellingAWalkIn()
     press(Qt::Key_Return);
     QTRY_COMPARE(dialogs(), 0);
     QCOMPARE(m_booking.feedback->last(), QStringLiteral("结账成功"));
-    QVERIFY(settle() && settle());
-    QCOMPARE(statusAt(0, 14), CellStatus::Paid);
+    QVERIFY(settle());
+    QCOMPARE(m_booking.statusAt(0, 14), CellStatus::Paid);
 
     startOnToday();
     chooseCell(0, 14);
@@ -163,8 +158,8 @@ void TestBookingKeyboardFlow::payingAndCancellingAWalkIn()
         QStringLiteral("是否取消1号场14:00-15:00的预约?"));
     press(Qt::Key_Return);
     QTRY_COMPARE(dialogs(), 0);
-    QVERIFY(settle() && settle());
-    QCOMPARE(statusAt(0, 14), CellStatus::Free);
+    QVERIFY(settle());
+    QCOMPARE(m_booking.statusAt(0, 14), CellStatus::Free);
 }
 
 QTEST_MAIN(TestBookingKeyboardFlow)

@@ -3,6 +3,7 @@
 #include "core/exchange.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "demo_booking_grid.h"
 #include "gui/screenshots.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_view.h"
@@ -13,9 +14,6 @@
 #include "widget/dialog_utils.h"
 
 #include <QLabel>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 // The booking page's operations against the stand-in, through their dialogs:
@@ -33,10 +31,7 @@ namespace {
 
 const QDateTime kNow(QDate(2024, 3, 5), QTime(7, 0));
 
-int column(int hour)
-{
-    return hour - 8;
-}
+using DemoBookingGrid::column;
 
 } // namespace
 
@@ -61,10 +56,11 @@ private:
     // or one of its own).
     bool press(const QString &name);
     bool pressOperate(int index);
-    CellStatus statusAt(int row, int hour) const { return c()->cell(row, column(hour), c()->cellMoment()).status; }
-    bool reloaded();
-    QVariant value(const QString &sql);
-    void exec(const QString &sql);
+    QVariant value(const QString &sql) const
+    {
+        return ServiceFixture::queryValue(m_booking.service.databasePath(), sql);
+    }
+    void exec(const QString &sql) { QVERIFY(ServiceFixture::runSql(m_booking.service.databasePath(), {sql})); }
     void shoot(const QString &name) { m_booking.window->grab().save(screenshotPath(name)); }
 
     BookingPageWindow m_booking;
@@ -79,7 +75,6 @@ void TestBookingOperationsFlow::initTestCase()
 void TestBookingOperationsFlow::cleanupTestCase()
 {
     m_booking.close();
-    QSqlDatabase::removeDatabase(QStringLiteral("flow"));
 }
 
 bool TestBookingOperationsFlow::press(const QString &name)
@@ -103,34 +98,6 @@ bool TestBookingOperationsFlow::pressOperate(int index)
     return true;
 }
 
-// The day as the service now has it.
-bool TestBookingOperationsFlow::reloaded()
-{
-    return settle() && settle();
-}
-
-QVariant TestBookingOperationsFlow::value(const QString &sql)
-{
-    QSqlDatabase db = QSqlDatabase::contains(QStringLiteral("flow"))
-        ? QSqlDatabase::database(QStringLiteral("flow"))
-        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("flow"));
-    if (!db.isOpen()) {
-        db.setDatabaseName(m_booking.service.databasePath());
-        db.open();
-    }
-    QSqlQuery query(db);
-    if (!query.exec(sql) || !query.next())
-        return QVariant();
-    return query.value(0);
-}
-
-void TestBookingOperationsFlow::exec(const QString &sql)
-{
-    value(QStringLiteral("SELECT 1"));
-    QSqlQuery query(QSqlDatabase::database(QStringLiteral("flow")));
-    QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
-}
-
 void TestBookingOperationsFlow::lockingTwoSlotsAsksTwice()
 {
     c()->tapCell(0, column(16));
@@ -149,7 +116,7 @@ void TestBookingOperationsFlow::lockingTwoSlotsAsksTwice()
     QVERIFY(press(QStringLiteral("dialogCancel")));
     QTRY_COMPARE(dialogs(), 1);
     QVERIFY(settle());
-    QCOMPARE(statusAt(0, 16), CellStatus::Free);
+    QCOMPARE(m_booking.statusAt(0, 16), CellStatus::Free);
 
     // "确定" asks again; the question closes, then the lock dialog with the lock.
     QVERIFY(press(QStringLiteral("dialogConfirm")));
@@ -158,9 +125,9 @@ void TestBookingOperationsFlow::lockingTwoSlotsAsksTwice()
     QTRY_COMPARE(dialogs(), 0);
     QCOMPARE(m_booking.feedback->last(), QStringLiteral("锁场成功"));
     QVERIFY(c()->selectedSlots().isEmpty());
-    QVERIFY(reloaded());
-    QCOMPARE(statusAt(0, 16), CellStatus::Locked);
-    QCOMPARE(statusAt(0, 17), CellStatus::Locked);
+    QVERIFY(settle());
+    QCOMPARE(m_booking.statusAt(0, 16), CellStatus::Locked);
+    QCOMPARE(m_booking.statusAt(0, 17), CellStatus::Locked);
 }
 
 void TestBookingOperationsFlow::unlockingThemIsOneStep()
@@ -174,9 +141,9 @@ void TestBookingOperationsFlow::unlockingThemIsOneStep()
     QVERIFY(press(QStringLiteral("dialogConfirm")));
     QTRY_COMPARE(dialogs(), 0);
     QCOMPARE(m_booking.feedback->last(), QStringLiteral("解锁成功"));
-    QVERIFY(reloaded());
-    QCOMPARE(statusAt(0, 16), CellStatus::Free);
-    QCOMPARE(statusAt(0, 17), CellStatus::Free);
+    QVERIFY(settle());
+    QCOMPARE(m_booking.statusAt(0, 16), CellStatus::Free);
+    QCOMPARE(m_booking.statusAt(0, 17), CellStatus::Free);
 }
 
 void TestBookingOperationsFlow::aWholeGroundUnlockedAndLockedAgain()
@@ -190,9 +157,9 @@ void TestBookingOperationsFlow::aWholeGroundUnlockedAndLockedAgain()
     // Open while the service unlocks.
     QCOMPARE(dialogs(), 1);
     QTRY_COMPARE(dialogs(), 0);
-    QVERIFY(reloaded());
+    QVERIFY(settle());
     QVERIFY(!c()->groundList().at(5).allLocked);
-    QCOMPARE(statusAt(5, 12), CellStatus::Free);
+    QCOMPARE(m_booking.statusAt(5, 12), CellStatus::Free);
     // The selection stays.
     QCOMPARE(c()->selectedSlots().size(), qsizetype(1));
 
@@ -202,7 +169,7 @@ void TestBookingOperationsFlow::aWholeGroundUnlockedAndLockedAgain()
         QStringLiteral("锁定后该场地不可进行开场或预订操作，确定锁场吗？"));
     QVERIFY(press(QStringLiteral("dialogConfirm")));
     QTRY_COMPARE(dialogs(), 0);
-    QVERIFY(reloaded());
+    QVERIFY(settle());
     QVERIFY(c()->groundList().at(5).allLocked);
     c()->tapCell(0, column(18));
 }
@@ -225,10 +192,10 @@ void TestBookingOperationsFlow::extendingAWalkIn()
     QCOMPARE(select->faceText(), QStringLiteral("2场"));
     QVERIFY(press(QStringLiteral("dialogConfirm")));
     QTRY_COMPARE(dialogs(), 0);
-    QVERIFY(reloaded());
-    QCOMPARE(statusAt(0, 15), CellStatus::ExtendTimeUnpaid);
-    QCOMPARE(statusAt(0, 16), CellStatus::ExtendTimeUnpaid);
-    QCOMPARE(statusAt(0, 17), CellStatus::Free);
+    QVERIFY(settle());
+    QCOMPARE(m_booking.statusAt(0, 15), CellStatus::ExtendTimeUnpaid);
+    QCOMPARE(m_booking.statusAt(0, 16), CellStatus::ExtendTimeUnpaid);
+    QCOMPARE(m_booking.statusAt(0, 17), CellStatus::Free);
     QVERIFY(c()->selectedSlots().isEmpty());
 }
 
@@ -255,8 +222,8 @@ void TestBookingOperationsFlow::checkingOutAWalkIn()
     QVERIFY(press(QStringLiteral("checkoutButton")));
     QTRY_COMPARE(dialogs(), 0);
     QCOMPARE(m_booking.feedback->last(), QStringLiteral("结账成功"));
-    QVERIFY(reloaded());
-    QCOMPARE(statusAt(0, 14), CellStatus::Paid);
+    QVERIFY(settle());
+    QCOMPARE(m_booking.statusAt(0, 14), CellStatus::Paid);
 
     // The day's bills hold it, in money.
     const std::optional<BaseEntity> bills = exchange(false, QStringLiteral("/finance/get_bill_list"),
@@ -291,8 +258,8 @@ void TestBookingOperationsFlow::checkingOutAndCancellingACardOrder()
              .arg(customer)
              .arg(card));
     c()->getGroundOrderInfo();
-    QVERIFY(reloaded());
-    QCOMPARE(statusAt(4, 12), CellStatus::Unpaid);
+    QVERIFY(settle());
+    QCOMPARE(m_booking.statusAt(4, 12), CellStatus::Unpaid);
 
     c()->tapCell(4, column(12));
     QVERIFY(pressOperate(2));
@@ -309,8 +276,8 @@ void TestBookingOperationsFlow::checkingOutAndCancellingACardOrder()
     QVERIFY(press(QStringLiteral("checkoutButton")));
     QTRY_COMPARE(dialogs(), 0);
     QCOMPARE(value(QStringLiteral("SELECT left_num FROM cards WHERE id = %1").arg(card)).toDouble(), 3.0);
-    QVERIFY(reloaded());
-    QCOMPARE(statusAt(4, 12), CellStatus::Paid);
+    QVERIFY(settle());
+    QCOMPARE(m_booking.statusAt(4, 12), CellStatus::Paid);
 
     // Cancelled: the visits back on the card, the slot free.
     c()->tapCell(4, column(12));
@@ -322,8 +289,8 @@ void TestBookingOperationsFlow::checkingOutAndCancellingACardOrder()
     QVERIFY(press(QStringLiteral("dialogConfirm")));
     QTRY_COMPARE(dialogs(), 0);
     QCOMPARE(value(QStringLiteral("SELECT left_num FROM cards WHERE id = %1").arg(card)).toDouble(), 5.0);
-    QVERIFY(reloaded());
-    QCOMPARE(statusAt(4, 12), CellStatus::Free);
+    QVERIFY(settle());
+    QCOMPARE(m_booking.statusAt(4, 12), CellStatus::Free);
     QVERIFY(c()->selectedSlots().isEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include "common/clock.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "demo_booking_grid.h"
 #include "gui/tab_round.h"
 #include "gui/tee_feedback.h"
 #include "gui/window_driver.h"
@@ -24,19 +25,14 @@
 #include "service_fixture.h"
 #include "session/controller_registry.h"
 #include "widget/dialog_utils.h"
-#include "widget/kit_popup_list.h"
 #include "widget/my_drawer.h"
 #include "widget/record_table.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <functional>
@@ -163,22 +159,7 @@ private:
         return pick([&label](const QString &entry) { return entry == label; });
     }
 
-    QVariant value(const QString &sql)
-    {
-        QSqlDatabase db = QSqlDatabase::contains(QStringLiteral("peek"))
-            ? QSqlDatabase::database(QStringLiteral("peek"))
-            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
-        if (!db.isOpen()) {
-            db.setDatabaseName(m_service.databasePath());
-            db.open();
-        }
-        QSqlQuery query(db);
-        if (!query.exec(sql)) {
-            qWarning() << query.lastError().text() << "in" << sql;
-            return {};
-        }
-        return query.next() ? query.value(0) : QVariant();
-    }
+    QVariant value(const QString &sql) const { return ServiceFixture::queryValue(m_service.databasePath(), sql); }
     // One order of today's on the ground called `ground`, starting at `hour`,
     // as the stand-in has it: "status|customer type|name|mobile|price|payment|card".
     QString orderAt(const QString &ground, int hour)
@@ -282,25 +263,16 @@ void TestKeyboardOnlyTasks::cleanupTestCase()
     Feedback::install(nullptr);
     ControllerRegistry::resetForTesting();
     Clock::setForTesting({});
-    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
 }
 
 bool TestKeyboardOnlyTasks::chooseCell(int row, int hour)
 {
     if (!tabUntil([](QWidget *at) { return qobject_cast<BookingGridBody *>(at); }))
         return false;
-    auto *grid = static_cast<BookingGridBody *>(focused());
-    press(Qt::Key_Home, Qt::ControlModifier);
-    for (int i = 0; i < row; ++i)
-        press(Qt::Key_Down);
-    // The first column is the project's opening hour, 08:00.
-    for (int i = 8; i < hour; ++i)
-        press(Qt::Key_Right);
-    if (grid->currentIndex() != grid->model()->index(row, hour - 8)) {
+    if (!DemoBookingGrid::chooseByKeys(static_cast<BookingGridBody *>(focused()), row, hour)) {
         m_trail = QStringLiteral("the arrows did not reach row %1 at %2:00").arg(row).arg(hour);
         return false;
     }
-    press(Qt::Key_Space);
     return true;
 }
 
@@ -315,8 +287,8 @@ void TestKeyboardOnlyTasks::bookingFromTheShell()
     QVERIFY2(openSection(QStringLiteral("订场")), qPrintable(m_trail));
     QTRY_VERIFY(booking() && booking()->isDayLoaded() && booking()->rowCount() == 6);
     QVERIFY(settle());
-    QCOMPARE(booking()->cell(2, 2, booking()->cellMoment()).status, CellStatus::Free);
-    QCOMPARE(booking()->cell(2, 3, booking()->cellMoment()).status, CellStatus::Free);
+    QCOMPARE(DemoBookingGrid::statusAt(booking(), 2, 10), CellStatus::Free);
+    QCOMPARE(DemoBookingGrid::statusAt(booking(), 2, 11), CellStatus::Free);
     const QString cardBefore = value("SELECT left_num FROM cards WHERE card_no = '1600000001'").toString();
 
     // The walk-in: 非会员, a name and a mobile, cash, booked without paying.
@@ -344,7 +316,7 @@ void TestKeyboardOnlyTasks::bookingFromTheShell()
     QTRY_VERIFY(!drawer->isOpen());
     QTRY_COMPARE(orderAt(QStringLiteral("3号场"), 10), QStringLiteral("1|0|赵先生|13611112222|45.0|现金|"));
     QVERIFY(settle());
-    QTRY_COMPARE(booking()->cell(2, 2, booking()->cellMoment()).status, CellStatus::Unpaid);
+    QTRY_COMPARE(DemoBookingGrid::statusAt(booking(), 2, 10), CellStatus::Unpaid);
 
     // The member: 选择会员 opens the member search over the form; the
     // mobile typed and Enter find the member, Space marks the row, 确定 takes
@@ -389,7 +361,7 @@ void TestKeyboardOnlyTasks::bookingFromTheShell()
     QTRY_COMPARE(orderAt(QStringLiteral("3号场"), 11), QStringLiteral("2|1|张伟|13800000001|50.0||1600000001"));
     QCOMPARE(value("SELECT left_num FROM cards WHERE card_no = '1600000001'").toDouble(), cardBefore.toDouble() - 50);
     QVERIFY(settle());
-    QTRY_COMPARE(booking()->cell(2, 3, booking()->cellMoment()).status, CellStatus::Paid);
+    QTRY_COMPARE(DemoBookingGrid::statusAt(booking(), 2, 11), CellStatus::Paid);
 
     // 付款 on the walk-in: the fee changed, a remark, 结账.
     QVERIFY2(chooseCell(2, 10), qPrintable(m_trail));
@@ -421,7 +393,7 @@ void TestKeyboardOnlyTasks::bookingFromTheShell()
     QCOMPARE(value("SELECT count(*) FROM orders WHERE customer_name = '张伟' AND status = -1").toInt(), 1);
     QCOMPARE(value("SELECT left_num FROM cards WHERE card_no = '1600000001'").toString(), cardBefore);
     QVERIFY(settle());
-    QTRY_COMPARE(booking()->cell(2, 3, booking()->cellMoment()).status, CellStatus::Free);
+    QTRY_COMPARE(DemoBookingGrid::statusAt(booking(), 2, 11), CellStatus::Free);
 }
 
 // 会员 → 会员卡: the cards list is one Tab stop, the arrows go to 张伟's

@@ -11,7 +11,6 @@
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/popup/select_member_view.h"
 #include "pages/primary/member/content/card_table.h"
-#include "pages/primary/member/content/card_type_table.h"
 #include "pages/primary/member/content/customer_table.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/primary/member/member_view.h"
@@ -20,13 +19,11 @@
 #include "pages/primary/setting/popup/payment_methods_panel.h"
 #include "pages/primary/setting/setting_controller.h"
 #include "pages/primary/setting/setting_view.h"
-#include "pages/primary/setting/staff_logic.h"
 #include "pages/primary/setting/staff_setting_controller.h"
 #include "service_fixture.h"
 #include "session/controller_registry.h"
 #include "widget/common_select_button.h"
 #include "widget/dialog_utils.h"
-#include "widget/my_segment.h"
 #include "widget/my_tab.h"
 #include "widget/record_table.h"
 
@@ -38,7 +35,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -57,6 +53,43 @@ enum class List {
     CustomerDelete,
     MemberPicker,
 };
+
+// Records that the stand-in's lists sort above a record already there, put
+// straight in its database: customers, cards and employees are listed by
+// id (customers and cards newest first), card types by their sort.
+QString customerAbove()
+{
+    return QStringLiteral("INSERT INTO customers (org_id, realname, mobile, gender, created_at) "
+                          "VALUES (1, '键新', '13500000099', 1, 0)");
+}
+QString cardAbove(const QString &cardNo)
+{
+    return QStringLiteral("INSERT INTO cards (org_id, card_no, card_type_id, customer_id, status, start_date, "
+                          "end_date, left_num, created_at) SELECT org_id, 'K' || card_no, card_type_id, customer_id, "
+                          "status, start_date, end_date, left_num, created_at FROM cards "
+                          "WHERE org_id = 1 AND card_no = '%1'")
+        .arg(cardNo);
+}
+QString cardTypeAbove(const QString &name)
+{
+    return QStringLiteral("INSERT INTO card_types (org_id, kind, name, validity_days, value, price, sort, status, "
+                          "initial_quantity, description, created_at) SELECT org_id, kind, '新' || name, "
+                          "validity_days, value, price, (SELECT min(sort) - 1 FROM card_types), status, "
+                          "initial_quantity, description, created_at FROM card_types "
+                          "WHERE org_id = 1 AND name = '%1'")
+        .arg(name);
+}
+QString employeeAbove()
+{
+    return QStringLiteral("INSERT INTO employees (id, org_id, name, mobile, password_hash, role, created_at) "
+                          "SELECT min(id) - 1, 1, '键员', '13500000098', '', 3, 0 FROM employees");
+}
+// Off, so that no payment select offers it.
+QString paymentMethodAbove()
+{
+    return QStringLiteral("INSERT INTO payment_patterns (id, org_id, name, status, created_at) "
+                          "SELECT min(id) - 1, 1, '银联', 0, 0 FROM payment_patterns");
+}
 
 } // namespace
 
@@ -97,6 +130,12 @@ private:
         const RecordControl control = view->focusedControl();
         return cell(view, view->focusedRow(), column) + u'|' + (control.isValid() ? view->controlText(control) : "");
     }
+
+    // Adds through the stand-in's database a record that its list sorts
+    // above the one the keyboard is on, so that the next reload moves that
+    // record a row down: a place kept by row number would then be another
+    // record's.
+    void addAbove(const QString &insert) { QVERIFY(ServiceFixture::runSql(m_service.databasePath(), {insert})); }
 
     void watch(QAbstractItemModel *model)
     {
@@ -254,6 +293,7 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
         if (QTest::currentTestFailed())
             return;
         expected = place(view, identity);
+        addAbove(paymentMethodAbove());
         QTest::keyClick(view, Qt::Key_Space);
         const auto shownOn = [view] {
             const int at = rowWith(view, PaymentMethodTableModel::Name, QStringLiteral("支付宝"));
@@ -264,6 +304,7 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
                        .toBool();
         };
         QTRY_COMPARE(shownOn(), !on);
+        QTRY_COMPARE(rowWith(view, PaymentMethodTableModel::Name, QStringLiteral("支付宝")), row + 1);
         QCOMPARE(place(view, identity), expected);
         // One more Space turns the same method back, not another.
         QTest::keyClick(view, Qt::Key_Space);
@@ -286,6 +327,7 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
             return;
         expected = place(view, identity);
         const QString mobile = cell(view, row, identity);
+        addAbove(employeeAbove());
         QTest::keyClick(view, Qt::Key_Space);
         QTRY_COMPARE(view->model()
                          ->index(rowWith(view, identity, mobile), EmployeeTableModel::Status)
@@ -295,7 +337,8 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
         // The list as the service has it now.
         QSignalSpy reloaded(settings()->staff(), &StaffSettingController::employeeListChanged);
         settings()->staff()->getEmpList();
-        QVERIFY(reloaded.wait());
+        QVERIFY(reloaded.wait(kWaitBoundMs));
+        QCOMPARE(rowWith(view, identity, mobile), row + 1);
         QCOMPARE(place(view, identity), expected);
         QTest::keyClick(view, Qt::Key_Space);
         QTRY_COMPARE(view->model()
@@ -322,12 +365,16 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
         if (QTest::currentTestFailed())
             return;
         expected = place(view, identity);
+        const QString record = cell(view, row, identity);
+        const QString above[] = {customerAbove(), cardAbove(record), cardTypeAbove(record)};
+        addAbove(above[tab]);
         QSignalSpy reloaded(members(),
             tab == 0       ? &MemberController::customerListChanged
                 : tab == 1 ? &MemberController::cardListChanged
                            : &MemberController::cardTypeRowsChanged);
         members()->loadData();
-        QVERIFY(reloaded.wait());
+        QVERIFY(reloaded.wait(kWaitBoundMs));
+        QCOMPARE(rowWith(view, identity, record), row + 1);
         QCOMPARE(place(view, identity), expected);
         break;
     }
@@ -352,15 +399,16 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
         expected = place(view, identity);
         QTest::keyClick(view, Qt::Key_Space);
         QTRY_VERIFY(dialog());
-        QTRY_VERIFY(dialog());
         QVERIFY(m_ui.type(QStringLiteral("rechargeNumInput"), QStringLiteral("100")));
         QVERIFY(m_ui.type(QStringLiteral("rechargeMoneyInput"), QStringLiteral("90")));
         auto *pay = dialog()->findChild<CommonSelectButton *>(QStringLiteral("rechargePaymentSelect"));
         QVERIFY(pay && pay->params().items && !pay->params().items->isEmpty());
         pay->params().items->first().onChosen();
+        addAbove(cardAbove(card));
         confirmDialog();
         QTRY_VERIFY(model->record(rowWith(view, identity, card)).leftNum != before);
         QTRY_COMPARE(QApplication::focusWidget(), view);
+        QCOMPARE(rowWith(view, identity, card), row + 1);
         QCOMPARE(place(view, identity), expected);
         break;
     }
@@ -415,7 +463,7 @@ void TestKeyboardPlaces::placeOutlivesTheReload()
         QSignalSpy reloaded(&booking->forms(), &BookingFormController::customersChanged);
         booking->forms().memberSearchInput.setText(cell(view, row, identity));
         booking->forms().getCustomerListData();
-        QVERIFY(reloaded.wait());
+        QVERIFY(reloaded.wait(kWaitBoundMs));
         QTRY_COMPARE(view->model()->rowCount(), 1);
         QCOMPARE(QApplication::focusWidget(), view);
         QCOMPARE(place(view, identity), expected);
@@ -472,7 +520,7 @@ void TestKeyboardPlaces::permissionPlaceOutlivesTheReload()
     const bool chevron = focused.chevron;
     QSignalSpy reloaded(staff, &StaffSettingController::rolePermissionsChanged);
     staff->getEmployeePermissionList();
-    QVERIFY(reloaded.wait());
+    QVERIFY(reloaded.wait(kWaitBoundMs));
     QCOMPARE(QApplication::focusWidget(), tree);
     QCOMPARE(tree->focusedControl().index.data().toString(), name);
     QCOMPARE(tree->focusedControl().chevron, chevron);

@@ -6,8 +6,10 @@
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/layers.h"
 #include "gui/screenshots.h"
 #include "gui/signed_in_storage.h"
+#include "gui/walk_replies.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/secondary/login/login_controller.h"
@@ -53,22 +55,12 @@ namespace {
 // bills' and settings' tables, their header and empty-list row) expose their
 // painted links and switches as buttons and check boxes, and the booking grid
 // its cells and lock icons; the walk goes through them like anything else.
-//
-// Lists the walk is given so that some record tables show rows: card types
-// (a "编辑" link and a switch per row) and card extensions (the links
-// "详情" and "撤销").
-const QByteArray kCardTypes = R"({"code":200,"total":2,"info":[
- {"id":1,"type":1,"cardTypeName":"500元储值卡","validityDate":365,"value":500,"price":500,"sort":1,"status":1,"initialQuantity":500,"desc":"充值500元"},
- {"id":5,"type":2,"cardTypeName":"体验次卡","validityDate":30,"value":50,"price":25,"sort":5,"status":0,"initialQuantity":2,"desc":"已停用"}]})";
-const QByteArray kExtensions = R"({"code":200,"total":1,"info":[
- {"id":3,"cardId":"1001","cardTypeId":1,"customerId":1,"orderId":"KP000003","realName":"张三",
-  "mobile":"13911112222","cardTypeName":"500元储值卡","delayDays":30,
-  "expirydateBefore":"2024-02-19T00:00:00+08:00","expirydateAfter":"2024-03-20T00:00:00+08:00","money":20,
-  "cratetor":"管理员","createTime":"2024-03-05T14:00:00+08:00","remark":"顾客出差顺延","payMethod":"现金"}]})";
-const QByteArray kRefused = R"({"code":500,"info":"服务异常"})";
-// Members' cards and customers, settings' payment methods, employees,
-// departments, rules and templates: their tables show rows, and the links of
-// a row open the dialogs, drawers and panels the walk goes through.
+
+using WalkReplies::kRefused;
+
+// Members' cards and customers, settings' employees, departments, rules and
+// templates: their tables show rows, and the links of a row open the
+// dialogs, drawers and panels the walk goes through.
 const QByteArray kCards = R"({"code":200,"total":3,"info":[
  {"cardId":"SV01","cardTypeId":1,"customerId":7,"statusId":1,"startTime":"2024-01-01","endTime":"2024-03-20","gender":1,"unit":"元","leftNum":100,"realName":"张三","mobile":"13911112222","icon":"assets/images/avatar3.png","cardTypeName":"500元储值卡"},
  {"cardId":"CT01","cardTypeId":3,"customerId":7,"statusId":0,"startTime":"2024-01-01","endTime":"2024-06-30","gender":1,"unit":"次","leftNum":5,"realName":"张三","mobile":"13911112222","icon":"","cardTypeName":"10次卡"},
@@ -78,8 +70,6 @@ const QByteArray kCustomers = R"({"code":200,"total":2,"info":[
  {"id":8,"realname":"王强","icon":"","mobile":"13700000003","gender":0,"year":0,"month":0,"day":0,"cardCount":0,"statusId":0,"remark":""}]})";
 const QByteArray kCustomerDetails = R"({"code":200,"info":{"pay":1234.5,"bookingNum":3,"cardNum":1,
  "customer":{"id":7,"realname":"张伟","icon":"assets/images/avatar3.png","mobile":"13800000001","gender":1,"year":0,"month":5,"day":9,"cardCount":1,"statusId":1,"remark":"常客"}}})";
-const QByteArray kPayments = R"({"code":200,"info":[{"id":1,"typeName":"现金","status":1},
- {"id":2,"typeName":"微信","status":1},{"id":4,"typeName":"银行卡","status":0}]})";
 const QByteArray kEmployees
     = R"({"code":200,"total":1,"info":[{"employeeId":3,"employeeIcon":"assets/images/avatar2.png",
  "employeeName":"周前台","mobile":"13611112222","email":"zhou@venue.cn","password":"secret1","deptId":1,"deptName":"前台部",
@@ -111,29 +101,29 @@ void giveBookingLists(ScriptedHttpServer &server, bool given)
         server.setScript(path, ScriptedHttpServer::answer(200, given ? body : kRefused));
 }
 
-// The lists every screen of the walk is given.
+// The lists every screen of the walk is given: the walks' own (card types,
+// card extensions, payment methods) and the lists above.
 void giveLists(ScriptedHttpServer &server)
 {
-    const std::pair<QByteArray, QByteArray> lists[] = {
-        {"/member/get_card_type_list", kCardTypes},
-        {"/statement/get_extend_card_list", kExtensions},
-        {"/member/get_customer_card_list", kCards},
-        {"/member/get_customer_list", kCustomers},
-        {"/member/get_customer_info", kCustomerDetails},
-        {"/setting/get_payment_pattern", kPayments},
-        {"/setting/get_employee_list", kEmployees},
-        {"/setting/get_department_list", kDepartments},
-        {"/setting/get_rules_list", kRules},
-        {"/setting/get_template_list", kTemplates},
-    };
-    for (const auto &[path, body] : lists)
-        server.setScript(path, ScriptedHttpServer::answer(200, body));
+    WalkReplies::give(server,
+        {
+            {"/member/get_card_type_list", WalkReplies::kCardTypes},
+            {"/statement/get_extend_card_list", WalkReplies::kExtensions},
+            {"/member/get_customer_card_list", kCards},
+            {"/member/get_customer_list", kCustomers},
+            {"/member/get_customer_info", kCustomerDetails},
+            {"/setting/get_payment_pattern", WalkReplies::kPayments},
+            {"/setting/get_employee_list", kEmployees},
+            {"/setting/get_department_list", kDepartments},
+            {"/setting/get_rules_list", kRules},
+            {"/setting/get_template_list", kTemplates},
+        });
 }
 
 // What the booking section is given so that its grid shows cells and lock
 // icons: a project of hour slots on two grounds, a paid order on one, an
 // unpaid order and a locked slot on the other.
-const std::pair<QByteArray, QByteArray> kBookingDay[] = {
+const WalkReplies::Replies kBookingDay = {
     {"/setting/get_project", R"({"code":200,"info":[{"id":5,"projectName":"羽毛球","duration":60,
       "startTime":28800,"endTime":79200,"minNum":1,
       "template":[{"grounds":"1,2","items":[{"startTime":8,"endTime":22,"standardPrice":60}]}]}]})"},
@@ -307,17 +297,6 @@ QAccessibleInterface *choiceNamed(QWidget *row, const QString &title)
 {
     QAccessibleInterface *tab = findNamed(row, title, QAccessible::PageTab);
     return tab ? tab : findNamed(row, title, QAccessible::RadioButton);
-}
-
-// A drawer that has slid all the way in.
-bool shownDrawer(QWidget *window)
-{
-    const QList<MyDrawer *> drawers = window->findChildren<MyDrawer *>();
-    for (const MyDrawer *drawer : drawers) {
-        if (drawer->isVisible() && drawer->isOpen() && drawer->panelWidth() == drawer->openWidth())
-            return true;
-    }
-    return false;
 }
 
 template<class T> QList<T *> shownOf(QWidget *root)
@@ -517,67 +496,14 @@ QStringList unnamedPopupLists(const QString &screen, QWidget *root)
 
 // ---- layers a press opens ----
 
-int openLayerCount(QWidget *window)
+// Where a press's layer is walked: the layer on top, else the page area of
+// a side panel out beside its mask.
+QWidget *layerToWalk(QWidget *window)
 {
-    int count = AlertDialogUtil::count(window) + (KitFlyout::current(window) ? 1 : 0);
-    for (const MyDrawer *drawer : window->findChildren<MyDrawer *>())
-        count += drawer->isOpen() ? 1 : 0;
-    for (const ContentMask *mask : window->findChildren<ContentMask *>())
-        count += mask->isOpen() && mask->isVisible() ? 1 : 0;
-    return count;
-}
-
-// The layer on top: a flyout's card, a dialog, an open drawer's panel or the
-// side panel beside an open mask.
-QWidget *topLayer(QWidget *window)
-{
-    if (KitFlyout *flyout = KitFlyout::current(window))
-        return flyout->card();
-    if (QWidget *dialog = AlertDialogUtil::topmost(window))
-        return dialog;
-    for (MyDrawer *drawer : window->findChildren<MyDrawer *>()) {
-        if (drawer->isOpen())
-            return drawer->panel();
-    }
-    for (ContentMask *mask : window->findChildren<ContentMask *>()) {
-        if (mask->isOpen() && mask->isVisible())
-            return mask->parentWidget();
-    }
-    return nullptr;
-}
-
-// Closes the layer on top as a person would (its close icon, a click on the
-// mask beside a side panel); false when none is open.
-bool closeTopLayer(QWidget *window)
-{
-    if (KitFlyout *flyout = KitFlyout::current(window)) {
-        flyout->dismiss();
-        return true;
-    }
-    if (AlertDialogUtil::closeTopmost(window))
-        return true;
-    for (MyDrawer *drawer : window->findChildren<MyDrawer *>()) {
-        if (drawer->isOpen())
-            return press(interfaceOf(drawer->closeButton()));
-    }
-    for (ContentMask *mask : window->findChildren<ContentMask *>()) {
-        if (mask->isOpen() && mask->isVisible()) {
-            QTest::mouseClick(mask, Qt::LeftButton, {}, QPoint(2, 2));
-            return true;
-        }
-    }
-    return false;
-}
-
-// Drawers slide for a while after they are told to open or close.
-bool drawersAtRest(QWidget *window)
-{
-    return QTest::qWaitFor(
-        [window] {
-            const QList<MyDrawer *> drawers = window->findChildren<MyDrawer *>();
-            return std::none_of(drawers.begin(), drawers.end(), [](const MyDrawer *d) { return d->isAnimating(); });
-        },
-        kWaitBoundMs);
+    if (QWidget *top = Layers::topLayer(window))
+        return top;
+    ContentMask *mask = Layers::openMask(window);
+    return mask ? mask->parentWidget() : nullptr;
 }
 
 // Whether `iface` lies in a part of the screen the crawl leaves alone: a
@@ -678,6 +604,10 @@ void TestAccessibleNames::initTestCase()
 
 void TestAccessibleNames::cleanup()
 {
+    // A row that failed half way leaves its hooks set: the next row, and the
+    // controllers made anew, must not see them.
+    m_beforePress = {};
+    LinkOpener::setForTesting({});
     giveBookingLists(m_server, false);
     if (m_window)
         while (AlertDialogUtil::closeTopmost(m_window.get())) { }
@@ -722,7 +652,7 @@ void TestAccessibleNames::walkLayersFrom(const QString &screen, QWidget *root, Q
     QWidget *window = m_window.get();
     const QPointer<QWidget> alive = root;
     const QPointer<QWidget> page = sectionPage();
-    const int below = openLayerCount(window);
+    const int below = Layers::openCount(window);
     QSet<QString> pressed;
     for (int presses = 0; presses < 80 && alive && alive->isVisible(); ++presses) {
         if (depth == 0 && m_beforePress)
@@ -755,12 +685,12 @@ void TestAccessibleNames::walkLayersFrom(const QString &screen, QWidget *root, Q
         const QString what = screen + QStringLiteral(" > ") + next->text(QAccessible::Name);
         if (qEnvironmentVariableIsSet("WALK_DEBUG"))
             qInfo().noquote() << "press" << what << describe(next);
-        const QPointer<QWidget> topBefore = topLayer(window);
+        const QPointer<QWidget> topBefore = layerToWalk(window);
         press(next);
         QVERIFY(settle());
-        QVERIFY(drawersAtRest(window));
-        const QPointer<QWidget> top = topLayer(window);
-        const bool opened = openLayerCount(window) > below;
+        QVERIFY(Layers::drawersAtRest(window));
+        const QPointer<QWidget> top = layerToWalk(window);
+        const bool opened = Layers::openCount(window) > below;
         // A layer that the press put in the place of the one it was in.
         const bool replaced = !opened && top && top != topBefore && (!alive || !alive->isVisible());
         if (opened || replaced) {
@@ -774,12 +704,12 @@ void TestAccessibleNames::walkLayersFrom(const QString &screen, QWidget *root, Q
             }
         }
         if (opened) {
-            for (int tries = 0; tries < 8 && openLayerCount(window) > below; ++tries) {
-                closeTopLayer(window);
+            for (int tries = 0; tries < 8 && Layers::openCount(window) > below; ++tries) {
+                Layers::closeTop(window);
                 QVERIFY(settle());
-                QVERIFY(drawersAtRest(window));
+                QVERIFY(Layers::drawersAtRest(window));
             }
-            QVERIFY2(openLayerCount(window) == below, qPrintable(what + QStringLiteral(": stays open")));
+            QVERIFY2(Layers::openCount(window) == below, qPrintable(what + QStringLiteral(": stays open")));
         }
         // A link to another section: back to this one.
         if (depth == 0 && page && sectionPage() != page)
@@ -891,8 +821,7 @@ void TestAccessibleNames::everySectionNamesEveryControl()
     QFETCH(bool, filledTable);
     QFETCH(QList<QPoint>, cells);
     if (section == QLatin1String("booking")) {
-        for (const auto &[path, reply] : kBookingDay)
-            m_server.setScript(path, ScriptedHttpServer::answer(200, reply));
+        WalkReplies::give(m_server, kBookingDay);
     }
     LinkOpener::setForTesting([](const QUrl &) { return true; });
     QVERIFY(makeWindow(true));
@@ -921,12 +850,10 @@ void TestAccessibleNames::everySectionNamesEveryControl()
         QVERIFY(!booking->selectedSlots().isEmpty());
         const QString chosen = QStringLiteral("%1 with cell %2,%3").arg(section).arg(cell.x()).arg(cell.y());
         walkLayersFrom(chosen, operations, missing);
-        m_beforePress = {};
         // The day shown anew lets the cell go.
         booking->showToday();
         QTRY_VERIFY(booking->selectedSlots().isEmpty());
     }
-    LinkOpener::setForTesting({});
     qInfo().noquote() << section << "opened" << m_layersOpened.size()
                       << "layers:" << m_layersOpened.join(QStringLiteral("; "));
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
@@ -972,7 +899,7 @@ void TestAccessibleNames::openLayersNameEveryControl()
     QTRY_COMPARE(booking->forms().customerList().size(), qsizetype(2));
     booking->forms().openMemberPicker();
     booking->setDrawerOpen(true);
-    QTRY_VERIFY(shownDrawer(m_window.get()));
+    QTRY_VERIFY(Layers::drawerSlidOut(m_window.get()));
     QVERIFY(settle());
     missing += nameless(
         QStringLiteral("member picker drawer"), m_window->findChild<MyDrawer *>(QStringLiteral("bookingDrawer9")));
@@ -980,18 +907,18 @@ void TestAccessibleNames::openLayersNameEveryControl()
         QStringLiteral("member picker drawer"), m_window->findChild<MyDrawer *>(QStringLiteral("bookingDrawer9")));
     QCOMPARE(paintedTableControls({QAccessible::RadioButton}), 2);
     booking->setDrawerOpen(false);
-    QTRY_VERIFY(!shownDrawer(m_window.get()));
+    QTRY_VERIFY(!Layers::drawerSlidOut(m_window.get()));
     giveBookingLists(m_server, false);
 
     openSection(QStringLiteral("member"));
     QVERIFY(press(interfaceOf(m_window->findChild<QWidget *>(QStringLiteral("addMemberButton")))));
-    QTRY_VERIFY(shownDrawer(m_window.get()));
+    QTRY_VERIFY(Layers::drawerSlidOut(m_window.get()));
     QVERIFY(settle());
     missing += nameless(QStringLiteral("new member drawer"));
     missing += misnamedFields(QStringLiteral("new member drawer"));
-    closeTopLayer(m_window.get());
+    Layers::closeTop(m_window.get());
     QVERIFY(settle());
-    QVERIFY(drawersAtRest(m_window.get()));
+    QVERIFY(Layers::drawersAtRest(m_window.get()));
 
     // The customers' side panel, its details and then its edit form, opened
     // as a row of the customers' table is.

@@ -874,11 +874,12 @@ void TestBookingPage::theGridIsOneTabStop()
     QTest::keyClick(operateButton(0), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), body());
     QCOMPARE(body()->currentIndex(), body()->model()->index(0, column(11)));
-    // Nor do the other keys that leave a control walk the cells.
+    // Nor do the other keys that leave a control walk the cells: each from
+    // the grid, whichever way the one before took the focus.
     for (const auto &[key, modifiers] : QList<QPair<Qt::Key, Qt::KeyboardModifiers>> {
              {Qt::Key_Tab, Qt::ControlModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_F6, Qt::NoModifier}}) {
-        if (QApplication::focusWidget() != body())
-            break;
+        body()->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), body());
         QTest::keyClick(body(), key, modifiers);
         QCOMPARE(body()->currentIndex(), body()->model()->index(0, column(11)));
     }

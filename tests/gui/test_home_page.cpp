@@ -386,7 +386,7 @@ private Q_SLOTS:
         QTRY_COMPARE(resets.size(), 2);
         QSignalSpy reloaded(finance, &FinanceController::billListChanged);
         finance->getBillList();
-        QVERIFY(reloaded.wait());
+        QVERIFY(reloaded.wait(kWaitBoundMs));
         QCOMPARE(resets.size(), 2);
         const qsizetype before = m_server->requestsTo("/finance/get_bill_list").size();
         QTest::mouseClick(bills->segment()->segment(3), Qt::LeftButton);

@@ -4,9 +4,11 @@
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/layers.h"
 #include "gui/screenshots.h"
-#include "gui/tab_round.h"
 #include "gui/signed_in_storage.h"
+#include "gui/tab_round.h"
+#include "gui/walk_replies.h"
 #include "pages/primary/member/member_controller.h"
 #include "pages/secondary/login/login_controller.h"
 #include "pages/secondary/navigation/navigation_controller.h"
@@ -15,12 +17,10 @@
 #include "session/controller_registry.h"
 #include "tools/storage_keys.h"
 #include "widget/choice_row.h"
-#include "widget/common_text_field.h"
 #include "widget/content_mask.h"
 #include "widget/dialog_utils.h"
 #include "widget/kit_flyout.h"
 #include "widget/kit_focus.h"
-#include "widget/layer_host.h"
 #include "widget/my_drawer.h"
 #include "widget/navigation_content.h"
 #include "widget/paginator.h"
@@ -51,21 +51,14 @@ constexpr int kTabBound = 400;
 // How long a layer is given to slide out or away (a drawer moves for 150 ms).
 constexpr int kLayerMs = 3000;
 
-const QByteArray kRefused = R"({"code":500,"info":"服务异常"})";
+using WalkReplies::kRefused;
 
 // Whatever is asked is refused, writes included, so that pressing every
 // control changes nothing; except these lists, so that tables have rows to
 // open things from and the booking page has a grid and its drawers.
-const QList<QPair<QByteArray, QByteArray>> kLists = {
-    {"/member/get_card_type_list", R"({"code":200,"total":2,"info":[
-      {"id":1,"type":1,"cardTypeName":"500元储值卡","validityDate":365,"value":500,"price":500,"sort":1,"status":1,"initialQuantity":500,"desc":"充值500元"},
-      {"id":5,"type":2,"cardTypeName":"体验次卡","validityDate":30,"value":50,"price":25,"sort":5,"status":0,"initialQuantity":2,"desc":"已停用"}]})"},
-    // Three pages of extensions (the page shows the one row each time).
-    {"/statement/get_extend_card_list", R"({"code":200,"total":45,"info":[
-      {"id":3,"cardId":"1001","cardTypeId":1,"customerId":1,"orderId":"KP000003","realName":"张三",
-       "mobile":"13911112222","cardTypeName":"500元储值卡","delayDays":30,
-       "expirydateBefore":"2024-02-19T00:00:00+08:00","expirydateAfter":"2024-03-20T00:00:00+08:00","money":20,
-       "cratetor":"管理员","createTime":"2024-03-05T14:00:00+08:00","remark":"顾客出差顺延","payMethod":"现金"}]})"},
+const WalkReplies::Replies kLists = {
+    {"/member/get_card_type_list", WalkReplies::kCardTypes},
+    {"/statement/get_extend_card_list", WalkReplies::kExtensions},
     {"/member/get_customer_list", R"({"code":200,"total":2,"info":[
       {"id":21,"realname":"陈先生","mobile":"13700003333","gender":"1","month":"5","day":"6","statusId":"1","remark":""},
       {"id":22,"realname":"林女士","mobile":"13900004444","gender":"2","month":"7","day":"8","statusId":"2","remark":""}]})"},
@@ -74,8 +67,7 @@ const QList<QPair<QByteArray, QByteArray>> kLists = {
       "template":[{"grounds":"1,2","items":[{"startTime":0,"endTime":24,"standardPrice":60}]}]}]})"},
     {"/setting/get_venue_list", R"({"code":200,"info":[{"id":1,"groundName":"1号场"},{"id":2,"groundName":"2号场"}]})"},
     {"/booking/get_booking_info", R"({"code":200,"info":{"occupys":[],"orders":[]}})"},
-    {"/setting/get_payment_pattern", R"({"code":200,"info":[{"id":1,"typeName":"现金","status":1},
-      {"id":2,"typeName":"微信","status":1},{"id":4,"typeName":"银行卡","status":0}]})"},
+    {"/setting/get_payment_pattern", WalkReplies::kPayments},
     {"/setting/get_org_info", R"({"code":200,"info":{"orgName":"星河体育中心","orgType":3,"tel":"13800138000",
       "email":"admin@korvel.example","province":"广东省","city":"深圳市","distinct":"南山区","address":"科技园路 1 号"}})"},
 };
@@ -122,46 +114,6 @@ bool contains(QWidget *outer, QWidget *widget)
 QWidget *focused()
 {
     return QApplication::focusWidget();
-}
-
-bool slidOut(MyDrawer *drawer)
-{
-    return drawer->isVisible() && drawer->isOpen() && drawer->panelWidth() == drawer->openWidth();
-}
-
-// The layer on top now: a dialog or flyout over the window, else a side
-// drawer that is out.
-QWidget *topLayer(QWidget *window)
-{
-    if (LayerHost *host = LayerHost::of(window)) {
-        const QList<QWidget *> layers = host->layers(LayerHost::Band::Dialog);
-        for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
-            auto *dialog = qobject_cast<DialogLayer *>(*it);
-            auto *flyout = qobject_cast<KitFlyout *>(*it);
-            if ((dialog && !dialog->isClosed()) || (flyout && !flyout->isClosed()))
-                return *it;
-        }
-    }
-    // A drawer is out from when its page opens it, while it slides.
-    const QList<MyDrawer *> drawers = window->findChildren<MyDrawer *>();
-    for (MyDrawer *drawer : drawers) {
-        if (drawer->isOpen() && drawer->parentWidget()->isVisible())
-            return drawer;
-    }
-    return nullptr;
-}
-
-bool layerClosed(const QPointer<QWidget> &layer)
-{
-    if (!layer || !layer->isVisible())
-        return true;
-    if (auto *dialog = qobject_cast<DialogLayer *>(layer.data()))
-        return dialog->isClosed();
-    if (auto *flyout = qobject_cast<KitFlyout *>(layer.data()))
-        return flyout->isClosed();
-    if (auto *drawer = qobject_cast<MyDrawer *>(layer.data()))
-        return !drawer->isOpen();
-    return false;
 }
 
 // The first control Tab reaches inside `scope`, in the window's order.
@@ -279,8 +231,7 @@ void TestKeyboardWalk::initTestCase()
     QVERIFY(TestEnv::loadSecrets());
     QVERIFY(m_server.listen());
     m_server.setScript(ScriptedHttpServer::answer(200, kRefused));
-    for (const auto &[path, body] : kLists)
-        m_server.setScript(path, ScriptedHttpServer::answer(200, body));
+    WalkReplies::give(m_server, kLists);
     NetworkTool::instance().setBaseUrlForTesting(m_server.url());
 }
 
@@ -292,6 +243,8 @@ void TestKeyboardWalk::cleanup()
     QVERIFY(settle());
     StorageKeys::loginStatus.remove();
     ControllerRegistry::resetForTesting();
+    // A sign-in is refused again, as every other write, after a row that let one in.
+    m_server.setScript("/account/login", ScriptedHttpServer::answer(200, kRefused));
     m_faults.clear();
     m_followed.clear();
     m_layers.clear();
@@ -336,13 +289,19 @@ QList<QAccessibleInterface *> choicesOf(ChoiceRow *row)
     return found;
 }
 
-// A row is known by its choices: a screen may build it anew.
-QString keyOf(ChoiceRow *row)
+// The titles of a row's choices, as a reader names them.
+QStringList titlesOf(ChoiceRow *row)
 {
     QStringList titles;
     for (QAccessibleInterface *choice : choicesOf(row))
         titles.append(choice->text(QAccessible::Name));
-    return titles.join(QLatin1Char('|'));
+    return titles;
+}
+
+// A row is known by its choices: a screen may build it anew.
+QString keyOf(ChoiceRow *row)
+{
+    return titlesOf(row).join(QLatin1Char('|'));
 }
 
 // Presses the choice called `title` of the row shown whose choices are `rowKey`.
@@ -383,11 +342,13 @@ QString TestKeyboardWalk::signature() const
 
 bool TestKeyboardWalk::restore()
 {
-    while (AlertDialogUtil::closeTopmost(m_window.get())) { }
-    if (KitFlyout *flyout = KitFlyout::current(m_window.get()))
-        flyout->dismiss();
-    if (auto *drawer = qobject_cast<MyDrawer *>(topLayer(m_window.get())))
-        QTest::mouseClick(drawer->closeButton(), Qt::LeftButton);
+    // Dialogs and flyouts over the window, then the drawer under them.
+    for (int layers = 0; layers < 8; ++layers) {
+        QWidget *top = Layers::topLayer(m_window.get());
+        if (!top)
+            break;
+        Layers::close(top);
+    }
     if (!settle())
         return false;
     if (signature() == m_signature)
@@ -531,7 +492,7 @@ void TestKeyboardWalk::followLayer(const QString &where, QWidget *layer, QWidget
     const QPointer<QWidget> alive(layer);
     m_layers.append(where);
     if (auto *drawer = qobject_cast<MyDrawer *>(layer);
-        drawer && !QTest::qWaitFor([drawer] { return slidOut(drawer); }, kLayerMs))
+        drawer && !QTest::qWaitFor([drawer] { return Layers::slidOut(drawer); }, kLayerMs))
         m_faults << where + QStringLiteral(": the drawer does not slide out");
     if (!contains(layer, focused())) {
         m_faults << where + QStringLiteral(": opens with the focus left on ") + describe(focused());
@@ -543,7 +504,7 @@ void TestKeyboardWalk::followLayer(const QString &where, QWidget *layer, QWidget
     walkBothWays(where, layer, &chain);
     if (depth < 2 && alive) {
         const std::function<bool()> reopen = [this, alive, opener] {
-            if (!layerClosed(alive))
+            if (!Layers::closed(alive))
                 return true;
             if (!opener || !opener->isVisible())
                 return false;
@@ -552,11 +513,11 @@ void TestKeyboardWalk::followLayer(const QString &where, QWidget *layer, QWidget
                 pressFace(faceOf(opener));
             else
                 pressKey(opener, Qt::Key_Space);
-            return settle() && alive && !layerClosed(alive);
+            return settle() && alive && !Layers::closed(alive);
         };
         pressStops(where, chain.stops, layer, depth + 1, reopen);
     }
-    if (!alive || layerClosed(alive))
+    if (!alive || Layers::closed(alive))
         return;
     QWidget *target = contains(layer, focused()) ? focused() : layer;
     pressKey(target, Qt::Key_Escape);
@@ -564,16 +525,11 @@ void TestKeyboardWalk::followLayer(const QString &where, QWidget *layer, QWidget
             [&alive] {
                 if (auto *drawer = qobject_cast<MyDrawer *>(alive.data()))
                     return !drawer->isOpen() && !drawer->isVisible();
-                return layerClosed(alive);
+                return Layers::closed(alive);
             },
             kLayerMs)) {
         m_faults << where + QStringLiteral(": Esc does not close it");
-        if (auto *dialog = qobject_cast<DialogLayer *>(alive.data()))
-            dialog->dismiss();
-        else if (auto *flyout = qobject_cast<KitFlyout *>(alive.data()))
-            flyout->dismiss();
-        else if (auto *drawer = qobject_cast<MyDrawer *>(alive.data()))
-            QTest::mouseClick(drawer->closeButton(), Qt::LeftButton);
+        Layers::close(alive);
         QVERIFY(settle());
         return;
     }
@@ -595,7 +551,7 @@ bool TestKeyboardWalk::pressAndFollow(const QString &where, QWidget *stop, QAcce
     if (m_followed.contains(key))
         return true;
     m_followed.insert(key);
-    const QPointer<QWidget> before = topLayer(m_window.get());
+    const QPointer<QWidget> before = Layers::topLayer(m_window.get());
     stop->setFocus(Qt::TabFocusReason);
     if (part)
         pressFace(part);
@@ -605,7 +561,7 @@ bool TestKeyboardWalk::pressAndFollow(const QString &where, QWidget *stop, QAcce
         pressKey(stop, Qt::Key_Space);
     if (!settle())
         return false;
-    QWidget *now = topLayer(m_window.get());
+    QWidget *now = Layers::topLayer(m_window.get());
     if (now && now != before.data())
         followLayer(at, now, stop, depth);
     if (QTest::currentTestFailed())
@@ -699,10 +655,8 @@ void TestKeyboardWalk::walkScreen(const QString &where, QStringList &choices)
     for (const QPointer<ChoiceRow> &row : std::as_const(rows)) {
         if (!row || !row->isVisible())
             continue;
-        QStringList titles;
-        for (QAccessibleInterface *choice : choicesOf(row))
-            titles.append(choice->text(QAccessible::Name));
-        const QString rowKey = titles.join(QLatin1Char('|'));
+        const QStringList titles = titlesOf(row);
+        const QString rowKey = keyOf(row);
         if (titles.size() < 2 || rowsHandled.contains(rowKey) || choices.contains(rowKey))
             continue;
         rowsHandled.append(rowKey);
@@ -823,10 +777,10 @@ void TestKeyboardWalk::layersTakeTheFocusAndGiveItBack()
     QTRY_COMPARE(focused(), control);
     pressKey(control, Qt::Key_Space);
     QVERIFY(settle());
-    QPointer<QWidget> layer = topLayer(m_window.get());
+    QPointer<QWidget> layer = Layers::topLayer(m_window.get());
     QVERIFY(layer);
     if (auto *drawer = qobject_cast<MyDrawer *>(layer.data()))
-        QTRY_VERIFY(slidOut(drawer));
+        QTRY_VERIFY(Layers::slidOut(drawer));
     QVERIFY2(contains(layer, focused()), qPrintable(describe(focused())));
     QVERIFY(!qobject_cast<ContentMask *>(focused()));
     // A drawer or a dialog: the first control of its form (a flyout's card
@@ -841,7 +795,7 @@ void TestKeyboardWalk::layersTakeTheFocusAndGiveItBack()
         QVERIFY2(contains(layer, focused()), qPrintable(describe(focused())));
     }
     pressKey(focused(), Qt::Key_Escape);
-    QTRY_VERIFY(layerClosed(layer) || !qobject_cast<MyDrawer *>(layer.data())->isOpen());
+    QTRY_VERIFY(Layers::closed(layer));
     QVERIFY(settle());
     QCOMPARE(describe(focused()), describe(control));
 }
@@ -897,9 +851,9 @@ void TestKeyboardWalk::spaceInTheFixedBookingDrawerStaysThere()
     fixed->setFocus(Qt::TabFocusReason);
     pressKey(fixed, Qt::Key_Space);
     QVERIFY(settle());
-    auto *drawer = qobject_cast<MyDrawer *>(topLayer(m_window.get()));
+    auto *drawer = qobject_cast<MyDrawer *>(Layers::topLayer(m_window.get()));
     QVERIFY(drawer);
-    QTRY_VERIFY(slidOut(drawer));
+    QTRY_VERIFY(Layers::slidOut(drawer));
     QVERIFY2(contains(drawer, focused()), qPrintable(describe(focused())));
     // The first field of the form has the keyboard: a name and a Space go in.
     auto *field = qobject_cast<QLineEdit *>(focused());
@@ -935,7 +889,7 @@ void TestKeyboardWalk::tabPassesOverADrawerSlidingShut()
     opener->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(focused(), opener);
     drawer->setOpen(true);
-    QTRY_VERIFY(slidOut(drawer));
+    QTRY_VERIFY(Layers::slidOut(drawer));
     QVERIFY2(contains(drawer, focused()), qPrintable(describe(focused())));
 
     drawer->setOpen(false);
@@ -1210,7 +1164,6 @@ void TestKeyboardWalk::signInLeavesTheFocusOnTheHomePage()
     QVERIFY(home);
     QVERIFY2(contains(home, focused()), qPrintable(describe(focused())));
     QCOMPARE(focused(), firstStopIn(home));
-    m_server.setScript("/account/login", ScriptedHttpServer::answer(200, kRefused));
 }
 
 QTEST_MAIN(TestKeyboardWalk)

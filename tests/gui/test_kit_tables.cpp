@@ -1,5 +1,6 @@
 #include "common/page_bar_controller.h"
 #include "core/test_env.h"
+#include "gui/accessible_controls.h"
 #include "gui/record_table_driver.h"
 #include "model/table_header_model.h"
 #include "model/table_rows_model.h"
@@ -996,14 +997,8 @@ void TestKitTables::switchesAndLinksAreNamedWithTheirRow()
     model->setRecords(items("a b-"));
     RecordTableView *rows = showItems(model);
     QTRY_VERIFY(rows->isVisible());
-    QStringList names;
-    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(rows);
-    for (int i = 0; i < table->childCount(); ++i) {
-        const QAccessible::Role role = table->child(i)->role();
-        if (role == QAccessible::Button || role == QAccessible::CheckBox)
-            names.append(table->child(i)->text(QAccessible::Name));
-    }
-    QCOMPARE(names, (QStringList {"名a 状态", "名a 撤销", "名a 详情", "名b 状态", "名b 详情"}));
+    QCOMPARE(
+        AccessibleControls::names(rows), (QStringList {"名a 状态", "名a 撤销", "名a 详情", "名b 状态", "名b 详情"}));
     // What a control reports is its own text.
     QCOMPARE(rows->controlText({1, ItemModel::Status, 0}), QStringLiteral("状态"));
 }

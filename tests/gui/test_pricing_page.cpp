@@ -199,7 +199,7 @@ void TestPricingPage::ruleTableSummarisesTheSegments()
     QSignalSpy reset(rows->model(), &QAbstractItemModel::modelReset);
     QSignalSpy reloaded(m_page->controller()->pricing(), &PricingSettingController::priceRuleListChanged);
     m_page->controller()->pricing()->getPriceRulesList();
-    QVERIFY(reloaded.wait());
+    QVERIFY(reloaded.wait(kWaitBoundMs));
     QVERIFY(settle());
     QVERIFY(reset.isEmpty());
     QCOMPARE(rows->model()->rowCount(), 2);

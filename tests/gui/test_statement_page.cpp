@@ -567,12 +567,12 @@ void TestStatementPage::reloadKeepsTheKeyboardOnItsRecord()
 
     QSignalSpy answered(m_page->controller(), &StatementController::rowsChanged);
     m_page->controller()->list(StatementList::Extend).load();
-    QVERIFY(answered.wait());
+    QVERIFY(answered.wait(kWaitBoundMs));
     QCOMPARE(resets.size(), 0);
     QCOMPARE(rows->focusedControl(), details);
 
     m_page->controller()->choosePage(StatementList::Extend, 1);
-    QVERIFY(answered.wait());
+    QVERIFY(answered.wait(kWaitBoundMs));
     QCOMPARE(resets.size(), 1);
     QCOMPARE(QApplication::focusWidget(), rows);
     QCOMPARE(rows->focusedControl(), details);

@@ -6,6 +6,7 @@
 #include "common/clock.h"
 #include "common/feedback.h"
 #include "core/settle.h"
+#include "demo_booking_grid.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_view.h"
 #include "service_fixture.h"
@@ -79,6 +80,8 @@ public:
         Clock::setForTesting({});
     }
 
+    // What the grid shows now in `row` at `hour`.
+    CellStatus statusAt(int row, int hour) const { return DemoBookingGrid::statusAt(page->controller(), row, hour); }
     int dialogs() const { return AlertDialogUtil::count(window.get()); }
     DialogLayer *topDialog() const { return AlertDialogUtil::topmost(window.get()); }
 

@@ -84,30 +84,59 @@ public:
     // fails. `lastInsertId` takes the row id the last statement made.
     static bool runSql(const QString &databasePath, const QStringList &statements, QVariant *lastInsertId = nullptr)
     {
+        return onDatabase(databasePath, [&](QSqlQuery &query) {
+            for (const QString &statement : statements) {
+                if (!query.exec(statement)) {
+                    qWarning() << query.lastError().text() << "in" << statement;
+                    return false;
+                }
+                if (lastInsertId)
+                    *lastInsertId = query.lastInsertId();
+            }
+            return true;
+        });
+    }
+
+    // The first column of the first row that `select` reads straight from
+    // the database at `databasePath`, to see what the service stored;
+    // invalid when it reads no row or fails.
+    static QVariant queryValue(const QString &databasePath, const QString &select)
+    {
+        QVariant value;
+        onDatabase(databasePath, [&](QSqlQuery &query) {
+            if (!query.exec(select)) {
+                qWarning() << query.lastError().text() << "in" << select;
+                return false;
+            }
+            if (query.next())
+                value = query.value(0);
+            return true;
+        });
+        return value;
+    }
+
+private:
+    // Runs `work` with a query on a connection of its own to the database
+    // at `databasePath`, closed again after it; false when the database
+    // does not open or `work` fails.
+    template<class Work> static bool onDatabase(const QString &databasePath, Work work)
+    {
         const QString connection = QStringLiteral("fixtureSql");
-        bool ok = true;
+        bool ok = false;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
             db.setDatabaseName(databasePath);
-            ok = db.open();
-            QSqlQuery query(db);
-            for (const QString &statement : statements) {
-                if (!ok)
-                    break;
-                ok = query.exec(statement);
-                if (!ok)
-                    qWarning() << query.lastError().text() << "in" << statement;
-                else if (lastInsertId)
-                    *lastInsertId = query.lastInsertId();
+            if (db.open()) {
+                QSqlQuery query(db);
+                ok = work(query);
+                query.finish();
             }
-            query.finish();
             db.close();
         }
         QSqlDatabase::removeDatabase(connection);
         return ok;
     }
 
-private:
     QTemporaryDir m_dir;
     std::unique_ptr<BookingService> m_service;
     BookingService::Administrator m_admin;
