@@ -137,7 +137,7 @@ void TestBookingOperationsFlow::unlockingThemIsOneStep()
     QVERIFY(pressOperate(4));
     QTRY_COMPARE(dialogs(), 1);
     QCOMPARE(top()->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("解锁"));
-    shoot(QStringLiteral("booking_unlock_dialog.png"));
+    shoot(QStringLiteral("booking_unlock_dialog_e2e.png"));
     QVERIFY(press(QStringLiteral("dialogConfirm")));
     QTRY_COMPARE(dialogs(), 0);
     QCOMPARE(m_booking.feedback->last(), QStringLiteral("解锁成功"));
