@@ -2,6 +2,11 @@
 
 #include <QHash>
 
+QString compositeKey(std::initializer_list<QString> parts)
+{
+    return QStringList(parts).join(QChar(0x1F));
+}
+
 RecordTableModel::RecordTableModel(QList<TableHeaderModel> columns, QObject *parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns))
 {

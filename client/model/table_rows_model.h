@@ -41,6 +41,10 @@ struct RecordCell {
 };
 using RecordRow = QList<RecordCell>;
 
+// The identity of a record that has no id of its own, made of the fields
+// that tell it apart (joined by a character no field holds).
+QString compositeKey(std::initializer_list<QString> parts);
+
 // The base of the models behind the kit's tables of records (RecordTable):
 // one column per header column, and what each cell shows in the roles below.
 // A model says only what a cell is (a text and its tone, links, a switch's
@@ -229,6 +233,15 @@ public:
                 return false;
         });
     }
+    // setRecords() for a list new as a whole (another page, filter or
+    // period), else update().
+    void take(QList<Record> records, bool newList)
+    {
+        if (newList)
+            setRecords(std::move(records));
+        else
+            update(std::move(records));
+    }
     // The rows follow `owner`'s list (its getter `list`): taken now, and
     // in place whenever `owner` emits `changed` or refresh() is called;
     // as a whole instead when `owner`'s `isNewList` says the list is new.
@@ -265,12 +278,8 @@ public:
     // Takes the followed list anew.
     void refresh()
     {
-        if (!m_take)
-            return;
-        if (m_isNewList && m_isNewList())
-            setRecords(m_take());
-        else
-            update(m_take());
+        if (m_take)
+            take(m_take(), m_isNewList && m_isNewList());
     }
     const QList<Record> &records() const { return m_records; }
     // The record of `row`, which must be a row of the model.

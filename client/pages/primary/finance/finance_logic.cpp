@@ -3,6 +3,7 @@
 #include "common/decimal_text.h"
 #include "common/time_utils.h"
 #include "extension/hex_color.h"
+#include "model/table_rows_model.h"
 #include "theme/kit_palette.h"
 
 #include <algorithm>
@@ -116,7 +117,7 @@ QList<TableHeaderModel> billColumns()
 
 QString billKey(const BillListModel &bill)
 {
-    return QStringList {bill.orderId.value_or(QString()), bill.orderType, bill.time}.join(QChar(0x1F));
+    return compositeKey({bill.orderId.value_or(QString()), bill.orderType, bill.time});
 }
 
 QStringList billCells(const BillListModel &bill)

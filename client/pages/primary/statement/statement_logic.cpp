@@ -110,16 +110,6 @@ RecordRow row(const ExtendCardModel &r)
         text(r.creator), actions({kRevokeExtension, kExtensionDetails})};
 }
 
-namespace {
-
-// Fields that together name a record, kept apart by a character no field holds.
-QString joined(std::initializer_list<QString> parts)
-{
-    return QStringList(parts).join(QChar(0x1F));
-}
-
-} // namespace
-
 QString rowKey(const IssuingCardModel &r)
 {
     // A card is issued once.
@@ -128,17 +118,17 @@ QString rowKey(const IssuingCardModel &r)
 
 QString rowKey(const RechargeCardModel &r)
 {
-    return joined({r.cardId, r.createTime, r.rechargeNum});
+    return compositeKey({r.cardId, r.createTime, r.rechargeNum});
 }
 
 QString rowKey(const ReturnCardModel &r)
 {
-    return joined({r.cardId, r.returnTime});
+    return compositeKey({r.cardId, r.returnTime});
 }
 
 QString rowKey(const AccountChangeModel &r)
 {
-    return joined({r.cardId, r.createTime, r.changeText});
+    return compositeKey({r.cardId, r.createTime, r.changeText});
 }
 
 QString rowKey(const ExtendCardModel &r)

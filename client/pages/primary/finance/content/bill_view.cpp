@@ -108,9 +108,6 @@ void BillContentView::refreshBills()
         rows.append(std::move(row));
     }
     // A reload keeps its rows; another period or page is a new list.
-    if (m_controller->billListIsNew())
-        m_rows->setRecords(std::move(rows));
-    else
-        m_rows->update(std::move(rows));
+    m_rows->take(std::move(rows), m_controller->billListIsNew());
     m_table->showPage(m_controller->billTotal(), m_controller->billPagerIndex());
 }

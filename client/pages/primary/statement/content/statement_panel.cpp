@@ -110,11 +110,9 @@ void StatementPanel::showRows()
 {
     const PagedListBase &list = m_params.controller->list(m_params.which);
     QList<KeyedRow> rows = m_params.rows ? m_params.rows() : QList<KeyedRow>();
-    // A reload keeps its rows, and the keyboard's place in them; another page or filter is a new list.
-    if (list.rowsAreNewList())
-        m_rows->setRecords(std::move(rows));
-    else
-        m_rows->update(std::move(rows));
+    // A reload keeps its rows, and the keyboard's place in them; another page
+    // or filter is a new list.
+    m_rows->take(std::move(rows), list.rowsAreNewList());
     m_table->showPage(list.total(), list.pagerIndex());
 }
 
