@@ -115,6 +115,8 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
         peak = std::max(peak, residentBytes());
     }
 
+    // A try that does not get in is turned away with the envelope that
+    // tells the client to try later, never left unanswered.
     int tries = 0;
     bool signedIn = false;
     while (!signedIn && tries < 5) {
@@ -122,7 +124,10 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
         const QByteArray answer
             = askOnNewConnection(port, signInRequest(service.adminAccount(), service.adminPassword()), 10'000);
         const QByteArray body = bodyOf(answer);
-        signedIn = codeOf(Json::parse(body.begin(), body.end(), nullptr, false)) == 200;
+        const Json reply = Json::parse(body.begin(), body.end(), nullptr, false);
+        signedIn = codeOf(reply) == 200;
+        if (!signedIn)
+            QCOMPARE(infoText(reply), QStringLiteral("登录请求过多，请稍后再试"));
         peak = std::max(peak, residentBytes());
     }
     qInfo("newcomers: %d answered, slowest %lld ms; the administrator at try %d; memory %lld MB before, %lld MB "

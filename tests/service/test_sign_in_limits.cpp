@@ -2,8 +2,6 @@
 #include "service_fixture.h"
 #include "service_test_client.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTest>
@@ -11,7 +9,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -173,23 +170,6 @@ private:
     QByteArray m_input;
 };
 
-// What a new connection got for `request`: the body of the answer, or a null
-// array when the connection was closed (or stayed silent for `boundMs`)
-// without one. The event loop runs meanwhile, as the service's own would.
-QByteArray askOnNewConnection(quint16 port, const QByteArray &request, int boundMs, qint64 *elapsedMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    AwaitedAnswer answer(port, request);
-    answer.onDone = [&loop] { loop.quit(); };
-    QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
-    if (!answer.done())
-        loop.exec();
-    *elapsedMs = clock.elapsed();
-    return answer.body;
-}
-
 } // namespace
 
 // How the service limits sign-ins: per person, and against floods.
@@ -207,7 +187,6 @@ private Q_SLOTS:
     void oneCheckAtATimePerPerson_data();
     void oneCheckAtATimePerPerson();
     void aFullQueueRefusesSignInsAtOnce();
-    void aFloodOfSignInsLeavesTheServiceOpen();
     void oneOrganisationsFloodLeavesOthersAPlace_data();
     void oneOrganisationsFloodLeavesOthersAPlace();
 
@@ -430,70 +409,6 @@ void SignInLimitsTest::aFullQueueRefusesSignInsAtOnce()
     for (int i = 0; i < 5; ++i)
         QCOMPARE(infoText(signInReply(stranger, wrong)), kWrong);
     QCOMPARE(infoText(signInReply(stranger, wrong)), kSlowed.arg(1));
-}
-
-void SignInLimitsTest::aFloodOfSignInsLeavesTheServiceOpen()
-{
-    // Passwords cost what they cost in use, so the checks pile up as they
-    // would; the service's own clock.
-    ServiceFixture service;
-    service.setAreaDemoData(false);
-    service.setPasswordCost(booking::PasswordHash::Cost::Interactive);
-    QString error;
-    QVERIFY2(service.start(&error), qPrintable(error));
-    ServiceTestClient client(service.baseUrl());
-    const QByteArray token = client.signIn(service.adminAccount(), service.adminPassword());
-    QVERIFY(!token.isEmpty());
-    const quint16 port = service.service().port();
-
-    const SignInFlood flood(port, 128);
-    // Every slot is taken and the checks' queue is full.
-    QTRY_VERIFY(flood.busy.load() >= 1000);
-
-    // Requests with a token, each from a new connection, are all answered,
-    // and soon: they never wait for the workers, and no connection makes
-    // room before its request is read.
-    const int newcomers = 87;
-    const int boundMs = 10'000;
-    const qint64 promptMs = 1'000;
-    const QByteArray listRequest
-        = "GET /setting/get_payment_pattern HTTP/1.1\r\nHost: 127.0.0.1\r\nauthorization: " + token + "\r\n\r\n";
-    std::vector<qint64> times;
-    int closed = 0;
-    for (int i = 0; i < newcomers; ++i) {
-        qint64 elapsed = 0;
-        const QByteArray body = askOnNewConnection(port, listRequest, boundMs, &elapsed);
-        const Json reply = Json::parse(body.begin(), body.end(), nullptr, false);
-        if (codeOf(reply) == 200)
-            times.push_back(elapsed);
-        else
-            ++closed;
-    }
-    std::sort(times.begin(), times.end());
-    qInfo("newcomers with a token: %d answered, %d closed or unanswered; median %lld ms, slowest %lld ms",
-        int(times.size()), closed, times.empty() ? -1LL : times[times.size() / 2], times.empty() ? -1LL : times.back());
-    QCOMPARE(closed, 0);
-    QVERIFY2(times.back() <= promptMs, qPrintable(QStringLiteral("slowest answer %1 ms").arg(times.back())));
-
-    // The administrator gets in within a few tries, each answered at once
-    // when it does not.
-    int tries = 0;
-    QByteArray signedIn;
-    while (signedIn.isEmpty() && tries < 5) {
-        ++tries;
-        qint64 elapsed = 0;
-        const QByteArray body = askOnNewConnection(
-            port, signInRequest(service.adminAccount(), service.adminPassword()), boundMs, &elapsed);
-        const Json reply = Json::parse(body.begin(), body.end(), nullptr, false);
-        qInfo("sign-in try %d: code %d in %lld ms", tries, codeOf(reply), elapsed);
-        if (codeOf(reply) == 200)
-            signedIn = body;
-        else
-            QCOMPARE(infoText(reply), kBusy);
-    }
-    QVERIFY2(!signedIn.isEmpty(), "no sign-in got through the flood");
-    qInfo("flood: %d answers, %d of them busy, %d connections opened again", flood.answers.load(), flood.busy.load(),
-        flood.reopened.load());
 }
 
 void SignInLimitsTest::oneOrganisationsFloodLeavesOthersAPlace_data()
