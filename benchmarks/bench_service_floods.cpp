@@ -26,7 +26,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -56,7 +55,7 @@ const Flood kFloods[] = {
     {"silent", "1,000 silent sockets", ConnectionFlood::Kind::Silent, 1000, true},
     {"slow", "500 slow heads", ConnectionFlood::Kind::SlowHeads, 500, true},
     {"pipelines", "128 unread pipelines", ConnectionFlood::Kind::UnreadPipelines, 128, true},
-    {"signins", "128 made-up sign-ins", ConnectionFlood::Kind::MadeUpSignIns, 128, false},
+    {"signins", "128 made-up sign-ins", ConnectionFlood::Kind::SignIns, 128, false},
 };
 
 struct Figures {
@@ -163,11 +162,7 @@ std::optional<Figures> runFlood(const QString &program, const Flood &flood)
         &sample, &QTimer::timeout, [&] { figures.peak = std::max(figures.peak, residentBytes(service.pid())); });
     sample.start(100);
 
-    QThread thread;
     ConnectionFlood attack(flood.kind, service.port(), flood.connections);
-    attack.moveToThread(&thread);
-    thread.start();
-    QMetaObject::invokeMethod(&attack, [&attack] { attack.begin(); });
     spin(60'000, [&] { return attack.established(); });
     if (!attack.established())
         std::fprintf(stderr, "%s: only %d connections open\n", flood.name, attack.connected.load());
@@ -188,10 +183,7 @@ std::optional<Figures> runFlood(const QString &program, const Flood &flood)
         if (bodyOf(answer).startsWith("{\"code\":200,"))
             figures.tries = tries;
     }
-    QMetaObject::invokeMethod(
-        &attack, [&attack] { attack.end(); }, Qt::BlockingQueuedConnection);
-    thread.quit();
-    thread.wait();
+    attack.end();
     // What the service gives back once the flood is over.
     spin(10'000);
     figures.after = residentBytes(service.pid());

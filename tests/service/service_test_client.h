@@ -2,6 +2,7 @@
 
 #include "core/wait_bounds.h"
 
+#include "raw_http_client.h"
 #include "service_fixture.h"
 
 #include <nlohmann/json.hpp>
@@ -132,6 +133,15 @@ inline int codeOf(const Json &reply)
 {
     return reply.is_object() && reply.contains("code") && reply["code"].is_number_integer() ? reply["code"].get<int>()
                                                                                             : 0;
+}
+
+// The envelope of a whole answer read off a connection of one's own (see
+// raw_http_client.h); null when it holds none.
+inline Json replyOf(const QByteArray &answer)
+{
+    const QByteArray body = bodyOf(answer);
+    const Json parsed = Json::parse(body.begin(), body.end(), nullptr, false);
+    return parsed.is_discarded() ? Json() : parsed;
 }
 
 inline QString infoText(const Json &reply)

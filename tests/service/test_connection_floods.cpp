@@ -4,17 +4,9 @@
 #include "service_fixture.h"
 #include "service_test_client.h"
 
-#include <QHostAddress>
-#include <QList>
-#include <QScopeGuard>
-#include <QTcpSocket>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
 
 #include <algorithm>
-#include <atomic>
-#include <vector>
 
 namespace {
 
@@ -47,7 +39,7 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood_data()
     QTest::addRow("silent sockets, reconnecting when closed") << ConnectionFlood::Kind::Silent << 300 << true;
     QTest::addRow("slow heads, a byte every half second") << ConnectionFlood::Kind::SlowHeads << 300 << true;
     QTest::addRow("pipelined requests never read") << ConnectionFlood::Kind::UnreadPipelines << 128 << true;
-    QTest::addRow("sign-ins of made-up accounts") << ConnectionFlood::Kind::MadeUpSignIns << 128 << false;
+    QTest::addRow("sign-ins of made-up accounts") << ConnectionFlood::Kind::SignIns << 128 << false;
 }
 
 void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
@@ -59,7 +51,7 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
     service.setAreaDemoData(false);
     // Sign-ins cost what they cost in use, so that their checks pile up as
     // they would.
-    if (kind == ConnectionFlood::Kind::MadeUpSignIns)
+    if (kind == ConnectionFlood::Kind::SignIns)
         service.setPasswordCost(booking::PasswordHash::Cost::Interactive);
     QString error;
     QVERIFY2(service.start(&error), qPrintable(error));
@@ -69,21 +61,7 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
     QVERIFY(!token.isEmpty());
     const qint64 before = residentBytes();
 
-    QThread thread;
     ConnectionFlood flood(kind, port, connections);
-    flood.moveToThread(&thread);
-    thread.start();
-    bool flooding = true;
-    const auto endFlood = [&] {
-        if (!std::exchange(flooding, false))
-            return;
-        QMetaObject::invokeMethod(
-            &flood, [&flood] { flood.end(); }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    };
-    const auto stopFlood = qScopeGuard(endFlood);
-    QMetaObject::invokeMethod(&flood, [&flood] { flood.begin(); });
     QTRY_VERIFY2(flood.established(),
         qPrintable(QStringLiteral("%1 of %2 connections open, %3 reopened, %4 stalled")
                        .arg(flood.connected.load())
@@ -100,7 +78,6 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
     for (int i = 0; i < newcomers; ++i) {
         qint64 elapsed = 0;
         const QByteArray answer = askOnNewConnection(port, listRequest, 5'000, &elapsed);
-        const QByteArray body = bodyOf(answer);
         const QString state = QStringLiteral("newcomer %1 of %2 after %3 ms (%4 connections of the flood open, %5 "
                                              "reopened)")
                                   .arg(i + 1)
@@ -108,8 +85,7 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
                                   .arg(elapsed)
                                   .arg(flood.connected.load())
                                   .arg(flood.reopened.load());
-        QVERIFY2(codeOf(Json::parse(body.begin(), body.end(), nullptr, false)) == 200,
-            qPrintable(QStringLiteral("no answer: ") + state));
+        QVERIFY2(codeOf(replyOf(answer)) == 200, qPrintable(QStringLiteral("no answer: ") + state));
         QVERIFY2(elapsed <= promptMs, qPrintable(QStringLiteral("answered late: ") + state));
         slowest = std::max(slowest, elapsed);
         peak = std::max(peak, residentBytes());
@@ -123,8 +99,7 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
         ++tries;
         const QByteArray answer
             = askOnNewConnection(port, signInRequest(service.adminAccount(), service.adminPassword()), 10'000);
-        const QByteArray body = bodyOf(answer);
-        const Json reply = Json::parse(body.begin(), body.end(), nullptr, false);
+        const Json reply = replyOf(answer);
         signedIn = codeOf(reply) == 200;
         if (!signedIn)
             QCOMPARE(infoText(reply), QStringLiteral("登录请求过多，请稍后再试"));
@@ -137,7 +112,7 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
     if (!boundsMemory || before < 0)
         return;
     QVERIFY2(peak < 300 * kMiB, qPrintable(QStringLiteral("%1 MB").arg(peak / kMiB)));
-    endFlood();
+    flood.end();
     // What the flood made the service hold is given back once it is over.
     QTRY_VERIFY2_WITH_TIMEOUT(residentBytes() < before + 20 * kMiB,
         qPrintable(

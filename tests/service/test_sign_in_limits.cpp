@@ -1,16 +1,11 @@
+#include "connection_flood.h"
 #include "password_queue.h"
+#include "raw_http_client.h"
 #include "service_fixture.h"
 #include "service_test_client.h"
 
-#include <QHostAddress>
-#include <QTcpSocket>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
-#include <QUrl>
 
-#include <atomic>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,155 +15,6 @@ const QString kAdminEmail = QStringLiteral("admin@korvel.example");
 const QString kBusy = QStringLiteral("登录请求过多，请稍后再试");
 const QString kWrong = QStringLiteral("账号或密码错误");
 const QString kSlowed = QStringLiteral("登录失败次数过多，请%1秒后再试");
-
-QByteArray signInRequest(const QString &account, const QString &password)
-{
-    return "GET /account/login?account=" + QUrl::toPercentEncoding(account)
-        + "&password=" + ServiceTestClient::digest(password).toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-}
-
-// Takes one answer off the front of `input`: its body, or a null array while
-// it has not arrived whole.
-QByteArray takeAnswer(QByteArray &input)
-{
-    const qsizetype headEnd = input.indexOf("\r\n\r\n");
-    if (headEnd < 0)
-        return {};
-    const QByteArray head = input.first(headEnd).toLower();
-    const qsizetype field = head.indexOf("content-length:");
-    const qsizetype length = field < 0 ? 0 : head.mid(field + 15).split('\r').first().trimmed().toLongLong();
-    if (input.size() < headEnd + 4 + length)
-        return {};
-    QByteArray body = input.mid(headEnd + 4, length);
-    input.remove(0, headEnd + 4 + length);
-    return body.isNull() ? QByteArray("") : body;
-}
-
-// A sign-in of a made-up account, a new one each time.
-QByteArray madeUpSignIn(int n)
-{
-    return signInRequest(QStringLiteral("139%1").arg(n, 8, 10, QLatin1Char('0')), QStringLiteral("guess"));
-}
-
-// Sign-ins sent back to back over many keep-alive connections, from a thread
-// of its own as an outside client would; a connection the service closes is
-// opened again at once. `request` gives the n-th request sent (by default a
-// made-up account's). It starts when made and stops when destroyed, or by
-// itself after a minute or a million requests.
-class SignInFlood : public QObject {
-public:
-    SignInFlood(quint16 port, int connections, std::function<QByteArray(int)> request = madeUpSignIn)
-        : m_port(port), m_connections(connections), m_request(std::move(request))
-    {
-        moveToThread(&m_thread);
-        m_thread.start();
-        QMetaObject::invokeMethod(this, [this] { begin(); });
-    }
-    ~SignInFlood() override
-    {
-        QMetaObject::invokeMethod(
-            this, [this] { end(); }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    std::atomic<int> answers = 0;
-    // Answered at once with the envelope that tells the client to try later.
-    std::atomic<int> busy = 0;
-    std::atomic<int> reopened = 0;
-
-private:
-    // On the flood's thread.
-    void begin()
-    {
-        auto *deadline = new QTimer(this);
-        deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, this, [this] { m_stopped = true; });
-        deadline->start(60'000);
-        for (int i = 0; i < m_connections; ++i)
-            open();
-    }
-    void end()
-    {
-        m_stopped = true;
-        qDeleteAll(children());
-    }
-    void open()
-    {
-        auto *socket = new QTcpSocket(this);
-        auto input = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::connected, this, [this, socket] { send(socket); });
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, input] {
-            input->append(socket->readAll());
-            for (QByteArray body = takeAnswer(*input); !body.isNull(); body = takeAnswer(*input)) {
-                ++answers;
-                const Json reply = Json::parse(body.begin(), body.end(), nullptr, false);
-                if (codeOf(reply) == 429 && infoText(reply) == kBusy)
-                    ++busy;
-                send(socket);
-            }
-        });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            socket->deleteLater();
-            if (!m_stopped) {
-                ++reopened;
-                open();
-            }
-        });
-        socket->connectToHost(QHostAddress::LocalHost, m_port);
-    }
-    void send(QTcpSocket *socket)
-    {
-        if (m_stopped || ++m_sent > 1'000'000)
-            return;
-        socket->write(m_request(m_sent));
-    }
-
-    QThread m_thread;
-    const quint16 m_port;
-    const int m_connections;
-    const std::function<QByteArray(int)> m_request;
-    int m_sent = 0;
-    bool m_stopped = false;
-};
-
-// A request sent on a new connection, answered while the event loop runs:
-// `body` stays null until the answer has come whole, and `closed` tells a
-// connection closed without one. `onDone` is called at either.
-class AwaitedAnswer {
-public:
-    AwaitedAnswer(quint16 port, const QByteArray &request)
-    {
-        QObject::connect(&m_socket, &QTcpSocket::connected, [this, request] { m_socket.write(request); });
-        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] {
-            m_input.append(m_socket.readAll());
-            if (body.isNull()) {
-                body = takeAnswer(m_input);
-                if (!body.isNull() && onDone)
-                    onDone();
-            }
-        });
-        QObject::connect(&m_socket, &QTcpSocket::disconnected, [this] {
-            closed = true;
-            if (onDone)
-                onDone();
-        });
-        m_socket.connectToHost(QHostAddress::LocalHost, port);
-    }
-    AwaitedAnswer(const AwaitedAnswer &) = delete;
-    AwaitedAnswer &operator=(const AwaitedAnswer &) = delete;
-
-    bool done() const { return !body.isNull() || closed; }
-    Json reply() const { return Json::parse(body.begin(), body.end(), nullptr, false); }
-
-    QByteArray body;
-    bool closed = false;
-    std::function<void()> onDone;
-
-private:
-    QTcpSocket m_socket;
-    QByteArray m_input;
-};
 
 } // namespace
 
@@ -353,10 +199,10 @@ void SignInLimitsTest::oneCheckAtATimePerPerson()
     }
     letHashingThrough(100);
     QTRY_VERIFY(firstTry->done());
-    QCOMPARE(infoText(firstTry->reply()), kWrong);
+    QCOMPARE(infoText(replyOf(firstTry->answer)), kWrong);
     if (secondTry) {
         QTRY_VERIFY(secondTry->done());
-        QCOMPARE(infoText(secondTry->reply()), kWrong);
+        QCOMPARE(infoText(replyOf(secondTry->answer)), kWrong);
         return;
     }
     // The refused try was no failure: four of the five free ones are left.
@@ -402,7 +248,7 @@ void SignInLimitsTest::aFullQueueRefusesSignInsAtOnce()
     const QList<int> codes = {400, 400, 400, 200};
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         QTRY_VERIFY(waiting[i]->done());
-        QCOMPARE(codeOf(waiting[i]->reply()), codes.at(qsizetype(i)));
+        QCOMPARE(codeOf(replyOf(waiting[i]->answer)), codes.at(qsizetype(i)));
     }
     QCOMPARE(m_fixture->service().passwordChecksPending(), 0);
     // The refused attempts left the stranger all its free failures.
@@ -449,7 +295,7 @@ void SignInLimitsTest::oneOrganisationsFloodLeavesOthersAPlace()
     // No check is let through: what the flood holds, it holds for good.
     holdHashingBack();
     const quint16 port = m_fixture->service().port();
-    const SignInFlood flood(port, 128, [signIns, withNamesOfNobody](int n) {
+    const ConnectionFlood flood(ConnectionFlood::Kind::SignIns, port, 128, [signIns, withNamesOfNobody](int n) {
         return withNamesOfNobody && n % 2 ? madeUpSignIn(n) : signIns.at(n % signIns.size());
     });
     // Refused a thousand times: it has taken every place it may.
@@ -467,14 +313,13 @@ void SignInLimitsTest::oneOrganisationsFloodLeavesOthersAPlace()
         QTRY_VERIFY(signIn->done() || m_fixture->service().passwordChecksPending() > placesHeld);
         admitted = !signIn->done();
         if (!admitted)
-            QCOMPARE(infoText(signIn->reply()), kBusy);
+            QCOMPARE(infoText(replyOf(signIn->answer)), kBusy);
     }
-    qInfo("the administrator got a place at try %d; the flood had %d answers, %d of them busy", tries,
-        flood.answers.load(), flood.busy.load());
+    qInfo("the administrator got a place at try %d; the flood was turned away %d times", tries, flood.busy.load());
     QVERIFY2(admitted, "the flood left no place");
     letHashingThrough(1'000'000);
     QTRY_VERIFY(signIn->done());
-    QCOMPARE(codeOf(signIn->reply()), 200);
+    QCOMPARE(codeOf(replyOf(signIn->answer)), 200);
 }
 
 QTEST_GUILESS_MAIN(SignInLimitsTest)
