@@ -111,13 +111,8 @@ public:
         port_ = quint16(port.captured(1).toUInt());
         m_account = admin.captured(1);
         m_password = admin.captured(2);
-        const QByteArray answer = askOnNewConnection(port_, signInRequest(m_account, m_password), 10'000);
-        const QByteArray body = bodyOf(answer);
-        const qsizetype at = body.indexOf("\"token\":\"");
-        if (at < 0)
-            return false;
-        m_token = body.mid(at + 9, body.indexOf('"', at + 9) - at - 9);
-        return true;
+        m_token = tokenOf(askOnNewConnection(port_, signInRequest(m_account, m_password), 10'000));
+        return !m_token.isEmpty();
     }
     ~ServiceProgram()
     {
@@ -130,10 +125,7 @@ public:
     quint16 port() const { return port_; }
     qint64 pid() const { return m_process.processId(); }
     QByteArray signIn() const { return signInRequest(m_account, m_password); }
-    QByteArray list() const
-    {
-        return "GET /setting/get_payment_pattern HTTP/1.1\r\nHost: 127.0.0.1\r\nauthorization: " + m_token + "\r\n\r\n";
-    }
+    QByteArray list() const { return listRequest(m_token); }
 
 private:
     QTemporaryDir m_dir;

@@ -72,12 +72,11 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
     qint64 peak = residentBytes();
     const int newcomers = 20;
     const qint64 promptMs = 1'000;
-    const QByteArray listRequest
-        = "GET /setting/get_payment_pattern HTTP/1.1\r\nHost: 127.0.0.1\r\nauthorization: " + token + "\r\n\r\n";
+    const QByteArray list = listRequest(token);
     qint64 slowest = 0;
     for (int i = 0; i < newcomers; ++i) {
         qint64 elapsed = 0;
-        const QByteArray answer = askOnNewConnection(port, listRequest, 5'000, &elapsed);
+        const QByteArray answer = askOnNewConnection(port, list, 5'000, &elapsed);
         const QString state = QStringLiteral("newcomer %1 of %2 after %3 ms (%4 connections of the flood open, %5 "
                                              "reopened)")
                                   .arg(i + 1)

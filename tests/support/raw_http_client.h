@@ -49,6 +49,19 @@ inline QByteArray signInRequest(const QString &account, const QString &password)
         + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 }
 
+// A short list that only a signed-in caller is answered.
+inline QByteArray listRequest(const QByteArray &token)
+{
+    return "GET /setting/get_payment_pattern HTTP/1.1\r\nHost: 127.0.0.1\r\nauthorization: " + token + "\r\n\r\n";
+}
+
+// The token a sign-in's answer (or its body) carries, or "" when it carries none.
+inline QByteArray tokenOf(const QByteArray &answer)
+{
+    const qsizetype at = answer.indexOf("\"token\":\"");
+    return at < 0 ? QByteArray() : answer.mid(at + 9, answer.indexOf('"', at + 9) - at - 9);
+}
+
 // A request sent on a new connection, answered while the event loop runs:
 // `answer` stays null until it has come whole, and `closed` tells a
 // connection closed without one. `onDone` is called at either.
