@@ -3,9 +3,9 @@
 // memory is its own: 1,000 sockets that connect and send nothing,
 // reconnecting when closed; 500 heads sent a byte every half second; 128
 // connections pipelining requests and never reading; 128 connections signing
-// in to made-up accounts. During each, requests with a token on new
-// connections (every quarter second for 15 s) and the administrator's
-// sign-in; the service's memory before, at most during, and 10 s after.
+// in to made-up accounts. During each, 60 requests with a token on new
+// connections (one every quarter second) and the administrator's sign-in;
+// the service's memory before, at most during, and 10 s after.
 //
 //     bench_service_floods [--service PROGRAM] [--repetitions N] [--flood silent|slow|pipelines|signins]...
 //
@@ -20,19 +20,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <optional>
-#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -41,7 +36,6 @@
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
-constexpr qint64 kPromptMs = 1'000;
 
 struct Flood {
     const char *name;
@@ -58,31 +52,9 @@ const Flood kFloods[] = {
     {"signins", "128 made-up sign-ins", ConnectionFlood::Kind::SignIns, 128, false},
 };
 
-struct Figures {
-    int newcomers = 0;
-    int prompt = 0;
-    qint64 slowestMs = 0;
-    // 0 when the administrator did not get in within five tries.
-    int tries = 0;
-    qint64 before = 0;
-    qint64 peak = 0;
+struct Figures : FloodFigures {
     qint64 after = 0;
 };
-
-// Runs the event loop for `milliseconds`, or until `done` holds.
-void spin(int milliseconds, const std::function<bool()> &done = {})
-{
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (clock.hasExpired(milliseconds) || (done && done()))
-            loop.quit();
-    });
-    tick.start(20);
-    loop.exec();
-}
 
 // korvel-service on a free port with a database of its own.
 class ServiceProgram {
@@ -100,7 +72,7 @@ public:
         static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
         static const QRegularExpression administrator(QStringLiteral("administrator account (\\S+), password (\\S+)"));
         QRegularExpressionMatch admin;
-        spin(30'000, [&] {
+        spinEventLoop(30'000, [&] {
             log += m_process.readAllStandardError();
             admin = administrator.match(QString::fromUtf8(log));
             return admin.hasMatch() || m_process.state() != QProcess::Running;
@@ -143,41 +115,15 @@ std::optional<Figures> runFlood(const QString &program, const Flood &flood)
         std::fprintf(stderr, "%s: the service did not start or let the administrator in\n", flood.name);
         return std::nullopt;
     }
-    Figures figures;
     // Its memory once it has answered a few lists, as it runs.
     for (int i = 0; i < 20; ++i)
         askOnNewConnection(service.port(), service.list(), 5'000);
-    figures.before = residentBytes(service.pid());
-    figures.peak = figures.before;
-    QTimer sample;
-    QObject::connect(
-        &sample, &QTimer::timeout, [&] { figures.peak = std::max(figures.peak, residentBytes(service.pid())); });
-    sample.start(100);
-
-    ConnectionFlood attack(flood.kind, service.port(), flood.connections);
-    spin(60'000, [&] { return attack.established(); });
-    if (!attack.established())
-        std::fprintf(stderr, "%s: only %d connections open\n", flood.name, attack.connected.load());
-
-    QElapsedTimer clock;
-    clock.start();
-    while (!clock.hasExpired(15'000)) {
-        qint64 elapsed = 0;
-        const QByteArray answer = askOnNewConnection(service.port(), service.list(), 5'000, &elapsed);
-        ++figures.newcomers;
-        if (bodyOf(answer).startsWith("{\"code\":200,") && elapsed <= kPromptMs)
-            ++figures.prompt;
-        figures.slowestMs = std::max(figures.slowestMs, answer.isNull() ? 5'000 : elapsed);
-        spin(int(std::max<qint64>(250 - elapsed, 0)));
-    }
-    for (int tries = 1; tries <= 5 && figures.tries == 0; ++tries) {
-        const QByteArray answer = askOnNewConnection(service.port(), service.signIn(), 10'000);
-        if (bodyOf(answer).startsWith("{\"code\":200,"))
-            figures.tries = tries;
-    }
-    attack.end();
+    Figures figures {runFloodTrial({flood.kind, flood.connections, service.port(), service.list(), service.signIn(), 60,
+        250, [&service] { return residentBytes(service.pid()); }})};
+    if (!figures.established)
+        std::fprintf(stderr, "%s: %s\n", flood.name, qPrintable(figures.flood));
     // What the service gives back once the flood is over.
-    spin(10'000);
+    spinEventLoop(10'000);
     figures.after = residentBytes(service.pid());
     std::printf("%s: %d of %d newcomers answered within %lld ms, slowest %lld ms; the administrator in %s; "
                 "memory %lld MB before, %lld MB at most, %lld MB 10 s after\n",

@@ -6,8 +6,6 @@
 
 #include <QTest>
 
-#include <algorithm>
-
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
@@ -59,63 +57,27 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
     const QByteArray token
         = ServiceTestClient(service.baseUrl()).signIn(service.adminAccount(), service.adminPassword());
     QVERIFY(!token.isEmpty());
-    const qint64 before = residentBytes();
-
-    ConnectionFlood flood(kind, port, connections);
-    QTRY_VERIFY2(flood.established(),
-        qPrintable(QStringLiteral("%1 of %2 connections open, %3 reopened, %4 stalled")
-                       .arg(flood.connected.load())
-                       .arg(connections)
-                       .arg(flood.reopened.load())
-                       .arg(flood.stalled.load())));
-
-    qint64 peak = residentBytes();
-    const int newcomers = 20;
-    const qint64 promptMs = 1'000;
-    const QByteArray list = listRequest(token);
-    qint64 slowest = 0;
-    for (int i = 0; i < newcomers; ++i) {
-        qint64 elapsed = 0;
-        const QByteArray answer = askOnNewConnection(port, list, 5'000, &elapsed);
-        const QString state = QStringLiteral("newcomer %1 of %2 after %3 ms (%4 connections of the flood open, %5 "
-                                             "reopened)")
-                                  .arg(i + 1)
-                                  .arg(newcomers)
-                                  .arg(elapsed)
-                                  .arg(flood.connected.load())
-                                  .arg(flood.reopened.load());
-        QVERIFY2(codeOf(replyOf(answer)) == 200, qPrintable(QStringLiteral("no answer: ") + state));
-        QVERIFY2(elapsed <= promptMs, qPrintable(QStringLiteral("answered late: ") + state));
-        slowest = std::max(slowest, elapsed);
-        peak = std::max(peak, residentBytes());
-    }
-
+    const FloodFigures figures = runFloodTrial({kind, connections, port, listRequest(token),
+        signInRequest(service.adminAccount(), service.adminPassword()), 20, 0, [] { return residentBytes(); }});
+    qInfo("newcomers: %d of %d answered in time, slowest %lld ms; the administrator at try %d; memory %lld MB "
+          "before, %lld MB at most; %s",
+        figures.prompt, figures.newcomers, figures.slowestMs, figures.tries, figures.before / kMiB, figures.peak / kMiB,
+        qPrintable(figures.flood));
+    QVERIFY2(figures.established, qPrintable(figures.flood));
+    QVERIFY2(figures.firstMiss.isEmpty(), qPrintable(figures.firstMiss));
     // A try that does not get in is turned away with the envelope that
     // tells the client to try later, never left unanswered.
-    int tries = 0;
-    bool signedIn = false;
-    while (!signedIn && tries < 5) {
-        ++tries;
-        const QByteArray answer
-            = askOnNewConnection(port, signInRequest(service.adminAccount(), service.adminPassword()), 10'000);
-        const Json reply = replyOf(answer);
-        signedIn = codeOf(reply) == 200;
-        if (!signedIn)
-            QCOMPARE(infoText(reply), QStringLiteral("登录请求过多，请稍后再试"));
-        peak = std::max(peak, residentBytes());
-    }
-    qInfo("newcomers: %d answered, slowest %lld ms; the administrator at try %d; memory %lld MB before, %lld MB "
-          "at most; %d connections reopened",
-        newcomers, slowest, tries, before / kMiB, peak / kMiB, flood.reopened.load());
-    QVERIFY2(signedIn, "the administrator did not get in within five tries");
-    if (!boundsMemory || before < 0)
+    for (const QByteArray &refusal : figures.refusals)
+        QCOMPARE(infoText(replyOf(refusal)), QStringLiteral("登录请求过多，请稍后再试"));
+    QVERIFY2(figures.tries > 0, "the administrator did not get in within five tries");
+    if (!boundsMemory || figures.before < 0)
         return;
-    QVERIFY2(peak < 300 * kMiB, qPrintable(QStringLiteral("%1 MB").arg(peak / kMiB)));
-    flood.end();
+    QVERIFY2(figures.peak < 300 * kMiB, qPrintable(QStringLiteral("%1 MB").arg(figures.peak / kMiB)));
     // What the flood made the service hold is given back once it is over.
-    QTRY_VERIFY2_WITH_TIMEOUT(residentBytes() < before + 20 * kMiB,
-        qPrintable(
-            QStringLiteral("%1 MB after the flood, %2 MB before").arg(residentBytes() / kMiB).arg(before / kMiB)),
+    QTRY_VERIFY2_WITH_TIMEOUT(residentBytes() < figures.before + 20 * kMiB,
+        qPrintable(QStringLiteral("%1 MB after the flood, %2 MB before")
+                       .arg(residentBytes() / kMiB)
+                       .arg(figures.before / kMiB)),
         10'000);
 }
 
