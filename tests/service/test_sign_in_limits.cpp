@@ -37,7 +37,6 @@ private Q_SLOTS:
     void oneOrganisationsFloodLeavesOthersAPlace();
 
 private:
-    Json signInReply(const QString &account, const QString &password);
     // A sign-in on a new connection, answered while the test goes on.
     std::unique_ptr<AwaitedAnswer> signInLater(const QString &account, const QString &password)
     {
@@ -53,12 +52,6 @@ void SignInLimitsTest::init()
 void SignInLimitsTest::cleanup()
 {
     stopService();
-}
-
-Json SignInLimitsTest::signInReply(const QString &account, const QString &password)
-{
-    return m_client->get(QStringLiteral("/account/login"),
-        {{QStringLiteral("account"), account}, {QStringLiteral("password"), ServiceTestClient::digest(password)}});
 }
 
 void SignInLimitsTest::failuresCountPerPerson_data()
@@ -87,30 +80,30 @@ void SignInLimitsTest::failuresCountPerPerson()
     const QString wrong = QStringLiteral("wrong-password");
     // Five failures in all, the free ones of a single person.
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(infoText(signInReply(first, wrong)), kWrong);
+        QCOMPARE(infoText(m_client->signInReply(first, wrong)), kWrong);
     for (int i = 0; i < 2; ++i)
-        QCOMPARE(infoText(signInReply(second, wrong)), kWrong);
+        QCOMPARE(infoText(m_client->signInReply(second, wrong)), kWrong);
     if (!samePerson) {
         // Each was slowed on its own, and neither is yet.
-        QCOMPARE(infoText(signInReply(first, wrong)), kWrong);
-        QCOMPARE(infoText(signInReply(second, wrong)), kWrong);
+        QCOMPARE(infoText(m_client->signInReply(first, wrong)), kWrong);
+        QCOMPARE(infoText(m_client->signInReply(second, wrong)), kWrong);
         return;
     }
-    const Json refused = signInReply(first, m_fixture->adminPassword());
+    const Json refused = m_client->signInReply(first, m_fixture->adminPassword());
     QCOMPARE(codeOf(refused), 429);
     QCOMPARE(infoText(refused), kSlowed.arg(1));
-    QCOMPARE(infoText(signInReply(second, wrong)), kSlowed.arg(1));
+    QCOMPARE(infoText(m_client->signInReply(second, wrong)), kSlowed.arg(1));
     // One wait, doubled by a failure whichever way the account is typed.
     m_now = m_now.addSecs(1);
-    QCOMPARE(infoText(signInReply(second, wrong)), kWrong);
-    QCOMPARE(infoText(signInReply(first, wrong)), kSlowed.arg(2));
+    QCOMPARE(infoText(m_client->signInReply(second, wrong)), kWrong);
+    QCOMPARE(infoText(m_client->signInReply(first, wrong)), kSlowed.arg(2));
     m_now = m_now.addSecs(2);
     if (first.contains(QLatin1String("nobody")))
         return;
     // A success clears it for every way of typing the account.
-    QCOMPARE(codeOf(signInReply(second, m_fixture->adminPassword())), 200);
+    QCOMPARE(codeOf(m_client->signInReply(second, m_fixture->adminPassword())), 200);
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(infoText(signInReply(i % 2 ? first : second, wrong)), kWrong);
+        QCOMPARE(infoText(m_client->signInReply(i % 2 ? first : second, wrong)), kWrong);
 }
 
 void SignInLimitsTest::theQueueSharesItsRoom_data()
@@ -189,7 +182,7 @@ void SignInLimitsTest::oneCheckAtATimePerPerson()
     std::unique_ptr<AwaitedAnswer> secondTry;
     if (samePerson) {
         // Refused at once while the first is checked, the right password too.
-        const Json busy = signInReply(second, m_fixture->adminPassword());
+        const Json busy = m_client->signInReply(second, m_fixture->adminPassword());
         QCOMPARE(codeOf(busy), 429);
         QCOMPARE(infoText(busy), kBusy);
         QCOMPARE(m_fixture->service().passwordChecksPending(), 1);
@@ -207,8 +200,8 @@ void SignInLimitsTest::oneCheckAtATimePerPerson()
     }
     // The refused try was no failure: four of the five free ones are left.
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(infoText(signInReply(second, wrong)), kWrong);
-    QCOMPARE(infoText(signInReply(second, wrong)), kSlowed.arg(1));
+        QCOMPARE(infoText(m_client->signInReply(second, wrong)), kWrong);
+    QCOMPARE(infoText(m_client->signInReply(second, wrong)), kSlowed.arg(1));
 }
 
 void SignInLimitsTest::aFullQueueRefusesSignInsAtOnce()
@@ -232,7 +225,7 @@ void SignInLimitsTest::aFullQueueRefusesSignInsAtOnce()
     // Names of nobody have had their share: refused at once, in an envelope
     // the client shows, and counted as no failure.
     for (int i = 0; i < 6; ++i) {
-        const Json busy = signInReply(stranger, wrong);
+        const Json busy = m_client->signInReply(stranger, wrong);
         QCOMPARE(m_client->lastHttpStatus(), 200);
         QCOMPARE(codeOf(busy), 429);
         QCOMPARE(infoText(busy), kBusy);
@@ -242,7 +235,7 @@ void SignInLimitsTest::aFullQueueRefusesSignInsAtOnce()
     sendWaiting(m_fixture->adminAccount(), wrong);
     sendWaiting(QStringLiteral("13600000002"), QStringLiteral("second2"));
     // ...until the queue is full.
-    QCOMPARE(infoText(signInReply(QStringLiteral("13800138001"), wrong)), kBusy);
+    QCOMPARE(infoText(m_client->signInReply(QStringLiteral("13800138001"), wrong)), kBusy);
 
     letHashingThrough(100);
     const QList<int> codes = {400, 400, 400, 200};
@@ -253,8 +246,8 @@ void SignInLimitsTest::aFullQueueRefusesSignInsAtOnce()
     QCOMPARE(m_fixture->service().passwordChecksPending(), 0);
     // The refused attempts left the stranger all its free failures.
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(infoText(signInReply(stranger, wrong)), kWrong);
-    QCOMPARE(infoText(signInReply(stranger, wrong)), kSlowed.arg(1));
+        QCOMPARE(infoText(m_client->signInReply(stranger, wrong)), kWrong);
+    QCOMPARE(infoText(m_client->signInReply(stranger, wrong)), kSlowed.arg(1));
 }
 
 void SignInLimitsTest::oneOrganisationsFloodLeavesOthersAPlace_data()
