@@ -1,6 +1,6 @@
-#include "booking_page_window.h"
 #include "core/settle.h"
 #include "core/test_env.h"
+#include "gui/booking_page_window.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_view.h"
 #include "pages/primary/booking/content/booking_grid_frame.h"
