@@ -49,7 +49,7 @@ inline QByteArray signInRequest(const QString &account, const QString &password)
         + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 }
 
-// A short list that only a signed-in caller is answered.
+// A short list, answered only to a caller signed in with `token`.
 inline QByteArray listRequest(const QByteArray &token)
 {
     return "GET /setting/get_payment_pattern HTTP/1.1\r\nHost: 127.0.0.1\r\nauthorization: " + token + "\r\n\r\n";
