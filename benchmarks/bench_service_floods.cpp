@@ -3,9 +3,9 @@
 // memory is its own: 1,000 sockets that connect and send nothing,
 // reconnecting when closed; 500 heads sent a byte every half second; 128
 // connections pipelining requests and never reading; 128 connections signing
-// in to made-up accounts. During each, requests with a token on new
-// connections (every quarter second for 15 s) and the administrator's
-// sign-in; the service's memory before, at most during, and 10 s after.
+// in to made-up accounts. During each, 60 requests with a token on new
+// connections (one every quarter second) and the administrator's sign-in;
+// the service's memory before, at most during, and 10 s after.
 //
 //     bench_service_floods [--service PROGRAM] [--repetitions N] [--flood silent|slow|pipelines|signins]...
 //
@@ -20,20 +20,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <optional>
-#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -42,7 +36,6 @@
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
-constexpr qint64 kPromptMs = 1'000;
 
 struct Flood {
     const char *name;
@@ -56,34 +49,12 @@ const Flood kFloods[] = {
     {"silent", "1,000 silent sockets", ConnectionFlood::Kind::Silent, 1000, true},
     {"slow", "500 slow heads", ConnectionFlood::Kind::SlowHeads, 500, true},
     {"pipelines", "128 unread pipelines", ConnectionFlood::Kind::UnreadPipelines, 128, true},
-    {"signins", "128 made-up sign-ins", ConnectionFlood::Kind::MadeUpSignIns, 128, false},
+    {"signins", "128 made-up sign-ins", ConnectionFlood::Kind::SignIns, 128, false},
 };
 
-struct Figures {
-    int newcomers = 0;
-    int prompt = 0;
-    qint64 slowestMs = 0;
-    // 0 when the administrator did not get in within five tries.
-    int tries = 0;
-    qint64 before = 0;
-    qint64 peak = 0;
+struct Figures : FloodFigures {
     qint64 after = 0;
 };
-
-// Runs the event loop for `milliseconds`, or until `done` holds.
-void spin(int milliseconds, const std::function<bool()> &done = {})
-{
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (clock.hasExpired(milliseconds) || (done && done()))
-            loop.quit();
-    });
-    tick.start(20);
-    loop.exec();
-}
 
 // korvel-service on a free port with a database of its own.
 class ServiceProgram {
@@ -101,7 +72,7 @@ public:
         static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
         static const QRegularExpression administrator(QStringLiteral("administrator account (\\S+), password (\\S+)"));
         QRegularExpressionMatch admin;
-        spin(30'000, [&] {
+        spinEventLoop(30'000, [&] {
             log += m_process.readAllStandardError();
             admin = administrator.match(QString::fromUtf8(log));
             return admin.hasMatch() || m_process.state() != QProcess::Running;
@@ -112,13 +83,8 @@ public:
         port_ = quint16(port.captured(1).toUInt());
         m_account = admin.captured(1);
         m_password = admin.captured(2);
-        const QByteArray answer = askOnNewConnection(port_, signInRequest(m_account, m_password), 10'000);
-        const QByteArray body = bodyOf(answer);
-        const qsizetype at = body.indexOf("\"token\":\"");
-        if (at < 0)
-            return false;
-        m_token = body.mid(at + 9, body.indexOf('"', at + 9) - at - 9);
-        return true;
+        m_token = tokenOf(askOnNewConnection(port_, signInRequest(m_account, m_password), 10'000));
+        return !m_token.isEmpty();
     }
     ~ServiceProgram()
     {
@@ -131,10 +97,7 @@ public:
     quint16 port() const { return port_; }
     qint64 pid() const { return m_process.processId(); }
     QByteArray signIn() const { return signInRequest(m_account, m_password); }
-    QByteArray list() const
-    {
-        return "GET /setting/get_payment_pattern HTTP/1.1\r\nHost: 127.0.0.1\r\nauthorization: " + m_token + "\r\n\r\n";
-    }
+    QByteArray list() const { return listRequest(m_token); }
 
 private:
     QTemporaryDir m_dir;
@@ -152,48 +115,15 @@ std::optional<Figures> runFlood(const QString &program, const Flood &flood)
         std::fprintf(stderr, "%s: the service did not start or let the administrator in\n", flood.name);
         return std::nullopt;
     }
-    Figures figures;
     // Its memory once it has answered a few lists, as it runs.
     for (int i = 0; i < 20; ++i)
         askOnNewConnection(service.port(), service.list(), 5'000);
-    figures.before = residentBytes(service.pid());
-    figures.peak = figures.before;
-    QTimer sample;
-    QObject::connect(
-        &sample, &QTimer::timeout, [&] { figures.peak = std::max(figures.peak, residentBytes(service.pid())); });
-    sample.start(100);
-
-    QThread thread;
-    ConnectionFlood attack(flood.kind, service.port(), flood.connections);
-    attack.moveToThread(&thread);
-    thread.start();
-    QMetaObject::invokeMethod(&attack, [&attack] { attack.begin(); });
-    spin(60'000, [&] { return attack.established(); });
-    if (!attack.established())
-        std::fprintf(stderr, "%s: only %d connections open\n", flood.name, attack.connected.load());
-
-    QElapsedTimer clock;
-    clock.start();
-    while (!clock.hasExpired(15'000)) {
-        qint64 elapsed = 0;
-        const QByteArray answer = askOnNewConnection(service.port(), service.list(), 5'000, &elapsed);
-        ++figures.newcomers;
-        if (bodyOf(answer).startsWith("{\"code\":200,") && elapsed <= kPromptMs)
-            ++figures.prompt;
-        figures.slowestMs = std::max(figures.slowestMs, answer.isNull() ? 5'000 : elapsed);
-        spin(int(std::max<qint64>(250 - elapsed, 0)));
-    }
-    for (int tries = 1; tries <= 5 && figures.tries == 0; ++tries) {
-        const QByteArray answer = askOnNewConnection(service.port(), service.signIn(), 10'000);
-        if (bodyOf(answer).startsWith("{\"code\":200,"))
-            figures.tries = tries;
-    }
-    QMetaObject::invokeMethod(
-        &attack, [&attack] { attack.end(); }, Qt::BlockingQueuedConnection);
-    thread.quit();
-    thread.wait();
+    Figures figures {runFloodTrial({flood.kind, flood.connections, service.port(), service.list(), service.signIn(), 60,
+        250, [&service] { return residentBytes(service.pid()); }})};
+    if (!figures.established)
+        std::fprintf(stderr, "%s: %s\n", flood.name, qPrintable(figures.flood));
     // What the service gives back once the flood is over.
-    spin(10'000);
+    spinEventLoop(10'000);
     figures.after = residentBytes(service.pid());
     std::printf("%s: %d of %d newcomers answered within %lld ms, slowest %lld ms; the administrator in %s; "
                 "memory %lld MB before, %lld MB at most, %lld MB 10 s after\n",

@@ -49,9 +49,9 @@ std::vector<double> answerTimes(int clients)
             qFatal("cannot connect");
         QObject::connect(client.socket.get(), &QTcpSocket::readyRead, &loop, [&client, &times, &pending, &loop] {
             client.buffer += client.socket->readAll();
-            while (const auto answer = takeAnswer(client.buffer)) {
+            for (QByteArray answer = takeAnswer(client.buffer); !answer.isNull(); answer = takeAnswer(client.buffer)) {
                 times.push_back(double(client.sent.nsecsElapsed()) / 1e9);
-                if (!answer->startsWith("{\"code\":200"))
+                if (!bodyOf(answer).startsWith("{\"code\":200"))
                     qFatal("the list was not answered");
                 if (--client.left == 0) {
                     if (--pending == 0)

@@ -31,8 +31,8 @@ public:
             connect(socket, &QObject::destroyed, [buffer] { delete buffer; });
             connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer] {
                 *buffer += socket->readAll();
-                while (const auto answer = takeAnswer(*buffer)) {
-                    if (answer->contains("\"token\""))
+                for (QByteArray answer = takeAnswer(*buffer); !answer.isNull(); answer = takeAnswer(*buffer)) {
+                    if (!tokenOf(answer).isEmpty())
                         g_signInsAnswered.fetchAndAddRelaxed(1);
                     socket->write(service().signIn);
                 }

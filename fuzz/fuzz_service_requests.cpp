@@ -10,7 +10,6 @@
 // "$TOKEN" stands for a token of the demo administrator, so that inputs reach
 // the routes behind it.
 #include "booking_service.h"
-#include "form_decoder.h"
 #include "http_front.h"
 #include "http_request.h"
 
@@ -27,8 +26,6 @@
 namespace {
 
 const qsizetype kMaxBody = booking::HttpLimits().maxBodyBytes;
-
-volatile qsizetype g_sink = 0;
 
 struct Service {
     QTemporaryDir dir;
@@ -122,9 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         = requestOf(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (!request)
         return 0;
-    const booking::FormFields fields
-        = booking::FormFields::decode(request->method == "GET" ? request->query : request->body);
-    g_sink = g_sink + fields.size() + request->path.size() + request->headers.size();
     const std::optional<booking::HttpBody> answer = answerOf(service().service, *request);
     if (!answer)
         __builtin_trap();

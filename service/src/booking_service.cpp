@@ -208,9 +208,8 @@ struct BookingService::Pending {
     Json extra;
     Respond respond;
     QString path;
-    // What the caller signed in with, for a path that needs it; "" for others.
+    // What let the caller in, for a path that needs a token; "" for others.
     QByteArray token;
-    bool needsToken = false;
 };
 
 BookingService::BookingService(QObject *parent) : QObject(parent), m_state(std::make_unique<ServiceState>())
@@ -403,14 +402,15 @@ void BookingService::answer(const HttpRequest &request, const Respond &respond)
     auto pending = std::make_shared<Pending>(
         Pending {RequestContext {*m_state, RequestParams(FormFields::decode(isGet ? request.query : request.body)),
                      request.peer.toString()},
-            Json::object(), respond, request.path,
-            route->needsToken ? request.header("authorization").trimmed() : QByteArray(), route->needsToken});
+            Json::object(), respond, request.path, QByteArray()});
     const Route &target = *route;
     settle(pending, [&]() -> Answer {
-        if (pending->needsToken) {
-            authenticate(pending->context, pending->token);
+        if (target.needsToken) {
+            const QByteArray token = request.header("authorization").trimmed();
+            authenticate(pending->context, token);
             // What the role allows is the service's to judge, not the client's.
             checkRouteRight(pending->context, pending->path);
+            pending->token = token;
         }
         pending->context.params.checkEncoding();
         return target.handler(pending->context, pending->extra);
@@ -442,7 +442,7 @@ void BookingService::settle(const std::shared_ptr<Pending> &pending, const std::
                             return;
                         m_state->passwords.giveBack(deferred->ticket);
                         settle(pending, [&] {
-                            if (pending->needsToken)
+                            if (!pending->token.isEmpty())
                                 checkCallerAgain(pending->context, pending->token, pending->path);
                             return deferred->then(pending->context, result, pending->extra);
                         });

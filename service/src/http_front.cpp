@@ -102,7 +102,6 @@ struct HttpFront::Connection {
         Body, // the head is taken, the body comes
         Handled, // the handler has the request
         Waiting, // for an answer given later, the connection suspended
-        Resumed, // the answer is there, or the front closes
         Answered,
     };
 
@@ -278,14 +277,12 @@ void HttpFront::close()
     if (!m_daemon)
         return;
     // A suspended connection must be resumed before the daemon stops; the
-    // handler, called for it once more, ends it.
+    // handler, called for it once more, ends it, and its end counts it out
+    // of the waiting.
     m_closing = true;
     for (Connection *connection : std::as_const(m_connections)) {
-        if (connection->stage == Connection::Stage::Waiting) {
-            connection->stage = Connection::Stage::Resumed;
-            --m_waiting;
+        if (connection->stage == Connection::Stage::Waiting)
             MHD_resume_connection(connection->mhd);
-        }
     }
     run();
     m_timer.stop();
@@ -351,8 +348,6 @@ int HttpFront::onRequest(Connection &connection, const char *method, const char 
         MHD_suspend_connection(connection.mhd);
         return MHD_YES;
     }
-    case Stage::Resumed:
-        return connection.answer ? queueAnswer(connection) : MHD_NO;
     case Stage::Idle:
     case Stage::Handled:
     case Stage::Waiting:
@@ -393,7 +388,6 @@ void HttpFront::deliver(quint64 id, quint64 request, const HttpBody &body)
         connection->answer = body;
     } else if (connection->stage == Stage::Waiting) {
         connection->answer = body;
-        connection->stage = Stage::Resumed;
         --m_waiting;
         queueAnswer(*connection);
         MHD_resume_connection(connection->mhd);

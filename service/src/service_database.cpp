@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QStringList>
 
+#include <optional>
+
 namespace booking {
 
 namespace {
@@ -406,17 +408,22 @@ bool ServiceDatabase::createSchema(QString *error)
         db.rollback();
         return false;
     };
+    // The names of a table's columns, none for a table that is not there;
+    // nothing when they cannot be read.
+    const auto columnsOf = [&](const char *table) -> std::optional<QStringList> {
+        if (!exec(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table))))
+            return std::nullopt;
+        QStringList columns;
+        while (query.next())
+            columns.append(query.value(1).toString());
+        return columns;
+    };
     for (const ReplacedTable &replaced : kReplacedTables) {
-        const QString table = QLatin1String(replaced.table);
-        if (!exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        const std::optional<QStringList> columns = columnsOf(replaced.table);
+        if (!columns)
             return false;
-        bool exists = false;
-        bool current = false;
-        while (query.next()) {
-            exists = true;
-            current = current || query.value(1).toString() == QLatin1String(replaced.column);
-        }
-        if (exists && !current && !exec(QStringLiteral("DROP TABLE %1").arg(table)))
+        if (!columns->isEmpty() && !columns->contains(QLatin1String(replaced.column))
+            && !exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(replaced.table))))
             return false;
     }
     for (const char *statement : kSchema) {
@@ -424,12 +431,10 @@ bool ServiceDatabase::createSchema(QString *error)
             return false;
     }
     for (const AddedColumn &added : kAddedColumns) {
-        bool present = false;
-        if (!exec(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(added.table))))
+        const std::optional<QStringList> columns = columnsOf(added.table);
+        if (!columns)
             return false;
-        while (query.next())
-            present = present || query.value(1).toString() == QLatin1String(added.column);
-        if (!present
+        if (!columns->contains(QLatin1String(added.column))
             && !exec(
                 QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                     .arg(QLatin1String(added.table), QLatin1String(added.column), QLatin1String(added.definition))))

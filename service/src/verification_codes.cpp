@@ -10,6 +10,22 @@
 
 namespace booking {
 
+namespace {
+
+// The codes of an address that a typed code is checked against at a
+// moment: neither spent nor guessed at too often, and mailed within their
+// validity up to then.
+const QString kLiveCodes
+    = QStringLiteral("email = :email AND spent = 0 AND wrong_tries < :tries AND sent_at BETWEEN :live AND :now");
+
+QList<std::pair<QString, QVariant>> liveCodesOf(const QString &email, qint64 at)
+{
+    return {{QStringLiteral("email"), email}, {QStringLiteral("tries"), VerificationCodes::kMaxWrongTries},
+        {QStringLiteral("live"), at - VerificationCodes::kValiditySeconds}, {QStringLiteral("now"), at}};
+}
+
+} // namespace
+
 QString VerificationCodes::generate()
 {
     constexpr quint32 alphabetSize = std::size(kAlphabet) - 1;
@@ -55,9 +71,8 @@ void VerificationCodes::remember(const QString &email, const QString &code, cons
 qint64 VerificationCodes::liveCode(const QString &email, const QString &code, qint64 at) const
 {
     const QByteArray typed = digest(email, code);
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT id, code_hash FROM mailed_codes WHERE email = :email AND "
-                                              "spent = 0 AND wrong_tries < :tries AND sent_at BETWEEN :live AND :now"),
-        {{"email", email}, {"tries", kMaxWrongTries}, {"live", at - kValiditySeconds}, {"now", at}});
+    QSqlQuery query = m_db.run(
+        QStringLiteral("SELECT id, code_hash FROM mailed_codes WHERE ") + kLiveCodes, liveCodesOf(email, at));
     qint64 found = 0;
     // Every live code is compared, so that how long the answer takes tells
     // nothing of which one matched.
@@ -73,9 +88,8 @@ bool VerificationCodes::check(const QString &email, const QString &code, const Q
     const qint64 at = now.toSecsSinceEpoch();
     if (liveCode(email, code, at) != 0)
         return true;
-    m_db.run(QStringLiteral("UPDATE mailed_codes SET wrong_tries = wrong_tries + 1 WHERE email = :email AND spent = 0 "
-                            "AND wrong_tries < :tries AND sent_at BETWEEN :live AND :now"),
-        {{"email", email}, {"tries", kMaxWrongTries}, {"live", at - kValiditySeconds}, {"now", at}});
+    m_db.run(QStringLiteral("UPDATE mailed_codes SET wrong_tries = wrong_tries + 1 WHERE ") + kLiveCodes,
+        liveCodesOf(email, at));
     return false;
 }
 

@@ -11,7 +11,7 @@
 #include "common/clock.h"
 #include "core/settle.h"
 #include "core/test_env.h"
-#include "demo_booking_grid.h"
+#include "gui/demo_booking_grid.h"
 #include "gui/tab_round.h"
 #include "gui/tee_feedback.h"
 #include "gui/window_driver.h"
@@ -187,8 +187,9 @@ private:
     // Then Tab to the settings' tab called `name`, and Space chooses it.
     [[nodiscard]] bool openSettingsTab(const QString &name)
     {
-        if (!openSection(QStringLiteral("设置"))
-            || !tabUntil([&name](QWidget *at) { return within(at, QStringLiteral("settingTabs")) && nameOf(at) == name; }))
+        if (!openSection(QStringLiteral("设置")) || !tabUntil([&name](QWidget *at) {
+                return within(at, QStringLiteral("settingTabs")) && nameOf(at) == name;
+            }))
             return false;
         press(Qt::Key_Space);
         return settle();
@@ -436,13 +437,13 @@ void TestKeyboardOnlyTasks::rechargeFromTheCardsList()
     QVERIFY2(tabToWidget("dialogConfirm"), qPrintable(m_trail));
     press(Qt::Key_Space);
     QTRY_COMPARE(dialogs(), 0);
-    QTRY_COMPARE(value(QStringLiteral("SELECT left_num FROM cards WHERE card_no = '%1'").arg(card)).toDouble(),
-        before + 100);
+    QTRY_COMPARE(
+        value(QStringLiteral("SELECT left_num FROM cards WHERE card_no = '%1'").arg(card)).toDouble(), before + 100);
     QCOMPARE(value(QStringLiteral("SELECT o.money || '|' || o.num_before || '|' || o.num_after || '|' || p.name || "
                                   "'|' || o.remark FROM card_operations o JOIN cards c ON c.id = o.card_id JOIN "
                                   "payment_patterns p ON p.id = o.payment_id WHERE c.card_no = '%1' AND o.kind = 2 "
                                   "ORDER BY o.id DESC")
-                     .arg(card))
+                       .arg(card))
                  .toString(),
         QStringLiteral("90.0|%1|%2|现金|春季活动").arg(before, 0, 'f', 1).arg(before + 100, 0, 'f', 1));
     // The list reloads with the new balance; the keyboard is on the same link.

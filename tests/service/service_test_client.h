@@ -2,6 +2,7 @@
 
 #include "core/wait_bounds.h"
 
+#include "raw_http_client.h"
 #include "service_fixture.h"
 
 #include <nlohmann/json.hpp>
@@ -81,11 +82,16 @@ public:
         return exchange(method, QUrl(m_baseUrl + path), body, token);
     }
 
+    // The reply to a sign-in with a typed password.
+    Json signInReply(const QString &account, const QString &password)
+    {
+        return get(QStringLiteral("/account/login"),
+            {{QStringLiteral("account"), account}, {QStringLiteral("password"), digest(password)}});
+    }
     // Signs in with a typed password; the token, or "" when refused.
     QByteArray signIn(const QString &account, const QString &password)
     {
-        const Json reply = get(QStringLiteral("/account/login"),
-            {{QStringLiteral("account"), account}, {QStringLiteral("password"), digest(password)}});
+        const Json reply = signInReply(account, password);
         // No answer at all (a null reply) is a refusal too.
         if (!reply.is_object() || reply.value("code", 0) != 200 || !reply.contains("token")
             || !reply["token"].is_string())
@@ -132,6 +138,15 @@ inline int codeOf(const Json &reply)
 {
     return reply.is_object() && reply.contains("code") && reply["code"].is_number_integer() ? reply["code"].get<int>()
                                                                                             : 0;
+}
+
+// The envelope of a whole answer read off a connection of one's own (see
+// raw_http_client.h); null when it holds none.
+inline Json replyOf(const QByteArray &answer)
+{
+    const QByteArray body = bodyOf(answer);
+    const Json parsed = Json::parse(body.begin(), body.end(), nullptr, false);
+    return parsed.is_discarded() ? Json() : parsed;
 }
 
 inline QString infoText(const Json &reply)
@@ -198,20 +213,44 @@ protected:
     QByteArray registerOrganisation(
         const QString &venueName, const QString &mobile, const QString &email, const QString &password)
     {
-        m_client->get(QStringLiteral("/account/send_captcha_email"),
-            {{QStringLiteral("email"), email}, {QStringLiteral("code"), QString()},
-                {QStringLiteral("type"), QStringLiteral("1")}});
+        sendCode(email);
         const Json reply = m_client->post(QStringLiteral("/account/register"),
-            {{QStringLiteral("venueName"), venueName}, {QStringLiteral("province"), QStringLiteral("江苏省")},
-                {QStringLiteral("city"), QStringLiteral("南京市")},
-                {QStringLiteral("distinct"), QStringLiteral("玄武区")},
-                {QStringLiteral("address"), QStringLiteral("中山路 2 号")},
-                {QStringLiteral("venueType"), QStringLiteral("3")}, {QStringLiteral("email"), email},
-                {QStringLiteral("mobile"), mobile}, {QStringLiteral("password"), ServiceTestClient::digest(password)},
-                {QStringLiteral("code"), m_fixture->service().lastMailedCode(email)}});
+            registration(m_fixture->service().lastMailedCode(email), email, mobile, password, venueName));
         if (codeOf(reply) != 200)
             return {};
         return m_client->signIn(mobile, password);
+    }
+
+    // Asks for a code to be mailed to `email`, for a registration or for a
+    // reset of the password of whoever holds the address. `chosen` is the
+    // code the caller would like mailed.
+    Json sendCode(const QString &email, bool forRegistration = true, const QString &chosen = QString())
+    {
+        Fields query {{QStringLiteral("email"), email}, {QStringLiteral("code"), chosen}};
+        if (forRegistration)
+            query.append({QStringLiteral("type"), QStringLiteral("1")});
+        return m_client->get(QStringLiteral("/account/send_captcha_email"), query);
+    }
+
+    // POST /account/reset_password as the client sends it.
+    Json resetPassword(const QString &email, const QString &code, const QString &newPassword)
+    {
+        return m_client->post(QStringLiteral("/account/reset_password"),
+            {{QStringLiteral("email"), email}, {QStringLiteral("newPassword"), ServiceTestClient::digest(newPassword)},
+                {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
+    }
+
+    // What the client posts to /account/register for a venue, with the code
+    // mailed to `email` and the password as typed.
+    static Fields registration(const QString &code, const QString &email, const QString &mobile,
+        const QString &password = QStringLiteral("secret1"), const QString &venueName = QStringLiteral("城东 网球馆"))
+    {
+        return {{QStringLiteral("venueName"), venueName}, {QStringLiteral("province"), QStringLiteral("浙江省")},
+            {QStringLiteral("city"), QStringLiteral("杭州市")}, {QStringLiteral("distinct"), QStringLiteral("西湖区")},
+            {QStringLiteral("address"), QStringLiteral("文三路 8 号")},
+            {QStringLiteral("venueType"), QStringLiteral("2")}, {QStringLiteral("email"), email},
+            {QStringLiteral("mobile"), mobile}, {QStringLiteral("password"), ServiceTestClient::digest(password)},
+            {QStringLiteral("code"), code}};
     }
 
     // Opened on first use; check isOpen() where it matters.

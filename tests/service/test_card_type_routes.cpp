@@ -280,16 +280,7 @@ void CardTypeRoutesTest::refusals()
 // types only, and cannot reach the first one's.
 void CardTypeRoutesTest::eachOrganisationKeepsItsOwn()
 {
-    const QString email = QStringLiteral("second@venue.example");
-    m_client->get(QStringLiteral("/account/send_captcha_email"),
-        {{QStringLiteral("email"), email}, {QStringLiteral("code"), QString()}, {QStringLiteral("type"), "1"}});
-    const Json registered = m_client->post(QStringLiteral("/account/register"),
-        {{"venueName", "第二场馆"}, {"province", "江苏省"}, {"city", "南京市"}, {"distinct", "玄武区"},
-            {"address", "中山路 2 号"}, {"venueType", "3"}, {"email", email}, {"mobile", "13600000002"},
-            {"password", ServiceTestClient::digest(QStringLiteral("second2"))},
-            {"code", m_fixture->service().lastMailedCode(email)}});
-    QCOMPARE(codeOf(registered), 200);
-    const QByteArray second = m_client->signIn(QStringLiteral("13600000002"), QStringLiteral("second2"));
+    const QByteArray second = registerSecondOrganisation();
     QVERIFY(!second.isEmpty());
     QSqlQuery org(directDatabase());
     QVERIFY(org.exec(QStringLiteral("SELECT id FROM orgs WHERE name = '第二场馆'")) && org.next());

@@ -4,17 +4,7 @@
 #include "service_fixture.h"
 #include "service_test_client.h"
 
-#include <QHostAddress>
-#include <QList>
-#include <QScopeGuard>
-#include <QTcpSocket>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
-
-#include <algorithm>
-#include <atomic>
-#include <vector>
 
 namespace {
 
@@ -47,7 +37,7 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood_data()
     QTest::addRow("silent sockets, reconnecting when closed") << ConnectionFlood::Kind::Silent << 300 << true;
     QTest::addRow("slow heads, a byte every half second") << ConnectionFlood::Kind::SlowHeads << 300 << true;
     QTest::addRow("pipelined requests never read") << ConnectionFlood::Kind::UnreadPipelines << 128 << true;
-    QTest::addRow("sign-ins of made-up accounts") << ConnectionFlood::Kind::MadeUpSignIns << 128 << false;
+    QTest::addRow("sign-ins of made-up accounts") << ConnectionFlood::Kind::SignIns << 128 << false;
 }
 
 void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
@@ -59,7 +49,7 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
     service.setAreaDemoData(false);
     // Sign-ins cost what they cost in use, so that their checks pile up as
     // they would.
-    if (kind == ConnectionFlood::Kind::MadeUpSignIns)
+    if (kind == ConnectionFlood::Kind::SignIns)
         service.setPasswordCost(booking::PasswordHash::Cost::Interactive);
     QString error;
     QVERIFY2(service.start(&error), qPrintable(error));
@@ -67,76 +57,27 @@ void ConnectionFloodsTest::newcomersAreAnsweredDuringAFlood()
     const QByteArray token
         = ServiceTestClient(service.baseUrl()).signIn(service.adminAccount(), service.adminPassword());
     QVERIFY(!token.isEmpty());
-    const qint64 before = residentBytes();
-
-    QThread thread;
-    ConnectionFlood flood(kind, port, connections);
-    flood.moveToThread(&thread);
-    thread.start();
-    bool flooding = true;
-    const auto endFlood = [&] {
-        if (!std::exchange(flooding, false))
-            return;
-        QMetaObject::invokeMethod(
-            &flood, [&flood] { flood.end(); }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    };
-    const auto stopFlood = qScopeGuard(endFlood);
-    QMetaObject::invokeMethod(&flood, [&flood] { flood.begin(); });
-    QTRY_VERIFY2(flood.established(),
-        qPrintable(QStringLiteral("%1 of %2 connections open, %3 reopened, %4 stalled")
-                       .arg(flood.connected.load())
-                       .arg(connections)
-                       .arg(flood.reopened.load())
-                       .arg(flood.stalled.load())));
-
-    qint64 peak = residentBytes();
-    const int newcomers = 20;
-    const qint64 promptMs = 1'000;
-    const QByteArray listRequest
-        = "GET /setting/get_payment_pattern HTTP/1.1\r\nHost: 127.0.0.1\r\nauthorization: " + token + "\r\n\r\n";
-    qint64 slowest = 0;
-    for (int i = 0; i < newcomers; ++i) {
-        qint64 elapsed = 0;
-        const QByteArray answer = askOnNewConnection(port, listRequest, 5'000, &elapsed);
-        const QByteArray body = bodyOf(answer);
-        const QString state = QStringLiteral("newcomer %1 of %2 after %3 ms (%4 connections of the flood open, %5 "
-                                             "reopened)")
-                                  .arg(i + 1)
-                                  .arg(newcomers)
-                                  .arg(elapsed)
-                                  .arg(flood.connected.load())
-                                  .arg(flood.reopened.load());
-        QVERIFY2(codeOf(Json::parse(body.begin(), body.end(), nullptr, false)) == 200,
-            qPrintable(QStringLiteral("no answer: ") + state));
-        QVERIFY2(elapsed <= promptMs, qPrintable(QStringLiteral("answered late: ") + state));
-        slowest = std::max(slowest, elapsed);
-        peak = std::max(peak, residentBytes());
-    }
-
-    int tries = 0;
-    bool signedIn = false;
-    while (!signedIn && tries < 5) {
-        ++tries;
-        const QByteArray answer
-            = askOnNewConnection(port, signInRequest(service.adminAccount(), service.adminPassword()), 10'000);
-        const QByteArray body = bodyOf(answer);
-        signedIn = codeOf(Json::parse(body.begin(), body.end(), nullptr, false)) == 200;
-        peak = std::max(peak, residentBytes());
-    }
-    qInfo("newcomers: %d answered, slowest %lld ms; the administrator at try %d; memory %lld MB before, %lld MB "
-          "at most; %d connections reopened",
-        newcomers, slowest, tries, before / kMiB, peak / kMiB, flood.reopened.load());
-    QVERIFY2(signedIn, "the administrator did not get in within five tries");
-    if (!boundsMemory || before < 0)
+    const FloodFigures figures = runFloodTrial({kind, connections, port, listRequest(token),
+        signInRequest(service.adminAccount(), service.adminPassword()), 20, 0, [] { return residentBytes(); }});
+    qInfo("newcomers: %d of %d answered in time, slowest %lld ms; the administrator at try %d; memory %lld MB "
+          "before, %lld MB at most; %s",
+        figures.prompt, figures.newcomers, figures.slowestMs, figures.tries, figures.before / kMiB, figures.peak / kMiB,
+        qPrintable(figures.flood));
+    QVERIFY2(figures.established, qPrintable(figures.flood));
+    QVERIFY2(figures.firstMiss.isEmpty(), qPrintable(figures.firstMiss));
+    // A try that does not get in is turned away with the envelope that
+    // tells the client to try later, never left unanswered.
+    for (const QByteArray &refusal : figures.refusals)
+        QCOMPARE(infoText(replyOf(refusal)), QStringLiteral("登录请求过多，请稍后再试"));
+    QVERIFY2(figures.tries > 0, "the administrator did not get in within five tries");
+    if (!boundsMemory || figures.before < 0)
         return;
-    QVERIFY2(peak < 300 * kMiB, qPrintable(QStringLiteral("%1 MB").arg(peak / kMiB)));
-    endFlood();
+    QVERIFY2(figures.peak < 300 * kMiB, qPrintable(QStringLiteral("%1 MB").arg(figures.peak / kMiB)));
     // What the flood made the service hold is given back once it is over.
-    QTRY_VERIFY2_WITH_TIMEOUT(residentBytes() < before + 20 * kMiB,
-        qPrintable(
-            QStringLiteral("%1 MB after the flood, %2 MB before").arg(residentBytes() / kMiB).arg(before / kMiB)),
+    QTRY_VERIFY2_WITH_TIMEOUT(residentBytes() < figures.before + 20 * kMiB,
+        qPrintable(QStringLiteral("%1 MB after the flood, %2 MB before")
+                       .arg(residentBytes() / kMiB)
+                       .arg(figures.before / kMiB)),
         10'000);
 }
 

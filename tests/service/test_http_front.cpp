@@ -163,7 +163,7 @@ std::unique_ptr<QTcpSocket> HttpFrontTest::connectClient()
 void HttpFrontTest::refusesWhatItCannotFrame_data()
 {
     QTest::addColumn<QByteArray>("sent");
-    // The status line's code, or "" for a connection closed without an answer.
+    // The status line's code.
     QTest::addColumn<QByteArray>("status");
 
     QTest::addRow("bytes that are not HTTP")
@@ -235,10 +235,7 @@ void HttpFrontTest::refusesWhatItCannotFrame()
     const QByteArray received = readUntilClosed(*client);
     // One refusal, and the connection closed after it: nothing that followed
     // was taken as a request, nor anything of the refused one handed on.
-    if (status.isEmpty())
-        QVERIFY2(received.isEmpty(), received.constData());
-    else
-        QVERIFY2(received.startsWith(QByteArray("HTTP/1.1 " + status + ' ')), received.constData());
+    QVERIFY2(received.startsWith(QByteArray("HTTP/1.1 " + status + ' ')), received.constData());
     QVERIFY2(!received.contains("HTTP/1.1 200"), received.constData());
     QVERIFY(m_requests.isEmpty());
     QTRY_COMPARE(m_front->connectionCount(), 0);

@@ -77,27 +77,16 @@ QString MailedCodesTest::address(const QString &who) const
 
 Json MailedCodesTest::mail(const QString &email)
 {
-    Fields query {{QStringLiteral("email"), email}, {QStringLiteral("code"), QString()}};
-    if (email != kOwner && email != kStranger)
-        query.append({QStringLiteral("type"), QStringLiteral("1")});
-    return m_client->get(QStringLiteral("/account/send_captcha_email"), query);
+    return sendCode(email, email != kOwner && email != kStranger);
 }
 
 Json MailedCodesTest::use(const QString &email, const QString &code)
 {
     if (email == kNewcomer) {
-        return m_client->post(QStringLiteral("/account/register"),
-            {{QStringLiteral("venueName"), QStringLiteral("城东网球馆")}, {QStringLiteral("province"), "浙江省"},
-                {QStringLiteral("city"), "杭州市"}, {QStringLiteral("distinct"), "西湖区"},
-                {QStringLiteral("address"), "文三路 8 号"}, {QStringLiteral("venueType"), "2"},
-                {QStringLiteral("email"), email}, {QStringLiteral("mobile"), "13912345678"},
-                {QStringLiteral("password"), ServiceTestClient::digest(QStringLiteral("secret1"))},
-                {QStringLiteral("code"), code}});
+        return m_client->post(
+            QStringLiteral("/account/register"), registration(code, email, QStringLiteral("13912345678")));
     }
-    return m_client->post(QStringLiteral("/account/reset_password"),
-        {{QStringLiteral("email"), email},
-            {QStringLiteral("newPassword"), ServiceTestClient::digest(QStringLiteral("fresh99"))},
-            {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
+    return resetPassword(email, code, QStringLiteral("fresh99"));
 }
 
 void MailedCodesTest::codesKeepTheirLimits_data()

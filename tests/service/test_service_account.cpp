@@ -91,15 +91,6 @@ private Q_SLOTS:
     void busyPortCreatesNoDatabase();
     void databaseFilesAreTheOwnersAlone_data();
     void databaseFilesAreTheOwnersAlone();
-
-private:
-    Json sendCode(const QString &email, bool forRegistration = true);
-    Json signInReply(const QString &account, const QString &password);
-    // POST /account/reset_password as the client sends it.
-    Json resetPassword(const QString &email, const QString &code, const QString &newPassword);
-
-    Fields registration(
-        const QString &code, const QString &email = kNewEmail, const QString &mobile = kNewMobile) const;
 };
 
 void ServiceAccountTest::init()
@@ -112,43 +103,9 @@ void ServiceAccountTest::cleanup()
     stopService();
 }
 
-Json ServiceAccountTest::sendCode(const QString &email, bool forRegistration)
-{
-    Fields query = {{QStringLiteral("email"), email}, {QStringLiteral("code"), kChosenCode}};
-    if (forRegistration)
-        query.append({QStringLiteral("type"), QStringLiteral("1")});
-    return m_client->get(QStringLiteral("/account/send_captcha_email"), query);
-}
-
-Json ServiceAccountTest::signInReply(const QString &account, const QString &password)
-{
-    return m_client->get(QStringLiteral("/account/login"),
-        {{QStringLiteral("account"), account}, {QStringLiteral("password"), ServiceTestClient::digest(password)}});
-}
-
-Json ServiceAccountTest::resetPassword(const QString &email, const QString &code, const QString &newPassword)
-{
-    return m_client->post(QStringLiteral("/account/reset_password"),
-        {{QStringLiteral("email"), email}, {QStringLiteral("newPassword"), ServiceTestClient::digest(newPassword)},
-            {QStringLiteral("type"), QStringLiteral("2")}, {QStringLiteral("code"), code}});
-}
-
-Fields ServiceAccountTest::registration(const QString &code, const QString &email, const QString &mobile) const
-{
-    return {{QStringLiteral("venueName"), QStringLiteral("城东 网球馆")},
-        {QStringLiteral("province"), QStringLiteral("浙江省")}, {QStringLiteral("city"), QStringLiteral("杭州市")},
-        {QStringLiteral("distinct"), QStringLiteral("西湖区")},
-        {QStringLiteral("address"), QStringLiteral("文三路 8 号")}, {QStringLiteral("venueType"), QStringLiteral("2")},
-        {QStringLiteral("email"), email}, {QStringLiteral("mobile"), mobile},
-        {QStringLiteral("password"), ServiceTestClient::digest(QStringLiteral("secret1"))},
-        {QStringLiteral("code"), code}};
-}
-
 void ServiceAccountTest::signInAnswersEnvelopeWithTokenAndProfile()
 {
-    const Json reply = m_client->get(QStringLiteral("/account/login"),
-        {{QStringLiteral("account"), m_fixture->adminAccount()},
-            {QStringLiteral("password"), ServiceTestClient::digest(m_fixture->adminPassword())}});
+    const Json reply = m_client->signInReply(m_fixture->adminAccount(), m_fixture->adminPassword());
     QCOMPARE(m_client->lastHttpStatus(), 200);
     QCOMPARE(codeOf(reply), 200);
     QVERIFY(reply["code"].is_number_integer());
@@ -282,9 +239,7 @@ void ServiceAccountTest::disabledEmployeeIsSignedOut()
     QSqlQuery query(directDatabase());
     QVERIFY(query.exec(QStringLiteral("UPDATE employees SET status = 0 WHERE id = 1")));
     QCOMPARE(codeOf(m_client->get(QStringLiteral("/setting/get_org_info"), {}, token)), 401);
-    const Json reply = m_client->get(QStringLiteral("/account/login"),
-        {{QStringLiteral("account"), m_fixture->adminAccount()},
-            {QStringLiteral("password"), ServiceTestClient::digest(m_fixture->adminPassword())}});
+    const Json reply = m_client->signInReply(m_fixture->adminAccount(), m_fixture->adminPassword());
     QVERIFY(codeOf(reply) != 200);
     QCOMPARE(infoText(reply), QStringLiteral("账号已停用，请联系管理员"));
 }
@@ -355,9 +310,9 @@ void ServiceAccountTest::knownAndUnknownAccountsAreAnsweredAlike()
 {
     QAtomicInt hashes = 0;
     m_fixture->service().setBeforeHashingForTesting([&hashes] { hashes.fetchAndAddRelaxed(1); });
-    const Json known = signInReply(m_fixture->adminAccount(), QStringLiteral("wrong-password"));
+    const Json known = m_client->signInReply(m_fixture->adminAccount(), QStringLiteral("wrong-password"));
     QCOMPARE(hashes.loadRelaxed(), 1);
-    const Json unknown = signInReply(QStringLiteral("13900000000"), QStringLiteral("wrong-password"));
+    const Json unknown = m_client->signInReply(QStringLiteral("13900000000"), QStringLiteral("wrong-password"));
     // The unknown account costs a password check as well, so it takes as long.
     QCOMPARE(hashes.loadRelaxed(), 2);
     QCOMPARE(QByteArray::fromStdString(unknown.dump()), QByteArray::fromStdString(known.dump()));
@@ -418,16 +373,16 @@ void ServiceAccountTest::repeatedFailuresSlowTheNextAttempt()
             ? m_fixture->adminAccount()
             : QStringLiteral("1390000%1").arg(failures % accounts, 4, 10, QLatin1Char('0'));
         ++failures;
-        return signInReply(account, QStringLiteral("wrong-password"));
+        return m_client->signInReply(account, QStringLiteral("wrong-password"));
     };
     const QString slowed = QStringLiteral("登录失败次数过多，请%1秒后再试");
     for (int i = 0; i < freeFailures; ++i)
         QCOMPARE(infoText(failOnce()), QStringLiteral("账号或密码错误"));
 
     // Refused at once, even with the right password, and told how long to wait.
-    const Json refused
-        = signInReply(knownAccount || accounts > 1 ? m_fixture->adminAccount() : QStringLiteral("13900000000"),
-            m_fixture->adminPassword());
+    const Json refused = m_client->signInReply(
+        knownAccount || accounts > 1 ? m_fixture->adminAccount() : QStringLiteral("13900000000"),
+        m_fixture->adminPassword());
     QCOMPARE(codeOf(refused), 429);
     QCOMPARE(infoText(refused), slowed.arg(1));
     // The wait doubles with each further failure...
@@ -436,7 +391,7 @@ void ServiceAccountTest::repeatedFailuresSlowTheNextAttempt()
     QCOMPARE(infoText(failOnce()), slowed.arg(2));
     // ...and the rightful user gets in once it is over.
     m_now = m_now.addSecs(2);
-    QCOMPARE(codeOf(signInReply(m_fixture->adminAccount(), m_fixture->adminPassword())), 200);
+    QCOMPARE(codeOf(m_client->signInReply(m_fixture->adminAccount(), m_fixture->adminPassword())), 200);
     if (knownAccount)
         QCOMPARE(infoText(failOnce()), QStringLiteral("账号或密码错误"));
     // Long after, everything is forgotten.
@@ -449,19 +404,20 @@ void ServiceAccountTest::othersFailuresNeverSlowAnAccount()
     // Every client of the service comes from loopback: 40 failures on made-up
     // accounts are no failures of the administrator's.
     for (int i = 0; i < 40; ++i) {
-        const Json reply = signInReply(
+        const Json reply = m_client->signInReply(
             QStringLiteral("1390000%1").arg(i % 20, 4, 10, QLatin1Char('0')), QStringLiteral("wrong-password"));
         QCOMPARE(infoText(reply), QStringLiteral("账号或密码错误"));
     }
-    const Json admitted = signInReply(m_fixture->adminAccount(), m_fixture->adminPassword());
+    const Json admitted = m_client->signInReply(m_fixture->adminAccount(), m_fixture->adminPassword());
     QCOMPARE(codeOf(admitted), 200);
     QVERIFY(admitted["token"].is_string());
     // Each of those accounts is still slowed on its own.
     const QString guessed = QStringLiteral("13900000007");
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(infoText(signInReply(guessed, QStringLiteral("wrong-password"))), QStringLiteral("账号或密码错误"));
-    QCOMPARE(codeOf(signInReply(guessed, QStringLiteral("wrong-password"))), 429);
-    QCOMPARE(codeOf(signInReply(m_fixture->adminAccount(), m_fixture->adminPassword())), 200);
+        QCOMPARE(infoText(m_client->signInReply(guessed, QStringLiteral("wrong-password"))),
+            QStringLiteral("账号或密码错误"));
+    QCOMPARE(codeOf(m_client->signInReply(guessed, QStringLiteral("wrong-password"))), 429);
+    QCOMPARE(codeOf(m_client->signInReply(m_fixture->adminAccount(), m_fixture->adminPassword())), 200);
 }
 
 void ServiceAccountTest::olderHashIsReplacedAtSignIn_data()
@@ -502,7 +458,7 @@ void ServiceAccountTest::olderHashIsReplacedAtSignIn()
     query.finish();
 
     // A wrong password changes nothing; the right one signs in.
-    QCOMPARE(infoText(signInReply(m_fixture->adminAccount(), QStringLiteral("wrong-password"))),
+    QCOMPARE(infoText(m_client->signInReply(m_fixture->adminAccount(), QStringLiteral("wrong-password"))),
         QStringLiteral("账号或密码错误"));
     QVERIFY(query.exec(QStringLiteral("SELECT password_hash FROM employees WHERE id = 1")) && query.next());
     QCOMPARE(query.value(0).toString(), stored);
@@ -528,7 +484,7 @@ void ServiceAccountTest::olderHashIsReplacedAtSignIn()
 void ServiceAccountTest::registerWithMailedCode()
 {
     QSignalSpy mailed(&m_fixture->service(), &BookingService::codeMailed);
-    const Json sent = sendCode(kNewEmail);
+    const Json sent = sendCode(kNewEmail, true, kChosenCode);
     QCOMPARE(codeOf(sent), 200);
     QCOMPARE(mailed.count(), 1);
     const QString code = m_fixture->service().lastMailedCode(kNewEmail);
@@ -539,14 +495,12 @@ void ServiceAccountTest::registerWithMailedCode()
     for (const QChar c : code)
         QVERIFY(QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ123456789").contains(c));
 
-    const Json reply = m_client->post(QStringLiteral("/account/register"), registration(code));
+    const Json reply = m_client->post(QStringLiteral("/account/register"), registration(code, kNewEmail, kNewMobile));
     QCOMPARE(codeOf(reply), 200);
     QVERIFY(!infoText(reply).isEmpty());
 
     // The new administrator signs in to a new organisation with all modules.
-    const Json login = m_client->get(QStringLiteral("/account/login"),
-        {{QStringLiteral("account"), kNewMobile},
-            {QStringLiteral("password"), ServiceTestClient::digest(QStringLiteral("secret1"))}});
+    const Json login = m_client->signInReply(kNewMobile, QStringLiteral("secret1"));
     QCOMPARE(codeOf(login), 200);
     QCOMPARE(QString::fromStdString(login["roleStr"].get<std::string>()), QStringLiteral("1,2,3,4,5,6"));
     QCOMPARE(QString::fromStdString(login["info"]["orgName"].get<std::string>()), QStringLiteral("城东 网球馆"));
@@ -598,7 +552,7 @@ void ServiceAccountTest::registerRefused()
     QFETCH(QString, message);
     QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
     const QString code = m_fixture->service().lastMailedCode(kNewEmail);
-    Fields fields = registration(code);
+    Fields fields = registration(code, kNewEmail, kNewMobile);
     for (auto &[key, current] : fields) {
         if (key == field)
             current = value == QLatin1String("lower") ? code.toLower() : value;
@@ -617,14 +571,14 @@ void ServiceAccountTest::expiredCodeIsRefused()
     QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
     const QString code = m_fixture->service().lastMailedCode(kNewEmail);
     m_now = m_now.addSecs(10 * 60 + 1);
-    const Json reply = m_client->post(QStringLiteral("/account/register"), registration(code));
+    const Json reply = m_client->post(QStringLiteral("/account/register"), registration(code, kNewEmail, kNewMobile));
     QCOMPARE(infoText(reply), QStringLiteral("验证码不正确"));
 
     // Within the ten minutes it still works.
     QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
     m_now = m_now.addSecs(10 * 60);
-    QCOMPARE(codeOf(m_client->post(
-                 QStringLiteral("/account/register"), registration(m_fixture->service().lastMailedCode(kNewEmail)))),
+    QCOMPARE(codeOf(m_client->post(QStringLiteral("/account/register"),
+                 registration(m_fixture->service().lastMailedCode(kNewEmail), kNewEmail, kNewMobile))),
         200);
 }
 
@@ -632,7 +586,8 @@ void ServiceAccountTest::usedCodeIsSpent()
 {
     QCOMPARE(codeOf(sendCode(kNewEmail)), 200);
     const QString code = m_fixture->service().lastMailedCode(kNewEmail);
-    QCOMPARE(codeOf(m_client->post(QStringLiteral("/account/register"), registration(code))), 200);
+    QCOMPARE(
+        codeOf(m_client->post(QStringLiteral("/account/register"), registration(code, kNewEmail, kNewMobile))), 200);
     const Json again = resetPassword(kNewEmail, code, QStringLiteral("other1"));
     QCOMPARE(infoText(again), QStringLiteral("验证码不正确"));
     QVERIFY(!m_client->signIn(kNewMobile, QStringLiteral("secret1")).isEmpty());
@@ -691,11 +646,12 @@ void ServiceAccountTest::aCodeTheCallerChoseOpensNothing()
     QFETCH(QString, email);
     QFETCH(bool, forRegistration);
     const auto attempt = [&](const QString &code) {
-        return forRegistration ? m_client->post(QStringLiteral("/account/register"), registration(code, email))
-                               : resetPassword(email, code, QStringLiteral("taken1"));
+        return forRegistration
+            ? m_client->post(QStringLiteral("/account/register"), registration(code, email, kNewMobile))
+            : resetPassword(email, code, QStringLiteral("taken1"));
     };
     // The caller asks for a code of its choosing to be mailed, then uses it.
-    QCOMPARE(codeOf(sendCode(email, forRegistration)), 200);
+    QCOMPARE(codeOf(sendCode(email, forRegistration, kChosenCode)), 200);
     const QString mailed = m_fixture->service().lastMailedCode(email);
     QVERIFY(mailed != kChosenCode);
     const Json taken = attempt(kChosenCode);
@@ -742,8 +698,9 @@ void ServiceAccountTest::aFailedWriteLeavesTheCode()
     QCOMPARE(codeOf(sendCode(email, forRegistration)), 200);
     const QString code = m_fixture->service().lastMailedCode(email);
     const auto attempt = [&] {
-        return forRegistration ? m_client->post(QStringLiteral("/account/register"), registration(code))
-                               : resetPassword(email, code, QStringLiteral("fresh99"));
+        return forRegistration
+            ? m_client->post(QStringLiteral("/account/register"), registration(code, kNewEmail, kNewMobile))
+            : resetPassword(email, code, QStringLiteral("fresh99"));
     };
     // The write fails as it would on a full disk.
     QSqlQuery query(directDatabase());

@@ -1,19 +1,11 @@
+#include "connection_flood.h"
 #include "password_queue.h"
+#include "raw_http_client.h"
 #include "service_fixture.h"
 #include "service_test_client.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QHostAddress>
-#include <QTcpSocket>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
-#include <QUrl>
 
-#include <algorithm>
-#include <atomic>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,172 +15,6 @@ const QString kAdminEmail = QStringLiteral("admin@korvel.example");
 const QString kBusy = QStringLiteral("登录请求过多，请稍后再试");
 const QString kWrong = QStringLiteral("账号或密码错误");
 const QString kSlowed = QStringLiteral("登录失败次数过多，请%1秒后再试");
-
-QByteArray signInRequest(const QString &account, const QString &password)
-{
-    return "GET /account/login?account=" + QUrl::toPercentEncoding(account)
-        + "&password=" + ServiceTestClient::digest(password).toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-}
-
-// Takes one answer off the front of `input`: its body, or a null array while
-// it has not arrived whole.
-QByteArray takeAnswer(QByteArray &input)
-{
-    const qsizetype headEnd = input.indexOf("\r\n\r\n");
-    if (headEnd < 0)
-        return {};
-    const QByteArray head = input.first(headEnd).toLower();
-    const qsizetype field = head.indexOf("content-length:");
-    const qsizetype length = field < 0 ? 0 : head.mid(field + 15).split('\r').first().trimmed().toLongLong();
-    if (input.size() < headEnd + 4 + length)
-        return {};
-    QByteArray body = input.mid(headEnd + 4, length);
-    input.remove(0, headEnd + 4 + length);
-    return body.isNull() ? QByteArray("") : body;
-}
-
-// A sign-in of a made-up account, a new one each time.
-QByteArray madeUpSignIn(int n)
-{
-    return signInRequest(QStringLiteral("139%1").arg(n, 8, 10, QLatin1Char('0')), QStringLiteral("guess"));
-}
-
-// Sign-ins sent back to back over many keep-alive connections, from a thread
-// of its own as an outside client would; a connection the service closes is
-// opened again at once. `request` gives the n-th request sent (by default a
-// made-up account's). It starts when made and stops when destroyed, or by
-// itself after a minute or a million requests.
-class SignInFlood : public QObject {
-public:
-    SignInFlood(quint16 port, int connections, std::function<QByteArray(int)> request = madeUpSignIn)
-        : m_port(port), m_connections(connections), m_request(std::move(request))
-    {
-        moveToThread(&m_thread);
-        m_thread.start();
-        QMetaObject::invokeMethod(this, [this] { begin(); });
-    }
-    ~SignInFlood() override
-    {
-        QMetaObject::invokeMethod(
-            this, [this] { end(); }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    std::atomic<int> answers = 0;
-    // Answered at once with the envelope that tells the client to try later.
-    std::atomic<int> busy = 0;
-    std::atomic<int> reopened = 0;
-
-private:
-    // On the flood's thread.
-    void begin()
-    {
-        auto *deadline = new QTimer(this);
-        deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, this, [this] { m_stopped = true; });
-        deadline->start(60'000);
-        for (int i = 0; i < m_connections; ++i)
-            open();
-    }
-    void end()
-    {
-        m_stopped = true;
-        qDeleteAll(children());
-    }
-    void open()
-    {
-        auto *socket = new QTcpSocket(this);
-        auto input = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::connected, this, [this, socket] { send(socket); });
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, input] {
-            input->append(socket->readAll());
-            for (QByteArray body = takeAnswer(*input); !body.isNull(); body = takeAnswer(*input)) {
-                ++answers;
-                const Json reply = Json::parse(body.begin(), body.end(), nullptr, false);
-                if (codeOf(reply) == 429 && infoText(reply) == kBusy)
-                    ++busy;
-                send(socket);
-            }
-        });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            socket->deleteLater();
-            if (!m_stopped) {
-                ++reopened;
-                open();
-            }
-        });
-        socket->connectToHost(QHostAddress::LocalHost, m_port);
-    }
-    void send(QTcpSocket *socket)
-    {
-        if (m_stopped || ++m_sent > 1'000'000)
-            return;
-        socket->write(m_request(m_sent));
-    }
-
-    QThread m_thread;
-    const quint16 m_port;
-    const int m_connections;
-    const std::function<QByteArray(int)> m_request;
-    int m_sent = 0;
-    bool m_stopped = false;
-};
-
-// A request sent on a new connection, answered while the event loop runs:
-// `body` stays null until the answer has come whole, and `closed` tells a
-// connection closed without one. `onDone` is called at either.
-class AwaitedAnswer {
-public:
-    AwaitedAnswer(quint16 port, const QByteArray &request)
-    {
-        QObject::connect(&m_socket, &QTcpSocket::connected, [this, request] { m_socket.write(request); });
-        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] {
-            m_input.append(m_socket.readAll());
-            if (body.isNull()) {
-                body = takeAnswer(m_input);
-                if (!body.isNull() && onDone)
-                    onDone();
-            }
-        });
-        QObject::connect(&m_socket, &QTcpSocket::disconnected, [this] {
-            closed = true;
-            if (onDone)
-                onDone();
-        });
-        m_socket.connectToHost(QHostAddress::LocalHost, port);
-    }
-    AwaitedAnswer(const AwaitedAnswer &) = delete;
-    AwaitedAnswer &operator=(const AwaitedAnswer &) = delete;
-
-    bool done() const { return !body.isNull() || closed; }
-    Json reply() const { return Json::parse(body.begin(), body.end(), nullptr, false); }
-
-    QByteArray body;
-    bool closed = false;
-    std::function<void()> onDone;
-
-private:
-    QTcpSocket m_socket;
-    QByteArray m_input;
-};
-
-// What a new connection got for `request`: the body of the answer, or a null
-// array when the connection was closed (or stayed silent for `boundMs`)
-// without one. The event loop runs meanwhile, as the service's own would.
-QByteArray askOnNewConnection(quint16 port, const QByteArray &request, int boundMs, qint64 *elapsedMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    AwaitedAnswer answer(port, request);
-    answer.onDone = [&loop] { loop.quit(); };
-    QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
-    if (!answer.done())
-        loop.exec();
-    *elapsedMs = clock.elapsed();
-    return answer.body;
-}
 
 } // namespace
 
@@ -207,12 +33,10 @@ private Q_SLOTS:
     void oneCheckAtATimePerPerson_data();
     void oneCheckAtATimePerPerson();
     void aFullQueueRefusesSignInsAtOnce();
-    void aFloodOfSignInsLeavesTheServiceOpen();
     void oneOrganisationsFloodLeavesOthersAPlace_data();
     void oneOrganisationsFloodLeavesOthersAPlace();
 
 private:
-    Json signInReply(const QString &account, const QString &password);
     // A sign-in on a new connection, answered while the test goes on.
     std::unique_ptr<AwaitedAnswer> signInLater(const QString &account, const QString &password)
     {
@@ -228,12 +52,6 @@ void SignInLimitsTest::init()
 void SignInLimitsTest::cleanup()
 {
     stopService();
-}
-
-Json SignInLimitsTest::signInReply(const QString &account, const QString &password)
-{
-    return m_client->get(QStringLiteral("/account/login"),
-        {{QStringLiteral("account"), account}, {QStringLiteral("password"), ServiceTestClient::digest(password)}});
 }
 
 void SignInLimitsTest::failuresCountPerPerson_data()
@@ -262,30 +80,30 @@ void SignInLimitsTest::failuresCountPerPerson()
     const QString wrong = QStringLiteral("wrong-password");
     // Five failures in all, the free ones of a single person.
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(infoText(signInReply(first, wrong)), kWrong);
+        QCOMPARE(infoText(m_client->signInReply(first, wrong)), kWrong);
     for (int i = 0; i < 2; ++i)
-        QCOMPARE(infoText(signInReply(second, wrong)), kWrong);
+        QCOMPARE(infoText(m_client->signInReply(second, wrong)), kWrong);
     if (!samePerson) {
         // Each was slowed on its own, and neither is yet.
-        QCOMPARE(infoText(signInReply(first, wrong)), kWrong);
-        QCOMPARE(infoText(signInReply(second, wrong)), kWrong);
+        QCOMPARE(infoText(m_client->signInReply(first, wrong)), kWrong);
+        QCOMPARE(infoText(m_client->signInReply(second, wrong)), kWrong);
         return;
     }
-    const Json refused = signInReply(first, m_fixture->adminPassword());
+    const Json refused = m_client->signInReply(first, m_fixture->adminPassword());
     QCOMPARE(codeOf(refused), 429);
     QCOMPARE(infoText(refused), kSlowed.arg(1));
-    QCOMPARE(infoText(signInReply(second, wrong)), kSlowed.arg(1));
+    QCOMPARE(infoText(m_client->signInReply(second, wrong)), kSlowed.arg(1));
     // One wait, doubled by a failure whichever way the account is typed.
     m_now = m_now.addSecs(1);
-    QCOMPARE(infoText(signInReply(second, wrong)), kWrong);
-    QCOMPARE(infoText(signInReply(first, wrong)), kSlowed.arg(2));
+    QCOMPARE(infoText(m_client->signInReply(second, wrong)), kWrong);
+    QCOMPARE(infoText(m_client->signInReply(first, wrong)), kSlowed.arg(2));
     m_now = m_now.addSecs(2);
     if (first.contains(QLatin1String("nobody")))
         return;
     // A success clears it for every way of typing the account.
-    QCOMPARE(codeOf(signInReply(second, m_fixture->adminPassword())), 200);
+    QCOMPARE(codeOf(m_client->signInReply(second, m_fixture->adminPassword())), 200);
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(infoText(signInReply(i % 2 ? first : second, wrong)), kWrong);
+        QCOMPARE(infoText(m_client->signInReply(i % 2 ? first : second, wrong)), kWrong);
 }
 
 void SignInLimitsTest::theQueueSharesItsRoom_data()
@@ -364,7 +182,7 @@ void SignInLimitsTest::oneCheckAtATimePerPerson()
     std::unique_ptr<AwaitedAnswer> secondTry;
     if (samePerson) {
         // Refused at once while the first is checked, the right password too.
-        const Json busy = signInReply(second, m_fixture->adminPassword());
+        const Json busy = m_client->signInReply(second, m_fixture->adminPassword());
         QCOMPARE(codeOf(busy), 429);
         QCOMPARE(infoText(busy), kBusy);
         QCOMPARE(m_fixture->service().passwordChecksPending(), 1);
@@ -374,16 +192,16 @@ void SignInLimitsTest::oneCheckAtATimePerPerson()
     }
     letHashingThrough(100);
     QTRY_VERIFY(firstTry->done());
-    QCOMPARE(infoText(firstTry->reply()), kWrong);
+    QCOMPARE(infoText(replyOf(firstTry->answer)), kWrong);
     if (secondTry) {
         QTRY_VERIFY(secondTry->done());
-        QCOMPARE(infoText(secondTry->reply()), kWrong);
+        QCOMPARE(infoText(replyOf(secondTry->answer)), kWrong);
         return;
     }
     // The refused try was no failure: four of the five free ones are left.
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(infoText(signInReply(second, wrong)), kWrong);
-    QCOMPARE(infoText(signInReply(second, wrong)), kSlowed.arg(1));
+        QCOMPARE(infoText(m_client->signInReply(second, wrong)), kWrong);
+    QCOMPARE(infoText(m_client->signInReply(second, wrong)), kSlowed.arg(1));
 }
 
 void SignInLimitsTest::aFullQueueRefusesSignInsAtOnce()
@@ -407,7 +225,7 @@ void SignInLimitsTest::aFullQueueRefusesSignInsAtOnce()
     // Names of nobody have had their share: refused at once, in an envelope
     // the client shows, and counted as no failure.
     for (int i = 0; i < 6; ++i) {
-        const Json busy = signInReply(stranger, wrong);
+        const Json busy = m_client->signInReply(stranger, wrong);
         QCOMPARE(m_client->lastHttpStatus(), 200);
         QCOMPARE(codeOf(busy), 429);
         QCOMPARE(infoText(busy), kBusy);
@@ -417,83 +235,19 @@ void SignInLimitsTest::aFullQueueRefusesSignInsAtOnce()
     sendWaiting(m_fixture->adminAccount(), wrong);
     sendWaiting(QStringLiteral("13600000002"), QStringLiteral("second2"));
     // ...until the queue is full.
-    QCOMPARE(infoText(signInReply(QStringLiteral("13800138001"), wrong)), kBusy);
+    QCOMPARE(infoText(m_client->signInReply(QStringLiteral("13800138001"), wrong)), kBusy);
 
     letHashingThrough(100);
     const QList<int> codes = {400, 400, 400, 200};
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         QTRY_VERIFY(waiting[i]->done());
-        QCOMPARE(codeOf(waiting[i]->reply()), codes.at(qsizetype(i)));
+        QCOMPARE(codeOf(replyOf(waiting[i]->answer)), codes.at(qsizetype(i)));
     }
     QCOMPARE(m_fixture->service().passwordChecksPending(), 0);
     // The refused attempts left the stranger all its free failures.
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(infoText(signInReply(stranger, wrong)), kWrong);
-    QCOMPARE(infoText(signInReply(stranger, wrong)), kSlowed.arg(1));
-}
-
-void SignInLimitsTest::aFloodOfSignInsLeavesTheServiceOpen()
-{
-    // Passwords cost what they cost in use, so the checks pile up as they
-    // would; the service's own clock.
-    ServiceFixture service;
-    service.setAreaDemoData(false);
-    service.setPasswordCost(booking::PasswordHash::Cost::Interactive);
-    QString error;
-    QVERIFY2(service.start(&error), qPrintable(error));
-    ServiceTestClient client(service.baseUrl());
-    const QByteArray token = client.signIn(service.adminAccount(), service.adminPassword());
-    QVERIFY(!token.isEmpty());
-    const quint16 port = service.service().port();
-
-    const SignInFlood flood(port, 128);
-    // Every slot is taken and the checks' queue is full.
-    QTRY_VERIFY(flood.busy.load() >= 1000);
-
-    // Requests with a token, each from a new connection, are all answered,
-    // and soon: they never wait for the workers, and no connection makes
-    // room before its request is read.
-    const int newcomers = 87;
-    const int boundMs = 10'000;
-    const qint64 promptMs = 1'000;
-    const QByteArray listRequest
-        = "GET /setting/get_payment_pattern HTTP/1.1\r\nHost: 127.0.0.1\r\nauthorization: " + token + "\r\n\r\n";
-    std::vector<qint64> times;
-    int closed = 0;
-    for (int i = 0; i < newcomers; ++i) {
-        qint64 elapsed = 0;
-        const QByteArray body = askOnNewConnection(port, listRequest, boundMs, &elapsed);
-        const Json reply = Json::parse(body.begin(), body.end(), nullptr, false);
-        if (codeOf(reply) == 200)
-            times.push_back(elapsed);
-        else
-            ++closed;
-    }
-    std::sort(times.begin(), times.end());
-    qInfo("newcomers with a token: %d answered, %d closed or unanswered; median %lld ms, slowest %lld ms",
-        int(times.size()), closed, times.empty() ? -1LL : times[times.size() / 2], times.empty() ? -1LL : times.back());
-    QCOMPARE(closed, 0);
-    QVERIFY2(times.back() <= promptMs, qPrintable(QStringLiteral("slowest answer %1 ms").arg(times.back())));
-
-    // The administrator gets in within a few tries, each answered at once
-    // when it does not.
-    int tries = 0;
-    QByteArray signedIn;
-    while (signedIn.isEmpty() && tries < 5) {
-        ++tries;
-        qint64 elapsed = 0;
-        const QByteArray body = askOnNewConnection(
-            port, signInRequest(service.adminAccount(), service.adminPassword()), boundMs, &elapsed);
-        const Json reply = Json::parse(body.begin(), body.end(), nullptr, false);
-        qInfo("sign-in try %d: code %d in %lld ms", tries, codeOf(reply), elapsed);
-        if (codeOf(reply) == 200)
-            signedIn = body;
-        else
-            QCOMPARE(infoText(reply), kBusy);
-    }
-    QVERIFY2(!signedIn.isEmpty(), "no sign-in got through the flood");
-    qInfo("flood: %d answers, %d of them busy, %d connections opened again", flood.answers.load(), flood.busy.load(),
-        flood.reopened.load());
+        QCOMPARE(infoText(m_client->signInReply(stranger, wrong)), kWrong);
+    QCOMPARE(infoText(m_client->signInReply(stranger, wrong)), kSlowed.arg(1));
 }
 
 void SignInLimitsTest::oneOrganisationsFloodLeavesOthersAPlace_data()
@@ -534,7 +288,7 @@ void SignInLimitsTest::oneOrganisationsFloodLeavesOthersAPlace()
     // No check is let through: what the flood holds, it holds for good.
     holdHashingBack();
     const quint16 port = m_fixture->service().port();
-    const SignInFlood flood(port, 128, [signIns, withNamesOfNobody](int n) {
+    const ConnectionFlood flood(ConnectionFlood::Kind::SignIns, port, 128, [signIns, withNamesOfNobody](int n) {
         return withNamesOfNobody && n % 2 ? madeUpSignIn(n) : signIns.at(n % signIns.size());
     });
     // Refused a thousand times: it has taken every place it may.
@@ -552,14 +306,13 @@ void SignInLimitsTest::oneOrganisationsFloodLeavesOthersAPlace()
         QTRY_VERIFY(signIn->done() || m_fixture->service().passwordChecksPending() > placesHeld);
         admitted = !signIn->done();
         if (!admitted)
-            QCOMPARE(infoText(signIn->reply()), kBusy);
+            QCOMPARE(infoText(replyOf(signIn->answer)), kBusy);
     }
-    qInfo("the administrator got a place at try %d; the flood had %d answers, %d of them busy", tries,
-        flood.answers.load(), flood.busy.load());
+    qInfo("the administrator got a place at try %d; the flood was turned away %d times", tries, flood.busy.load());
     QVERIFY2(admitted, "the flood left no place");
     letHashingThrough(1'000'000);
     QTRY_VERIFY(signIn->done());
-    QCOMPARE(codeOf(signIn->reply()), 200);
+    QCOMPARE(codeOf(replyOf(signIn->answer)), 200);
 }
 
 QTEST_GUILESS_MAIN(SignInLimitsTest)

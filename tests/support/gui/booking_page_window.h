@@ -6,7 +6,7 @@
 #include "common/clock.h"
 #include "common/feedback.h"
 #include "core/settle.h"
-#include "demo_booking_grid.h"
+#include "gui/demo_booking_grid.h"
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_view.h"
 #include "service_fixture.h"
