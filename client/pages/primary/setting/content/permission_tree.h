@@ -132,10 +132,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    // The keyboard's place is announced by PaintedFocus, which numbers the
-    // view's parts as its accessible face does; Qt's item views send their own
-    // focus and selection events numbered by cells and headers, which would
-    // name another part, so only the item view's base handling runs.
+    // PaintedFocus announces the keyboard's place; QTreeView's own focus and
+    // selection events, numbered its own way, would name another part (as in
+    // RecordTableView).
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
     {
         QAbstractItemView::currentChanged(current, previous);
