@@ -9,7 +9,7 @@ packages=(
   qtkeychain-qt6-dev libgl-dev
   libqt6sql6-sqlite libsimdjson-dev nlohmann-json3-dev libsodium-dev libmicrohttpd-dev libbenchmark-dev
   fonts-wqy-microhei gnome-keyring libsecret-1-0
-  clang libclang-rt-14-dev xvfb xauth
+  clang libclang-rt-14-dev xvfb xauth at-spi2-core
 )
 
 # One query for the whole list: dpkg-query names each installed package once
