@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTextDocumentFragment>
 #include <QWidget>
 
@@ -263,9 +266,51 @@ Record *ensureRecord(QWidget *control)
     return record;
 }
 
+// Tells of the focused part of a widget that took the focus, after Qt's own
+// event of the widget: QWidget::setFocus sends that one after the FocusIn the
+// widget answers, so the part is told from the event loop, once the focus has
+// settled.
+class FocusedPartTeller : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType() && QAccessible::isActive()) {
+            const QPointer<QWidget> widget(static_cast<QWidget *>(watched));
+            QMetaObject::invokeMethod(this, [widget] { tell(widget); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    static void tell(QWidget *widget)
+    {
+        if (!widget || !widget->hasFocus() || !QAccessible::isActive())
+            return;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        QAccessibleInterface *part = face ? face->focusChild() : nullptr;
+        if (!part || part == face || !part->isValid())
+            return;
+        QAccessibleEvent focus(part, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+};
+
 } // namespace
 
 namespace KitAccessible {
+
+void followFocusedParts()
+{
+    static FocusedPartTeller *teller = [] {
+        auto *made = new FocusedPartTeller(qApp);
+        qApp->installEventFilter(made);
+        return made;
+    }();
+    Q_UNUSED(teller)
+}
 
 void expose(QWidget *control, QAccessible::Role role, std::function<void()> press)
 {

@@ -66,6 +66,15 @@ void notifyCurrentPart(QWidget *control, int index);
 // The face of part `index` of `control`, or none.
 QAccessibleInterface *partOf(QWidget *control, int index);
 
+// From now on, once Qt has told assistive technology that a widget took the
+// focus, the kit tells it of the part of that widget that has the keyboard
+// (a table's current row or link, the booking grid's framed cell, a list's
+// current entry: its face's focusChild()). A reader presents the last focus it
+// is told of, and Qt tells of the widget after the widget has already told of
+// its part, so without this a reader entering a table says the table. Once for
+// the program; the kit's focus rule installs it.
+void followFocusedParts();
+
 // The text a control shows, as its accessible name falls back to it: the
 // text of a button or label, else the texts of the visible labels inside it.
 QString shownText(const QWidget *control);

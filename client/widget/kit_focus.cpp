@@ -339,6 +339,7 @@ public:
         static FocusKeeper *keeper = [] {
             auto *made = new FocusKeeper(qApp);
             QObject::connect(qApp, &QApplication::focusChanged, made, &FocusKeeper::changed);
+            KitAccessible::followFocusedParts();
             return made;
         }();
         Q_UNUSED(keeper);
