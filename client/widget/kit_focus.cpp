@@ -1,181 +1,34 @@
+// The one rule by which the focus moves, kept by the kit's scopes (see
+// kit_focus.h); the order Tab goes in is tab_order.cpp's, the keys and the
+// ring of the controls the kit paints are kit_reach.cpp's.
 #include "widget/kit_focus.h"
 
-#include "theme/kit_theme.h"
 #include "widget/kit_accessible.h"
-#include "widget/kit_painting.h"
 #include "widget/layer_host.h"
+#include "widget/tab_order.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
-#include <QFocusEvent>
-#include <QHash>
 #include <QKeyEvent>
-#include <QLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QVariant>
 
 #include <algorithm>
 #include <optional>
 
+namespace KitFocus {
+
 namespace {
 
-// Drawn over the control while it has the keyboard focus.
-class FocusRing : public QWidget {
-public:
-    FocusRing(QWidget *control, qreal radius) : QWidget(control), m_radius(radius)
-    {
-        setObjectName(QStringLiteral("kitFocusRing"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // Blue on light controls, and a white line inside it that shows on
-        // the blue ones.
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(Qt::NoBrush);
-        const qreal outer = KitTheme::focusRingWidth / 2.0;
-        painter.setPen(QPen(KitTheme::focusRing, KitTheme::focusRingWidth));
-        painter.drawPath(
-            KitPaint::roundedRect(QRectF(rect()).adjusted(outer, outer, -outer, -outer), BorderRadius::all(m_radius)));
-        const qreal inner = KitTheme::focusRingWidth + 0.5;
-        painter.setPen(QPen(KitTheme::focusHalo, 1));
-        painter.drawPath(KitPaint::roundedRect(QRectF(rect()).adjusted(inner, inner, -inner, -inner),
-            BorderRadius::all(qMax<qreal>(0, m_radius - inner))));
-    }
-
-private:
-    qreal m_radius;
-};
-
-// Which input moved the focus last, watched over the whole program: the
-// focus a widget gets while the keyboard is in use is the keyboard's, the
-// focus it gets after a press of the mouse is not, whatever reason Qt gives
-// (hiding the control that had it passes the focus on "by Tab").
-class FocusOrigin : public QObject {
-public:
-    static FocusOrigin &instance()
-    {
-        static FocusOrigin *origin = [] {
-            auto *made = new FocusOrigin(qApp);
-            qApp->installEventFilter(made);
-            return made;
-        }();
-        return *origin;
-    }
-
-    bool fromKeyboard(const QWidget *widget) const { return widget && widget == m_keyboardFocus; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-            m_keyboard = true;
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-            m_keyboard = false;
-            break;
-        case QEvent::FocusIn:
-            if (auto *widget = qobject_cast<QWidget *>(watched)) {
-                const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-                m_keyboardFocus = m_keyboard && reason != Qt::MouseFocusReason ? widget : nullptr;
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    using QObject::QObject;
-
-    bool m_keyboard = false;
-    QPointer<QWidget> m_keyboardFocus;
-};
-
-class KeyboardReach : public QObject {
-public:
-    KeyboardReach(QWidget *control, std::function<void()> activate, bool spaceIsOwn, qreal radius)
-        : QObject(control), m_control(control), m_activate(std::move(activate)), m_spaceIsOwn(spaceIsOwn),
-          m_ring(new FocusRing(control, radius))
-    {
-        // Watching from the first control on, before any focus moves.
-        FocusOrigin::instance();
-        control->setFocusPolicy(Qt::TabFocus);
-        control->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != m_control)
-            return false;
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (KitFocus::isWorkKey(key) && !(key->key() == Qt::Key_Space && m_spaceIsOwn)) {
-                if (!key->isAutoRepeat() && m_activate) {
-                    // The action may rebuild the view and delete the control.
-                    auto action = m_activate;
-                    action();
-                }
-                return true;
-            }
-            break;
-        }
-        case QEvent::FocusIn:
-            m_ring->setGeometry(m_control->rect());
-            m_ring->raise();
-            m_ring->setVisible(FocusOrigin::instance().fromKeyboard(m_control));
-            break;
-        case QEvent::FocusOut:
-            m_ring->hide();
-            break;
-        case QEvent::Resize:
-            m_ring->setGeometry(m_control->rect());
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_control;
-    std::function<void()> m_activate;
-    bool m_spaceIsOwn;
-    FocusRing *m_ring;
-};
-
 const char *const kScopeProperty = "kitFocusScope";
-const char *const kLastProperty = "kitFocusLast";
 const char *const kEntryProperty = "kitFocusEntry";
-const char *const kLeavingProperty = "kitFocusLeaving";
 
-std::optional<KitFocus::Scope> scopeOf(const QWidget *widget)
+std::optional<Scope> scopeOf(const QWidget *widget)
 {
     const QVariant value = widget->property(kScopeProperty);
     if (!value.isValid())
         return std::nullopt;
-    return static_cast<KitFocus::Scope>(value.toInt());
-}
-
-bool contains(const QWidget *outer, const QWidget *widget)
-{
-    return outer && widget && (outer == widget || outer->isAncestorOf(widget));
+    return static_cast<Scope>(value.toInt());
 }
 
 // Whether `widget` can keep the focus it has.
@@ -183,139 +36,6 @@ bool canHold(const QWidget *widget)
 {
     return widget->isVisible() && widget->isEnabled();
 }
-
-bool inLeavingLayer(const QWidget *widget)
-{
-    for (const QWidget *at = widget; at && !at->isWindow(); at = at->parentWidget()) {
-        if (at->property(kLeavingProperty).toBool())
-            return true;
-    }
-    return false;
-}
-
-// Whether Tab stops at `widget`; before its window is shown, whether it will
-// once the window is.
-bool takesTab(const QWidget *widget)
-{
-    if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() || widget->focusProxy())
-        return false;
-    const QWidget *window = widget->window();
-    const bool shown = window->isVisible() ? widget->isVisible() : widget->isVisibleTo(window);
-    return shown && !inLeavingLayer(widget);
-}
-
-bool placedLast(const QWidget *widget, const QWidget *scope)
-{
-    for (const QWidget *at = widget; at && at != scope; at = at->parentWidget()) {
-        if (at->property(kLastProperty).toBool())
-            return true;
-    }
-    return false;
-}
-
-// Whether Qt keeps `widget` in Tab order itself: it takes the focus, not
-// through a proxy.
-bool ordered(const QWidget *widget)
-{
-    return widget->focusPolicy() != Qt::NoFocus && !widget->focusProxy();
-}
-
-// The last control of `part` (itself included) in `chain`, the window's focus chain.
-QWidget *lastOrderedIn(const QWidget *part, const QList<QWidget *> &chain)
-{
-    for (auto it = chain.crbegin(); it != chain.crend(); ++it) {
-        if (ordered(*it) && contains(part, *it))
-            return *it;
-    }
-    return nullptr;
-}
-
-void collectLaidOut(QLayout *layout, QList<QWidget *> &order)
-{
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem *item = layout->itemAt(i);
-        if (QWidget *widget = item->widget())
-            order.append(widget);
-        else if (QLayout *inner = item->layout())
-            collectLaidOut(inner, order);
-    }
-}
-
-// `parent`'s child widgets in the order they show: as its layouts lay them
-// out (a widget inserted between two stands between them, whenever it was
-// made), then those its layouts do not hold, as they were made.
-QList<QWidget *> childrenAsShown(QWidget *parent)
-{
-    QList<QWidget *> order;
-    if (QLayout *layout = parent->layout())
-        collectLaidOut(layout, order);
-    for (QObject *child : parent->children()) {
-        auto *widget = qobject_cast<QWidget *>(child);
-        if (widget && !widget->isWindow() && !order.contains(widget))
-            order.append(widget);
-    }
-    return order;
-}
-
-// Where a widget stands in Tab order: those placed last after the others,
-// each group in the order of the window's focus chain (which starts at the
-// window, index -1).
-struct Place {
-    bool last = false;
-    qsizetype index = -1;
-
-    bool operator<(const Place &other) const { return last != other.last ? other.last : index < other.index; }
-};
-
-// The controls Tab stops at inside one scope (not the scope itself: a layer
-// that holds the focus for lack of a control is no stop), in Tab order.
-class TabOrder {
-public:
-    explicit TabOrder(QWidget *scope) : m_scope(scope)
-    {
-        QWidget *window = scope->window();
-        qsizetype index = 0;
-        for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain(), ++index) {
-            m_index.insert(w, index);
-            if (w != scope && takesTab(w) && scope->isAncestorOf(w))
-                m_stops.append({w, {placedLast(w, scope), index}});
-        }
-        std::stable_sort(m_stops.begin(), m_stops.end(),
-            [](const Stop &left, const Stop &right) { return left.place < right.place; });
-    }
-
-    bool isEmpty() const { return m_stops.isEmpty(); }
-    QWidget *first() const { return m_stops.isEmpty() ? nullptr : m_stops.first().widget; }
-    QWidget *last() const { return m_stops.isEmpty() ? nullptr : m_stops.last().widget; }
-    Place placeOf(const QWidget *widget) const { return {placedLast(widget, m_scope), m_index.value(widget, -1)}; }
-    // The first stop after `place`, and the last one before it.
-    QWidget *after(const Place &place) const
-    {
-        for (const Stop &stop : m_stops) {
-            if (place < stop.place)
-                return stop.widget;
-        }
-        return nullptr;
-    }
-    QWidget *before(const Place &place) const
-    {
-        for (auto it = m_stops.crbegin(); it != m_stops.crend(); ++it) {
-            if (it->place < place)
-                return it->widget;
-        }
-        return nullptr;
-    }
-
-private:
-    struct Stop {
-        QWidget *widget;
-        Place place;
-    };
-
-    QWidget *m_scope;
-    QHash<const QWidget *, qsizetype> m_index;
-    QList<Stop> m_stops;
-};
 
 // The scope `widget` lies in, nearest first, up to its window.
 QList<QWidget *> scopesAround(QWidget *widget)
@@ -328,10 +48,30 @@ QList<QWidget *> scopesAround(QWidget *widget)
     return scopes;
 }
 
-// A control with the focus that is deleted takes it along: Qt gives it to
-// nobody. Its neighbours are known from when it got the focus, so the focus
-// goes to the one that is still there, as it does for a control hidden or
-// disabled (which Qt asks the scopes about while the control still exists).
+// The stops of `order` after `place` (nearest first) or before it (nearest
+// first), leaving out those in `inner`, the scope already asked.
+QList<QWidget *> neighboursOutside(const TabOrder &order, const Place &place, const QWidget *inner, bool next)
+{
+    QList<QWidget *> found;
+    const QList<QWidget *> stops = order.stops();
+    for (QWidget *stop : stops) {
+        const Place at = order.placeOf(stop);
+        if ((next ? place < at : at < place) && !contains(inner, stop))
+            found.append(stop);
+    }
+    if (!next)
+        std::reverse(found.begin(), found.end());
+    return found;
+}
+
+// Qt gives the focus to nobody when the control with it is deleted, or when
+// it is disabled together with the panel it lies in. The control's neighbours
+// are known from when it got the focus, in each scope around it from the
+// nearest out to its page or layer, so the focus goes to the nearest one that
+// is still there: the next control in its panel, else the one before; then
+// the next control after the panel in the scope around it, else the one
+// before; and so on. A page or layer never lets it go to the app bar, the
+// navigation pane or the window: it holds it itself when nothing is left.
 class FocusKeeper : public QObject {
 public:
     static void ensure()
@@ -348,6 +88,15 @@ public:
 private:
     using QObject::QObject;
 
+    struct Level {
+        QPointer<QWidget> scope;
+        // The controls after the one with the focus and before it, nearest first.
+        QList<QPointer<QWidget>> after;
+        QList<QPointer<QWidget>> before;
+    };
+
+    static QList<QPointer<QWidget>> kept(const QList<QWidget *> &widgets) { return {widgets.cbegin(), widgets.cend()}; }
+
     void changed(QWidget *, QWidget *now)
     {
         if (!now) {
@@ -356,15 +105,19 @@ private:
         }
         m_focus = now;
         m_window = now->window();
-        m_neighbours.clear();
-        m_scopes.clear();
-        const QList<QWidget *> scopes = scopesAround(now);
-        for (QWidget *scope : scopes)
-            m_scopes.append(scope);
-        if (!scopes.isEmpty() && scopeOf(scopes.first()) != KitFocus::Scope::Window) {
-            const TabOrder order(scopes.first());
+        m_levels.clear();
+        const QWidget *inner = nullptr;
+        for (QWidget *scope : scopesAround(now)) {
+            const Scope kind = *scopeOf(scope);
+            if (kind == Scope::Window)
+                break;
+            const TabOrder order(scope);
             const Place place = order.placeOf(now);
-            m_neighbours = {order.after(place), order.before(place)};
+            m_levels.append({scope, kept(neighboursOutside(order, place, inner, true)),
+                kept(neighboursOutside(order, place, inner, false))});
+            if (kind == Scope::Page || kind == Scope::Layer)
+                break;
+            inner = scope;
         }
     }
 
@@ -372,23 +125,47 @@ private:
     {
         if (QApplication::focusWidget() || !m_window || !m_window->isActiveWindow() || m_window->focusWidget())
             return;
-        // Taken away on purpose (clearFocus) from a control that is still
-        // there: nobody is to have it.
-        if (m_focus && canHold(m_focus))
-            return;
-        for (const QPointer<QWidget> &neighbour : std::as_const(m_neighbours)) {
-            if (neighbour && takesTab(neighbour)) {
-                neighbour->setFocus(Qt::OtherFocusReason);
+        if (m_focus) {
+            // Taken away on purpose (clearFocus) from a control that is still
+            // there: nobody is to have it.
+            if (canHold(m_focus))
                 return;
+            // Disabled with its panel: its neighbours as they are now.
+            const QWidget *inner = nullptr;
+            for (const Level &level : std::as_const(m_levels)) {
+                if (!level.scope || !level.scope->isVisible())
+                    continue;
+                const TabOrder order(level.scope);
+                const Place place = order.placeOf(m_focus);
+                QWidget *to = neighboursOutside(order, place, inner, true).value(0);
+                if (!to)
+                    to = neighboursOutside(order, place, inner, false).value(0);
+                if (to) {
+                    to->setFocus(Qt::OtherFocusReason);
+                    return;
+                }
+                inner = level.scope;
+            }
+        } else {
+            // Deleted: the nearest of its neighbours still there.
+            for (const Level &level : std::as_const(m_levels)) {
+                for (const QList<QPointer<QWidget>> *side : {&level.after, &level.before}) {
+                    for (const QPointer<QWidget> &neighbour : *side) {
+                        if (neighbour && takesTab(neighbour)) {
+                            neighbour->setFocus(Qt::OtherFocusReason);
+                            return;
+                        }
+                    }
+                }
             }
         }
-        for (const QPointer<QWidget> &scope : std::as_const(m_scopes)) {
-            if (!scope || !scope->isVisible())
+        for (const Level &level : std::as_const(m_levels)) {
+            if (!level.scope || !level.scope->isVisible())
                 continue;
-            if (KitFocus::enter(scope))
+            if (enter(level.scope))
                 return;
-            if (scopeOf(scope) != KitFocus::Scope::Panel) {
-                scope->setFocus(Qt::OtherFocusReason);
+            if (scopeOf(level.scope) != Scope::Panel) {
+                level.scope->setFocus(Qt::OtherFocusReason);
                 return;
             }
         }
@@ -396,14 +173,18 @@ private:
 
     QPointer<QWidget> m_focus;
     QPointer<QWidget> m_window;
-    QList<QPointer<QWidget>> m_neighbours;
-    QList<QPointer<QWidget>> m_scopes;
+    QList<Level> m_levels;
 };
 
-// Shows and hides a side panel's focus as a layer does: see makeSidePanel.
+// Shows and hides a side panel's focus as a layer does, and closes it on Esc:
+// see makeSidePanel.
 class SidePanelFocus : public QObject {
 public:
-    explicit SidePanelFocus(QWidget *panel) : QObject(panel), m_panel(panel) { panel->installEventFilter(this); }
+    SidePanelFocus(QWidget *panel, std::function<void()> close)
+        : QObject(panel), m_panel(panel), m_close(std::move(close))
+    {
+        panel->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -413,53 +194,37 @@ protected:
         // Shown or hidden itself, not with its page (ShowToParent comes only
         // then; a hidden panel is hidden before its Hide event).
         if (event->type() == QEvent::ShowToParent && m_panel->window()->isVisible()) {
-            QWidget *now = KitFocus::focused(m_panel);
+            QWidget *now = focused(m_panel);
             if (!contains(m_panel, now)) {
-                m_opener = KitFocus::Opener(now);
-                KitFocus::enter(m_panel);
+                m_opener = Opener(now);
+                enter(m_panel);
             }
-        } else if (event->type() == QEvent::Hide && m_panel->isHidden()
-            && contains(m_panel, KitFocus::focused(m_panel))) {
+        } else if (event->type() == QEvent::Hide && m_panel->isHidden() && contains(m_panel, focused(m_panel))) {
             m_opener.giveBack(m_panel);
+        } else if (event->type() == QEvent::KeyPress && m_close) {
+            // Esc that no control of the panel took closes it, as a layer's does.
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                auto close = m_close;
+                close();
+                return true;
+            }
         }
         return false;
     }
 
 private:
     QWidget *m_panel;
-    KitFocus::Opener m_opener;
+    std::function<void()> m_close;
+    Opener m_opener;
 };
 
 } // namespace
 
-namespace KitFocus {
-
-bool showsRing(const QWidget *widget)
-{
-    return widget && widget->hasFocus() && FocusOrigin::instance().fromKeyboard(widget);
-}
-
-void makeReachable(QWidget *control, std::function<void()> activate, qreal radius)
-{
-    // What Space or Enter does, a screen reader's press does too.
-    KitAccessible::expose(control, QAccessible::Button, activate);
-    new KeyboardReach(control, std::move(activate), false, radius);
-}
-
-void makeReachable(QAbstractButton *button, qreal radius)
-{
-    const QPointer<QAbstractButton> alive(button);
-    auto click = [alive] {
-        if (alive)
-            alive->click();
-    };
-    KitAccessible::expose(button, QAccessible::Button, click);
-    new KeyboardReach(button, click, true, radius);
-}
-
 void makeScope(QWidget *widget, Scope scope)
 {
     FocusKeeper::ensure();
+    watchInput();
     widget->setProperty(kScopeProperty, int(scope));
 }
 
@@ -525,55 +290,10 @@ bool moveWithin(QWidget *scope, bool next)
     return true;
 }
 
-void makeSidePanel(QWidget *panel)
+void makeSidePanel(QWidget *panel, std::function<void()> close)
 {
     makeScope(panel, Scope::Panel);
-    new SidePanelFocus(panel);
-}
-
-void setLeaving(QWidget *layer, bool leaving)
-{
-    layer->setProperty(kLeavingProperty, leaving);
-}
-
-void takePlace(QWidget *widget)
-{
-    QWidget *window = widget->window();
-    if (window == widget)
-        return;
-    QList<QWidget *> chain;
-    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
-        chain.append(w);
-    QList<QWidget *> moving;
-    for (QWidget *w : std::as_const(chain)) {
-        if (ordered(w) && contains(widget, w))
-            moving.append(w);
-    }
-    if (moving.isEmpty())
-        return;
-    // The control before it where it stands: the last one of the nearest
-    // sibling before it that has one, else its parent itself, up the parents.
-    QWidget *before = nullptr;
-    for (QWidget *at = widget; !before && at != window; at = at->parentWidget()) {
-        QWidget *parent = at->parentWidget();
-        const QList<QWidget *> siblings = childrenAsShown(parent);
-        for (qsizetype i = siblings.indexOf(at) - 1; !before && i >= 0; --i)
-            before = lastOrderedIn(siblings.at(i), chain);
-        if (!before && parent != window && ordered(parent))
-            before = parent;
-    }
-    // Nothing before it in the window: it stays where Qt put it.
-    if (!before)
-        return;
-    for (QWidget *control : std::as_const(moving)) {
-        QWidget::setTabOrder(before, control);
-        before = control;
-    }
-}
-
-void placeLast(QWidget *widget)
-{
-    widget->setProperty(kLastProperty, true);
+    new SidePanelFocus(panel, std::move(close));
 }
 
 bool enter(QWidget *scope)
@@ -603,13 +323,6 @@ QWidget *focused(const QWidget *context)
 {
     const QWidget *window = context ? context->window() : nullptr;
     return window ? window->focusWidget() : QApplication::focusWidget();
-}
-
-bool isWorkKey(const QKeyEvent *event)
-{
-    const int key = event->key();
-    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 void holdInWindow(QWidget *closing)

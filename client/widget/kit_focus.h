@@ -19,9 +19,10 @@ class QWidget;
 // And the one rule by which the focus moves, kept by the kit's scopes (the
 // window, the layers over it, a section page, a panel) rather than by each
 // view:
-// - Tab and Shift+Tab go through the window's controls in the order of its
-//   focus chain, the controls placed last (the window buttons) after all
-//   the others; inside an open layer they go round the layer's controls.
+// - Tab and Shift+Tab go through the window's controls in the order the
+//   screen shows them (see placeAfter), the controls placed last (the window
+//   buttons) after all the others; inside an open layer they go round the
+//   layer's controls.
 // - A layer takes the focus on opening (its first control) and gives it
 //   back to where it was on closing.
 // - When the control with the focus is hidden, disabled or deleted, the
@@ -45,6 +46,12 @@ bool showsRing(const QWidget *widget);
 // repeats without working again (QKeyEvent::isAutoRepeat()), so that holding
 // Space does not switch a control on and off.
 bool isWorkKey(const QKeyEvent *event);
+
+// Starts watching which input moves the focus, and which key that works
+// controls is held (see isWorkKey): once a press of it moved the focus, its
+// repeats reach no control until it is let go. The kit's scopes and reachable
+// controls start it; nothing else needs to.
+void watchInput();
 
 // `control` is reached with Tab and Space or Enter runs `activate`. The ring
 // follows the control's rounded corners (`radius`). To assistive technology
@@ -84,25 +91,37 @@ bool moveWithin(QWidget *scope, bool next);
 
 // `panel` is a side panel of a page that shows and hides beside the rest (a
 // list's details): a Panel scope that takes the focus on showing (its first
-// control) and gives it back to where it was on hiding, as a layer does.
-void makeSidePanel(QWidget *panel);
+// control) and gives it back to where it was on hiding, as a layer does; Esc
+// that no control of it takes runs `close` (which hides it).
+void makeSidePanel(QWidget *panel, std::function<void()> close = {});
 
 // `layer` is on its way out (a drawer sliding shut) or back: while it still
 // shows on its way out, Tab stops at none of its controls and no rule gives
 // it the focus.
 void setLeaving(QWidget *layer, bool leaving);
 
-// `widget`, made or put in its window after the window was put together (a
-// tab body built anew, a list's cards once the list came, a tab added), takes
-// its place in Tab order where it stands among its parents' children: after
-// the controls before it, before those after it. Qt puts a widget that joins a
-// window after every control the window has. Its own controls keep their order.
-void takePlace(QWidget *widget);
+// Tab order inside a scope is the widget tree as it shows (tab_order.h): a
+// widget before what it holds, the children of a widget as its layouts lay
+// them out, then those no layout holds, as they were made. A widget made,
+// shown or moved once its window shows takes its place where it shows. Where
+// the order meant is not the tree's, it is declared once:
+//
+// `widget` and what it holds come right after `anchor` and what it holds,
+// wherever the tree has them (the buttons that act on the booking grid's
+// chosen cells stand above the grid, and come after it). Several widgets
+// placed after one anchor come in the order they were placed.
+void placeAfter(QWidget *widget, QWidget *anchor);
 
 // `widget` and what it holds come after every other control of their window
-// or layer in Tab order, wherever the focus chain has them (the window
+// or layer in Tab order, wherever the tree has them (the window
 // buttons at the top of each screen, a dialog's close icon).
 void placeLast(QWidget *widget);
+
+// The controls Tab stops at in `scope`, in the order Tab goes.
+QList<QWidget *> tabStops(QWidget *scope);
+// The first control Tab will stop at in `part` once it shows (a page of a
+// stack about to be switched to), or null.
+QWidget *firstStopOnceShown(QWidget *part);
 
 // Gives the focus to the first control of `scope` (of the part it names with
 // setEntry), in Tab order; false when it has none. Also before the window

@@ -6,7 +6,6 @@
 #include "widget/clippers.h"
 #include "widget/gesture_tool.h"
 #include "widget/kit_accessible.h"
-#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 
 #include <QFontMetrics>
@@ -95,9 +94,6 @@ void MyTab::addTab()
     KitAccessible::describe(tab, QAccessible::PageTab, [this, i] { return m_current == i; });
     // Before the stretch that keeps the tabs to the left.
     m_row->insertWidget(i, tab);
-    // A tab added later (the titles came from the service) comes in Tab
-    // order where the row stands, not after the window's last control.
-    KitFocus::takePlace(tab);
     m_tabs.append(tab);
     m_titles.append(title);
     m_underlines.append(underline);

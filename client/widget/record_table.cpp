@@ -77,22 +77,3 @@ void RecordTable::showPage(qint64 total, int currentPage)
     m_paginator->setTotal(int(qBound<qint64>(0, total, qint64(std::numeric_limits<int>::max()))));
     m_paginator->setCurrentPage(currentPage);
 }
-
-void RecordTable::setTabPredecessor(QWidget *widget)
-{
-    m_tabPredecessor = widget;
-    chainTabOrder();
-}
-
-void RecordTable::chainTabOrder()
-{
-    // Tab order is a window's: a table not yet placed in one waits for its showing.
-    if (m_tabPredecessor && m_tabPredecessor->window() == window())
-        QWidget::setTabOrder(m_tabPredecessor, m_view);
-}
-
-void RecordTable::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    chainTabOrder();
-}

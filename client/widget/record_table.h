@@ -9,7 +9,6 @@
 #include "widget/record_table_look.h"
 #include "widget/record_table_view.h"
 
-#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
@@ -102,15 +101,9 @@ public:
 
     // What the pager shows.
     void showPage(qint64 total, int currentPage);
-    // The table comes after `widget` in Tab order (once both are in one window).
-    void setTabPredecessor(QWidget *widget);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void followRowCount();
-    void chainTabOrder();
 
     Params m_params;
     QHBoxLayout *m_headerRow = nullptr;
@@ -119,5 +112,4 @@ private:
     ScrollBarShell *m_shell = nullptr;
     NoDataList *m_noData = nullptr;
     Paginator *m_paginator = nullptr;
-    QPointer<QWidget> m_tabPredecessor;
 };

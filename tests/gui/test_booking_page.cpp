@@ -1,5 +1,6 @@
 #include "api/network_tool.h"
 #include "app/gui_feedback.h"
+#include "app/main_window.h"
 #include "common/clock.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
@@ -31,6 +32,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -198,6 +200,9 @@ private:
     void closeDialogs();
 
     ScriptedHttpServer m_server;
+    // The program's own window, so that Tab goes as the kit's window has it;
+    // the shell in it.
+    std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<NavigationPage> m_shell;
     std::unique_ptr<RecordingFeedback> m_feedback;
 };
@@ -216,10 +221,13 @@ void TestBookingPage::initTestCase()
     StorageKeys::roleId.setData(QStringLiteral("2,6"));
     StorageKeys::orgId.setData(QStringLiteral("1"));
     m_feedback = std::make_unique<RecordingFeedback>();
+    m_window = std::make_unique<MainWindow>();
+    auto *screen = new QVBoxLayout(m_window->screenArea());
+    screen->setContentsMargins(0, 0, 0, 0);
     m_shell = std::make_unique<NavigationPage>();
-    m_shell->resize(1366, 768);
-    m_shell->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_shell.get()));
+    screen->addWidget(m_shell.get());
+    m_window->showReady();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QVERIFY(page());
     QTRY_VERIFY(controller()->isDayLoaded() && controller()->rowCount() == 12);
     QVERIFY(settle());
@@ -247,6 +255,7 @@ void TestBookingPage::cleanupTestCase()
 {
     closeDialogs();
     m_shell.reset();
+    m_window.reset();
     ControllerRegistry::resetForTesting();
     m_feedback.reset();
     Clock::setForTesting({});

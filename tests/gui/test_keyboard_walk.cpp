@@ -1,6 +1,7 @@
 #include "api/network_tool.h"
 #include "app/main_window.h"
 #include "app/my_program.h"
+#include "common/clock.h"
 #include "core/scripted_http_server.h"
 #include "core/settle.h"
 #include "core/test_env.h"
@@ -22,6 +23,7 @@
 #include "widget/kit_flyout.h"
 #include "widget/kit_focus.h"
 #include "widget/my_drawer.h"
+#include "widget/my_segment.h"
 #include "widget/navigation_content.h"
 #include "widget/paginator.h"
 #include "widget/panel_box.h"
@@ -36,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -116,28 +119,20 @@ QWidget *focused()
     return QApplication::focusWidget();
 }
 
-// The first control Tab reaches inside `scope`, in the window's order.
+// The first control Tab reaches inside `scope`.
 QWidget *firstStopIn(QWidget *scope)
 {
-    QWidget *window = scope->window();
-    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if (contains(scope, w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()
-            && !w->focusProxy())
-            return w;
-    }
-    return nullptr;
+    return KitFocus::tabStops(scope).value(0);
 }
 
-// The control Tab would go to next from `widget` in its window's focus
-// chain, or back to.
+// The control Tab would go to next from `widget` in its window, or back to.
 QWidget *stopBeside(QWidget *widget, bool forward)
 {
-    for (QWidget *w = forward ? widget->nextInFocusChain() : widget->previousInFocusChain(); w && w != widget;
-         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy())
-            return w;
-    }
-    return nullptr;
+    const QList<QWidget *> stops = KitFocus::tabStops(widget->window());
+    const qsizetype at = stops.indexOf(widget);
+    if (at < 0 || stops.size() < 2)
+        return nullptr;
+    return stops.at((at + (forward ? 1 : stops.size() - 1)) % stops.size());
 }
 
 // The last widget of `root` that `match` takes and that shows.
@@ -180,6 +175,8 @@ private Q_SLOTS:
     void tabPassesOverADrawerSlidingShut();
     void aControlMadeLaterTakesItsPlace_data();
     void aControlMadeLaterTakesItsPlace();
+    void screensPartsMadeLaterComeWhereTheyShow_data();
+    void screensPartsMadeLaterComeWhereTheyShow();
     void lastPageKeepsTheFocusInThePager();
     void aControlThatGoesPassesTheFocusToItsNeighbour_data();
     void aControlThatGoesPassesTheFocusToItsNeighbour();
@@ -600,9 +597,8 @@ void TestKeyboardWalk::pressStops(const QString &where, const QList<QPointer<QWi
     // before the ones the cells made live.
     QList<QPointer<QWidget>> now;
     QWidget *root = layer ? layer : m_window.get();
-    for (QWidget *w = m_window->nextInFocusChain(); w && w != m_window.get(); w = w->nextInFocusChain()) {
-        if (contains(root, w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()
-            && !w->focusProxy() && !qobject_cast<QAbstractItemView *>(w))
+    for (QWidget *w : KitFocus::tabStops(root)) {
+        if (!qobject_cast<QAbstractItemView *>(w))
             now.prepend(w);
     }
     for (const QPointer<QWidget> &stop : std::as_const(now)) {
@@ -954,7 +950,6 @@ void TestKeyboardWalk::aControlMadeLaterTakesItsPlace()
         bodyColumn->insertWidget(1, made);
     }
     made->show();
-    KitFocus::takePlace(made);
 
     auto *top = window.findChild<QWidget *>(QStringLiteral("top"));
     top->setFocus(Qt::TabFocusReason);
@@ -965,6 +960,53 @@ void TestKeyboardWalk::aControlMadeLaterTakesItsPlace()
         walked.append(focused()->objectName());
     }
     QCOMPARE(walked, order);
+}
+
+void TestKeyboardWalk::screensPartsMadeLaterComeWhereTheyShow_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("segment");
+    QTest::addColumn<QString>("made");
+    QTest::addRow("a statement's panel, built anew for its segment") << "statement"
+                                                                     << "cardOperateSegment"
+                                                                     << "rechargePanel";
+    QTest::addRow("the 自定义 range, made anew past midnight") << "finance"
+                                                               << "trendSegment"
+                                                               << "trendRange";
+}
+
+// Parts of a screen that a view makes anew once the window shows: Tab from
+// the segment before them reaches them, not the navigation pane after the
+// window's last control.
+void TestKeyboardWalk::screensPartsMadeLaterComeWhereTheyShow()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, segment);
+    QFETCH(QString, made);
+    const QDateTime lateEvening(QDate(2026, 3, 18), QTime(23, 59));
+    QDateTime now = lateEvening;
+    Clock::setForTesting([&now] { return now; });
+    const auto restoreClock = qScopeGuard([] { Clock::setForTesting({}); });
+    QVERIFY(makeWindow(true));
+    QVERIFY(openSection(section));
+    auto *segments = shownChild(m_window.get(), [&segment](QWidget *w) { return w->objectName() == segment; });
+    QVERIFY(segments);
+    const QPointer<QWidget> before
+        = shownChild(m_window.get(), [&made](QWidget *w) { return w->objectName() == made; });
+    // The segment's second choice: the statements show its panel anew, the
+    // finance page's trend offers the new day with a range made anew.
+    now = lateEvening.addSecs(120);
+    const QString second = section == QLatin1String("finance") ? QStringLiteral("本月") : QStringLiteral("会员充值");
+    QVERIFY(choose(second, keyOf(qobject_cast<ChoiceRow *>(segments))));
+    QWidget *part = nullptr;
+    QTRY_VERIFY((part = shownChild(m_window.get(), [&made](QWidget *w) { return w->objectName() == made; }))
+        && part != before.data());
+    QWidget *last = KitFocus::tabStops(segments).value(KitFocus::tabStops(segments).size() - 1);
+    QVERIFY(last);
+    last->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(focused(), last);
+    pressKey(last, Qt::Key_Tab);
+    QVERIFY2(contains(part, focused()), qPrintable(describe(focused())));
 }
 
 // 下一页 on the page before the last: the last page disables it, and the focus
@@ -1032,6 +1074,21 @@ void TestKeyboardWalk::aControlThatGoesPassesTheFocusToItsNeighbour_data()
     QTest::addRow("the page's only one hidden, the page holds it") << "c1"
                                                                    << "hide"
                                                                    << "pageC";
+    // Qt lets the focus go to nobody when a control's panel is disabled or
+    // deleted: it goes to the nearest control around the panel, not to the
+    // page's first one (its tab bar).
+    QTest::addRow("its panel disabled, to the panel after it") << "a2"
+                                                               << "disable panel"
+                                                               << "b1";
+    QTest::addRow("its panel deleted, to the panel after it") << "a2"
+                                                              << "delete panel"
+                                                              << "b1";
+    QTest::addRow("the last panel disabled, to the one before") << "b1"
+                                                                << "disable panel"
+                                                                << "a3";
+    QTest::addRow("the last panel deleted while a drawer slides shut, to the one before") << "b1"
+                                                                                          << "delete panel leaving"
+                                                                                          << "a3";
 }
 
 // A page (in the kit's frame) of two panels under an app bar, and a second
@@ -1047,6 +1104,7 @@ void TestKeyboardWalk::aControlThatGoesPassesTheFocusToItsNeighbour()
     column->addWidget(button(QStringLiteral("appBar")));
     auto *content = new QWidget;
     auto *pageColumn = new QVBoxLayout(content);
+    pageColumn->addWidget(button(QStringLiteral("tabBar")));
     auto *panelA = new PanelBox(QStringLiteral("A"));
     panelA->body()->addWidget(button(QStringLiteral("a1")));
     auto *row = new QWidget;
@@ -1059,6 +1117,13 @@ void TestKeyboardWalk::aControlThatGoesPassesTheFocusToItsNeighbour()
     panelB->body()->addWidget(button(QStringLiteral("b1")));
     pageColumn->addWidget(panelA);
     pageColumn->addWidget(panelB);
+    // A drawer of the page on its way out: Tab no longer stops in it.
+    auto *drawer = new QWidget;
+    auto *drawerColumn = new QVBoxLayout(drawer);
+    drawerColumn->addWidget(button(QStringLiteral("inDrawer")));
+    pageColumn->addWidget(drawer);
+    drawer->setVisible(how.endsWith(QLatin1String("leaving")));
+    KitFocus::setLeaving(drawer, true);
     column->addWidget(new NavigationContent(content));
     auto *pageC = new QWidget;
     pageC->setObjectName(QStringLiteral("pageC"));
@@ -1075,7 +1140,11 @@ void TestKeyboardWalk::aControlThatGoesPassesTheFocusToItsNeighbour()
     QVERIFY(target);
     target->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(focused(), target);
-    QWidget *gone = how.endsWith(QLatin1String("row")) ? row : target;
+    QWidget *gone = target;
+    if (how.contains(QLatin1String(" row")))
+        gone = row;
+    else if (how.contains(QLatin1String(" panel")))
+        gone = contains(panelA, target) ? static_cast<QWidget *>(panelA) : panelB;
     if (how.startsWith(QLatin1String("hide")))
         gone->hide();
     else if (how.startsWith(QLatin1String("disable")))

@@ -1,3 +1,4 @@
+#include "app/main_window.h"
 #include "core/test_env.h"
 #include "widget/common_button.h"
 #include "widget/content_mask.h"
@@ -235,24 +236,28 @@ void TestKitPanels::tabsAddedLaterComeWhereTheRowIs()
 {
     QFETCH(QStringList, made);
     QFETCH(QStringList, later);
-    auto *before = new QPushButton(QStringLiteral("前"), m_page);
+    // Tab goes as the kit's window has it.
+    MainWindow window;
+    QWidget *page = window.screenArea();
+    auto *before = new QPushButton(QStringLiteral("前"), page);
     before->setObjectName(QStringLiteral("before"));
     before->setFocusPolicy(Qt::StrongFocus);
-    auto *tab = new MyTab({made, 0, {}, {}}, m_page);
+    auto *tab = new MyTab({made, 0, {}, {}}, page);
     tab->setGeometry(0, 40, 1296, MyTab::kHeight);
-    auto *after = new QPushButton(QStringLiteral("后"), m_page);
+    auto *after = new QPushButton(QStringLiteral("后"), page);
     after->setObjectName(QStringLiteral("after"));
     after->setFocusPolicy(Qt::StrongFocus);
     after->move(0, 100);
     for (QWidget *shown : {static_cast<QWidget *>(before), static_cast<QWidget *>(tab), static_cast<QWidget *>(after)})
         shown->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    window.showReady();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     if (QTest::currentDataTag() == QByteArray("a row that grows after it shrank"))
         tab->setTitles({});
     tab->setTitles(later);
     // And a control made after the titles came stays after the row.
-    auto *last = new QPushButton(QStringLiteral("末"), m_page);
+    auto *last = new QPushButton(QStringLiteral("末"), page);
     last->setObjectName(QStringLiteral("last"));
     last->setFocusPolicy(Qt::StrongFocus);
     last->move(0, 140);

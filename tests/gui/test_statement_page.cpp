@@ -520,29 +520,23 @@ void TestStatementPage::linksAreReachedWithTab()
     // then the pager. The links are the table's: Tab reaches the table with
     // the first link, the arrow goes on to the second.
     auto *bar = panel(QStringLiteral("extendPanel"))->findChild<ConditionSearchBar *>();
-    QWidget *next = bar->searchButton();
-    const auto nextTakingTab = [](QWidget *from) {
-        QWidget *w = from->nextInFocusChain();
-        while (w != from && !(w->focusPolicy() & Qt::TabFocus && w->isVisible() && w->isEnabled()))
-            w = w->nextInFocusChain();
-        return w;
-    };
     // Keyboard focus lives in the active window only.
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    next = nextTakingTab(next);
-    QCOMPARE(next, rows);
     bar->searchButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(bar->searchButton(), Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), rows);
     QCOMPARE(rows->focusedControl(), revoke);
     QTest::keyClick(rows, Qt::Key_Right);
     QCOMPARE(rows->focusedControl(), details);
-    QVERIFY(table->paginator()->isAncestorOf(nextTakingTab(next)));
     // Enter on the focused link works it.
     QTest::keyClick(rows, Qt::Key_Return);
     QTRY_VERIFY(AlertDialogUtil::topmost(m_window.get()));
     AlertDialogUtil::topmost(m_window.get())->cancel();
+    QTRY_COMPARE(QApplication::focusWidget(), rows);
+    // From the table on to the pager.
+    QTest::keyClick(rows, Qt::Key_Tab);
+    QTRY_VERIFY(table->paginator()->isAncestorOf(QApplication::focusWidget()));
 }
 
 // A list loaded again for the same page is taken in place: the keyboard

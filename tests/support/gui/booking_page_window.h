@@ -3,6 +3,7 @@
 #include "core/wait_bounds.h"
 
 #include "app/gui_feedback.h"
+#include "app/main_window.h"
 #include "common/clock.h"
 #include "common/feedback.h"
 #include "core/settle.h"
@@ -42,7 +43,7 @@ private:
     GuiFeedback m_gui;
 };
 
-// The booking page alone in a window of 1366 x 768, its administrator signed
+// The booking page alone in the program's window of 1366 x 768, its administrator signed
 // in to the stand-in's demo organisation with both clocks at `now`, and the
 // demo day of the hourly project loaded (six grounds).
 class BookingPageWindow {
@@ -54,14 +55,14 @@ public:
         service.setClock([now] { return now; });
         QString error;
         QVERIFY2(startAndSignIn(service, &error), qPrintable(error));
-        window = std::make_unique<QWidget>();
-        window->resize(1366, 768);
-        LayerHost::setDefaultWindow(window.get());
-        auto *layout = new QVBoxLayout(window.get());
+        // The program's own window: Tab goes as the kit's window has it.
+        auto *shown = new MainWindow;
+        window.reset(shown);
+        auto *layout = new QVBoxLayout(shown->screenArea());
         layout->setContentsMargins(0, 0, 0, 0);
         page = new BookingIndexPage;
         layout->addWidget(page);
-        window->show();
+        shown->showReady();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         feedback = std::make_unique<BookingPageFeedback>();
         BookingController *c = page->controller();

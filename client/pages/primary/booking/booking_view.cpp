@@ -13,6 +13,7 @@
 #include "theme/theme_data.h"
 #include "widget/common_button.h"
 #include "widget/content_mask.h"
+#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/my_drawer.h"
 #include "widget/my_tab.h"
@@ -87,9 +88,6 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // The project tabs are made first, as they stand first on the page: Qt
-    // keeps widgets in Tab order as they were made, and they get their
-    // titles once the projects come.
     column->addWidget(buildTabs());
     column->addWidget(new TabSeparator);
     auto *controls = new BookingControlRow(c, [this] { BookingPopups::showOrderDetail(this, m_controller); });
@@ -105,10 +103,10 @@ BookingIndexPage::BookingIndexPage(QWidget *parent)
     column->addWidget(new BookingBottomBar(c));
     m_stack->addWidget(m_body);
     // A booking starts on the grid: Tab goes from it to what acts on the
-    // cells it chose, then on to the bottom bar.
+    // cells it chose (they stand above it), then on to the bottom bar.
     QWidget *previous = m_grid->body();
     for (QWidget *control : controls->selectionControls()) {
-        QWidget::setTabOrder(previous, control);
+        KitFocus::placeAfter(control, previous);
         previous = control;
     }
 

@@ -11,7 +11,6 @@
 #include "widget/navigation_content.h"
 #include "session/controller_registry.h"
 #include "widget/content_mask.h"
-#include "widget/kit_focus.h"
 #include "widget/my_drawer.h"
 #include "widget/my_tab.h"
 
@@ -167,7 +166,6 @@ void MemberIndexPage::showTab(int index)
     }
     m_body = buildTabBody(m_controller, index);
     m_bodyHolder->layout()->addWidget(m_body);
-    KitFocus::takePlace(m_body);
 }
 
 void MemberIndexPage::showDrawers()

@@ -5,7 +5,6 @@
 #include "pages/primary/statement/statement_controller.h"
 #include "widget/navigation_content.h"
 #include "session/controller_registry.h"
-#include "widget/kit_focus.h"
 #include "widget/my_tab.h"
 
 #include <QVBoxLayout>
@@ -57,5 +56,4 @@ void StatementIndexPage::showBody()
                                            : buildVenueBookingStatementContent(m_controller);
     auto *column = static_cast<QVBoxLayout *>(m_tab->parentWidget()->layout());
     column->addWidget(m_body, 1);
-    KitFocus::takePlace(m_body);
 }

@@ -7,7 +7,6 @@
 #include "theme/text_styles.h"
 #include "widget/doughnut_chart.h"
 #include "widget/kit_accessible.h"
-#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/legend_mark.h"
 #include "widget/my_segment.h"
@@ -204,7 +203,6 @@ void TrendPanel::offerToday()
     RangeDateSelector *old = m_range;
     m_range = makeRangeSelector();
     m_header->replaceWidget(old, m_range);
-    KitFocus::takePlace(m_range);
     old->deleteLater();
 }
 

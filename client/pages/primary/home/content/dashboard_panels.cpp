@@ -242,8 +242,6 @@ void SetupBanner::build()
             row->addStretch(1);
         }
     }
-    // Built again as the steps are done: in Tab order where the banner stands.
-    KitFocus::takePlace(this);
 }
 
 // ---- today's figures ----
@@ -369,8 +367,6 @@ void MessageRemindPanel::refresh()
     };
     addLine(lines.within30, QStringLiteral("remindLine30"));
     addLine(lines.within7, QStringLiteral("remindLine7"));
-    // Made when the counts came: in Tab order where the panel stands.
-    KitFocus::takePlace(this);
 }
 
 // ---- industry news ----
@@ -467,8 +463,6 @@ void IndustryNewsPanel::refresh()
         card->show();
     }
     m_cards->addStretch(1);
-    // Made when the news came: in Tab order where the list stands.
-    KitFocus::takePlace(m_list);
 }
 
 // ---- the promotional image ----

@@ -22,7 +22,7 @@ constexpr int kSelectWidth = 120;
 constexpr int kSearchWidth = 150;
 
 // The filter row, left to right: 卡种, 状态, 到期时间 and the condition search.
-QWidget *buildOperateRow(MemberController *c, QWidget **lastControl)
+QWidget *buildOperateRow(MemberController *c)
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("cardOperateRow"));
@@ -74,7 +74,6 @@ QWidget *buildOperateRow(MemberController *c, QWidget **lastControl)
     layout->addWidget(range);
     layout->addWidget(search);
     layout->addStretch(1);
-    *lastControl = search->searchButton();
     return row;
 }
 
@@ -88,11 +87,9 @@ QWidget *buildCardContent(MemberController *c)
     column->setContentsMargins(20, 20, 20, 10);
     column->setSpacing(15);
 
-    QWidget *lastFilterControl = nullptr;
-    column->addWidget(buildOperateRow(c, &lastFilterControl));
+    column->addWidget(buildOperateRow(c));
 
     auto *table = new CardTable(c);
-    table->setTabPredecessor(lastFilterControl);
     column->addWidget(table, 1);
 
     column->addWidget(listPaginator(c, c->cards(), &MemberController::cardListChanged,

@@ -21,7 +21,7 @@ constexpr int kSelectWidth = 120;
 
 // The filter row, left to right: kind, status, the name search and, at the
 // right end, "新增卡种".
-QWidget *buildOperateRow(MemberController *c, QWidget **lastControl)
+QWidget *buildOperateRow(MemberController *c)
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("cardTypeOperateRow"));
@@ -63,7 +63,6 @@ QWidget *buildOperateRow(MemberController *c, QWidget **lastControl)
     layout->addWidget(search);
     layout->addStretch(1);
     layout->addWidget(addButton);
-    *lastControl = addButton;
     return row;
 }
 
@@ -77,11 +76,9 @@ QWidget *buildCardTypeContent(MemberController *c)
     column->setContentsMargins(20, 20, 20, 10);
     column->setSpacing(15);
 
-    QWidget *lastFilterControl = nullptr;
-    column->addWidget(buildOperateRow(c, &lastFilterControl));
+    column->addWidget(buildOperateRow(c));
 
     auto *table = new CardTypeTable(c);
-    table->setTabPredecessor(lastFilterControl);
     column->addWidget(table, 1);
 
     column->addWidget(listPaginator(c, c->cardTypes(), &MemberController::cardTypeRowsChanged,

@@ -221,27 +221,17 @@ void CustomerEditPage::build(MemberController *c)
     connect(c, &MemberController::customerDetailChanged, this, [c, avatar] { avatar->setIcon(editShownAvatar(c)); });
 }
 
-// The first control of `page` in Tab order.
-QWidget *firstControl(QWidget *page)
-{
-    for (QWidget *widget = page->nextInFocusChain(); widget != page; widget = widget->nextInFocusChain()) {
-        if (page->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()
-            && widget->isEnabled() && widget->isVisibleTo(page))
-            return widget;
-    }
-    return nullptr;
-}
-
 // The side panel: a title bar over the details or the edit form, two pages
 // built once and switched as the controller says. The focus, when it was on
 // the page that goes, goes to the first control of the page shown: the edit
-// form's first control after "编辑", "编辑" after "返回" or Esc.
+// form's first control after "编辑", "编辑" after "返回" or Esc. Esc on the
+// details closes the panel, and the focus goes back to the row that opened it.
 class CustomerPanel : public QWidget {
 public:
     explicit CustomerPanel(MemberController *c) : m_controller(c)
     {
         setObjectName(QStringLiteral("customerPanel"));
-        KitFocus::makeSidePanel(this);
+        KitFocus::makeSidePanel(this, [c] { c->closeCustomerPanel(); });
         setFixedWidth(kPanelWidth);
         setAttribute(Qt::WA_StyledBackground);
         setStyleSheet(QStringLiteral("#customerPanel { background: %1; border: 1px solid %2; }")
@@ -280,7 +270,8 @@ private:
         if (page == gone)
             return;
         const QWidget *focus = QApplication::focusWidget();
-        QWidget *next = isVisible() && focus && gone->isAncestorOf(focus) ? firstControl(page) : nullptr;
+        QWidget *next
+            = isVisible() && focus && gone->isAncestorOf(focus) ? KitFocus::firstStopOnceShown(page) : nullptr;
         // Given before the switch: the page that goes would otherwise pass
         // the focus on, out of the panel, as it hides.
         if (next)

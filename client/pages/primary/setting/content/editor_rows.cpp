@@ -43,7 +43,6 @@ void EditorRows::insertRows(int first, int last)
         QWidget *widget = m_params.make(row);
         m_rows.insert(row, widget);
         m_column->insertWidget(row, widget);
-        KitFocus::takePlace(widget);
     }
     showRows(first, int(m_rows.size()) - 1);
 }
@@ -62,7 +61,6 @@ void EditorRows::showRows(int first, int last)
             drop(m_rows.at(row));
             m_rows[row] = m_params.make(row);
             m_column->insertWidget(row, m_rows.at(row));
-            KitFocus::takePlace(m_rows.at(row));
         }
         m_params.show(m_rows.at(row), row);
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "widget/kit_focus.h"
-
 #include <QBoxLayout>
 #include <QList>
 #include <QWidget>
@@ -27,8 +25,6 @@ int moveRowWidgets(QList<Widget *> &rows, QBoxLayout *column, int offset, int fi
     for (int i = 0; i < count; ++i) {
         rows.insert(at + i, moving.at(i));
         column->insertWidget(offset + at + i, moving.at(i));
-        // Moved on the screen, and so in Tab order.
-        KitFocus::takePlace(moving.at(i));
     }
     return qMin(first, at);
 }

@@ -13,7 +13,6 @@
 #include "widget/form_customer_widget.h"
 #include "widget/form_select.h"
 #include "widget/gesture_tool.h"
-#include "widget/kit_focus.h"
 #include "widget/no_data_list.h"
 #include "widget/record_table.h"
 #include "widget/scroll_bar_shell.h"
@@ -257,7 +256,6 @@ void PricingTemplateScreen::addSections(int first, int last)
         m_sections.insert(row, section);
         // After "未查询到数据", before the stretch.
         m_groupColumn->insertWidget(row + 1, section);
-        KitFocus::takePlace(section);
     }
     m_noGroups->setVisible(m_sections.isEmpty());
     showGroups(first, int(m_sections.size()) - 1);

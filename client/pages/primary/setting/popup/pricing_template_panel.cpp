@@ -10,7 +10,6 @@
 #include "widget/form_customer_widget.h"
 #include "widget/form_input.h"
 #include "widget/form_select.h"
-#include "widget/kit_focus.h"
 #include "widget/scroll_bar_shell.h"
 #include "widget/toggle_switch.h"
 
@@ -192,9 +191,6 @@ void PricingTemplateForm::showGrounds()
             ground->setFixedHeight(kGroundLineHeight);
             connect(ground, &QAbstractButton::clicked, c, [c, i] { c->toggleGround(i); });
             m_groundGrid->addWidget(ground, i / kGroundsPerRow, i % kGroundsPerRow, Qt::AlignLeft);
-            // A widget made now would come last in Tab order, after the
-            // panel's buttons: it goes where it shows, after the box before it.
-            KitFocus::takePlace(ground);
             m_grounds.append(ground);
         }
         m_grounds.at(i)->setText(grounds.at(i).groundName);

@@ -7,7 +7,6 @@
 #include "theme/text_styles.h"
 #include "widget/common_select_options.h"
 #include "widget/dialog_utils.h"
-#include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/my_segment.h"
 
@@ -146,7 +145,6 @@ void CardOperateContent::showPanel()
     m_panel = new StatementPanel(std::move(params));
     m_panel->setObjectName(panelName(which));
     static_cast<QVBoxLayout *>(layout())->addWidget(m_panel, 1);
-    KitFocus::takePlace(m_panel);
 }
 
 QWidget *buildCardOperateStatementContent(StatementController *controller)
