@@ -170,6 +170,7 @@ private Q_SLOTS:
 
     void layersTakeTheFocusAndGiveItBack_data();
     void layersTakeTheFocusAndGiveItBack();
+    void sidePanelTakesTheFocusAndGivesItBack_data();
     void sidePanelTakesTheFocusAndGivesItBack();
     void spaceInTheFixedBookingDrawerStaysThere();
     void tabPassesOverADrawerSlidingShut();
@@ -799,8 +800,16 @@ void TestKeyboardWalk::layersTakeTheFocusAndGiveItBack()
 // The customers' side panel opens beside the table from the keyboard (Space
 // on a row) with the keyboard in it, and gives it back to the table when it
 // closes.
+void TestKeyboardWalk::sidePanelTakesTheFocusAndGivesItBack_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::addRow("closed by the page") << false;
+    QTest::addRow("closed by Esc") << true;
+}
+
 void TestKeyboardWalk::sidePanelTakesTheFocusAndGivesItBack()
 {
+    QFETCH(bool, byEscape);
     QVERIFY(makeWindow(true));
     QVERIFY(openSection(QStringLiteral("member")));
     auto *rows = m_window->findChild<QAbstractItemView *>(QStringLiteral("customerRows"));
@@ -818,8 +827,12 @@ void TestKeyboardWalk::sidePanelTakesTheFocusAndGivesItBack()
     m_window->grab().save(screenshotPath(QStringLiteral("keyboard_opened_customerPanel.png")));
     auto *members = ControllerRegistry::find<MemberController>();
     QVERIFY(members);
-    members->closeCustomerPanel();
+    if (byEscape)
+        pressKey(focused(), Qt::Key_Escape);
+    else
+        members->closeCustomerPanel();
     QVERIFY(settle());
+    QCOMPARE(members->selectedCustomerId(), 0);
     QVERIFY(!panel->isVisible());
     QCOMPARE(focused(), rows);
 }
