@@ -1,5 +1,6 @@
 #include "widget/common_text_field.h"
 
+#include "common/masked_text.h"
 #include "common/text_controller.h"
 #include "theme/kit_theme.h"
 #include "theme/text_styles.h"
@@ -7,10 +8,13 @@
 #include "tools/input_formatters.h"
 #include "widget/kit_painting.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -138,31 +142,75 @@ void paintHint(QWidget *on, const QRect &area, const QString &hint, const QFont 
     painter.drawText(area, alignment, shown);
 }
 
+// Whether Qt's line edit takes the text of `event` as typed: its own test,
+// made on the event as it came, before the text is masked.
+bool insertsText(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.at(0);
+    if (first.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse
+        || (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+// One line of text; obscured, it holds masks alone. Qt's line edit tells
+// assistive technology of every edit with the text it inserted or removed,
+// in password mode too, so the real text never enters it: every road by
+// which text comes in (keys, the input method, pastes) hands it the masks of
+// that text, and what it then did to the masks says what became of the real
+// text, which this keeps. The echo mode stays Password, so that a reader
+// still says it is a password field, and Qt still refuses to copy or drag.
 class LineEditor final : public QLineEdit, public KitTextEditor {
 public:
     LineEditor(CommonTextField *field, const CommonTextField::Params &params, std::function<void()> onEdit)
-        : QLineEdit(field), m_params(params), m_onEdit(std::move(onEdit))
+        : QLineEdit(field), m_params(params), m_onEdit(std::move(onEdit)), m_masked(params.obscureText)
     {
         connect(this, &QLineEdit::textEdited, this, [this] {
-            if (!m_applying)
+            if (m_applying)
+                return;
+            if (m_masked)
+                takeMaskedEdit();
+            else
                 m_onEdit();
         });
         connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
             if (!m_applying)
-                m_lastCaret = now;
+                m_lastCaret = m_masked ? int(MaskedText::unitOf(m_real, now)) : now;
         });
+        if (m_masked) {
+            setEchoMode(QLineEdit::Password);
+            setAcceptDrops(false);
+            // Masks changed by something other than the user's editing (an
+            // assistive technology's own edit) say nothing of the real text.
+            connect(this, &QLineEdit::textChanged, this, [this] {
+                if (!m_applying && QLineEdit::text() != MaskedText::masksOf(m_real))
+                    restoreMasks();
+            });
+        }
     }
 
     QWidget *widget() override { return this; }
-    QString text() const override { return QLineEdit::text(); }
-    int caret() const override { return cursorPosition(); }
+    QString text() const override { return m_masked ? m_real : QLineEdit::text(); }
+    int caret() const override
+    {
+        return m_masked ? int(MaskedText::unitOf(m_real, cursorPosition())) : cursorPosition();
+    }
     int lastCaret() const { return m_lastCaret; }
     void setTextAndCaret(const QString &text, int caret) override
     {
         m_applying = true;
-        if (QLineEdit::text() != text)
-            setText(text);
-        setCursorPosition(caret);
+        const QString shown = m_masked ? MaskedText::masksOf(text) : text;
+        if (m_masked)
+            m_real = text;
+        if (QLineEdit::text() != shown)
+            setText(shown);
+        setCursorPosition(m_masked ? int(MaskedText::characterAt(text, caret)) : caret);
         m_lastCaret = caret;
         m_applying = false;
     }
@@ -175,12 +223,83 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        QLineEdit::keyPressEvent(event);
+        if (m_masked)
+            maskedKeyPress(event);
+        else
+            QLineEdit::keyPressEvent(event);
         // A field with an Enter action of its own keeps the key: it does not
         // reach the dialog around it, whose Enter would confirm it as well.
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (enter && m_params.onSubmit)
             event->accept();
+    }
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        if (!m_masked) {
+            QLineEdit::inputMethodEvent(event);
+            return;
+        }
+        // Only what is committed comes in, as masks: a preedit would be drawn
+        // as it is typed.
+        QInputMethodEvent masked;
+        masked.setCommitString(
+            MaskedText::masksOf(event->commitString()), event->replacementStart(), event->replacementLength());
+        inserting(event->commitString(), [&] { QLineEdit::inputMethodEvent(&masked); });
+        event->setAccepted(masked.isAccepted());
+    }
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        if (!m_masked) {
+            QLineEdit::contextMenuEvent(event);
+            return;
+        }
+        QMenu *menu = createStandardContextMenu();
+        // Qt's menu has no names for its entries, and wires them to the line
+        // edit's slots by signature: that is how its paste, undo and redo are
+        // found, whatever the language.
+        const QList<QAction *> entries = menu->actions();
+        for (QAction *entry : entries) {
+            if (disconnect(entry, SIGNAL(triggered()), this, SLOT(undo()))
+                || disconnect(entry, SIGNAL(triggered()), this, SLOT(redo()))) {
+                menu->removeAction(entry);
+            } else if (disconnect(entry, SIGNAL(triggered()), this, SLOT(paste()))) {
+                connect(entry, &QAction::triggered, this, [this] { pasteMasked(QClipboard::Clipboard); });
+            }
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        // The middle button pastes the selection, where the platform has one.
+        if (m_masked && event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+            deselect();
+            pasteMasked(QClipboard::Selection);
+            event->accept();
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(event);
+    }
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (m_masked)
+            event->ignore();
+        else
+            QLineEdit::dragEnterEvent(event);
+    }
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        if (m_masked)
+            event->ignore();
+        else
+            QLineEdit::dragMoveEvent(event);
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        if (m_masked)
+            event->ignore();
+        else
+            QLineEdit::dropEvent(event);
     }
     void paintEvent(QPaintEvent *event) override
     {
@@ -193,8 +312,66 @@ protected:
     }
 
 private:
+    void maskedKeyPress(QKeyEvent *event)
+    {
+        // The line edit's history holds masks: undoing would bring back
+        // characters that the field cannot know.
+        if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+            event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::Paste)) {
+            pasteMasked(QClipboard::Clipboard);
+            event->accept();
+            return;
+        }
+        // Every other key goes on as it came but for its text: the masks of
+        // what it types, or none at all, so that no character can come in.
+        const QString typed = insertsText(event) ? event->text() : QString();
+        QKeyEvent masked(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+            event->nativeVirtualKey(), event->nativeModifiers(), MaskedText::masksOf(typed), event->isAutoRepeat(),
+            quint16(event->count()), event->device());
+        inserting(typed, [&] { QLineEdit::keyPressEvent(&masked); });
+        event->setAccepted(masked.isAccepted());
+    }
+
+    // As Qt's paste: the clipboard's text in place of the selection.
+    void pasteMasked(QClipboard::Mode mode)
+    {
+        const QString pasted = QGuiApplication::clipboard()->text(mode);
+        if (isReadOnly() || (pasted.isEmpty() && !hasSelectedText()))
+            return;
+        inserting(pasted, [&] { insert(MaskedText::masksOf(pasted)); });
+    }
+
+    // Runs `edit`, which hands the line edit the masks of `text`.
+    template<class F> void inserting(const QString &text, F &&edit)
+    {
+        m_inserting = text;
+        edit();
+        m_inserting.clear();
+    }
+
+    void takeMaskedEdit()
+    {
+        const std::optional<QString> real
+            = MaskedText::edited(m_real, QLineEdit::text(), cursorPosition(), m_inserting);
+        if (!real) {
+            restoreMasks();
+            return;
+        }
+        m_real = *real;
+        m_onEdit();
+    }
+
+    void restoreMasks() { setTextAndCaret(m_real, m_lastCaret); }
+
     const CommonTextField::Params &m_params;
     std::function<void()> m_onEdit;
+    const bool m_masked;
+    // The real text of an obscured field, and what the edit under way inserts.
+    QString m_real;
+    QString m_inserting;
     QString m_hint;
     bool m_applying = false;
     int m_lastCaret = 0;
@@ -369,8 +546,6 @@ CommonTextField::CommonTextField(Params params, QWidget *parent) : QWidget(paren
                 .arg(textCss, m_params.obscureText ? QStringLiteral("lineedit-password-character: 8226;") : QString()));
         editor->setFont(textFont);
         editor->setHint(m_params.placeholder);
-        if (m_params.obscureText)
-            editor->setEchoMode(QLineEdit::Password);
         connect(editor, &QLineEdit::returnPressed, this, [this] {
             if (m_params.onSubmit)
                 m_params.onSubmit();

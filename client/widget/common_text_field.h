@@ -80,7 +80,8 @@ public:
     QString text() const;
     // "12/256", or "" without a limit.
     QString counterText() const;
-    // The editing widget (a QLineEdit or a QPlainTextEdit) for focus and tests.
+    // The editing widget (a QLineEdit, holding one mask a character when the
+    // text is obscured, or a QPlainTextEdit) for focus and tests.
     QWidget *editor() const;
     QWidget *box() const { return m_box; }
     void setPlaceholder(const QString &placeholder);

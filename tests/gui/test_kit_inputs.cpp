@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -47,13 +48,23 @@ QList<InputFormatter> filtersOf(FilterSet set)
     return {};
 }
 
-// Types `text` one character at a time; QTest::keyClicks takes Latin-1 only.
+// Types `text` one character at a time, a character outside the BMP as one
+// key with both its halves; QTest::keyClicks takes Latin-1 only.
 void typeText(QWidget *widget, const QString &text)
 {
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString key = text.mid(i, length);
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, key, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, key, Qt::NoModifier);
+        i += length - 1;
     }
+}
+
+// What an obscured field's editor holds of `text`: a mask for each character.
+QString masksOf(const QString &text)
+{
+    return QString(text.toUcs4().size(), QChar(0x2022));
 }
 
 } // namespace
@@ -79,6 +90,8 @@ private Q_SLOTS:
     void limitThenFiltersOnTyping();
     void limitThenFiltersOnPaste_data();
     void limitThenFiltersOnPaste();
+    void obscuredFieldKeepsTheTextItIsGiven_data();
+    void obscuredFieldKeepsTheTextItIsGiven();
     void programTextIsNeverCut();
     void moneyCaret_data();
     void moneyCaret();
@@ -133,23 +146,33 @@ void TestKitInputs::limitThenFiltersOnTyping_data()
     QTest::addColumn<int>("filters");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("obscured");
 
     QTest::addRow("limit refuses typing past it") << 5 << int(FilterSet::None) << "abcdefg"
-                                                  << "abcde";
+                                                  << "abcde" << false;
     QTest::addRow("allow filter drops refused characters") << 0 << int(FilterSet::EngAndNum) << "a-b c_9"
-                                                           << "abc9";
+                                                           << "abc9" << false;
     QTest::addRow("dropped characters do not count against the limit") << 5 << int(FilterSet::EngAndNum) << "ab-c-d-ef"
-                                                                       << "abcde";
+                                                                       << "abcde" << false;
     QTest::addRow("money keeps two decimals") << 8 << int(FilterSet::Money) << "12.345"
-                                              << "12.34";
+                                              << "12.34" << false;
     QTest::addRow("money refuses a second point") << 8 << int(FilterSet::Money) << "1.2.3"
-                                                  << "1.23";
+                                                  << "1.23" << false;
     QTest::addRow("money puts zero before a lone point") << 8 << int(FilterSet::Money) << ".5"
-                                                         << "0.5";
+                                                         << "0.5" << false;
     QTest::addRow("money refuses letters") << 8 << int(FilterSet::Money) << "1a2"
-                                           << "12";
+                                           << "12" << false;
     QTest::addRow("limit counts Chinese characters one each") << 3 << int(FilterSet::None) << "会员姓名"
-                                                              << "会员姓";
+                                                              << "会员姓" << false;
+    // Obscured, the same rules work on the real text, which the editor shows
+    // as a mask a character.
+    QTest::addRow("obscured: limit refuses typing past it") << 5 << int(FilterSet::None) << "abcdefg"
+                                                            << "abcde" << true;
+    QTest::addRow("obscured: allow filter drops refused characters") << 0 << int(FilterSet::EngAndNum) << "a-b c_9"
+                                                                     << "abc9" << true;
+    QTest::addRow("obscured: limit keeps characters outside the BMP whole")
+        << 2 << int(FilterSet::None) << QStringLiteral("\U0001F600\U0001F600\U0001F600")
+        << QStringLiteral("\U0001F600\U0001F600") << true;
 }
 
 void TestKitInputs::limitThenFiltersOnTyping()
@@ -158,6 +181,7 @@ void TestKitInputs::limitThenFiltersOnTyping()
     QFETCH(int, filters);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
+    QFETCH(bool, obscured);
 
     TextController text;
     CommonTextField::Params params;
@@ -165,6 +189,7 @@ void TestKitInputs::limitThenFiltersOnTyping()
     params.width = 200;
     params.height = 30;
     params.inputFormatters = filtersOf(FilterSet(filters));
+    params.obscureText = obscured;
     if (maxLength > 0)
         params.maxLength = maxLength;
     CommonTextField *f = field(std::move(params));
@@ -172,7 +197,7 @@ void TestKitInputs::limitThenFiltersOnTyping()
     QVERIFY(editor);
     typeText(editor, typed);
     QCOMPARE(text.text(), kept);
-    QCOMPARE(editor->text(), kept);
+    QCOMPARE(editor->text(), obscured ? masksOf(kept) : kept);
 }
 
 void TestKitInputs::limitThenFiltersOnPaste_data()
@@ -182,22 +207,28 @@ void TestKitInputs::limitThenFiltersOnPaste_data()
     QTest::addColumn<int>("filters");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("obscured");
 
     // If the filter ran first, "ab-cdefgh" would keep "abcde".
     QTest::addRow("limit cuts the paste before the filter sees it")
         << QString() << 5 << int(FilterSet::EngAndNum) << "ab-cdefgh"
-        << "abcd";
+        << "abcd" << false;
     QTest::addRow("paste of 300 is cut to 256")
-        << QString() << 256 << int(FilterSet::None) << QString(300, u'x') << QString(256, u'x');
+        << QString() << 256 << int(FilterSet::None) << QString(300, u'x') << QString(256, u'x') << false;
     QTest::addRow("paste fills only the room left") << "abc" << 5 << int(FilterSet::None) << "12345"
-                                                    << "abc12";
+                                                    << "abc12" << false;
     QTest::addRow("money paste keeps two decimals") << QString() << 8 << int(FilterSet::Money) << "12.345"
-                                                    << "12.34";
+                                                    << "12.34" << false;
     QTest::addRow("money paste with a comma is refused") << "7" << 8 << int(FilterSet::Money) << "1,5"
-                                                         << "7";
+                                                         << "7" << false;
     QTest::addRow("allow filter drops what it refuses of a paste")
         << QString() << 0 << int(FilterSet::EngAndNum) << "张A-1 b"
-        << "A1b";
+        << "A1b" << false;
+    QTest::addRow("obscured: limit cuts the paste before the filter sees it")
+        << QString() << 5 << int(FilterSet::EngAndNum) << "ab-cdefgh"
+        << "abcd" << true;
+    QTest::addRow("obscured: paste fills only the room left") << "abc" << 5 << int(FilterSet::None) << "12345"
+                                                              << "abc12" << true;
 }
 
 void TestKitInputs::limitThenFiltersOnPaste()
@@ -207,6 +238,7 @@ void TestKitInputs::limitThenFiltersOnPaste()
     QFETCH(int, filters);
     QFETCH(QString, pasted);
     QFETCH(QString, kept);
+    QFETCH(bool, obscured);
 
     TextController text(before);
     CommonTextField::Params params;
@@ -214,6 +246,7 @@ void TestKitInputs::limitThenFiltersOnPaste()
     params.width = 200;
     params.height = 30;
     params.inputFormatters = filtersOf(FilterSet(filters));
+    params.obscureText = obscured;
     if (maxLength > 0)
         params.maxLength = maxLength;
     CommonTextField *f = field(std::move(params));
@@ -223,7 +256,7 @@ void TestKitInputs::limitThenFiltersOnPaste()
     QApplication::clipboard()->setText(pasted);
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(text.text(), kept);
-    QCOMPARE(editor->text(), kept);
+    QCOMPARE(editor->text(), obscured ? masksOf(kept) : kept);
 }
 
 void TestKitInputs::moneyCaret_data()
@@ -262,6 +295,54 @@ void TestKitInputs::moneyCaret()
     QTest::keyClicks(editor, after == before ? QStringLiteral("x") : QStringLiteral("9"));
     QCOMPARE(editor->text(), after);
     QCOMPARE(editor->cursorPosition(), caretAfter);
+}
+
+void TestKitInputs::obscuredFieldKeepsTheTextItIsGiven_data()
+{
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<int>("backspaces");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+
+    // As the employee form holds the password value the service listed.
+    const QString listed = QStringLiteral("5f4dcc3b5aa765d61d8327deb882cf99");
+    QTest::addRow("untouched") << false << 0 << QString() << listed;
+    QTest::addRow("typing past the limit is refused") << false << 0 << "x" << listed;
+    QTest::addRow("the last character deleted and typed back") << false << 1 << listed.right(1) << listed;
+    QTest::addRow("two deleted") << false << 2 << QString() << listed.chopped(2);
+    QTest::addRow("typed over, refused characters dropped") << true << 0 << "abc-123"
+                                                            << "abc123";
+}
+
+void TestKitInputs::obscuredFieldKeepsTheTextItIsGiven()
+{
+    QFETCH(bool, selectAll);
+    QFETCH(int, backspaces);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+
+    TextController text;
+    CommonTextField::Params params;
+    params.textController = &text;
+    params.width = 200;
+    params.height = 30;
+    params.obscureText = true;
+    params.inputFormatters = {allowOnlyInputFormatter(QRegularExpression(QStringLiteral("[A-Za-z0-9]")))};
+    params.maxLength = 32;
+    CommonTextField *f = field(std::move(params));
+    auto *editor = qobject_cast<QLineEdit *>(f->editor());
+    QVERIFY(editor);
+    text.setText(QStringLiteral("5f4dcc3b5aa765d61d8327deb882cf99"));
+    QCOMPARE(editor->text(), masksOf(text.text()));
+    editor->setFocus();
+    if (selectAll)
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    for (int i = 0; i < backspaces; ++i)
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    typeText(editor, typed);
+    QCOMPARE(text.text(), kept);
+    QCOMPARE(f->text(), kept);
+    QCOMPARE(editor->text(), masksOf(kept));
 }
 
 void TestKitInputs::programTextIsNeverCut()
@@ -334,6 +415,18 @@ void TestKitInputs::enterSubmitsOnlyOneLineFields()
     QTest::keyClick(one->editor(), Qt::Key_Return);
     QCOMPARE(submitted, 1);
 
+    // Obscured, Enter still submits and types nothing.
+    CommonTextField::Params secret;
+    secret.width = 200;
+    secret.height = 30;
+    secret.obscureText = true;
+    secret.onSubmit = [&] { ++submitted; };
+    CommonTextField *hidden = field(std::move(secret));
+    QTest::keyClicks(hidden->editor(), QStringLiteral("pw"));
+    QTest::keyClick(hidden->editor(), Qt::Key_Return);
+    QCOMPARE(submitted, 2);
+    QCOMPARE(hidden->text(), QStringLiteral("pw"));
+
     CommonTextField::Params multi = {};
     multi.width = 200;
     multi.height = 80;
@@ -343,7 +436,7 @@ void TestKitInputs::enterSubmitsOnlyOneLineFields()
     QTest::keyClicks(many->editor(), QStringLiteral("a"));
     QTest::keyClick(many->editor(), Qt::Key_Return);
     QTest::keyClicks(many->editor(), QStringLiteral("b"));
-    QCOMPARE(submitted, 1);
+    QCOMPARE(submitted, 2);
     QCOMPARE(many->text(), QStringLiteral("a\nb"));
 }
 

@@ -9,6 +9,21 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QStringList>
+
+namespace {
+
+// The code a character at a time, so that a reader spells it rather than
+// reading it as a word: "验证码 a B 3 4".
+QString spelt(const QString &code)
+{
+    QStringList parts {QStringLiteral("验证码")};
+    for (const QChar c : code)
+        parts.append(QString(c));
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
 
 const QList<CaptchaImage::Ink> &CaptchaImage::inks()
 {
@@ -32,7 +47,10 @@ CaptchaImage::CaptchaImage(ImageCaptchaController *captcha, QWidget *parent) : Q
     setObjectName(QStringLiteral("loginCaptcha"));
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
-    connect(captcha, &ImageCaptchaController::codeChanged, this, qOverload<>(&QWidget::update));
+    connect(captcha, &ImageCaptchaController::codeChanged, this, [this](const QString &code) {
+        update();
+        setAccessibleDescription(spelt(code));
+    });
     KitFocus::makeReachable(
         this,
         [this] {
@@ -40,8 +58,10 @@ CaptchaImage::CaptchaImage(ImageCaptchaController *captcha, QWidget *parent) : Q
                 m_captcha->refresh();
         },
         5);
-    // A picture of the code: named after what a press does.
+    // A picture of the code: named after what a press does, and described by
+    // the code, which the client draws for the person in front of it.
     setAccessibleName(QStringLiteral("刷新验证码"));
+    setAccessibleDescription(spelt(captcha->code()));
 }
 
 void CaptchaImage::mouseReleaseEvent(QMouseEvent *event)
