@@ -147,8 +147,8 @@ DialogLayer::DialogLayer(const QString &title, QWidget *body, int width, int hei
         if (subWidget)
             bottomRow->addWidget(subWidget, 0, Qt::AlignHCenter | Qt::AlignTop);
     } else {
-        bottomRow->addWidget(
-            standardButton(QStringLiteral("dialogCancel"), QStringLiteral("取消"), false, [this] { cancel(); }));
+        m_cancel = standardButton(QStringLiteral("dialogCancel"), QStringLiteral("取消"), false, [this] { cancel(); });
+        bottomRow->addWidget(m_cancel);
         CommonButton *confirm = standardButton(QStringLiteral("dialogConfirm"), QStringLiteral("确定"), true, [this] {
             // The action closes the dialog itself once its work succeeded.
             if (m_onConfirm && !m_closed)
@@ -251,6 +251,11 @@ bool DialogLayer::focusNextPrevChild(bool next)
 
 void DialogLayer::takeFocus()
 {
+    // A destructive question: on "取消", where Enter keeps what is there.
+    if (m_opensOnCancel && m_cancel && m_cancel->isVisible() && m_cancel->isEnabled()) {
+        m_cancel->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // As a dialog of Qt's gives it: to the first control of the content,
     // else to the button that Enter presses; a text field without its text
     // selected, so the first keystroke adds to it.
@@ -270,7 +275,7 @@ void DialogLayer::layoutCard()
 }
 
 DialogLayer *AlertDialogUtil::show(
-    const QString &message, QWidget *context, std::function<void()> onConfirm, const QString &title)
+    const QString &message, QWidget *context, std::function<void()> onConfirm, const QString &title, Question question)
 {
     auto *label = new QLabel(message);
     label->setObjectName(QStringLiteral("dialogMessage"));
@@ -279,24 +284,35 @@ DialogLayer *AlertDialogUtil::show(
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFont(TextStyles::bodyMedium.font());
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(KitTheme::text)));
-    return showPopView(label, context, 190, 500, {}, std::move(onConfirm), nullptr, title);
+    auto *dialog = new DialogLayer(title, label, 500, 190, {}, std::move(onConfirm), nullptr, false);
+    // A reader says an alert's name and description as the focus enters it:
+    // the title, then the question, before the button the focus is on.
+    KitAccessible::describe(dialog, QAccessible::AlertMessage);
+    dialog->setAccessibleDescription(message);
+    dialog->m_opensOnCancel = question == Question::Destructive;
+    return dialog->openOver(context);
 }
 
 DialogLayer *AlertDialogUtil::showPopView(QWidget *content, QWidget *context, int height, int width,
     std::function<void()> onCancel, std::function<void()> onConfirm, QWidget *subWidget, const QString &title)
 {
-    LayerHost *host = LayerHost::of(context);
     auto *dialog = new DialogLayer(
         title, content, width, height, std::move(onCancel), std::move(onConfirm), subWidget, subWidget != nullptr);
+    return dialog->openOver(context);
+}
+
+DialogLayer *DialogLayer::openOver(QWidget *context)
+{
+    LayerHost *host = LayerHost::of(context);
     if (!host) {
         // Nowhere to show it: close it as if dismissed so callers never wait on it.
-        dialog->deleteLater();
-        return dialog;
+        deleteLater();
+        return this;
     }
-    dialog->m_returnFocus = KitFocus::Opener(KitFocus::focused(host->window()));
-    host->push(dialog, LayerHost::Band::Dialog);
-    dialog->takeFocus();
-    return dialog;
+    m_returnFocus = KitFocus::Opener(KitFocus::focused(host->window()));
+    host->push(this, LayerHost::Band::Dialog);
+    takeFocus();
+    return this;
 }
 
 DialogLayer *AlertDialogUtil::topmost(QWidget *context)

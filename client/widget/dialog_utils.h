@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class CommonButton;
 class QLabel;
 class QPushButton;
 
@@ -24,11 +25,16 @@ class QPushButton;
 //   });
 //
 // Modal for the keyboard too: it opens with the focus on its first control
-// (of its content, else its primary button), Tab goes round the dialog's own
+// (of its content, else its primary button; a destructive question's
+// "取消"), Tab goes round the dialog's own
 // controls, Esc closes it as its close icon does, Enter presses its primary
 // footer button ("确定", or the one a caller's footer names) unless the focus
 // is in a multi-line field or on another button, and on closing the focus
 // goes back to where it was.
+//
+// To a screen reader a dialog around a form is a dialog named by its title;
+// a question (AlertDialogUtil::show) is an alert named by its title whose
+// description is the question, so that both are said as the focus enters.
 //
 // Object names for tests: layer "dialogLayer", card "dialogCard", title
 // "dialogTitle", close icon "dialogClose", body "dialogBody", message
@@ -73,6 +79,8 @@ private:
     void layoutCard();
     void pressPrimary();
     void takeFocus();
+    // Puts the dialog over `context`'s window with the focus in it.
+    DialogLayer *openOver(QWidget *context);
 
     QWidget *m_card = nullptr;
     QWidget *m_body = nullptr;
@@ -82,15 +90,29 @@ private:
     // Where the keyboard was when the dialog opened; it goes back there.
     KitFocus::Opener m_returnFocus;
     QPointer<QAbstractButton> m_primary;
+    // "取消" of the standard footer, where a destructive question opens.
+    CommonButton *m_cancel = nullptr;
+    bool m_opensOnCancel = false;
 };
 
 class AlertDialogUtil {
 public:
+    // What a question's "确定" does. One that deletes, cancels or returns
+    // something opens with the focus on "取消", so that an Enter pressed
+    // before the question was read keeps what is there; any other opens on
+    // "确定".
+    enum class Question { Plain, Destructive };
+
     // The 500 x 190 confirmation: `message` as the body, "取消" and "确定".
     // "确定" runs onConfirm and leaves the dialog open; the action closes it
     // (Feedback::closeDialog with the dialog) when its work succeeds.
     static DialogLayer *show(const QString &message, QWidget *context, std::function<void()> onConfirm,
-        const QString &title = QStringLiteral("提示"));
+        const QString &title = QStringLiteral("提示"), Question question = Question::Plain);
+    static DialogLayer *show(
+        const QString &message, QWidget *context, std::function<void()> onConfirm, Question question)
+    {
+        return show(message, context, std::move(onConfirm), QStringLiteral("提示"), question);
+    }
 
     // A dialog `width` x `height` around `content`. The bottom area holds
     // `subWidget` when one is given (pass an empty QWidget for none) or else

@@ -6,6 +6,7 @@
 #include "widget/common_button.h"
 #include "widget/content_mask.h"
 #include "widget/gesture_tool.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_painting.h"
 
 #include <QEvent>
@@ -84,6 +85,10 @@ MyDrawer::MyDrawer(Params params, QWidget *parent) : QWidget(parent), m_params(s
 {
     setObjectName(QStringLiteral("myDrawer"));
     KitFocus::makeScope(this, KitFocus::Scope::Layer);
+    // Named with its title, the drawer is said as the focus enters it, before
+    // the first field of its form.
+    KitAccessible::describe(this, QAccessible::Dialog);
+    setAccessibleName(m_params.title);
     const int w = m_params.width;
 
     m_shadow = new DrawerShadow(parent);

@@ -22,7 +22,8 @@ class QPropertyAnimation;
 // opened that one), Tab goes round its controls (its × last), and closing
 // gives the focus back to where it was before the page's drawers came out.
 // The drawers of one page share their mask (ContentMask): while it stays
-// open, one drawer takes the place of another.
+// open, one drawer takes the place of another. To a screen reader a drawer is
+// a dialog named with its title.
 class MyDrawer : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int panelWidth READ panelWidth WRITE setPanelWidth)

@@ -4,6 +4,7 @@
 #include "theme/text_styles.h"
 #include "theme/theme_data.h"
 #include "widget/close_icon.h"
+#include "widget/kit_accessible.h"
 #include "widget/layer_host.h"
 
 #include <QEasingCurve>
@@ -128,6 +129,10 @@ public:
     {
         setObjectName(QStringLiteral("toastCard"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A label that shows is read only when a reader goes looking; a
+        // notification is said as it shows, each toast as its own.
+        KitAccessible::describe(this, QAccessible::Notification);
+        setAccessibleName(message);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(kShadowRoom + 18, kShadowRoom, kShadowRoom + 16, kShadowRoom);
         row->setSpacing(10);

@@ -10,7 +10,9 @@ class QWidget;
 // screen of `context`'s window (above every open dialog); a null context
 // means the main window. Each call returns at once; the toast slides in
 // (500 ms), stays 1.5 s, slides out (500 ms) and closes. A click anywhere
-// while it shows closes it at once and reaches nothing beneath.
+// while it shows closes it at once and reaches nothing beneath. To a screen
+// reader the card is a notification named with its message, said as it
+// shows (also over another toast still showing).
 //
 // Object names for tests: layer "toastLayer", card "toastCard", message
 // "toastMessage", close button "toastClose"; the layer's slide-in animation

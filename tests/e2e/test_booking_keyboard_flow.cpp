@@ -156,6 +156,10 @@ void TestBookingKeyboardFlow::payingAndCancellingAWalkIn()
     QTRY_COMPARE(dialogs(), 1);
     QCOMPARE(m_booking.topDialog()->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
         QStringLiteral("是否取消1号场14:00-15:00的预约?"));
+    // The question opens on "取消": Tab to "确定", and Enter cancels the booking.
+    QCOMPARE(focused()->objectName(), QStringLiteral("dialogCancel"));
+    press(Qt::Key_Tab);
+    QCOMPARE(focused()->objectName(), QStringLiteral("dialogConfirm"));
     press(Qt::Key_Return);
     QTRY_COMPARE(dialogs(), 0);
     QVERIFY(settle());

@@ -388,6 +388,8 @@ void TestKeyboardOnlyTasks::bookingFromTheShell()
     QVERIFY2(tabTo(QStringLiteral("取消")), qPrintable(m_trail));
     press(Qt::Key_Space);
     QTRY_COMPARE(dialogs(), 1);
+    // The question opens on its "取消"; "确定" is one Tab on.
+    QVERIFY2(tabToWidget("dialogConfirm"), qPrintable(m_trail));
     press(Qt::Key_Return);
     QTRY_COMPARE(dialogs(), 0);
     QTRY_COMPARE(orderAt(QStringLiteral("3号场"), 11), QString());

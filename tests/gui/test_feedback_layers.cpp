@@ -50,6 +50,8 @@ private Q_SLOTS:
     void dialogKeepsTheKeyboard();
     void clickInADialogKeepsTheCaret();
     void enterPressesTheDialogsPrimaryButton();
+    void questionOpensOnItsSafeChoice_data();
+    void questionOpensOnItsSafeChoice();
     void popViewTakesItsSize();
     void cancelRunsOnCancelLater_data();
     void cancelRunsOnCancelLater();
@@ -470,6 +472,38 @@ void TestFeedbackLayers::enterPressesTheDialogsPrimaryButton()
     QCOMPARE(footerPressed, 1);
     QTest::keyClick(second, Qt::Key_Escape);
     QCOMPARE(AlertDialogUtil::count(m_window.get()), 0);
+}
+
+void TestFeedbackLayers::questionOpensOnItsSafeChoice_data()
+{
+    QTest::addColumn<int>("question");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("confirmed");
+    QTest::addColumn<int>("open");
+    QTest::addRow("plain: on 确定, which Enter presses")
+        << int(AlertDialogUtil::Question::Plain) << "dialogConfirm" << 1 << 1;
+    QTest::addRow("destructive: on 取消, which Enter presses")
+        << int(AlertDialogUtil::Question::Destructive) << "dialogCancel" << 0 << 0;
+}
+
+// A question whose "确定" deletes, cancels or returns something opens on
+// "取消": an Enter pressed at once keeps what is there.
+void TestFeedbackLayers::questionOpensOnItsSafeChoice()
+{
+    QFETCH(int, question);
+    QFETCH(QString, focus);
+    QFETCH(int, confirmed);
+    QFETCH(int, open);
+    m_window->activateWindow();
+    int pressed = 0;
+    AlertDialogUtil::show(
+        QStringLiteral("确定删除平日价吗?"), m_window.get(), [&pressed] { ++pressed; },
+        AlertDialogUtil::Question(question));
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(pressed, confirmed);
+    QCOMPARE(AlertDialogUtil::count(m_window.get()), open);
 }
 
 void TestFeedbackLayers::popViewTakesItsSize()

@@ -117,7 +117,8 @@ void showCancelConfirm(QWidget *context, BookingController *c)
     if (!prompt)
         return;
     auto dialog = std::make_shared<QPointer<DialogLayer>>();
-    *dialog = AlertDialogUtil::show(*prompt, context, [c, dialog] { c->cancelBooking(dialog->data()); });
+    *dialog = AlertDialogUtil::show(
+        *prompt, context, [c, dialog] { c->cancelBooking(dialog->data()); }, AlertDialogUtil::Question::Destructive);
 }
 
 DialogLayer *showCheckout(QWidget *context, BookingController *c)

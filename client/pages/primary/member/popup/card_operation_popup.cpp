@@ -238,5 +238,5 @@ void openDeleteCardDialog(MemberController *c, const CardModel &card, QWidget *c
                     (*holder)->dismiss();
             });
         },
-        QStringLiteral("删除客户"));
+        QStringLiteral("删除客户"), AlertDialogUtil::Question::Destructive);
 }

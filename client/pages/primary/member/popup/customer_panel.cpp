@@ -11,6 +11,7 @@
 #include "widget/form_customer_widget.h"
 #include "widget/form_input.h"
 #include "widget/form_select.h"
+#include "widget/kit_accessible.h"
 #include "widget/kit_focus.h"
 #include "widget/kit_painting.h"
 #include "widget/radio_group.h"
@@ -232,6 +233,9 @@ public:
     {
         setObjectName(QStringLiteral("customerPanel"));
         KitFocus::makeSidePanel(this, [c] { c->closeCustomerPanel(); });
+        // Named with its title, so that a reader says which panel the focus
+        // entered before its first control.
+        KitAccessible::describe(this, QAccessible::Pane);
         setFixedWidth(kPanelWidth);
         setAttribute(Qt::WA_StyledBackground);
         setStyleSheet(QStringLiteral("#customerPanel { background: %1; border: 1px solid %2; }")
@@ -262,9 +266,11 @@ public:
 private:
     void refresh()
     {
-        setVisible(m_controller->selectedCustomerId() != 0);
         const bool editing = m_controller->customerEditing();
         m_title->setText(editing ? QStringLiteral("编辑客户信息") : QStringLiteral("客户详情"));
+        // Before it shows: showing, it takes the focus.
+        setAccessibleName(m_title->text());
+        setVisible(m_controller->selectedCustomerId() != 0);
         QWidget *page = editing ? static_cast<QWidget *>(m_editForm) : m_details;
         QWidget *gone = m_pages->currentWidget();
         if (page == gone)

@@ -17,5 +17,5 @@ void openDeleteCustomerDialog(MemberController *c, const CustomerModel &customer
                 (*dialog)->dismiss();
             c->deleteCustomer(id);
         },
-        QStringLiteral("删除客户"));
+        QStringLiteral("删除客户"), AlertDialogUtil::Question::Destructive);
 }

@@ -60,6 +60,8 @@ void showEditDepartmentDialog(QWidget *context, StaffSettingController *controll
 void showDeleteDepartmentDialog(QWidget *context, StaffSettingController *controller, const DepartmentModel &department)
 {
     auto dialog = std::make_shared<QPointer<DialogLayer>>();
-    *dialog = AlertDialogUtil::show(SettingLogic::deletePrompt(department.name), context,
-        [controller, department, dialog] { controller->delDepartment(department, dialog->data()); });
+    *dialog = AlertDialogUtil::show(
+        SettingLogic::deletePrompt(department.name), context,
+        [controller, department, dialog] { controller->delDepartment(department, dialog->data()); },
+        AlertDialogUtil::Question::Destructive);
 }

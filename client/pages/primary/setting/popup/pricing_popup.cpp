@@ -439,14 +439,18 @@ void showMemberPriceDialog(QWidget *context, PricingSettingController *controlle
 void showRemoveRuleDialog(QWidget *context, PricingSettingController *controller, const ChargeRule &rule)
 {
     auto dialog = std::make_shared<QPointer<DialogLayer>>();
-    *dialog = AlertDialogUtil::show(SettingLogic::deletePrompt(rule.ruleName), context,
-        [controller, id = rule.id, dialog] { controller->removePriceRule(id, dialog->data()); });
+    *dialog = AlertDialogUtil::show(
+        SettingLogic::deletePrompt(rule.ruleName), context,
+        [controller, id = rule.id, dialog] { controller->removePriceRule(id, dialog->data()); },
+        AlertDialogUtil::Question::Destructive);
 }
 
 void showRemoveTemplateDialog(
     QWidget *context, PricingSettingController *controller, const PriceTemplate &priceTemplate)
 {
     auto dialog = std::make_shared<QPointer<DialogLayer>>();
-    *dialog = AlertDialogUtil::show(SettingLogic::deletePrompt(priceTemplate.templateName), context,
-        [controller, id = priceTemplate.id, dialog] { controller->removePriceTemplate(id, dialog->data()); });
+    *dialog = AlertDialogUtil::show(
+        SettingLogic::deletePrompt(priceTemplate.templateName), context,
+        [controller, id = priceTemplate.id, dialog] { controller->removePriceTemplate(id, dialog->data()); },
+        AlertDialogUtil::Question::Destructive);
 }

@@ -227,5 +227,6 @@ void showRemoveGroundDialog(QWidget *context, VenueSettingController *controller
     auto dialog = std::make_shared<QPointer<DialogLayer>>();
     *dialog = AlertDialogUtil::show(
         SettingLogic::deletePrompt(ground.groundName), context,
-        [controller, ground, dialog] { controller->removeGround(ground, dialog->data()); }, QStringLiteral("删除场地"));
+        [controller, ground, dialog] { controller->removeGround(ground, dialog->data()); }, QStringLiteral("删除场地"),
+        AlertDialogUtil::Question::Destructive);
 }

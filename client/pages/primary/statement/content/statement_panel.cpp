@@ -122,10 +122,13 @@ void confirmStatementCommand(
     // "确定" may be pressed again while the command is out: each press gets
     // the means to close this very dialog, never whatever layer is on top.
     auto dialog = std::make_shared<QPointer<DialogLayer>>();
-    *dialog = AlertDialogUtil::show(message, context, [dialog, command] {
-        command([dialog] {
-            if (*dialog)
-                (*dialog)->dismiss();
-        });
-    });
+    *dialog = AlertDialogUtil::show(
+        message, context,
+        [dialog, command] {
+            command([dialog] {
+                if (*dialog)
+                    (*dialog)->dismiss();
+            });
+        },
+        AlertDialogUtil::Question::Destructive);
 }

@@ -59,8 +59,8 @@ private:
     RecordTable *m_table = nullptr;
 };
 
-// The confirmation of a statement command: `message`, "取消" and "确定".
-// "确定" runs `command`, giving it what closes this dialog once the service
-// has accepted the command.
+// The confirmation of a statement command: `message`, "取消" and "确定",
+// opening on "取消" (each command undoes something). "确定" runs `command`,
+// giving it what closes this dialog once the service has accepted the command.
 void confirmStatementCommand(
     const QString &message, QWidget *context, std::function<void(std::function<void()> closeConfirmation)> command);
