@@ -31,7 +31,6 @@ void CheckChoice::setTicked(bool ticked)
     if (ticked == m_ticked)
         return;
     m_ticked = ticked;
-    KitAccessible::notifyCheckedChanged(this);
     update();
 }
 

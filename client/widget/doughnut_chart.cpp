@@ -58,7 +58,8 @@ void DoughnutChart::rebuild()
     QStringList texts;
     for (int i = 0; i < m_layout.segments.size(); ++i)
         texts.append(segmentText(i));
-    setAccessibleDescription(texts.join(QStringLiteral("；")));
+    // Nothing is drawn without a segment: it says it holds nothing.
+    setAccessibleDescription(texts.isEmpty() ? QStringLiteral("无数据") : texts.join(QStringLiteral("；")));
     update();
 }
 

@@ -9,6 +9,8 @@
 #include <QTextDocumentFragment>
 #include <QWidget>
 
+#include <optional>
+
 namespace {
 
 const QString kRecordName = QStringLiteral("kitAccessible");
@@ -22,6 +24,8 @@ public:
     QAccessible::Role role = QAccessible::Button;
     std::function<void()> press;
     std::function<bool()> checked;
+    // The state last told, or none before the control first showed.
+    std::optional<bool> toldChecked;
     std::function<QString()> value;
     KitAccessible::Parts parts;
 };
@@ -266,6 +270,59 @@ Record *ensureRecord(QWidget *control)
     return record;
 }
 
+// Tells of a choice's new state (on or off, chosen or not) once, whoever
+// changed it: a control shows its state as it paints, so a paint that shows
+// another state than the one last told is a change to tell. What changed
+// while the control was hidden is not told: a reader finds the state when it
+// comes to the control.
+void tellCheckedIfChanged(QWidget *control)
+{
+    Record *record = recordOf(control);
+    if (!record || !record->checked)
+        return;
+    const bool now = record->checked();
+    if (record->toldChecked == now)
+        return;
+    const bool first = !record->toldChecked;
+    record->toldChecked = now;
+    if (first || !QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    // A tab is selected, a box or a choice checked.
+    if (record->role == QAccessible::PageTab)
+        changed.selected = true;
+    else
+        changed.checked = true;
+    QAccessibleStateChangeEvent event(control, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+class CheckedWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+    static CheckedWatcher *instance()
+    {
+        static auto *watcher = new CheckedWatcher(qApp);
+        return watcher;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto *control = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show) {
+            if (Record *record = recordOf(control); record && record->checked)
+                record->toldChecked = record->checked();
+        } else if (event->type() == QEvent::Paint) {
+            tellCheckedIfChanged(control);
+        }
+        return false;
+    }
+};
+
 // Tells of the focused part of a widget that took the focus, after Qt's own
 // event of the widget: QWidget::setFocus sends that one after the FocusIn the
 // widget answers, so the part is told from the event loop, once the focus has
@@ -323,7 +380,13 @@ void describe(QWidget *control, QAccessible::Role role, std::function<bool()> ch
 {
     Record *record = ensureRecord(control);
     record->role = role;
+    const bool watched = bool(record->checked);
     record->checked = std::move(checked);
+    if (record->checked && !watched) {
+        if (control->isVisible())
+            record->toldChecked = record->checked();
+        control->installEventFilter(CheckedWatcher::instance());
+    }
 }
 
 void tellValue(QWidget *control, std::function<QString()> value)
@@ -336,16 +399,6 @@ void notifyValueChanged(QWidget *control)
     if (!QAccessible::isActive() || !recordOf(control) || !recordOf(control)->value)
         return;
     QAccessibleValueChangeEvent event(control, recordOf(control)->value());
-    QAccessible::updateAccessibility(&event);
-}
-
-void notifyCheckedChanged(QWidget *control)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessible::State changed;
-    changed.checked = true;
-    QAccessibleStateChangeEvent event(control, changed);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -27,16 +27,17 @@ void expose(QWidget *control, QAccessible::Role role, std::function<void()> pres
 
 // The role of an exposed control, and for a choice (a check box, a switch, a
 // radio choice, a tab, a segment) whether it is on or chosen now. A control
-// not exposed yet is exposed without a press action.
+// not exposed yet is exposed without a press action. The kit tells assistive
+// technology of each change of a choice's state, whoever made it, as the
+// control paints it, so that a reader on the choice says its new state.
 void describe(QWidget *control, QAccessible::Role role, std::function<bool()> checked = {});
 
 // What a control holds now (the entry a select shows, the dates of a range),
 // told as its value: a reader says the control's name, then this.
 void tellValue(QWidget *control, std::function<QString()> value);
-// Tells assistive technology that the value or the checked state of an
-// exposed control changed, so that a reader on it says so.
+// Tells assistive technology that the value of an exposed control changed,
+// so that a reader on it says so.
 void notifyValueChanged(QWidget *control);
-void notifyCheckedChanged(QWidget *control);
 
 // One of the parts a control paints itself as many (the days of a month grid):
 // to assistive technology a child of the control with its own name, role,

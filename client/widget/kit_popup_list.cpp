@@ -57,6 +57,14 @@ private:
 
 } // namespace
 
+void KitListWidget::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (hasFocus())
+        QListWidget::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
 void KitListLook::applyTo(QListWidget *list) const
 {
     list->setItemDelegate(new RowDelegate(*this, list));
@@ -98,7 +106,7 @@ KitPopupList::KitPopupList(
     setProperty("cornerRadius", KitTheme::cornerRadius);
     setAttribute(Qt::WA_TranslucentBackground);
 
-    m_list = new QListWidget(this);
+    m_list = new KitListWidget(this);
     m_list->setObjectName(QStringLiteral("popupListRows"));
     m_list->setAccessibleName(accessibleName);
     options.look.applyTo(m_list);

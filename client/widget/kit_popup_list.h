@@ -4,12 +4,11 @@
 #include "theme/text_styles.h"
 
 #include <QList>
+#include <QListWidget>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
-
-class QListWidget;
 
 // The look of a list of the kit: one row height, one text style and the same
 // inset for every row, the current row filled, a checked row's text in blue,
@@ -27,6 +26,21 @@ struct KitListLook {
 
     // Lays the look on a QListWidget (its rows, frame and scrollbar).
     void applyTo(QListWidget *list) const;
+};
+
+// A list of the kit (a pop-up list, a picker's column). Qt's list tells
+// assistive technology of each new current entry as a focus, also while the
+// list has no focus (a list refilled beside the one in use, a list filled
+// before it shows), and a reader then says that entry instead of the one the
+// keyboard is on. This one tells its current entry only while it has the
+// focus; as it takes the focus the kit tells the entry then current.
+class KitListWidget : public QListWidget {
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 };
 
 // A drop-down list or pop-up menu: a card of entries in a flyout inside the

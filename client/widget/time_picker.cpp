@@ -27,7 +27,7 @@ QString twoDigits(int value)
 QListWidget *makeColumn(const QStringList &labels, int currentRow, const QString &objectName,
     const std::function<void()> &onEnter, QWidget *parent)
 {
-    auto *list = new QListWidget(parent);
+    auto *list = new KitListWidget(parent);
     list->setObjectName(objectName);
     KitListLook look;
     look.currentFollowsPointer = false;

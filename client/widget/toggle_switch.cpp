@@ -28,7 +28,6 @@ void ToggleSwitch::setOn(bool on)
         return;
     m_on = on;
     refreshName();
-    KitAccessible::notifyCheckedChanged(this);
     update();
 }
 

@@ -23,6 +23,7 @@
 namespace {
 
 const TextStyle kFrameText = TextStyles::caption.in(KitTheme::textSecondary);
+const QString kNoData = QStringLiteral("无数据");
 
 } // namespace
 
@@ -118,7 +119,12 @@ TrendChartFrame::TrendChartFrame(TrendChartSettings settings, const QString &nam
     area->setWidgetResizable(false);
     area->setWidget(m_chart);
     m_chart->setAccessibleName(name);
+    // The area scrolls the chart (a Tab stop only then): to a reader a pane of
+    // the chart's name, and so is the room inside it that holds the chart.
+    KitAccessible::describe(area, QAccessible::Pane);
     area->setAccessibleName(name);
+    KitAccessible::describe(area->viewport(), QAccessible::Grouping);
+    area->viewport()->setAccessibleName(name);
     KitAccessible::exposeParts(m_chart, QAccessible::Chart,
         {.count = [this] { return int(std::min(m_figures.size(), m_chart->chartLayout().bars.size())); },
             .part =
@@ -222,7 +228,8 @@ void TrendChartFrame::rebuild()
     for (const BookingPoint &point : m_series.bookings)
         bookingCounts.append(point.value);
     m_figures = TrendChartGeometry::figureTexts(input.dayLabels, incomeTexts, bookingCounts);
-    const QString description = m_figures.join(QStringLiteral("；"));
+    // A chart without income is blank: it says it holds nothing.
+    const QString description = m_figures.isEmpty() ? kNoData : m_figures.join(QStringLiteral("；"));
     m_chart->setAccessibleDescription(description);
     m_area->setAccessibleDescription(description);
     input.axisStep = m_series.axisStep;

@@ -70,6 +70,19 @@ QStringList partNames(QAccessibleInterface *iface)
     return names;
 }
 
+// The ranking of a column of "场地统计": the list a reader finds in it.
+QAccessibleInterface *rankingIn(const QWidget *column)
+{
+    QList<QWidget *> widgets {const_cast<QWidget *>(column)};
+    widgets += column->findChildren<QWidget *>();
+    for (QWidget *widget : std::as_const(widgets)) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        if (face && face->role() == QAccessible::List)
+            return face;
+    }
+    return nullptr;
+}
+
 QColor textColour(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText);
@@ -190,7 +203,7 @@ private Q_SLOTS:
             "top3":[{"startTime":36000,"endTime":39600,"groundName":"1号场"},{"startTime":72000,"endTime":75600,"groundName":"5号场"}],
             "last3":[]}})"));
         m_page->controller()->getVenueBookingRankList();
-        QWidget *hot = m_page->findChild<QWidget *>(QStringLiteral("topVenueColumn"));
+        QWidget *hot = m_page->findChild<QWidget *>(QStringLiteral("topVenueList"));
         QTRY_VERIFY(hot->findChild<QWidget *>(QStringLiteral("venueRow1")));
         QWidget *first = hot->findChild<QWidget *>(QStringLiteral("venueRow0"));
         QWidget *second = hot->findChild<QWidget *>(QStringLiteral("venueRow1"));
@@ -202,7 +215,13 @@ private Q_SLOTS:
         // The two rows share the column's free height.
         QTRY_VERIFY(qAbs(first->height() - second->height()) <= 1);
         QVERIFY(first->height() > 60);
-        QCOMPARE(m_page->findChildren<QLabel *>(QStringLiteral("venueNoData")).size(), 1);
+        // Only the empty column shows "暂无数据".
+        QStringList empty;
+        for (const QLabel *none : m_page->findChildren<QLabel *>(QStringLiteral("venueNoData"))) {
+            if (none->isVisible())
+                empty.append(none->parentWidget()->objectName());
+        }
+        QCOMPARE(empty, QStringList {QStringLiteral("lastVenueColumn")});
     }
 
     // "百分比" relabels the doughnut at once and asks for the elements again.
@@ -259,6 +278,17 @@ private Q_SLOTS:
         QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(chart());
         QCOMPARE(shown->text(QAccessible::Name), QStringLiteral("趋势统计"));
         QCOMPARE(shown->childCount(), blank ? 0 : days);
+        // Blank, it says so.
+        if (blank)
+            QCOMPARE(shown->text(QAccessible::Description), QStringLiteral("无数据"));
+        // Around it, nothing that a reader would find as a nameless client
+        // area: the scrolling area is a pane of the chart's name, and so is
+        // the room it scrolls.
+        for (QWidget *around : {static_cast<QWidget *>(area), area->viewport()}) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(around);
+            QVERIFY2(face->role() != QAccessible::Client, around->metaObject()->className());
+            QCOMPARE(face->text(QAccessible::Name), QStringLiteral("趋势统计"));
+        }
         if (scrolling) {
             QAccessibleInterface *stop = QAccessible::queryAccessibleInterface(area);
             QCOMPARE(stop->text(QAccessible::Name), QStringLiteral("趋势统计"));
@@ -296,7 +326,7 @@ private Q_SLOTS:
         auto *doughnut = m_page->findChild<DoughnutChart *>();
         QTRY_COMPARE(chart()->chartLayout().bars.size(), 3);
         QTRY_COMPARE(doughnut->chartLayout().segments.size(), 4);
-        QWidget *hot = m_page->findChild<QWidget *>(QStringLiteral("topVenueColumn"));
+        QWidget *hot = m_page->findChild<QWidget *>(QStringLiteral("topVenueList"));
         QTRY_VERIFY(hot->findChild<QWidget *>(QStringLiteral("venueRow1")));
 
         QAccessibleInterface *trend = QAccessible::queryAccessibleInterface(chart());
@@ -334,10 +364,87 @@ private Q_SLOTS:
         }
         QCOMPARE(rows, QStringList({QStringLiteral("1. 10:00-11:00 1号场"), QStringLiteral("2. 20:00-21:00 5号场")}));
         QAccessibleInterface *last
-            = QAccessible::queryAccessibleInterface(m_page->findChild<QWidget *>(QStringLiteral("lastVenueColumn")));
+            = QAccessible::queryAccessibleInterface(m_page->findChild<QWidget *>(QStringLiteral("lastVenueList")));
         QCOMPARE(last->role(), QAccessible::List);
         QCOMPARE(last->text(QAccessible::Name), QStringLiteral("场地统计 冷门"));
         QVERIFY(m_window->grab().save(screenshotPath(QStringLiteral("finance_statistics_figures.png"))));
+    }
+
+    // A chart or a ranking with nothing to show tells a reader so, and holds
+    // nothing else: the ranking says the "暂无数据" it shows, a blank chart
+    // that it holds no data.
+    void anEmptyFormTellsItIsEmpty_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("told");
+        QTest::addRow("trend before any reply") << QString() << "trendChart"
+                                                << "无数据";
+        QTest::addRow("trend of bookings without income") << "trend"
+                                                          << "trendChart"
+                                                          << "无数据";
+        QTest::addRow("doughnut before any reply") << QString() << "doughnutChart"
+                                                   << "无数据";
+        QTest::addRow("doughnut of an empty list") << "ratio"
+                                                   << "doughnutChart"
+                                                   << "无数据";
+        QTest::addRow("hot grounds before any reply") << QString() << "topVenueColumn"
+                                                      << "暂无数据";
+        QTest::addRow("cold grounds of an empty ranking") << "rank"
+                                                          << "lastVenueColumn"
+                                                          << "暂无数据";
+    }
+    void anEmptyFormTellsItIsEmpty()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, object);
+        QFETCH(QString, told);
+        if (reply == QLatin1String("trend")) {
+            m_server->setScript("/home/range_report", ScriptedHttpServer::answer(200, trendReply(7, false)));
+            m_page->controller()->getBusinessTendencyData();
+            QTRY_COMPARE(m_page->controller()->bookingList().size(), qsizetype(7));
+        } else if (reply == QLatin1String("ratio")) {
+            m_server->setScript(
+                "/finance/income_element", ScriptedHttpServer::answer(200, R"({"code":200,"info":[]})"));
+            const qsizetype asked = m_server->requests().size();
+            m_page->controller()->getIncomeElement();
+            QTRY_COMPARE(m_server->requests().size(), asked + 1);
+            QVERIFY(settle());
+        } else if (reply == QLatin1String("rank")) {
+            m_server->setScript("/finance/venue_rank", ScriptedHttpServer::answer(200, R"({"code":200,"info":{
+                "top3":[{"startTime":36000,"endTime":39600,"groundName":"1号场"}],"last3":[]}})"));
+            m_page->controller()->getVenueBookingRankList();
+            QTRY_VERIFY(m_page->findChild<QWidget *>(QStringLiteral("venueRow0")));
+        }
+        auto *widget = m_page->findChild<QWidget *>(object);
+        QVERIFY(widget);
+        QAccessibleInterface *face = object.endsWith(QLatin1String("Column"))
+            ? rankingIn(widget)
+            : QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(face);
+        QCOMPARE(face->childCount(), 0);
+        QCOMPARE(face->text(QAccessible::Description), told);
+        QVERIFY(!face->text(QAccessible::Name).isEmpty());
+    }
+
+    // A ranking holds its rows and nothing else: its heading and image stand
+    // above it.
+    void aRankingHoldsOnlyItsRows()
+    {
+        m_server->setScript("/finance/venue_rank", ScriptedHttpServer::answer(200, R"({"code":200,"info":{
+            "top3":[{"startTime":36000,"endTime":39600,"groundName":"1号场"},{"startTime":72000,"endTime":75600,"groundName":"5号场"},
+                    {"startTime":28800,"endTime":32400,"groundName":"3号场"}],
+            "last3":[{"startTime":28800,"endTime":32400,"groundName":"3号场"}]}})"));
+        m_page->controller()->getVenueBookingRankList();
+        QTRY_VERIFY(m_page->findChild<QWidget *>(QStringLiteral("venueRow2")));
+        for (const auto &[object, rows] : {std::pair {"topVenueColumn", 3}, std::pair {"lastVenueColumn", 1}}) {
+            QAccessibleInterface *face = rankingIn(m_page->findChild<QWidget *>(QLatin1String(object)));
+            QVERIFY(face);
+            QCOMPARE(face->childCount(), rows);
+            for (int i = 0; i < face->childCount(); ++i)
+                QCOMPARE(face->child(i)->role(), QAccessible::ListItem);
+            QVERIFY(face->text(QAccessible::Description).isEmpty());
+        }
     }
 
     // A trend of fewer days than a week is drawn with a week's bars in the

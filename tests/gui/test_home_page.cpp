@@ -179,6 +179,19 @@ private Q_SLOTS:
         QCOMPARE(page->sevenDays()->chartFrame()->scrollArea()->focusPolicy(), Qt::NoFocus);
     }
 
+    // Before its figures come the chart is blank, and tells a reader that it
+    // holds no data rather than its name alone.
+    void aBlankTrendSaysItHoldsNoData()
+    {
+        HomeIndexPage *page = showHome();
+        TrendChart *chart = page->sevenDays()->chartFrame()->chart();
+        QVERIFY(chart->chartLayout().blank);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(chart);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("近7日营业情况"));
+        QCOMPARE(iface->childCount(), 0);
+        QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("无数据"));
+    }
+
     // The area around the news links is no Tab stop of its own: Tab goes
     // from news item to news item.
     void theNewsAreaIsNoStop()

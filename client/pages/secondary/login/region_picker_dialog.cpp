@@ -17,7 +17,7 @@ namespace {
 // A list of one level of the region, named for a screen reader by that level.
 QListWidget *column(const QString &objectName, const QString &level)
 {
-    auto *list = new QListWidget;
+    auto *list = new KitListWidget;
     list->setObjectName(objectName);
     list->setAccessibleName(level);
     list->setFixedWidth(180);

@@ -219,11 +219,7 @@ VenueRankPanel::VenueRankPanel(FinanceController *controller, QWidget *parent)
     const auto column = [&columns, &title](bool top) {
         auto *widget = new QWidget;
         widget->setObjectName(top ? QStringLiteral("topVenueColumn") : QStringLiteral("lastVenueColumn"));
-        // To assistive technology a ranking is a list called by the panel and
-        // its column, each row an entry telling its rank, time span and ground.
         const QString heading = top ? QStringLiteral("热门") : QStringLiteral("冷门");
-        KitAccessible::describe(widget, QAccessible::List);
-        widget->setAccessibleName(title + QLatin1Char(' ') + heading);
         auto *layout = new QVBoxLayout(widget);
         layout->setContentsMargins(0, 4, 0, 0);
         layout->setSpacing(4);
@@ -236,15 +232,26 @@ VenueRankPanel::VenueRankPanel(FinanceController *controller, QWidget *parent)
         header->addWidget(name);
         header->addStretch(1);
         layout->addLayout(header);
-        auto *rows = new QVBoxLayout;
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(0);
-        layout->addLayout(rows, 1);
+        // To assistive technology a ranking is a list called by the panel and
+        // its column that holds its rows alone, each an entry telling its
+        // rank, time span and ground; the heading stands above it.
+        Ranking ranking;
+        ranking.list = new QWidget;
+        ranking.list->setObjectName(top ? QStringLiteral("topVenueList") : QStringLiteral("lastVenueList"));
+        KitAccessible::describe(ranking.list, QAccessible::List);
+        ranking.list->setAccessibleName(title + QLatin1Char(' ') + heading);
+        ranking.rows = new QVBoxLayout(ranking.list);
+        ranking.rows->setContentsMargins(0, 0, 0, 0);
+        ranking.rows->setSpacing(0);
+        layout->addWidget(ranking.list, 1);
+        ranking.none = kitText(QStringLiteral("暂无数据"), TextStyles::body.in(KitTheme::textMuted));
+        ranking.none->setObjectName(QStringLiteral("venueNoData"));
+        layout->addWidget(ranking.none, 1);
         columns->addWidget(widget, 1);
-        return rows;
+        return ranking;
     };
-    m_topRows = column(true);
-    m_lastRows = column(false);
+    m_top = column(true);
+    m_last = column(false);
     box->body()->addLayout(columns, 1);
     connect(controller, &FinanceController::venueRankChanged, this, &VenueRankPanel::refresh);
     connect(controller, &Controller::accountStateCleared, this, &VenueRankPanel::refresh);
@@ -253,21 +260,22 @@ VenueRankPanel::VenueRankPanel(FinanceController *controller, QWidget *parent)
 
 void VenueRankPanel::refresh()
 {
-    const auto fill = [](QVBoxLayout *rows, const QList<VenueRankModel> &grounds, bool top,
+    const auto fill = [](const Ranking &ranking, const QList<VenueRankModel> &grounds, bool top,
                           std::optional<QList<VenueRankModel>> &shown) {
         // Every reload answers with a ranking; the rows are built again only
         // when the ranking itself changed.
         if (shown == grounds)
             return;
         shown = grounds;
+        QVBoxLayout *rows = ranking.rows;
         clearLayout(rows);
-        if (grounds.isEmpty()) {
-            auto *none = kitText(QStringLiteral("暂无数据"), TextStyles::body.in(KitTheme::textMuted));
-            none->setObjectName(QStringLiteral("venueNoData"));
-            rows->addWidget(none, 1);
-            none->show();
-            return;
-        }
+        // An empty list gives its room to the "暂无数据" in its place, and
+        // tells a reader the same.
+        const bool empty = grounds.isEmpty();
+        ranking.none->setVisible(empty);
+        static_cast<QVBoxLayout *>(ranking.list->parentWidget()->layout())
+            ->setStretchFactor(ranking.list, empty ? 0 : 1);
+        ranking.list->setAccessibleDescription(empty ? QStringLiteral("暂无数据") : QString());
         qsizetype position = 0;
         for (const VenueRankModel &ground : grounds) {
             auto *row = new QWidget;
@@ -301,8 +309,8 @@ void VenueRankPanel::refresh()
             ++position;
         }
     };
-    fill(m_topRows, m_controller->topVenueList(), true, m_topShown);
-    fill(m_lastRows, m_controller->lastVenueList(), false, m_lastShown);
+    fill(m_top, m_controller->topVenueList(), true, m_topShown);
+    fill(m_last, m_controller->lastVenueList(), false, m_lastShown);
 }
 
 IncomeRatioPanel::IncomeRatioPanel(FinanceController *controller, QWidget *parent)

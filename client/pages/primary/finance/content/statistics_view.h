@@ -71,7 +71,8 @@ private:
 
 // "场地统计": the most booked grounds ("热门") beside the least booked
 // ("冷门"). Object name "venueRankPanel"; the columns "topVenueColumn" and
-// "lastVenueColumn".
+// "lastVenueColumn", each a heading over its list ("topVenueList",
+// "lastVenueList") and the "暂无数据" shown in place of an empty one.
 class VenueRankPanel : public QWidget {
     Q_OBJECT
 public:
@@ -81,9 +82,16 @@ public:
     void refresh();
 
 private:
+    // One column's list of rows and what shows in its place when it is empty.
+    struct Ranking {
+        QWidget *list = nullptr;
+        QVBoxLayout *rows = nullptr;
+        QWidget *none = nullptr;
+    };
+
     FinanceController *m_controller;
-    QVBoxLayout *m_topRows = nullptr;
-    QVBoxLayout *m_lastRows = nullptr;
+    Ranking m_top;
+    Ranking m_last;
     // The rankings the rows show; none before the first refresh.
     std::optional<QList<VenueRankModel>> m_topShown;
     std::optional<QList<VenueRankModel>> m_lastShown;
