@@ -80,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     g_sink = g_sink + SelectionRules::calculatePrice(selection).size();
     for (int row = 0; row < grid.rowCount(); ++row)
-        g_sink = g_sink + (grid.isWhollyLocked(row) ? 1 : 0);
+        g_sink = g_sink + (grid.isGroundLocked(row) ? 1 : 0);
     return 0;
 }

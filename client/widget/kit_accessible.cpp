@@ -28,6 +28,8 @@ public:
     std::optional<bool> toldChecked;
     std::function<QString()> value;
     KitAccessible::Parts parts;
+    // The name of the current part when a reader was last told of it.
+    QString toldPart;
 };
 
 Record *recordOf(const QObject *control)
@@ -323,6 +325,25 @@ protected:
     }
 };
 
+// Tells that `part`, a child of `face` (the face of `widget`), has the focus:
+// as the widget's child by its place, as Qt tells of the cell of a view, so
+// that a listener finds the widget the part belongs to and where in it.
+void tellFocus(QWidget *widget, QAccessibleInterface *face, QAccessibleInterface *part)
+{
+    if (Record *record = recordOf(widget))
+        record->toldPart = part->text(QAccessible::Name);
+    const int child = face->indexOfChild(part);
+    if (child < 0) {
+        // A part its widget does not count among its children: told as itself.
+        QAccessibleEvent focus(part, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+        return;
+    }
+    QAccessibleEvent focus(widget, QAccessible::Focus);
+    focus.setChild(child);
+    QAccessible::updateAccessibility(&focus);
+}
+
 // Tells of the focused part of a widget that took the focus, after Qt's own
 // event of the widget: QWidget::setFocus sends that one after the FocusIn the
 // widget answers, so the part is told from the event loop, once the focus has
@@ -350,8 +371,7 @@ private:
         QAccessibleInterface *part = face ? face->focusChild() : nullptr;
         if (!part || part == face || !part->isValid())
             return;
-        QAccessibleEvent focus(part, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
+        tellFocus(widget, face, part);
     }
 };
 
@@ -419,10 +439,26 @@ void notifyCurrentPart(QWidget *control, int index)
 {
     if (!QAccessible::isActive() || !control->hasFocus())
         return;
-    if (QAccessibleInterface *part = partOf(control, index)) {
-        QAccessibleEvent event(part, QAccessible::Focus);
-        QAccessible::updateAccessibility(&event);
+    if (QAccessibleInterface *part = partOf(control, index))
+        tellFocus(control, QAccessible::queryAccessibleInterface(control), part);
+}
+
+void notifyPartsChanged(QWidget *control)
+{
+    if (!QAccessible::isActive() || !control->hasFocus() || !recordOf(control))
+        return;
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
+    QAccessibleInterface *part = face ? face->focusChild() : nullptr;
+    if (!part || part == face || part->text(QAccessible::Name) == recordOf(control)->toldPart)
+        return;
+    if (const int child = face->indexOfChild(part); child >= 0) {
+        QAccessibleEvent renamed(control, QAccessible::NameChanged);
+        renamed.setChild(child);
+        QAccessible::updateAccessibility(&renamed);
     }
+    // A reader speaks a new name of what it presents only when told of it
+    // as the focus again.
+    tellFocus(control, face, part);
 }
 
 QString shownText(const QWidget *control)

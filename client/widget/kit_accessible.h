@@ -61,9 +61,13 @@ struct Parts {
 };
 
 // `control` (a `role`) paints `parts`; they follow its children. The owner
-// tells of a new current part with notifyCurrentPart.
+// tells of a new current part with notifyCurrentPart, and that its parts
+// read otherwise now with notifyPartsChanged: while the control has the
+// focus, its current part is told of again when its name is not the one last
+// told. A part is told of as the control's child by its place.
 void exposeParts(QWidget *control, QAccessible::Role role, Parts parts);
 void notifyCurrentPart(QWidget *control, int index);
+void notifyPartsChanged(QWidget *control);
 // The face of part `index` of `control`, or none.
 QAccessibleInterface *partOf(QWidget *control, int index);
 

@@ -466,33 +466,151 @@ private Q_SLOTS:
         QCOMPARE(SelectionRules::calculatePrice(items), total);
     }
 
-    // A ground is wholly locked when every column of it is, and never when
-    // the project has no columns.
+    // The ground column reads a ground as locked when the service's
+    // whole-ground lock would take no more of it: that lock takes every slot
+    // no standing order (unpaid, paid, an unpaid extension) touches, past
+    // slots too, so every such slot is locked; and one slot at least is, for
+    // with none an unlock has nothing to free. Ground 1 here, hours 08:00 to
+    // 10:00; ground 2 beside it.
     void wholeGroundLocks_data()
     {
         QTest::addColumn<double>("closing");
         QTest::addColumn<QList<QByteArray>>("locks");
+        QTest::addColumn<QList<QByteArray>>("orders");
         QTest::addColumn<bool>("wholly");
+        // The day is looked at once 08:00 and 09:00 have gone by.
+        QTest::addColumn<bool>("morningPassed");
         const QList<QByteArray> three = {lock("1", "08:00"), lock("\"1\"", "09:00"), lock("1", "10:00")};
-        QTest::addRow("every column") << 10.0 * 3600 << three << true;
-        QTest::addRow("one column short") << 10.0 * 3600 << three.mid(0, 2) << false;
+        const QList<QByteArray> none;
+        const QList<QByteArray> lastTwo = {lock("1", "09:00"), lock("1", "10:00")};
+        QTest::addRow("no bookings, every slot locked") << 10.0 * 3600 << three << none << true << false;
+        QTest::addRow("no bookings, one slot short") << 10.0 * 3600 << three.mid(0, 2) << none << false << false;
         QTest::addRow("as many locks, one twice")
-            << 10.0 * 3600 << QList<QByteArray> {lock("1", "08:00"), lock("1", "08:00"), lock("1", "09:00")} << false;
+            << 10.0 * 3600 << QList<QByteArray> {lock("1", "08:00"), lock("1", "08:00"), lock("1", "09:00")} << none
+            << false << false;
+        QTest::addRow("an unpaid booking, the other slots locked")
+            << 10.0 * 3600 << lastTwo << QList<QByteArray> {order("7", "1", "08:00", "09:00", 1, 0)} << true << false;
+        QTest::addRow("a paid booking, the other slots locked")
+            << 10.0 * 3600 << lastTwo << QList<QByteArray> {order("7", "1", "08:00", "09:00", 2, 1)} << true << false;
+        QTest::addRow("an unpaid extension, the other slots locked")
+            << 10.0 * 3600 << lastTwo << QList<QByteArray> {order("7", "1", "08:00", "09:00", 3, 0)} << true << false;
+        QTest::addRow("a fixed booking, the other slots locked")
+            << 10.0 * 3600 << lastTwo << QList<QByteArray> {order("7", "1", "08:00", "09:00", 2, 1, 1, 1)} << true
+            << false;
+        QTest::addRow("a booking, a free slot not locked")
+            << 10.0 * 3600 << QList<QByteArray> {lock("1", "10:00")}
+            << QList<QByteArray> {order("7", "1", "08:00", "09:00", 1, 0)} << false << false;
+        QTest::addRow("a booking over part of a slot the grid shows free")
+            << 10.0 * 3600 << lastTwo << QList<QByteArray> {order("7", "1", "08:30", "09:00", 1, 0)} << true << false;
+        QTest::addRow("a booking ending as a slot starts")
+            << 10.0 * 3600 << lastTwo << QList<QByteArray> {order("7", "1", "07:00", "08:00", 1, 0)} << false << false;
+        QTest::addRow("an order with no status")
+            << 10.0 * 3600 << lastTwo << QList<QByteArray> {order("7", "1", "08:00", "09:00", -1, 0)} << false << false;
+        QTest::addRow("a booked slot locked too, the others locked")
+            << 10.0 * 3600 << three << QList<QByteArray> {order("7", "1", "08:00", "09:00", 1, 0)} << true << false;
+        QTest::addRow("every slot booked, none locked")
+            << 10.0 * 3600 << none << QList<QByteArray> {order("7", "1", "08:00", "11:00", 2, 0)} << false << false;
+        QTest::addRow("every slot booked, one locked too")
+            << 10.0 * 3600 << QList<QByteArray> {lock("1", "09:00")}
+            << QList<QByteArray> {order("7", "1", "08:00", "11:00", 2, 0)} << true << false;
+        QTest::addRow("past slots free, the later one locked")
+            << 10.0 * 3600 << QList<QByteArray> {lock("1", "10:00")} << none << false << true;
+        QTest::addRow("past slots locked with the others") << 10.0 * 3600 << three << none << true << true;
         QTest::addRow("locks of another ground")
-            << 10.0 * 3600 << QList<QByteArray> {lock("2", "08:00"), lock("2", "09:00"), lock("2", "10:00")} << false;
-        QTest::addRow("no columns at all") << 7.0 * 3600 << QList<QByteArray> {} << false;
+            << 10.0 * 3600 << QList<QByteArray> {lock("2", "08:00"), lock("2", "09:00"), lock("2", "10:00")} << none
+            << false << false;
+        QTest::addRow("a booking of another ground")
+            << 10.0 * 3600 << lastTwo << QList<QByteArray> {order("7", "2", "08:00", "09:00", 1, 0)} << false << false;
+        QTest::addRow("no slot at all") << 7.0 * 3600 << none << none << false << false;
+        QTest::addRow("no slot at all, locks of the day")
+            << 7.0 * 3600 << QList<QByteArray> {lock("1", "08:00")} << none << false << false;
     }
 
     void wholeGroundLocks()
     {
         QFETCH(double, closing);
         QFETCH(QList<QByteArray>, locks);
+        QFETCH(QList<QByteArray>, orders);
         QFETCH(bool, wholly);
-        const DayBookings bookings = day(locks, {});
+        QFETCH(bool, morningPassed);
+        const DayBookings bookings = day(locks, orders);
+        const QList<TimeSlot> slots = SlotRules::buildTimeSlots(8 * 3600, closing, 60);
         BookingGrid grid;
-        grid.setLayout(::grounds(R"([{"id":1},{"id":2}])"), SlotRules::buildTimeSlots(8 * 3600, closing, 60));
+        grid.setLayout(::grounds(R"([{"id":1},{"id":2}])"), slots);
+        grid.setPrices({}, 60);
         grid.setBookings(bookings.occupys, bookings.orders);
-        QCOMPARE(grid.isWhollyLocked(0), wholly);
+        QCOMPARE(grid.isGroundLocked(0), wholly);
+        if (morningPassed) {
+            const CellMoment moment
+                = CellMoment::at(QStringLiteral("2026-03-18"), QDateTime(QDate(2026, 3, 18), QTime(10, 0)));
+            QCOMPARE(grid.cell(0, 0, moment).shown, wholly ? CellStatus::Locked : CellStatus::Expired);
+            QCOMPARE(grid.cell(0, 1, moment).shown, wholly ? CellStatus::Locked : CellStatus::Expired);
+        }
+    }
+
+    // Where the keyboard's cell goes when the grid is laid out afresh: the
+    // same ground and time; else the same time of the nearest ground that
+    // stays (the following one of two as near) and the nearest time of the
+    // same ground (the later of two as near). Before: grounds A to E, hours
+    // 08:00 to 12:00; the keyboard on C at 10:00 (row 2, column 2).
+    void theKeyboardsCellThroughANewLayout_data()
+    {
+        QTest::addColumn<QStringList>("grounds"); // after
+        QTest::addColumn<QList<int>>("hours"); // after
+        QTest::addColumn<int>("row"); // before
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("keptRow"); // -1: no cell
+        QTest::addColumn<int>("keptColumn");
+        const QStringList grounds {"A", "B", "C", "D", "E"};
+        const QList<int> hours {8, 9, 10, 11, 12};
+        QTest::addRow("the same layout") << grounds << hours << 2 << 2 << 2 << 2;
+        QTest::addRow("a ground added before it")
+            << QStringList {"A", "Z", "B", "C", "D", "E"} << hours << 2 << 2 << 3 << 2;
+        QTest::addRow("a ground added after it")
+            << QStringList {"A", "B", "C", "Z", "D", "E"} << hours << 2 << 2 << 2 << 2;
+        QTest::addRow("the grounds in another order")
+            << QStringList {"E", "D", "C", "B", "A"} << hours << 0 << 2 << 4 << 2;
+        QTest::addRow("its ground removed: the one that took its place")
+            << QStringList {"A", "B", "D", "E"} << hours << 2 << 2 << 2 << 2;
+        QTest::addRow("its ground and the next two removed: the one above")
+            << QStringList {"A", "B"} << hours << 2 << 2 << 1 << 2;
+        QTest::addRow("its ground and the one above removed: the one below")
+            << QStringList {"A", "D", "E"} << hours << 2 << 2 << 1 << 2;
+        QTest::addRow("the last ground removed") << QStringList {"A", "B", "C", "D"} << hours << 4 << 2 << 3 << 2;
+        QTest::addRow("every ground another: the same place")
+            << QStringList {"V", "W", "X"} << hours << 4 << 2 << 2 << 2;
+        QTest::addRow("no ground left") << QStringList {} << hours << 2 << 2 << -1 << -1;
+        QTest::addRow("an hour added before it") << grounds << QList<int> {7, 8, 9, 10, 11, 12} << 2 << 2 << 2 << 3;
+        QTest::addRow("its hour gone, an earlier one nearer") << grounds << QList<int> {8, 9, 12} << 2 << 2 << 2 << 1;
+        QTest::addRow("its hour gone, a later one nearer") << grounds << QList<int> {8, 11, 12} << 2 << 2 << 2 << 1;
+        QTest::addRow("its hour gone, two as near: the later") << grounds << QList<int> {9, 11} << 2 << 2 << 2 << 1;
+        QTest::addRow("the hours end before it") << grounds << QList<int> {7, 8} << 2 << 2 << 2 << 1;
+        QTest::addRow("no hour left") << grounds << QList<int> {} << 2 << 2 << -1 << -1;
+        QTest::addRow("its ground and its hour gone")
+            << QStringList {"A", "B", "D"} << QList<int> {8, 9, 11} << 2 << 2 << 2 << 2;
+        QTest::addRow("no cell before") << grounds << hours << -1 << -1 << -1 << -1;
+    }
+
+    void theKeyboardsCellThroughANewLayout()
+    {
+        QFETCH(QStringList, grounds);
+        QFETCH(QList<int>, hours);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, keptRow);
+        QFETCH(int, keptColumn);
+        const auto layout = [](const QStringList &ids, const QList<int> &starts) {
+            GridLayout made;
+            made.groundIds = ids;
+            for (int hour : starts)
+                made.slotStarts.append(qint64(hour) * 3600);
+            return made;
+        };
+        const GridLayout before = layout({"A", "B", "C", "D", "E"}, {8, 9, 10, 11, 12});
+        const std::optional<GridCell> kept = keptCell(before, GridCell {row, column}, layout(grounds, hours));
+        QCOMPARE(kept.has_value(), keptRow >= 0);
+        if (kept)
+            QCOMPARE(*kept, (GridCell {keptRow, keptColumn}));
     }
 
     // A new selection tells exactly the cells whose badge it changes.

@@ -5,6 +5,7 @@
 #include "pages/primary/booking/booking_controller.h"
 #include "pages/primary/booking/booking_view.h"
 #include "pages/primary/booking/content/booking_grid_frame.h"
+#include "pages/primary/booking/popup/operation_popups.h"
 #include "widget/common_button.h"
 #include "widget/dialog_utils.h"
 
@@ -16,10 +17,12 @@
 // "今天" to the grid, the arrows to a cell, Space to choose it, Tab on to the
 // operation button and Enter in its dialog. Two free slots are locked and
 // unlocked, an unpaid walk-in is paid and then cancelled. The forms in side
-// drawers are not driven here. Both clocks read the demo day at 07:00.
+// drawers are not driven here. A ground with bookings is locked and unlocked
+// with its lock icon, by the keyboard and, to compare, by the mouse. Both
+// clocks read the demo day at 07:00.
 //
-// The demo day of the hourly project (08:00 to 22:00): 1号场 has an unpaid
-// walk-in 14:00-15:00.
+// The demo day of the hourly project (08:00 to 22:00): 1号场 has a paid
+// walk-in 08:00-10:00 and an unpaid walk-in 14:00-15:00.
 
 namespace {
 
@@ -35,6 +38,8 @@ private Q_SLOTS:
     void init() { startOnToday(); }
 
     void lockingAndUnlockingTwoSlots();
+    void lockingAndUnlockingAGroundWithBookings_data();
+    void lockingAndUnlockingAGroundWithBookings();
     void payingAndCancellingAWalkIn();
 
 private:
@@ -53,6 +58,11 @@ private:
     void chooseCell(int row, int hour);
     // Tab from the grid to the operation button titled `title`.
     void tabTo(const QString &title);
+    // The lock icon of `row` pressed, by the keyboard or the mouse, and the
+    // question it asks, `question`, answered "确定" the same way.
+    void pressLockIcon(int row, bool byKey, const QString &question);
+    // The stand-in's own lock records of a ground on the shown day.
+    int locksOf(const QString &groundId) const;
 
     BookingPageWindow m_booking;
 };
@@ -98,6 +108,80 @@ void TestBookingKeyboardFlow::tabTo(const QString &title)
         press(Qt::Key_Tab);
     }
     QVERIFY(qobject_cast<CommonButton *>(focused()));
+}
+
+void TestBookingKeyboardFlow::pressLockIcon(int row, bool byKey, const QString &question)
+{
+    BookingGridHeader *column = m_booking.page->grid()->groundColumn();
+    if (byKey) {
+        for (int tabs = 0; focused() != column; ++tabs) {
+            QVERIFY2(tabs < 30, "Tab never reached the ground column");
+            press(Qt::Key_Tab);
+        }
+        while (column->focusedRow() > row)
+            press(Qt::Key_Up);
+        while (column->focusedRow() < row)
+            press(Qt::Key_Down);
+        press(Qt::Key_Space);
+    } else {
+        QTest::mouseClick(column->viewport(), Qt::LeftButton, {}, column->lockIconRect(row).center());
+    }
+    QTRY_COMPARE(dialogs(), 1);
+    QCOMPARE(m_booking.topDialog()->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(), question);
+    if (byKey) {
+        press(Qt::Key_Return);
+    } else {
+        auto *confirm = m_booking.topDialog()->findChild<CommonButton *>(QStringLiteral("dialogConfirm"));
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
+    }
+    QTRY_COMPARE(dialogs(), 0);
+    QVERIFY(settle());
+}
+
+int TestBookingKeyboardFlow::locksOf(const QString &groundId) const
+{
+    return ServiceFixture::queryValue(m_booking.service.databasePath(),
+        QStringLiteral("SELECT COUNT(*) FROM ground_locks WHERE ground_id = %1 AND date = '%2'")
+            .arg(groundId.toLongLong())
+            .arg(c()->selectedDate()))
+        .toInt();
+}
+
+// The lock icon of 1号场, which has bookings, locks its free slots, after
+// which the column reads it as locked and the same icon unlocks it.
+void TestBookingKeyboardFlow::lockingAndUnlockingAGroundWithBookings_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::addRow("by the keyboard") << true;
+    QTest::addRow("by the mouse") << false;
+}
+
+void TestBookingKeyboardFlow::lockingAndUnlockingAGroundWithBookings()
+{
+    QFETCH(bool, byKey);
+    const GroundRow ground = c()->groundList().at(0);
+    QCOMPARE(ground.groundName, QStringLiteral("1号场"));
+    QCOMPARE(m_booking.statusAt(0, 8), CellStatus::Paid);
+    QCOMPARE(m_booking.statusAt(0, 14), CellStatus::Unpaid);
+    QVERIFY(!ground.allLocked);
+    QCOMPARE(locksOf(ground.id), 0);
+
+    pressLockIcon(0, byKey, BookingPopups::kLockQuestion);
+    QCOMPARE(m_booking.feedback->last(), QStringLiteral("锁场成功"));
+    // Every slot but the three booked ones.
+    QCOMPARE(locksOf(ground.id), c()->columnCount() - 3);
+    QCOMPARE(m_booking.statusAt(0, 8), CellStatus::Paid);
+    QCOMPARE(m_booking.statusAt(0, 11), CellStatus::Locked);
+    QVERIFY(c()->groundList().at(0).allLocked);
+    QCOMPARE(groundLockAccessibleName(c()->groundList().at(0)), QStringLiteral("1号场 解锁"));
+
+    pressLockIcon(0, byKey, BookingPopups::kUnlockGroundQuestion);
+    QCOMPARE(m_booking.feedback->last(), QStringLiteral("解锁成功"));
+    QCOMPARE(locksOf(ground.id), 0);
+    QCOMPARE(m_booking.statusAt(0, 11), CellStatus::Free);
+    QCOMPARE(m_booking.statusAt(0, 14), CellStatus::Unpaid);
+    QVERIFY(!c()->groundList().at(0).allLocked);
 }
 
 void TestBookingKeyboardFlow::lockingAndUnlockingTwoSlots()

@@ -43,22 +43,31 @@
 
 namespace {
 
-// Project 5: hours 08:00 to 22:00 (15 columns) on grounds 1 to 12 at 60 an
-// hour, at least two slots. Project 6: half hours, priced on a ground that
+// Project 5: hours 08:00 to 22:00 (15 columns) on grounds 1 to 12 (and 13,
+// once a test adds it) at 60 an hour, at least two slots. Project 6: half hours, priced on a ground that
 // does not exist.
 const QByteArray kProjects = R"({"code":200,"info":[
     {"id":5,"projectName":"羽毛球","duration":60,"startTime":28800,"endTime":79200,"minNum":2,
-     "template":[{"grounds":"1,2,3,4,5,6,7,8,9,10,11,12","items":[{"startTime":8,"endTime":22,"standardPrice":60}]}]},
+     "template":[{"grounds":"1,2,3,4,5,6,7,8,9,10,11,12,13","items":[{"startTime":8,"endTime":22,"standardPrice":60}]}]},
     {"id":6,"projectName":"网球","duration":30,"startTime":28800,"endTime":79200,"minNum":1,
      "template":[{"grounds":"99","items":[{"startTime":8,"endTime":22,"standardPrice":90}]}]}]})";
 const QByteArray kNoProjects = R"({"code":200,"info":[]})";
 
-QByteArray grounds()
+QList<int> twelveGrounds()
+{
+    QList<int> ids;
+    for (int i = 1; i <= 12; ++i)
+        ids.append(i);
+    return ids;
+}
+
+// The grounds of `ids`, each called "<id>号场".
+QByteArray grounds(const QList<int> &ids = twelveGrounds())
 {
     QByteArray list;
-    for (int i = 1; i <= 12; ++i)
-        list += (i > 1 ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"groundName":")"
-            + QByteArray::number(i) + "号场\"}";
+    for (int id : ids)
+        list += (list.isEmpty() ? "" : ",") + QByteArray(R"({"id":)") + QByteArray::number(id) + R"(,"groundName":")"
+            + QByteArray::number(id) + "号场\"}";
     return R"({"code":200,"info":[)" + list + "]}";
 }
 
@@ -165,6 +174,10 @@ private Q_SLOTS:
     void theFocusFrameShowsForTheKeyboardOnly();
     void theAnnouncedCellIsTheFocusedOne_data();
     void theAnnouncedCellIsTheFocusedOne();
+    void theKeyboardsCellOutlivesANewLayout_data();
+    void theKeyboardsCellOutlivesANewLayout();
+    void theGroundColumnKeepsItsGround_data();
+    void theGroundColumnKeepsItsGround();
     void dateRowFollowsTheShownDay();
     void aKeyLeavesTheFocusOnItsControl_data();
     void aKeyLeavesTheFocusOnItsControl();
@@ -237,6 +250,15 @@ void TestBookingPage::init()
 {
     closeDialogs();
     BookingController *c = controller();
+    // What a test changed of the project's grounds and hours is put back.
+    m_server.setScript("/setting/get_project", ScriptedHttpServer::answer(200, kProjects));
+    m_server.setScript("/setting/get_venue_list", ScriptedHttpServer::answer(200, grounds()));
+    if (c->rowCount() != 12 || c->columnCount() != 15 || c->groundList().first().id != QLatin1String("1")) {
+        c->loadProjectList();
+        QTRY_COMPARE(c->projectList().first().startTime, 28800.0);
+        QVERIFY(settle());
+        c->selectProject(0);
+    }
     if (c->currentProjectId() != QLatin1String("5") || c->selectedDate() != QLatin1String("2026-03-18")) {
         c->selectProject(0);
         c->showToday();
@@ -1038,6 +1060,141 @@ void TestBookingPage::theAnnouncedCellIsTheFocusedOne()
     QCOMPARE(table->tableInterface()->cellAt(row, column), told);
     horizontal->setValue(0);
     vertical->setValue(0);
+}
+
+// The grounds or hours change under the keyboard's cell (a reload after a
+// change elsewhere): the keyboard stays on the same ground at the same time,
+// or, where that is gone, on the same time of the nearest ground that stays
+// (the one that took its place before the one above it) and the nearest time
+// of the same ground; the frame shows where it showed, nowhere else.
+void TestBookingPage::theKeyboardsCellOutlivesANewLayout_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QList<int>>("grounds"); // the ground ids after the change
+    QTest::addColumn<int>("opening"); // the hours after the change, from
+    QTest::addColumn<int>("closing"); // and to
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<int>("keptRow");
+    QTest::addColumn<int>("keptColumn");
+    const QList<int> twelve = twelveGrounds();
+    QList<int> added = twelve;
+    added.insert(1, 13);
+    QList<int> withoutTwo = twelve;
+    withoutTwo.removeOne(2);
+    QList<int> withoutTwoToFive = withoutTwo;
+    for (int id : {3, 4, 5})
+        withoutTwoToFive.removeOne(id);
+    QTest::addRow("a ground added before it") << 1 << column(14) << added << 8 << 22 << true << 2 << column(14);
+    QTest::addRow("a ground added before it, the keyboard elsewhere")
+        << 1 << column(14) << added << 8 << 22 << false << 2 << column(14);
+    QTest::addRow("its ground removed") << 1 << column(14) << withoutTwo << 8 << 22 << true << 1 << column(14);
+    QTest::addRow("its ground and the next three removed, the one above nearer")
+        << 2 << column(14) << withoutTwoToFive << 8 << 22 << true << 0 << column(14);
+    QTest::addRow("the last ground removed")
+        << 11 << column(9) << twelve.mid(0, 11) << 8 << 22 << true << 10 << column(9);
+    QTest::addRow("the hours shortened, its hour stays") << 1 << column(14) << twelve << 10 << 20 << true << 1 << 4;
+    QTest::addRow("the hours shortened, its hour gone") << 1 << column(9) << twelve << 10 << 20 << true << 1 << 0;
+    QTest::addRow("the hours shortened past its hour") << 1 << column(21) << twelve << 10 << 20 << true << 1 << 10;
+    QTest::addRow("the hours moved, as many columns")
+        << 1 << column(14) << twelve << 9 << 23 << true << 1 << column(14) - 1;
+}
+
+void TestBookingPage::theKeyboardsCellOutlivesANewLayout()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QList<int>, grounds);
+    QFETCH(int, opening);
+    QFETCH(int, closing);
+    QFETCH(bool, focused);
+    QFETCH(int, keptRow);
+    QFETCH(int, keptColumn);
+    m_shell->activateWindow();
+    QTRY_VERIFY(m_shell->isActiveWindow());
+    BookingController *c = controller();
+    const QModelIndex cell = body()->model()->index(row, column);
+    page()->grid()->groundColumn()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page()->grid()->groundColumn(), Qt::Key_Tab);
+    body()->setCurrentIndex(cell);
+    if (!focused)
+        operateButton(6)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(framed(cell), focused);
+
+    m_server.setScript("/setting/get_venue_list", ScriptedHttpServer::answer(200, ::grounds(grounds)));
+    QByteArray projects = kProjects;
+    projects.replace(R"("startTime":28800,"endTime":79200)",
+        QStringLiteral(R"("startTime":%1,"endTime":%2)").arg(opening * 3600).arg(closing * 3600).toUtf8());
+    m_server.setScript("/setting/get_project", ScriptedHttpServer::answer(200, projects));
+    if (opening == 8 && closing == 22) {
+        // A reload, as a click on the section's tile asks for.
+        c->loadData();
+    } else {
+        // New hours reach the grid with a click on the project's tab.
+        c->loadProjectList();
+        QTRY_COMPARE(c->projectList().first().startTime, opening * 3600.0);
+        QVERIFY(settle());
+        c->selectProject(0);
+    }
+    QTRY_COMPARE(c->rowCount(), grounds.size());
+    QTRY_COMPARE(c->columnCount(), closing - opening + 1);
+    QVERIFY(settle());
+    const QModelIndex kept = body()->model()->index(keptRow, keptColumn);
+    QCOMPARE(body()->currentIndex(), kept);
+    QCOMPARE(body()->hasFocus(), focused);
+    QCOMPARE(framed(kept), focused);
+    QVERIFY(body()->viewport()->rect().intersects(body()->visualRect(kept)) || !focused);
+    // The arrows go on from there.
+    if (focused) {
+        QTest::keyClick(body(), Qt::Key_Right);
+        QCOMPARE(body()->currentIndex().row(), keptRow);
+    }
+}
+
+// The ground column's keyboard stays on its ground's lock icon when the
+// grounds change, or goes to the one that took its place.
+void TestBookingPage::theGroundColumnKeepsItsGround_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QList<int>>("grounds"); // the ground ids after the change
+    QTest::addColumn<int>("keptRow");
+    QTest::addColumn<QString>("name"); // of the current icon then
+    QList<int> added = twelveGrounds();
+    added.insert(1, 13);
+    QList<int> withoutThree = twelveGrounds();
+    withoutThree.removeOne(3);
+    QTest::addRow("a ground added before it") << 2 << added << 3 << "3号场 锁场";
+    QTest::addRow("its ground removed") << 2 << withoutThree << 2 << "4号场 解锁";
+    QTest::addRow("the last ground removed") << 11 << twelveGrounds().mid(0, 11) << 10 << "11号场 锁场";
+}
+
+void TestBookingPage::theGroundColumnKeepsItsGround()
+{
+    QFETCH(int, row);
+    QFETCH(QList<int>, grounds);
+    QFETCH(int, keptRow);
+    QFETCH(QString, name);
+    m_shell->activateWindow();
+    QTRY_VERIFY(m_shell->isActiveWindow());
+    BookingGridHeader *column = page()->grid()->groundColumn();
+    column->setFocus(Qt::TabFocusReason);
+    while (column->focusedRow() > row)
+        QTest::keyClick(column, Qt::Key_Up);
+    while (column->focusedRow() < row)
+        QTest::keyClick(column, Qt::Key_Down);
+    m_server.setScript("/setting/get_venue_list", ScriptedHttpServer::answer(200, ::grounds(grounds)));
+    controller()->loadData();
+    QTRY_COMPARE(controller()->rowCount(), grounds.size());
+    QVERIFY(settle());
+    QCOMPARE(column->focusedRow(), keptRow);
+    QAccessibleInterface *current = interfaceOf(column)->focusChild();
+    QVERIFY(current);
+    QCOMPARE(current->text(QAccessible::Name), name);
+    // Space works the icon the keyboard is on.
+    QTest::keyClick(column, Qt::Key_Space);
+    QTRY_COMPARE(AlertDialogUtil::count(m_shell.get()), 1);
+    QCOMPARE(AlertDialogUtil::topmost(m_shell.get())->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
+        name.endsWith(QStringLiteral("解锁")) ? BookingPopups::kUnlockGroundQuestion : BookingPopups::kLockQuestion);
 }
 
 // The month follows the shown day; the chevrons move only the strip, which

@@ -248,7 +248,7 @@ void BookingController::setGroundList(const QList<GroundRow> &grounds)
 void BookingController::refreshWholeGroundLocks()
 {
     for (int row = 0; row < m_state.groundList.size(); ++row)
-        m_state.groundList[row].allLocked = m_state.grid.isWhollyLocked(row);
+        m_state.groundList[row].allLocked = m_state.grid.isGroundLocked(row);
 }
 
 // ---- Project tabs and the date row

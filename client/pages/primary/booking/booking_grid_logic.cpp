@@ -1,9 +1,20 @@
 #include "pages/primary/booking/booking_grid_logic.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
+
 const QString kNoText;
+constexpr qint64 kDaySeconds = 86400;
+
+// The end of the slot from `start`, `length` seconds long, as the service
+// counts it: at midnight at the latest.
+qint64 slotEnd(qint64 start, qint64 length)
+{
+    return std::min(start + length, kDaySeconds);
+}
+
 } // namespace
 
 CellMoment CellMoment::at(const QString &shownDate, const QDateTime &now)
@@ -38,6 +49,65 @@ QString cellAccessibleName(const QString &groundName, const QString &time, const
 QString groundLockAccessibleName(const GroundRow &ground)
 {
     return ground.groundName + QLatin1Char(' ') + (ground.allLocked ? QStringLiteral("解锁") : QStringLiteral("锁场"));
+}
+
+bool holdsAgainstGroundLock(const OrderRecord &order, qint64 slotStart, qint64 slotLength)
+{
+    const qint64 status = order.statusId.value_or(0);
+    return status >= 1 && status <= 3 && order.startTime < double(slotEnd(slotStart, slotLength))
+        && order.endTime > double(slotStart);
+}
+
+GridLayout GridLayout::of(const QList<GroundRow> &grounds, const QList<TimeSlot> &slots)
+{
+    GridLayout layout;
+    layout.groundIds.reserve(grounds.size());
+    for (const GroundRow &ground : grounds)
+        layout.groundIds.append(ground.id);
+    layout.slotStarts.reserve(slots.size());
+    for (const TimeSlot &slot : slots)
+        layout.slotStarts.append(slot.seconds);
+    return layout;
+}
+
+std::optional<int> keptRow(const GridLayout &before, int row, const GridLayout &after)
+{
+    const QList<QString> &was = before.groundIds;
+    const QList<QString> &now = after.groundIds;
+    if (row < 0 || row >= was.size() || now.isEmpty())
+        return std::nullopt;
+    for (qsizetype distance = 0; distance < was.size(); ++distance) {
+        for (const qsizetype near : {row + distance, row - distance}) {
+            if (near >= 0 && near < was.size()) {
+                if (const qsizetype found = now.indexOf(was.at(near)); found >= 0)
+                    return int(found);
+            }
+        }
+    }
+    return int(std::min<qsizetype>(row, now.size() - 1));
+}
+
+std::optional<int> keptColumn(const GridLayout &before, int column, const GridLayout &after)
+{
+    const QList<qint64> &now = after.slotStarts;
+    if (column < 0 || column >= before.slotStarts.size() || now.isEmpty())
+        return std::nullopt;
+    const qint64 start = before.slotStarts.at(column);
+    int nearest = 0;
+    for (int i = 1; i < now.size(); ++i) {
+        if (std::abs(now.at(i) - start) <= std::abs(now.at(nearest) - start))
+            nearest = i;
+    }
+    return nearest;
+}
+
+std::optional<GridCell> keptCell(const GridLayout &before, const GridCell &cell, const GridLayout &after)
+{
+    const std::optional<int> row = keptRow(before, cell.row, after);
+    const std::optional<int> column = keptColumn(before, cell.column, after);
+    if (!row || !column)
+        return std::nullopt;
+    return GridCell {*row, *column};
 }
 
 template<class Visit> void BookingGrid::forRowsOf(const QString &groundId, Visit visit) const
@@ -78,9 +148,13 @@ void BookingGrid::setLayout(const QList<GroundRow> &grounds, const QList<TimeSlo
 
 void BookingGrid::setPrices(const QList<TemplateEntry> &templates, int slotDuration)
 {
+    const bool longer = slotDuration != m_slotDuration;
     m_templates = templates;
     m_slotDuration = slotDuration;
     layPrices();
+    // Which slots an order holds depends on how long they are.
+    if (longer)
+        layBookings();
 }
 
 void BookingGrid::layPrices()
@@ -144,6 +218,7 @@ void BookingGrid::layBookings()
         cell.labelled = -1;
         cell.ordered = CellStatus::Free;
         cell.locked = false;
+        cell.held = false;
     }
     if (m_slotSeconds.empty())
         return;
@@ -158,12 +233,20 @@ void BookingGrid::layBookings()
         const int column = int(slot - m_slotSeconds.cbegin());
         forRowsOf(lock.groundId, [&](int row) { at(row, column).locked = true; });
     }
+    const qint64 slotLength = qint64(m_slotDuration) * 60;
     for (qsizetype i = 0; i < m_orders.size(); ++i) {
         const OrderRecord &order = m_orders.at(i);
         const std::optional<CellStatus> colour = order.colourStatus();
         const bool labels = order.cellLabel.has_value();
         const auto from = firstFrom(order.startTime);
+        // The slots it may hold begin with the first that ends after it starts.
+        const auto heldFrom = std::partition_point(m_slotSeconds.cbegin(), m_slotSeconds.cend(),
+            [&](qint64 slot) { return double(slotEnd(slot, slotLength)) <= order.startTime; });
         forRowsOf(order.groundId, [&](int row) {
+            for (auto slot = heldFrom; slot != m_slotSeconds.cend() && double(*slot) < order.endTime; ++slot) {
+                if (holdsAgainstGroundLock(order, *slot, slotLength))
+                    at(row, int(slot - m_slotSeconds.cbegin())).held = true;
+            }
             // Later orders overwrite what earlier ones set.
             for (auto slot = from; slot != m_slotSeconds.cend() && double(*slot) < order.endTime; ++slot) {
                 Cell &cell = at(row, int(slot - m_slotSeconds.cbegin()));
@@ -232,13 +315,13 @@ const QString &BookingGrid::price(int row, int column) const
     return m_priceTexts.at(at(row, column).priceText);
 }
 
-bool BookingGrid::isWhollyLocked(int row) const
+bool BookingGrid::isGroundLocked(int row) const
 {
     const size_t columns = m_slotSeconds.size();
-    if (columns == 0)
-        return false;
     const auto first = m_cells.cbegin() + std::ptrdiff_t(size_t(row) * columns);
-    return std::all_of(first, first + std::ptrdiff_t(columns), [](const Cell &cell) { return cell.locked; });
+    const auto last = first + std::ptrdiff_t(columns);
+    return std::all_of(first, last, [](const Cell &cell) { return cell.locked || cell.held; })
+        && std::any_of(first, last, [](const Cell &cell) { return cell.locked; });
 }
 
 CellInfo BookingGrid::cell(int row, int column, const CellMoment &moment) const

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 // When the grid is looked at: a free slot of the shown day that starts before
@@ -68,14 +69,46 @@ struct CellInfo {
 QString cellAccessibleName(const QString &groundName, const QString &time, const CellInfo &info);
 
 // What the lock icon of a ground is called: the ground and what a press asks
-// for, "锁场", or "解锁" while every slot of it is locked ("4号场 解锁").
+// for, "锁场", or "解锁" while the ground reads as locked (allLocked,
+// BookingGrid::isGroundLocked): "4号场 解锁".
 QString groundLockAccessibleName(const GroundRow &ground);
+
+// The service's whole-ground lock takes, of the slots it is sent, every one
+// that is neither locked already nor held by an order, past slots as well;
+// its unlock frees every locked slot of the ground's day. Whether `order`
+// holds the slot that starts at `slotStart` (seconds since midnight) and
+// lasts `slotLength` seconds, ending at midnight at the latest: an unpaid,
+// paid or unpaid-extension order over any part of it, as the service counts
+// a slot booked. An order over part of a slot holds it, although the grid
+// shows the slot free.
+bool holdsAgainstGroundLock(const OrderRecord &order, qint64 slotStart, qint64 slotLength);
 
 struct GridCell {
     int row = 0;
     int column = 0;
     bool operator==(const GridCell &) const = default;
 };
+
+// The rows and columns of the grid by what each is: a ground's id, a slot's
+// start in seconds since midnight.
+struct GridLayout {
+    QList<QString> groundIds;
+    QList<qint64> slotStarts;
+
+    static GridLayout of(const QList<GroundRow> &grounds, const QList<TimeSlot> &slots);
+    bool operator==(const GridLayout &) const = default;
+};
+
+// Where the keyboard's place at `row` (or `column`, or `cell`) of `before` is
+// once the grid is laid out as `after`: the same ground, the same time. A
+// ground gone gives the nearest ground of `before` that stays, the following
+// one of two as near (the one that took its place); when none stays, the
+// same place as near as `after` has it. A time gone gives the nearest time of
+// `after`, the later of two as near. Nothing when `after` has no row (no
+// column), or the place was not one of `before`.
+std::optional<int> keptRow(const GridLayout &before, int row, const GridLayout &after);
+std::optional<int> keptColumn(const GridLayout &before, int column, const GridLayout &after);
+std::optional<GridCell> keptCell(const GridLayout &before, const GridCell &cell, const GridLayout &after);
 
 // The booking grid of the shown day: a row per ground, a column per slot, and
 // for every cell its status, label, price and badge worked out when the data
@@ -87,6 +120,8 @@ public:
     // The rows and columns; the prices, bookings and selection given before
     // are laid out again on them.
     void setLayout(const QList<GroundRow> &grounds, const QList<TimeSlot> &slots);
+    // `slotDuration` is the slots' length in minutes, which the prices and
+    // the whole-ground lock's reading (isGroundLocked) go by.
     void setPrices(const QList<TemplateEntry> &templates, int slotDuration);
     void setBookings(const QList<LockRecord> &locks, const QList<OrderRecord> &orders);
     // The cells whose badge the new selection changes.
@@ -105,8 +140,12 @@ public:
     const QString &label(int row, int column) const;
     const QString &price(int row, int column) const;
     bool isSelected(int row, int column) const { return at(row, column).selected > 0; }
-    // Every column of the row is locked (and there is at least one).
-    bool isWhollyLocked(int row) const;
+    // Whether the ground column reads the row's ground as locked: its
+    // whole-ground lock would take nothing more (every slot no order holds,
+    // holdsAgainstGroundLock, is locked), and its unlock would free something
+    // (a slot at least is locked). A ground whose every slot is booked, with
+    // no lock, reads as not locked, as does a ground of a grid with no slot.
+    bool isGroundLocked(int row) const;
 
     CellInfo cell(int row, int column, const CellMoment &moment) const;
     const QList<OrderRecord> &orders() const { return m_orders; }
@@ -118,7 +157,9 @@ private:
         int priceText = 0; // index in m_priceTexts; 0 is "￥" alone
         quint16 selected = 0; // selection items on the cell
         CellStatus ordered = CellStatus::Free; // the colour the orders give
-        bool locked = false;
+        // Bits, so that a cell stays four words: a day has thousands.
+        bool locked : 1 = false;
+        bool held : 1 = false; // an order keeps the whole-ground lock off it
     };
 
     const Cell &at(int row, int column) const { return m_cells[size_t(row) * m_slotSeconds.size() + size_t(column)]; }

@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <utility>
+
 BookingGridBody::BookingGridBody(BookingGridModel *model, QWidget *parent) : QTableView(parent), m_model(model)
 {
     static const bool accessible = [] {
@@ -46,6 +48,30 @@ BookingGridBody::BookingGridBody(BookingGridModel *model, QWidget *parent) : QTa
     setCornerButtonEnabled(false);
     viewport()->setCursor(Qt::PointingHandCursor);
     connect(model->controller(), &BookingController::selectionChanged, this, &BookingGridBody::announceSelection);
+    // Connected after the view's own handling of a reset, which forgets the
+    // current cell.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex current = currentIndex();
+        m_resetCell = current.isValid() ? std::optional(GridCell {current.row(), current.column()}) : std::nullopt;
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, &BookingGridBody::keepCurrentCell);
+}
+
+void BookingGridBody::keepCurrentCell()
+{
+    const std::optional<GridCell> before = std::exchange(m_resetCell, std::nullopt);
+    const std::optional<GridCell> kept = before ? m_model->keptCell(*before) : std::nullopt;
+    if (!kept)
+        return;
+    const QModelIndex index = model()->index(kept->row, kept->column);
+    // The cell is told of as the arrows tell of it (currentChanged) and kept
+    // in view while the keyboard is here; elsewhere the view stays where the
+    // user scrolled it.
+    executeDelayedItemsLayout();
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(scrolls && hasFocus());
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    setAutoScroll(scrolls);
 }
 
 void BookingGridBody::paintEvent(QPaintEvent *event)

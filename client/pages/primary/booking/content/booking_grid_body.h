@@ -5,6 +5,8 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 
+#include <optional>
+
 class BookingGridModel;
 
 // The body of the grid. A click (or Space / Enter on the current cell) on a
@@ -13,7 +15,9 @@ class BookingGridModel;
 // the kit's focus colour while the keyboard is here and kept in view. To
 // assistive technology it is a table of cells, each named as the grid reads
 // (cellAccessibleName), selected while it has the badge, and pressed as a
-// click taps it. Object name "bookingGridBody".
+// click taps it. The keyboard's cell stays on its ground and time when the
+// grounds or hours change (BookingGridModel::keptCell), framed and told of
+// while the keyboard is here. Object name "bookingGridBody".
 class BookingGridBody : public QTableView {
     Q_OBJECT
 public:
@@ -43,8 +47,12 @@ private:
     void tap(const QModelIndex &index);
     // Tells assistive technology of the cells whose badge came or went.
     void announceSelection(const QList<GridCell> &cells);
+    // The keyboard's cell found again once the model is reset.
+    void keepCurrentCell();
 
     BookingGridModel *m_model;
     CellMoment m_moment;
     QPersistentModelIndex m_pressed;
+    // The keyboard's cell while the model is reset, in the rows and columns before.
+    std::optional<GridCell> m_resetCell;
 };

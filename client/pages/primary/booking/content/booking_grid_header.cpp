@@ -68,6 +68,18 @@ BookingGridHeader::BookingGridHeader(Qt::Orientation orientation, BookingGridMod
         };
         locks.press = [this](int row) { m_onLockTap(row); };
         KitAccessible::exposeParts(this, QAccessible::Grouping, std::move(locks));
+        // The keyboard stays on its ground when the grounds change, and a
+        // reader on it hears what its icon asks for now (a ground locked
+        // meanwhile is unlocked by it).
+        connect(model, &QAbstractItemModel::modelReset, this, [this, model] {
+            m_focusRow = model->keptRow(m_focusRow).value_or(0);
+            viewport()->update();
+            KitAccessible::notifyPartsChanged(this);
+        });
+        connect(model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation changed) {
+            if (changed == Qt::Vertical)
+                KitAccessible::notifyPartsChanged(this);
+        });
     }
     connect(scroll, &ScrollOffset::moved, this, [this](int offset) { setOffset(offset); });
     // New rows or columns lay the sections out afresh; the position stays.

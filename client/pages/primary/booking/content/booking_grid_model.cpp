@@ -2,9 +2,11 @@
 
 #include "pages/primary/booking/booking_controller.h"
 
+#include <utility>
+
 BookingGridModel::BookingGridModel(BookingController *controller, QObject *parent)
-    : QAbstractTableModel(parent), m_controller(controller), m_rows(controller->rowCount()),
-      m_columns(controller->columnCount())
+    : QAbstractTableModel(parent), m_controller(controller),
+      m_layout(GridLayout::of(controller->groundList(), controller->timeSlots()))
 {
     connect(controller, &BookingController::groundsChanged, this, &BookingGridModel::layoutChangedOrNot);
     connect(controller, &BookingController::timeSlotsChanged, this, &BookingGridModel::layoutChangedOrNot);
@@ -13,7 +15,7 @@ BookingGridModel::BookingGridModel(BookingController *controller, QObject *paren
     connect(controller, &Controller::accountStateCleared, this, &BookingGridModel::layoutChangedOrNot);
     connect(controller, &BookingController::selectionChanged, this, [this](const QList<GridCell> &cells) {
         for (const GridCell &cell : cells) {
-            if (cell.row < m_rows && cell.column < m_columns) {
+            if (cell.row < rows() && cell.column < columns()) {
                 const QModelIndex changed = index(cell.row, cell.column);
                 Q_EMIT dataChanged(changed, changed);
             }
@@ -23,36 +25,48 @@ BookingGridModel::BookingGridModel(BookingController *controller, QObject *paren
 
 void BookingGridModel::layoutChangedOrNot()
 {
-    if (m_rows == m_controller->rowCount() && m_columns == m_controller->columnCount()) {
+    GridLayout layout = GridLayout::of(m_controller->groundList(), m_controller->timeSlots());
+    if (layout == m_layout) {
         // The same rows and columns with other contents (names, whole-ground
         // locks): a repaint of what shows, not a new layout.
-        if (m_rows > 0)
-            Q_EMIT headerDataChanged(Qt::Vertical, 0, m_rows - 1);
-        if (m_columns > 0)
-            Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+        if (rows() > 0)
+            Q_EMIT headerDataChanged(Qt::Vertical, 0, rows() - 1);
+        if (columns() > 0)
+            Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns() - 1);
         everyCellChanged();
         return;
     }
+    // Rows and columns of the same number may be other grounds or times: the
+    // cells would show them at the places of the ones before.
     beginResetModel();
-    m_rows = m_controller->rowCount();
-    m_columns = m_controller->columnCount();
+    m_before = std::exchange(m_layout, std::move(layout));
     endResetModel();
+}
+
+std::optional<GridCell> BookingGridModel::keptCell(const GridCell &cell) const
+{
+    return ::keptCell(m_before, cell, m_layout);
+}
+
+std::optional<int> BookingGridModel::keptRow(int row) const
+{
+    return ::keptRow(m_before, row, m_layout);
 }
 
 void BookingGridModel::everyCellChanged()
 {
-    if (m_rows > 0 && m_columns > 0)
-        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
+    if (rows() > 0 && columns() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rows() - 1, columns() - 1));
 }
 
 int BookingGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : rows();
 }
 
 int BookingGridModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_columns;
+    return parent.isValid() ? 0 : columns();
 }
 
 QVariant BookingGridModel::data(const QModelIndex &index, int role) const

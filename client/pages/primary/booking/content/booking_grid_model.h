@@ -1,14 +1,20 @@
 #pragma once
 
+#include "pages/primary/booking/booking_grid_logic.h"
+
 #include <QAbstractTableModel>
+
+#include <optional>
 
 class BookingController;
 
 // The grid of the shown day as a table: a row per ground, a column per slot.
-// It holds nothing itself; it tells its views which cells to repaint when
-// the controller says what changed (every cell for the day's bookings or the
-// prices, only the touched cells for the selection), and is reset when the
-// rows or columns change.
+// It holds nothing itself but which ground and slot each row and column is;
+// it tells its views which cells to repaint when the controller says what
+// changed (every cell for the day's bookings or the prices, only the touched
+// cells for the selection), and is reset when the rows or columns change
+// (another ground or slot, or another order of them). A view keeps its place
+// through a reset with keptCell.
 class BookingGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -16,7 +22,7 @@ public:
         ShownStatusRole = Qt::UserRole + 1, // int(CellStatus) the cell shows
         TappableRole,
         SelectedRole,
-        AllLockedRole, // vertical header: every slot of the ground is locked
+        AllLockedRole, // vertical header: the ground reads as locked (BookingGrid::isGroundLocked)
     };
 
     explicit BookingGridModel(BookingController *controller, QObject *parent = nullptr);
@@ -28,11 +34,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // Where the cell at `cell` before the last reset is now (keptCell).
+    std::optional<GridCell> keptCell(const GridCell &cell) const;
+    std::optional<int> keptRow(int row) const;
+
 private:
     void layoutChangedOrNot();
     void everyCellChanged();
+    int rows() const { return int(m_layout.groundIds.size()); }
+    int columns() const { return int(m_layout.slotStarts.size()); }
 
     BookingController *m_controller;
-    int m_rows = 0;
-    int m_columns = 0;
+    GridLayout m_layout;
+    GridLayout m_before;
 };
